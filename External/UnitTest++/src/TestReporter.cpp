@@ -1,0 +1,8 @@
+#include "External/UnitTest++/src/TestReporter.h"
+
+namespace UnitTest
+{
+    TestReporter::~TestReporter()
+    {
+    }
+}

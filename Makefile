@@ -1,0 +1,35 @@
+# Entry points. Each target installs what is missing first.
+#   make run    build the optimised player and run it
+#   make test   sanitizer build + CTest, then the ThreadSanitizer run of the concurrency suites
+#   make build  build the optimised preset without running anything
+#   make bench  build the optimised preset and run the benchmarks
+
+.PHONY: deps build run test test-asan test-tsan bench clean
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+
+run: build
+	@tools/run-player.sh build/release
+
+test: test-asan test-tsan
+
+test-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset asan
+
+test-tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan
+	@ctest --preset tsan
+
+bench: build
+	@tools/run-benchmarks.sh build/release
+
+clean:
+	rm -rf build

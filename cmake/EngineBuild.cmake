@@ -1,0 +1,84 @@
+# Build settings shared by every engine target, and the helpers each folder's
+# CMakeLists.txt uses to list its own sources.
+
+set(ENGINE_SANITIZE "" CACHE STRING "Sanitizers to build with: empty, 'address;undefined' or 'thread'")
+set(ENGINE_TEST_TIMEOUT 600 CACHE STRING "CTest timeout in seconds for one test shard")
+
+find_program(ENGINE_CCACHE ccache)
+if(ENGINE_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER "${ENGINE_CCACHE}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${ENGINE_CCACHE}")
+endif()
+
+find_package(Threads REQUIRED)
+
+add_library(EngineBuildSettings INTERFACE)
+target_include_directories(EngineBuildSettings INTERFACE "${PROJECT_SOURCE_DIR}")
+target_compile_options(EngineBuildSettings INTERFACE
+    -Wall -Wextra
+    # Source locations (test registration, failure reports, log records) are
+    # recorded relative to the source root: "./Runtime/...".
+    "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=./")
+target_link_libraries(EngineBuildSettings INTERFACE Threads::Threads ${CMAKE_DL_LIBS})
+
+if(ENGINE_SANITIZE)
+    string(REPLACE ";" "," _engine_sanitizers "${ENGINE_SANITIZE}")
+    target_compile_options(EngineBuildSettings INTERFACE
+        "-fsanitize=${_engine_sanitizers}" -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(EngineBuildSettings INTERFACE "-fsanitize=${_engine_sanitizers}")
+endif()
+
+# engine_sources(<files relative to the calling folder>...)
+function(engine_sources)
+    target_sources(OzmarEngine PRIVATE ${ARGN})
+endfunction()
+
+# engine_test_sources(<files relative to the calling folder>...): built-in suites.
+function(engine_test_sources)
+    target_sources(OzmarEngineTests PRIVATE ${ARGN})
+endfunction()
+
+# engine_test_shard(<name> <source prefix> [LABELS <label>...] [PERFORMANCE] [STRESS])
+# One CTest entry that runs, in its own process, the built-in tests whose
+# source file starts with the prefix ("./Runtime/Core/"). The default entry runs
+# the unit, integration and regression categories; PERFORMANCE and STRESS add
+# entries for those categories, labelled so the default CI run leaves them out.
+function(engine_test_shard name prefix)
+    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS" "" "LABELS" ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_SHARDS "${name}")
+    set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PREFIX "${prefix}")
+    set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS "${SHARD_LABELS}")
+    set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE "${SHARD_PERFORMANCE}")
+    set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS "${SHARD_STRESS}")
+endfunction()
+
+function(_engine_add_shard_test name prefix category labels)
+    add_test(NAME "${name}"
+        COMMAND NativeTests -runNativeTests -nativeTestsCategory ${category}
+                -nativeTestsSourcePrefix "${prefix}" -nativeTestsRequireTests)
+    set_tests_properties("${name}" PROPERTIES TIMEOUT ${ENGINE_TEST_TIMEOUT} LABELS "${labels}")
+endfunction()
+
+# Called once at the end of the top-level CMakeLists.txt, after every folder
+# has declared its shards.
+function(engine_finalize_test_registration)
+    add_test(NAME RegisteredTests
+        COMMAND "${PROJECT_SOURCE_DIR}/tools/check-registered-tests.sh" $<TARGET_FILE:NativeTests>
+                "${PROJECT_SOURCE_DIR}/tools/registered-tests.txt")
+    set_tests_properties(RegisteredTests PROPERTIES TIMEOUT 120)
+
+    get_property(shards GLOBAL PROPERTY ENGINE_TEST_SHARDS)
+    foreach(name IN LISTS shards)
+        get_property(prefix GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PREFIX)
+        get_property(labels GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS)
+        get_property(perf GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE)
+        get_property(stress GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS)
+        _engine_add_shard_test("${name}" "${prefix}" "unit;integration;regression" "${labels}")
+        if(perf)
+            _engine_add_shard_test("${name}.Performance" "${prefix}" "performance" "performance;${labels}")
+        endif()
+        if(stress)
+            _engine_add_shard_test("${name}.Stress" "${prefix}" "stress" "stress;${labels}")
+        endif()
+    endforeach()
+endfunction()
