@@ -8,7 +8,8 @@ PACKAGES=(
     # Toolchain and build
     g++ make cmake ninja-build ccache pkg-config
     # Benchmarks (Google Benchmark, and peer libraries measured side by side)
-    libbenchmark-dev libfmt-dev
+    libbenchmark-dev libfmt-dev libglm-dev
+    libmimalloc-dev
 )
 
 missing=()

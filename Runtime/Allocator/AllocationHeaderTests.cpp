@@ -1,0 +1,197 @@
+#include "Runtime/Allocator/AllocationHeader.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Testing/Testing.h"
+#include "Runtime/Testing/CaseTestRegistration.h"
+
+#include <stdint.h>
+#include <string.h>
+#include <string>
+
+namespace
+{
+    unsigned char* AllocateTestBuffer(size_t size)
+    {
+        return static_cast<unsigned char*>(malloc_internal(size, 16, kMemTest, kAllocateOptionNone, __FILE__, __LINE__));
+    }
+
+    uint32_t ReadWord(const unsigned char* address)
+    {
+        uint32_t word;
+        memcpy(&word, address, sizeof(word));
+        return word;
+    }
+
+    bool Contains(const std::string& text, const char* part)
+    {
+        return text.find(part) != std::string::npos;
+    }
+}
+
+UNIT_TEST_SUITE(AllocationSizeHeader)
+{
+    TEST(InitAllocationSizeHeader_initializedWithoutPadding_HaveProperValues)
+    {
+        unsigned char* memory = AllocateTestBuffer(32);
+        AllocationSizeHeader* header = reinterpret_cast<AllocationSizeHeader*>(memory);
+        header->InitAllocationSizeHeader(0, 32);
+        CHECK(!header->HasPadding());
+        CHECK_EQUAL(size_t(32), header->GetRequestedSize());
+        CHECK_EQUAL(size_t(0), header->GetPaddingCount());
+        free_alloc_internal(memory, kMemTest);
+    }
+
+    TEST(InitAllocationSizeHeader_initializedWithoutPadding_DontSetPaddingPattern)
+    {
+        unsigned char* memory = AllocateTestBuffer(32);
+        reinterpret_cast<AllocationSizeHeader*>(memory)->InitAllocationSizeHeader(0, 32);
+        CHECK_NOT_EQUAL(171, int(memory[0]));
+        free_alloc_internal(memory, kMemTest);
+    }
+
+    TEST(InitAllocationSizeHeader_initializeWithPadding_HaveProperValues)
+    {
+        unsigned char* memory = AllocateTestBuffer(40);
+        AllocationSizeHeader* header = reinterpret_cast<AllocationSizeHeader*>(memory + 8);
+        header->InitAllocationSizeHeader(8, 32);
+        CHECK(header->HasPadding());
+        CHECK_EQUAL(size_t(32), header->GetRequestedSize());
+        CHECK_EQUAL(size_t(8), header->GetPaddingCount());
+        free_alloc_internal(memory, kMemTest);
+    }
+
+    TEST(InitAllocationSizeHeader_initializeWitPadding4Bytes_SetPaddingSize)
+    {
+        unsigned char* memory = AllocateTestBuffer(40);
+        reinterpret_cast<AllocationSizeHeader*>(memory + 4)->InitAllocationSizeHeader(4, 32);
+        CHECK_EQUAL(9u, ReadWord(memory));
+        free_alloc_internal(memory, kMemTest);
+    }
+
+    TEST(InitAllocationSizeHeader_initializeWitPaddingGreaterThan4Bytes_SetPaddingSizeAndPattern)
+    {
+        unsigned char* memory = AllocateTestBuffer(40);
+        reinterpret_cast<AllocationSizeHeader*>(memory + 8)->InitAllocationSizeHeader(8, 32);
+        CHECK_EQUAL(0xABABABABu, ReadWord(memory));
+        CHECK_EQUAL(0x11u, ReadWord(memory + 4));
+        free_alloc_internal(memory, kMemTest);
+    }
+}
+
+UNIT_TEST_SUITE(AllocationHeader)
+{
+    const size_t kAllocationAlign = 16;
+    const size_t kBufferSize = 128;
+    const size_t kRequestedSize = 48;
+    const int kValidateParam = 20170201;
+
+    // The padding scenarios every parametric test of the suite runs.
+    const std::initializer_list<CaseTestRegistration<unsigned>::Case> kPaddingCases = {
+        { "No Padding", 0 },
+        { "4 Bytes Padding", 4 },
+        { "8 Bytes Padding", 8 },
+    };
+
+    // Distance from the raw pointer to the next multiple of 16 (the buffer is 16-aligned).
+    size_t ExpectedPadding(unsigned testPadding)
+    {
+        return (kAllocationAlign - testPadding % kAllocationAlign) % kAllocationAlign;
+    }
+
+    TEST(AllocationHeaderStructsHaveCorrectSize)
+    {
+        CHECK_EQUAL(uint64_t(8), uint64_t(sizeof(AllocationHeader)));
+        static_assert(AllocationHeader::kHeaderSize == sizeof(AllocationHeader) + sizeof(ProfilerAllocationHeader), "the header is the size word and the root word");
+    }
+
+    TEST(HasAllocationSizeWorks)
+    {
+        static_assert(AllocationSizeHeader::kHasAllocationSize, "the size record carries the requested size");
+        static_assert(!NullAllocationSizeHeader::kHasAllocationSize, "the null record carries no size");
+        static_assert(AllocationHeader::kHasAllocationSize, "the allocators' header carries the requested size");
+    }
+
+    TEST(ValidateTestRequestedSizeIsBigEnough)
+    {
+        static_assert(kRequestedSize >= AllocationHeader::kHeaderSize && 8 + kAllocationAlign + AllocationHeader::kHeaderSize + kRequestedSize <= kBufferSize,
+            "the block of every scenario holds the header and fits the buffer");
+    }
+
+    void ValidateTestsPaddingIsSmallerThanAlignment(unsigned kTestPadding)
+    {
+        CHECK(kTestPadding <= kAllocationAlign);
+    }
+    CaseTestRegistration<unsigned> testValidateTestsPaddingIsSmallerThanAlignment("ValidateTestsPaddingIsSmallerThanAlignment",
+        UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &ValidateTestsPaddingIsSmallerThanAlignment, kPaddingCases);
+
+    void Init_InitializeProperlyFields(unsigned kTestPadding)
+    {
+        unsigned char* memory = AllocateTestBuffer(kBufferSize);
+        unsigned char* raw = memory + kTestPadding;
+        const AllocationHeader* header = AllocationHeader::Init(raw, kRequestedSize, kAllocationAlign);
+        const size_t expected = ExpectedPadding(kTestPadding);
+        CHECK_EQUAL(expected != 0, header->HasPadding());
+        CHECK_EQUAL(expected, header->GetPaddingCount());
+        CHECK_EQUAL(static_cast<void*>(raw), header->GetRawPtr());
+        const uintptr_t alignedUser = (reinterpret_cast<uintptr_t>(raw) + 16 + kAllocationAlign - 1) & ~uintptr_t(kAllocationAlign - 1);
+        CHECK_EQUAL(reinterpret_cast<void*>(alignedUser), header->GetUserPtr());
+        free_alloc_internal(memory, kMemTest);
+    }
+    CaseTestRegistration<unsigned> testInit_InitializeProperlyFields("Init_InitializeProperlyFields",
+        UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &Init_InitializeProperlyFields, kPaddingCases);
+
+    void GetAllocationHeaderFromRawPtr_returnMemoryHeader(unsigned kTestPadding)
+    {
+        unsigned char* memory = AllocateTestBuffer(kBufferSize);
+        const AllocationHeader* header = AllocationHeader::Init(memory + kTestPadding, kRequestedSize, kAllocationAlign);
+        CHECK_EQUAL(header, AllocationHeader::GetAllocationHeaderFromRawPtr(memory + kTestPadding));
+        free_alloc_internal(memory, kMemTest);
+    }
+    CaseTestRegistration<unsigned> testGetAllocationHeaderFromRawPtr_returnMemoryHeader("GetAllocationHeaderFromRawPtr_returnMemoryHeader",
+        UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &GetAllocationHeaderFromRawPtr_returnMemoryHeader, kPaddingCases);
+
+    void ValidateIntegrity_succeed(unsigned kTestPadding)
+    {
+        unsigned char* memory = AllocateTestBuffer(kBufferSize);
+        AllocationHeader::Init(memory + kTestPadding, kRequestedSize, kAllocationAlign);
+        ScopedConsoleCapture console;
+        CHECK(AllocationHeader::ValidateIntegrity(memory + kTestPadding, kValidateParam));
+        CHECK_EQUAL(std::string(), console.GetText());
+        free_alloc_internal(memory, kMemTest);
+    }
+    CaseTestRegistration<unsigned> testValidateIntegrity_succeed("ValidateIntegrity_succeed",
+        UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &ValidateIntegrity_succeed, kPaddingCases);
+
+    TEST(ValidateIntegrity_NotAlignAllocationPointer_ResultInUnalignedMemoryError)
+    {
+        unsigned char* memory = AllocateTestBuffer(kBufferSize);
+        AllocationHeader::Init(memory, kRequestedSize, kAllocationAlign);
+        ScopedConsoleCapture console;
+        CHECK(!AllocationHeader::ValidateIntegrity(memory + 1, kValidateParam));
+        CHECK(Contains(console.GetText(), "Unaligned memory is passed"));
+        free_alloc_internal(memory, kMemTest);
+    }
+
+    void ValidateIntegrity_CorruptionOfAllocatedMemoryBegin_ResultInHeaderError(unsigned kTestPadding)
+    {
+        unsigned char* memory = AllocateTestBuffer(kBufferSize);
+        AllocationHeader::Init(memory + kTestPadding, kRequestedSize, kAllocationAlign);
+        const uint32_t corrupt = 0xDEEDBEEF;
+        memcpy(memory + kTestPadding, &corrupt, sizeof(corrupt));
+
+        ScopedConsoleCapture console;
+        CHECK(!AllocationHeader::ValidateIntegrity(memory + kTestPadding, kValidateParam));
+        const std::string text = console.GetText();
+        CHECK(Contains(text, "Header is corrupted!"));
+        // Without padding the corrupt word sends the check into the real
+        // header word; with padding it lands on the pattern or the padding word.
+        const char* const expected = kTestPadding == 0 ? "Padded allocation doesn't has a padding flag. Header is corrupted!"
+                                                       : "Header have invalid padding count. Header is corrupted!";
+        CHECK(Contains(text, expected));
+        free_alloc_internal(memory, kMemTest);
+    }
+    CaseTestRegistration<unsigned> testValidateIntegrity_CorruptionOfAllocatedMemoryBegin_ResultInHeaderError(
+        "ValidateIntegrity_CorruptionOfAllocatedMemoryBegin_ResultInHeaderError", UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(),
+        __FILE__, __LINE__, &ValidateIntegrity_CorruptionOfAllocatedMemoryBegin_ResultInHeaderError, kPaddingCases);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The interface every allocator of the memory manager implements, with the
+// statistics they share.
+
+#include "Runtime/Allocator/AllocatorLocks.h"
+
+#include <stddef.h>
+#include <stdint.h>
+#include <atomic>
+
+struct ProfilerAllocationHeader;
+
+class BaseAllocator
+{
+public:
+    // Data of one live block handed to a walk.
+    struct AllocationReportingData
+    {
+        void* rawBlockStart;
+        uint64_t rawBlockSize;
+        uint32_t overhead;
+        uint32_t alignmentGap;
+        ProfilerAllocationHeader* rootWord;
+    };
+
+    struct MemoryRegionReportingData
+    {
+        const char* name;
+        void* start;
+        uint64_t size;
+    };
+
+    // The allocators here pass no call stack (null, 0).
+    typedef void (*AllocationReportingCallback)(const void* userPtr, size_t requestedSize, void* const* callstack,
+        size_t callstackSize, const AllocationReportingData& data);
+    typedef void (*MemoryRegionReportingCallback)(const MemoryRegionReportingData& region);
+    typedef void (*MemoryRegionEndReportingCallback)();
+
+    // name is not owned. threadLocal: the allocator is used by one thread at a
+    // time or serialises itself, so statistics need no lock of their own.
+    BaseAllocator(const char* name, bool threadLocal);
+    virtual ~BaseAllocator() {}
+
+    virtual void* Allocate(size_t size, size_t alignment) = 0;
+    virtual void* Reallocate(void* pointer, size_t size, size_t alignment) = 0;
+    virtual void Deallocate(void* pointer) = 0;
+    virtual bool TryDeallocate(void* pointer);
+    virtual bool Contains(const void* pointer) const = 0;
+    virtual size_t GetPtrSize(const void* pointer) const = 0;
+    virtual bool IsAssigned() const { return true; }
+    virtual bool CheckIntegrity() { return true; }
+    virtual size_t GetAllocatedMemorySize() const { return size_t(m_TotalRequestedBytes.load(std::memory_order_relaxed)); }
+    virtual size_t GetReservedMemorySize() const { return size_t(m_TotalReservedBytes.load(std::memory_order_relaxed)); }
+    virtual size_t GetPeakAllocatedMemorySize() const { return size_t(m_PeakRequestedBytes.load(std::memory_order_relaxed)); }
+    virtual size_t GetBookKeepingMemorySize() const { return size_t(m_BookKeepingMemoryUsage.load(std::memory_order_relaxed)); }
+    virtual uint32_t GetNumberOfAllocations() const { return m_NumAllocations.load(std::memory_order_relaxed); }
+    virtual void GetFreeBlockCount(int* blockCounts, int countsSize) const { (void)blockCounts; (void)countsSize; }
+    virtual void GetUsedBlockCount(int* blockCounts, int countsSize) const { (void)blockCounts; (void)countsSize; }
+    virtual void ThreadInitialize(BaseAllocator* allocator) { (void)allocator; }
+    virtual void ThreadCleanup() {}
+    virtual void FrameMaintenance(bool cleanup) { (void)cleanup; }
+    virtual ProfilerAllocationHeader* GetProfilerHeader(const void* pointer) const = 0;
+    virtual size_t GetRequestedPtrSize(const void* pointer) const = 0;
+    virtual bool ValidateIntegrity(const void* pointer) const { (void)pointer; return true; }
+    virtual void WalkAllocations(AllocationReportingCallback allocationCallback, MemoryRegionReportingCallback regionCallback,
+        MemoryRegionEndReportingCallback regionEndCallback) const
+    {
+        (void)allocationCallback;
+        (void)regionCallback;
+        (void)regionEndCallback;
+    }
+    virtual bool IsDelayedRelease() const { return false; }
+    virtual bool CanStompMemoryOnAlloc() const { return true; }
+
+    const char* GetName() const { return m_Name; }
+    uint32_t GetAllocatorIdentifier() const { return m_AllocatorIdentifier; }
+
+    // The operation lock of a memory snapshot never stops an exempt allocator.
+    bool IsSnapshotExempt() const { return m_SnapshotExempt; }
+    void SetSnapshotExempt(bool exempt) { m_SnapshotExempt = exempt; }
+
+    BaseAllocator(const BaseAllocator&) = delete;
+    BaseAllocator& operator=(const BaseAllocator&) = delete;
+
+protected:
+    void RegisterAllocationData(size_t requestedSize, size_t overhead);
+    void RegisterDeallocationData(size_t requestedSize, size_t overhead);
+    // A block changed size in place: the allocation count stays.
+    void RegisterReallocationData(size_t oldSize, size_t newSize);
+    void AddReservedMemory(size_t bytes);
+    void RemoveReservedMemory(size_t bytes);
+
+private:
+    const char* m_Name;
+    uint32_t m_AllocatorIdentifier;
+    AllocatorSpinLock m_StatisticsLock;
+    // Written under the owner's serialisation or the statistics lock; read
+    // without any lock (a momentary figure), hence relaxed atomics.
+    std::atomic<uint32_t> m_NumAllocations;
+    std::atomic<uint64_t> m_TotalRequestedBytes;
+    std::atomic<uint64_t> m_TotalReservedBytes;
+    std::atomic<uint64_t> m_PeakRequestedBytes;
+    std::atomic<uint64_t> m_BookKeepingMemoryUsage;
+    bool m_IsThreadLocal;
+    bool m_SnapshotExempt;
+};

@@ -1,0 +1,652 @@
+#include "Runtime/Allocator/MemoryManager.h"
+
+#include "Runtime/Allocator/AllocationHeader.h"
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/DynamicHeapAllocator.h"
+#include "Runtime/Allocator/LowLevelAllocator.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Profiler/Profiler.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <new>
+
+namespace
+{
+    // The manager and every allocator object of the set-up live here, in
+    // creation order, each rounded up to 16 bytes; nothing is given back.
+    // Static storage, so it exists before any constructor has run.
+    const size_t kPreallocatedBlockSize = 64 * 1024;
+    alignas(64) char gPreallocatedBlock[kPreallocatedBlockSize];
+    size_t gPreallocatedBlockUsed = 0;
+
+    void* TakePreallocatedMemory(size_t size)
+    {
+        const size_t rounded = (size + 15) & ~size_t(15);
+        if (rounded > kPreallocatedBlockSize - gPreallocatedBlockUsed)
+        {
+            DebugStringToFile("The memory manager's pre-allocated block is exhausted.", __FILE__, __LINE__, -1, kError | kFatal);
+            abort();
+        }
+        void* memory = gPreallocatedBlock + gPreallocatedBlockUsed;
+        gPreallocatedBlockUsed += rounded;
+        return memory;
+    }
+
+    const char* const kMemLabelNames[kMemLabelCount] = {
+#define DO_LABEL(name, id) #name,
+#include "Runtime/Allocator/MemoryLabelList.h"
+#undef DO_LABEL
+    };
+
+    profiling::Marker gNativeAllocMarker(23, "Native.Alloc", 0);
+    profiling::Marker gNativeReallocMarker(23, "Native.Realloc", 0);
+    profiling::Marker gNativeDeallocMarker(23, "Native.Dealloc", 0);
+    profiling::Marker gNativeDeallocSlowMarker(23, "Native.DeallocSlow", 16);
+
+    const uint64_t kMaxSize = SIZE_MAX;
+    const size_t kMaxSystemBlockSize = size_t(1) << 47;
+
+    // One comparison: the size plus the worst alignment and the allocators'
+    // own overhead must stay representable.
+    inline bool SizeOverflows(size_t size, size_t alignmentMask)
+    {
+        return size > kMaxSize - alignmentMask - 65537;
+    }
+
+    inline size_t AlignmentMask(size_t alignment)
+    {
+        return ((alignment != 0 ? alignment : 1) - 1) | 15;
+    }
+
+    inline bool ReturnsNull(AllocateOptions options)
+    {
+        return (options & kAllocateOptionReturnNullIfOutOfMemory) != 0;
+    }
+
+    inline LogMessageFlags OverflowMode(AllocateOptions options)
+    {
+        return ReturnsNull(options) ? kScriptingWarning : kError | kFatal;
+    }
+
+    inline bool IsCustomSlotUsed(uintptr_t value)
+    {
+        // Free slots hold the index of the next free slot, at most 512.
+        return value > uintptr_t(kMaxCustomAllocators);
+    }
+
+    class SampleScope
+    {
+    public:
+        SampleScope(const profiling::Marker& marker, bool active) : m_Marker(active ? &marker : nullptr)
+        {
+            if (m_Marker != nullptr)
+            {
+                profiler_begin(m_Marker);
+                profiler_add_callstack_to_sample();
+            }
+        }
+        ~SampleScope()
+        {
+            if (m_Marker != nullptr)
+                profiler_end(m_Marker);
+        }
+
+    private:
+        const profiling::Marker* m_Marker;
+    };
+}
+
+MemoryManager& GetMemoryManager()
+{
+    static MemoryManager* const manager = new (TakePreallocatedMemory(sizeof(MemoryManager))) MemoryManager();
+    return *manager;
+}
+
+MemoryManager::MemoryManager()
+    : m_NumAllocators(0)
+    , m_BucketAllocator(nullptr)
+    , m_FallbackAllocator(nullptr)
+    , m_TempAllocator(nullptr)
+    , m_NextFreeCustomAllocatorIndex(0)
+    , m_NumCustomAllocators(0)
+    , m_IsActive(false)
+    , m_IsInitializedMainThread(false)
+    , m_IsDebugAllocatorActive(false)
+{
+    for (int i = 0; i < kMaxFixedAllocators; ++i)
+    {
+        m_Allocators[i] = nullptr;
+        m_MainAllocators[i] = nullptr;
+        m_ThreadAllocators[i] = nullptr;
+    }
+    for (int slot = 0; slot < kMaxCustomAllocators; ++slot)
+        m_CustomAllocators[slot] = uintptr_t(slot + 1);
+
+    m_FallbackAllocator = new (TakePreallocatedMemory(sizeof(DynamicHeapAllocator<LowLevelAllocator>)))
+        DynamicHeapAllocator<LowLevelAllocator>(1024 * 1024, 0, true, nullptr, "ALLOC_FALLBACK");
+
+    for (int id = 0; id < kMemLabelCount; ++id)
+    {
+        LabelInfo& info = m_Labels[id];
+        info.allocator = m_FallbackAllocator;
+        info.correspondingThreadLabel = 0;
+        info.allocatedMemory.store(0, std::memory_order_relaxed);
+        info.largestAllocation.store(0, std::memory_order_relaxed);
+        info.numAllocations.store(0, std::memory_order_relaxed);
+    }
+}
+
+bool MemoryManager::ProfilesMemory(MemLabelIdentifier identifier) const
+{
+    const int mode = profiler_get_memory_record_mode();
+    if (mode != 2 && mode != 3)
+        return false;
+    return identifier != kMemProfilerId && identifier != kMemMemoryProfilerId;
+}
+
+void MemoryManager::RegisterAllocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label)
+{
+    const uint64_t size = allocator->GetRequestedPtrSize(pointer);
+    if (label.identifier < kMemLabelCount)
+    {
+        LabelInfo& info = m_Labels[label.identifier];
+        info.allocatedMemory.fetch_add(size, std::memory_order_relaxed);
+        info.numAllocations.fetch_add(1, std::memory_order_relaxed);
+        uint64_t largest = info.largestAllocation.load(std::memory_order_relaxed);
+        while (size > largest && !info.largestAllocation.compare_exchange_weak(largest, size, std::memory_order_relaxed))
+        {
+        }
+    }
+    // No memory profiler records roots: the block's root word says so.
+    if (ProfilerAllocationHeader* header = allocator->GetProfilerHeader(pointer))
+        header->m_Root = AllocationRootWithSalt::kNoRoot;
+}
+
+void MemoryManager::RegisterDeallocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label)
+{
+    if (label.identifier >= kMemLabelCount)
+        return;
+    const uint64_t size = allocator->GetRequestedPtrSize(pointer);
+    LabelInfo& info = m_Labels[label.identifier];
+    info.allocatedMemory.fetch_sub(size, std::memory_order_relaxed);
+    info.numAllocations.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void* MemoryManager::Allocate(size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options, const char* file, int line)
+{
+    if (size == 0)
+        size = 1;
+    const size_t mask = AlignmentMask(alignment);
+    if (SizeOverflows(size, mask))
+    {
+        DebugStringToFile("Overflow in memory allocator.", __FILE__, __LINE__, -1, OverflowMode(options));
+        return nullptr;
+    }
+    const size_t effectiveAlignment = mask + 1;
+
+    if (!m_IsActive)
+    {
+        void* pointer = m_FallbackAllocator->Allocate(size, effectiveAlignment);
+        if (pointer == nullptr)
+        {
+            // Callers of a request without the return-null option never see null.
+            if (!ReturnsNull(options))
+                OutOfMemoryError(size, alignment, label, line, file);
+            return nullptr;
+        }
+        if (label.identifier > kLastTemporaryMemLabel)
+            RegisterAllocation(m_FallbackAllocator, pointer, label);
+        return pointer;
+    }
+
+    if (label.identifier == kMemTempAllocId)
+    {
+        void* pointer = m_TempAllocator != nullptr ? m_TempAllocator->Allocate(size, effectiveAlignment) : nullptr;
+        if (pointer == nullptr)
+            return Allocate(size, effectiveAlignment, kMemTempOverflow, options, file, line);
+        return pointer;
+    }
+
+    BaseAllocator* allocator = GetAllocator(label);
+    SampleScope sample(gNativeAllocMarker, ProfilesMemory(label.identifier) && (gNativeAllocMarker.IsListened() || profiler_is_enabled()));
+    void* pointer = allocator != nullptr ? allocator->Allocate(size, effectiveAlignment) : nullptr;
+    if (pointer == nullptr)
+    {
+        if (!ReturnsNull(options))
+            OutOfMemoryError(size, alignment, label, line, file);
+        return nullptr;
+    }
+    if (label.identifier > kLastTemporaryMemLabel)
+        RegisterAllocation(allocator, pointer, label);
+    return pointer;
+}
+
+void* MemoryManager::Reallocate(void* pointer, size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options, const char* file, int line)
+{
+    if (pointer == nullptr)
+        return Allocate(size, alignment, label, options, file, line);
+    if (size == 0)
+    {
+        Deallocate(pointer, label);
+        return nullptr;
+    }
+    const size_t mask = AlignmentMask(alignment);
+    if (SizeOverflows(size, mask))
+    {
+        DebugStringToFile("Overflow in memory allocator.", __FILE__, __LINE__, -1, OverflowMode(options));
+        return nullptr;
+    }
+    const size_t effectiveAlignment = mask + 1;
+
+    if (!m_IsActive)
+    {
+        // Registered blocks are re-registered as they change, exactly as on
+        // the routed path, so that the label counters stay right.
+        if (!m_FallbackAllocator->Contains(pointer))
+            return ReallocateElsewhere(pointer, size, effectiveAlignment, label, options, file, line);
+        if (label.identifier > kLastTemporaryMemLabel)
+            return ReallocateInAllocator(m_FallbackAllocator, pointer, size, effectiveAlignment, label, options, file, line);
+        void* result = m_FallbackAllocator->Reallocate(pointer, size, effectiveAlignment);
+        if (result == nullptr && !ReturnsNull(options))
+            OutOfMemoryError(size, alignment, label, line, file);
+        return result;
+    }
+
+    if (label.identifier <= kLastTemporaryMemLabel)
+    {
+        BaseAllocator* allocator = label.identifier == kMemTempAllocId ? m_TempAllocator : GetAllocator(label);
+        void* result = allocator != nullptr ? allocator->Reallocate(pointer, size, effectiveAlignment) : nullptr;
+        if (result != nullptr)
+            return result;
+        // The overflow label is the last resort: it is not asked twice.
+        if (label.identifier != kMemTempOverflowId)
+            return Reallocate(pointer, size, effectiveAlignment, kMemTempOverflow, options, file, line);
+        if (!ReturnsNull(options))
+            OutOfMemoryError(size, alignment, label, line, file);
+        return nullptr;
+    }
+
+    BaseAllocator* allocator = GetAllocator(label);
+    SampleScope sample(gNativeReallocMarker, ProfilesMemory(label.identifier) && (gNativeReallocMarker.IsListened() || profiler_is_enabled()));
+    if (allocator != nullptr && allocator->Contains(pointer))
+        return ReallocateInAllocator(allocator, pointer, size, effectiveAlignment, label, options, file, line);
+    return ReallocateElsewhere(pointer, size, effectiveAlignment, label, options, file, line);
+}
+
+void* MemoryManager::ReallocateInAllocator(BaseAllocator* allocator, void* pointer, size_t size, size_t alignment, const MemLabelId& label,
+    AllocateOptions options, const char* file, int line)
+{
+    // The block's root outlives the move (nothing to hold without a profiler).
+    const AllocationRootWithSalt root = allocator->GetProfilerHeader(pointer) != nullptr ? get_root_reference(pointer, label) : AllocationRootWithSalt::kNoRoot;
+    retain_root_reference(root);
+
+    RegisterDeallocation(allocator, pointer, label);
+    void* result = allocator->Reallocate(pointer, size, alignment);
+    if (result == nullptr)
+    {
+        if (!ReturnsNull(options))
+            OutOfMemoryError(size, alignment, label, line, file);
+        // The old block is still valid: it stays registered as it was.
+        RegisterAllocation(allocator, pointer, label);
+        release_root_reference(root);
+        return nullptr;
+    }
+    RegisterAllocation(allocator, result, label);
+    release_root_reference(root);
+    return result;
+}
+
+void* MemoryManager::ReallocateElsewhere(void* pointer, size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options,
+    const char* file, int line)
+{
+    // The block was allocated under another label: move it to this one.
+    BaseAllocator* owner = GetAllocatorContainingPtr(pointer);
+    if (owner == nullptr)
+    {
+        ReportUnownedPointer(pointer);
+        return nullptr;
+    }
+    const size_t oldSize = owner->GetPtrSize(pointer);
+    void* result = Allocate(size, alignment, label, options, file, line);
+    if (result != nullptr)
+    {
+        memcpy(result, pointer, oldSize < size ? oldSize : size);
+        Deallocate(pointer);
+    }
+    return result;
+}
+
+void MemoryManager::Deallocate(void* pointer, const MemLabelId& label)
+{
+    if (pointer == nullptr)
+        return;
+
+    if (!m_IsActive)
+    {
+        // Registered on allocation, so unregistered here.
+        if (label.identifier > kLastTemporaryMemLabel && m_FallbackAllocator->Contains(pointer))
+        {
+            RegisterDeallocation(m_FallbackAllocator, pointer, label);
+            m_FallbackAllocator->Deallocate(pointer);
+            return;
+        }
+        Deallocate(pointer);
+        return;
+    }
+
+    if (label.identifier > kLastTemporaryMemLabel)
+    {
+        BaseAllocator* allocator = GetAllocator(label);
+        SampleScope sample(gNativeDeallocMarker, ProfilesMemory(label.identifier) && (gNativeDeallocMarker.IsListened() || profiler_is_enabled()));
+        if (allocator != nullptr && allocator->Contains(pointer))
+        {
+            RegisterDeallocation(allocator, pointer, label);
+            allocator->Deallocate(pointer);
+        }
+        else
+        {
+            Deallocate(pointer);
+        }
+        return;
+    }
+
+    if (label.identifier == kMemTempAllocId)
+    {
+        if (m_TempAllocator == nullptr || !m_TempAllocator->TryDeallocate(pointer))
+            Deallocate(pointer, kMemTempOverflow);
+        return;
+    }
+
+    // A block its temporary label's allocator does not own is searched for.
+    BaseAllocator* allocator = GetAllocator(label);
+    if (allocator == nullptr || !allocator->TryDeallocate(pointer))
+        Deallocate(pointer);
+}
+
+void MemoryManager::Deallocate(void* pointer)
+{
+    if (pointer == nullptr)
+        return;
+    SampleScope sample(gNativeDeallocSlowMarker, profiler_get_memory_record_mode() >= 2 && profiler_get_memory_record_mode() <= 3
+        && (gNativeDeallocSlowMarker.IsListened() || profiler_is_enabled()));
+
+    BaseAllocator* owner = GetAllocatorContainingPtr(pointer);
+    if (owner == nullptr)
+    {
+        ReportUnownedPointer(pointer);
+        return;
+    }
+    // No label is known, so no label counter changes.
+    owner->Deallocate(pointer);
+}
+
+void MemoryManager::ReportUnownedPointer(const void* pointer)
+{
+    // Never handed to the system: whatever it is, the memory manager did not
+    // give it out, and freeing it could corrupt a heap it does not know.
+    char message[128];
+    snprintf(message, sizeof(message), "Could not free memory at %p: no allocator of the memory manager owns it.", pointer);
+    DebugStringToFile(message, __FILE__, __LINE__, -1, kError);
+}
+
+BaseAllocator* MemoryManager::GetCustomAllocatorLocked(int slot) const
+{
+    const uintptr_t value = m_CustomAllocators[slot];
+    return IsCustomSlotUsed(value) ? reinterpret_cast<BaseAllocator*>(value) : nullptr;
+}
+
+BaseAllocator* MemoryManager::GetAllocator(const MemLabelId& label)
+{
+    const MemLabelIdentifier identifier = label.identifier;
+    if (identifier >= 0 && identifier < kMemLabelCount)
+        return m_IsDebugAllocatorActive ? m_Allocators[0] : m_Labels[identifier].allocator;
+    const int slot = identifier - kFirstCustomMemLabel;
+    if (identifier < kFirstCustomMemLabel || slot >= kMaxCustomAllocators)
+        return nullptr;
+    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    return GetCustomAllocatorLocked(slot);
+}
+
+MemLabelId MemoryManager::AddCustomAllocator(BaseAllocator* allocator)
+{
+    int slot = kMaxCustomAllocators;
+    {
+        AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+        if (m_NextFreeCustomAllocatorIndex < kMaxCustomAllocators)
+        {
+            slot = m_NextFreeCustomAllocatorIndex;
+            m_NextFreeCustomAllocatorIndex = int(m_CustomAllocators[slot]);
+            m_CustomAllocators[slot] = reinterpret_cast<uintptr_t>(allocator);
+            ++m_NumCustomAllocators;
+        }
+    }
+    if (slot == kMaxCustomAllocators)
+    {
+        char message[128];
+        snprintf(message, sizeof(message), "Could not register the custom allocator: all %d custom allocator slots are in use.", kMaxCustomAllocators);
+        DebugStringToFile(message, __FILE__, __LINE__, -1, kError);
+    }
+    return MemLabelId(kFirstCustomMemLabel + slot, AllocationRootWithSalt::kNoRoot);
+}
+
+BaseAllocator* MemoryManager::RemoveCustomAllocator(const MemLabelId& label)
+{
+    const int slot = label.identifier - kFirstCustomMemLabel;
+    if (label.identifier < kFirstCustomMemLabel || slot >= kMaxCustomAllocators)
+        return nullptr;
+    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    BaseAllocator* allocator = GetCustomAllocatorLocked(slot);
+    if (allocator == nullptr)
+        return nullptr;
+    m_CustomAllocators[slot] = uintptr_t(m_NextFreeCustomAllocatorIndex);
+    m_NextFreeCustomAllocatorIndex = slot;
+    --m_NumCustomAllocators;
+    return allocator;
+}
+
+int MemoryManager::GetAllocatorCount()
+{
+    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    return m_NumAllocators + m_NumCustomAllocators;
+}
+
+BaseAllocator* MemoryManager::GetAllocatorAtIndex(int index)
+{
+    if (index < 0)
+        return nullptr;
+    if (index < m_NumAllocators)
+        return m_Allocators[index];
+    const int slot = index - m_NumAllocators;
+    if (slot >= kMaxCustomAllocators)
+        return nullptr;
+    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    return GetCustomAllocatorLocked(slot);
+}
+
+BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* pointer)
+{
+    for (int i = 0; i < m_NumAllocators; ++i)
+    {
+        if (m_Allocators[i]->IsAssigned() && m_Allocators[i]->Contains(pointer))
+            return m_Allocators[i];
+    }
+    if (m_FallbackAllocator->Contains(pointer))
+        return m_FallbackAllocator;
+    {
+        AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+        for (int slot = 0; slot < kMaxCustomAllocators; ++slot)
+        {
+            BaseAllocator* allocator = GetCustomAllocatorLocked(slot);
+            if (allocator != nullptr && allocator->Contains(pointer))
+                return allocator;
+        }
+    }
+    if (m_TempAllocator != nullptr && m_TempAllocator->Contains(pointer))
+        return m_TempAllocator;
+    return nullptr;
+}
+
+const char* MemoryManager::GetMemcatName(const MemLabelId& label)
+{
+    if (label.identifier < 0 || label.identifier >= kMemLabelCount)
+        return "Custom";
+    return kMemLabelNames[label.identifier];
+}
+
+MemLabelId MemoryManager::GetCorrespondingThreadLabel(const MemLabelId& label) const
+{
+    if (label.identifier < 0 || label.identifier >= kMemLabelCount)
+        return label;
+    const MemLabelIdentifier threadLabel = m_Labels[label.identifier].correspondingThreadLabel;
+    return threadLabel != 0 ? MemLabelId(threadLabel, label.m_RootReference) : label;
+}
+
+size_t MemoryManager::GetAllocatedMemory(const MemLabelId& label) const
+{
+    if (label.identifier < 0 || label.identifier >= kMemLabelCount)
+        return 0;
+    return size_t(m_Labels[label.identifier].allocatedMemory.load(std::memory_order_relaxed));
+}
+
+size_t MemoryManager::GetAllocationCount(const MemLabelId& label) const
+{
+    if (label.identifier < 0 || label.identifier >= kMemLabelCount)
+        return 0;
+    return size_t(m_Labels[label.identifier].numAllocations.load(std::memory_order_relaxed));
+}
+
+size_t MemoryManager::GetLargestAllocation(const MemLabelId& label) const
+{
+    if (label.identifier < 0 || label.identifier >= kMemLabelCount)
+        return 0;
+    return size_t(m_Labels[label.identifier].largestAllocation.load(std::memory_order_relaxed));
+}
+
+template<typename Visitor>
+void MemoryManager::ForEachAllocator(Visitor&& visit)
+{
+    visit(*m_FallbackAllocator);
+    if (m_BucketAllocator != nullptr)
+        visit(*m_BucketAllocator);
+    for (int i = 0; i < m_NumAllocators; ++i)
+        visit(*m_Allocators[i]);
+    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    for (int slot = 0; slot < kMaxCustomAllocators; ++slot)
+        if (BaseAllocator* allocator = GetCustomAllocatorLocked(slot))
+            visit(*allocator);
+}
+
+size_t MemoryManager::GetTotalAllocatedMemory()
+{
+    size_t total = 0;
+    ForEachAllocator([&](BaseAllocator& allocator) { total += allocator.GetAllocatedMemorySize(); });
+    return total;
+}
+
+size_t MemoryManager::GetTotalReservedMemory()
+{
+    size_t total = 0;
+    ForEachAllocator([&](BaseAllocator& allocator) { total += allocator.GetReservedMemorySize(); });
+    return total;
+}
+
+void MemoryManager::OutOfMemoryError(size_t size, size_t alignment, const MemLabelId& label, int line, const char* file)
+{
+    const size_t kLargeBufferSize = 32768;
+    char smallBuffer[512];
+    char* largeBuffer = static_cast<char*>(malloc_internal(kLargeBufferSize, 16, kMemTempAlloc, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    char* buffer = largeBuffer != nullptr ? largeBuffer : smallBuffer;
+    const size_t bufferSize = largeBuffer != nullptr ? kLargeBufferSize : sizeof(smallBuffer);
+
+    const int written = snprintf(buffer, bufferSize,
+        "Could not allocate memory: System out of memory!\nTrying to allocate: %zuB with %zu alignment. MemoryLabel: %s\nAllocation happened at: Line:%d in %s\n",
+        size, alignment, GetMemcatName(label), line, file != nullptr ? file : "");
+    if (written < 0 || size_t(written) >= bufferSize)
+    {
+        static const char kShortReport[] = "Could not allocate memory: System out of memory!\n";
+        printf_console("%s", kShortReport);
+        DebugStringToFile(kShortReport, __FILE__, __LINE__, -1, kError | kFatal | kCriticalError);
+    }
+    else
+    {
+        size_t used = size_t(written);
+        if (largeBuffer != nullptr && bufferSize - used > 16)
+        {
+            used += size_t(snprintf(buffer + used, bufferSize - used, "Memory overview\n\n"));
+            // Every custom slot is visited: a used slot may lie beyond the
+            // count of used slots.
+            const int count = m_NumAllocators + kMaxCustomAllocators;
+            for (int index = 0; index < count; ++index)
+            {
+                BaseAllocator* allocator = GetAllocatorAtIndex(index);
+                if (allocator == nullptr)
+                    continue;
+                char allocatorLine[256];
+                const int lineLength = snprintf(allocatorLine, sizeof(allocatorLine), "[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n",
+                    allocator->GetName(), allocator->GetAllocatedMemorySize(), allocator->GetPeakAllocatedMemorySize(), allocator->GetReservedMemorySize());
+                if (lineLength < 0 || size_t(lineLength) >= sizeof(allocatorLine))
+                    continue;
+                if (size_t(lineLength) >= bufferSize - used)
+                    break;
+                memcpy(buffer + used, allocatorLine, size_t(lineLength) + 1);
+                used += size_t(lineLength);
+            }
+        }
+        printf_console("%s", buffer);
+        DebugStringToFile(buffer, __FILE__, __LINE__, -1, kError | kFatal | kCriticalError);
+    }
+
+    if (largeBuffer != nullptr)
+        free_alloc_internal(largeBuffer, kMemTempAlloc);
+}
+
+void* MemoryManager::LowLevelAllocate(size_t size)
+{
+    // More than the address space can hold is refused here, so the system
+    // (or a sanitizer's) allocator is never asked for it.
+    if (size > kMaxSystemBlockSize)
+        return nullptr;
+    void* pointer = nullptr;
+    if (posix_memalign(&pointer, 16, size != 0 ? size : 1) != 0)
+        return nullptr;
+    return pointer;
+}
+
+void* MemoryManager::LowLevelCAllocate(size_t count, size_t size)
+{
+    if (size != 0 && count > SIZE_MAX / size)
+    {
+        DebugStringToFile("Overflow in memory allocator.", __FILE__, __LINE__, -1, kError | kFatal);
+        return nullptr;
+    }
+    void* pointer = LowLevelAllocate(count * size);
+    if (pointer != nullptr)
+        memset(pointer, 0, count * size);
+    return pointer;
+}
+
+void* MemoryManager::LowLevelReallocate(void* pointer, size_t size, size_t oldSize)
+{
+    void* result = realloc(pointer, size);
+    if (result == nullptr || (reinterpret_cast<uintptr_t>(result) & 15) == 0)
+        return result;
+    // The system kept less than 16-byte alignment: move once more.
+    void* aligned = LowLevelAllocate(size);
+    if (aligned == nullptr)
+        return result; // the contents matter more than the alignment here
+    memcpy(aligned, result, oldSize < size ? oldSize : size);
+    free(result);
+    return aligned;
+}
+
+void MemoryManager::LowLevelFree(void* pointer, size_t size)
+{
+    (void)size;
+    if (pointer != nullptr)
+        free(pointer);
+}

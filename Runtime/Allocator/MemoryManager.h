@@ -1,0 +1,125 @@
+#pragma once
+// The memory manager: one per process, built on the first allocation and never
+// destroyed. It routes every request by its label: temporary labels to the
+// calling thread's stack allocator, regular labels to the allocator bound to
+// them, labels from 156 on to custom allocators. Until the allocators are set
+// up (and again after the main thread's clean-up) a fallback heap serves all.
+
+#include "Runtime/Allocator/AllocatorLocks.h"
+#include "Runtime/Allocator/MemoryLabels.h"
+
+#include <stddef.h>
+#include <stdint.h>
+#include <atomic>
+
+class BaseAllocator;
+template<class LLAllocator> class DynamicHeapAllocator;
+struct LowLevelAllocator;
+
+class MemoryManager
+{
+public:
+    // Builds the fallback heap in the pre-allocated block; inactive until the
+    // allocators are set up.
+    MemoryManager();
+
+    // alignment is a power of two; the effective alignment is never below 16.
+    void* Allocate(size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options = kAllocateOptionNone,
+        const char* file = nullptr, int line = 0);
+    void* Reallocate(void* pointer, size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options = kAllocateOptionNone,
+        const char* file = nullptr, int line = 0);
+    void Deallocate(void* pointer, const MemLabelId& label);
+    // For a pointer whose label is unknown: the owner is searched for.
+    void Deallocate(void* pointer);
+
+    BaseAllocator* GetAllocator(const MemLabelId& label);
+    // Returns the new label (156 + slot), or an identifier past the custom
+    // range that no allocator serves when every slot is taken.
+    MemLabelId AddCustomAllocator(BaseAllocator* allocator);
+    BaseAllocator* RemoveCustomAllocator(const MemLabelId& label);
+
+    int GetAllocatorCount();
+    BaseAllocator* GetAllocatorAtIndex(int index);
+    BaseAllocator* GetAllocatorContainingPtr(const void* pointer);
+
+    static const char* GetMemcatName(const MemLabelId& label);
+    MemLabelId GetCorrespondingThreadLabel(const MemLabelId& label) const;
+
+    // Per-label counters of the regular labels (0 for the others).
+    size_t GetAllocatedMemory(const MemLabelId& label) const;
+    size_t GetAllocationCount(const MemLabelId& label) const;
+    size_t GetLargestAllocation(const MemLabelId& label) const;
+
+    size_t GetTotalAllocatedMemory();
+    size_t GetTotalReservedMemory();
+
+    // Reports that a request could not be met; the record is fatal.
+    void OutOfMemoryError(size_t size, size_t alignment, const MemLabelId& label, int line, const char* file);
+
+    // System memory, 16-byte aligned, counted nowhere.
+    static void* LowLevelAllocate(size_t size);
+    static void* LowLevelCAllocate(size_t count, size_t size);
+    static void* LowLevelReallocate(void* pointer, size_t size, size_t oldSize);
+    static void LowLevelFree(void* pointer, size_t size);
+
+    static void DisallowAllocationsOnThisThread() {}
+    static void ReallowAllocationsOnThisThread() {}
+
+    MemoryManager(const MemoryManager&) = delete;
+    MemoryManager& operator=(const MemoryManager&) = delete;
+
+private:
+    friend struct MemoryManagerTestAccess;
+
+    static const int kMaxFixedAllocators = 16;
+
+    struct LabelInfo
+    {
+        BaseAllocator* allocator;
+        MemLabelIdentifier correspondingThreadLabel; // 0 = none
+        std::atomic<uint64_t> allocatedMemory; // requested bytes of live registered blocks
+        std::atomic<uint64_t> largestAllocation; // never lowered
+        std::atomic<uint64_t> numAllocations;
+    };
+
+    bool ProfilesMemory(MemLabelIdentifier identifier) const;
+    void RegisterAllocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label);
+    void RegisterDeallocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label);
+    void* ReallocateInAllocator(BaseAllocator* allocator, void* pointer, size_t size, size_t alignment, const MemLabelId& label,
+        AllocateOptions options, const char* file, int line);
+    void* ReallocateElsewhere(void* pointer, size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options,
+        const char* file, int line);
+    void ReportUnownedPointer(const void* pointer);
+    BaseAllocator* GetCustomAllocatorLocked(int slot) const;
+    // Fallback heap, bucket allocator, fixed allocators, then custom slots.
+    template<typename Visitor>
+    void ForEachAllocator(Visitor&& visit);
+
+    // Routing of the fixed labels; written only during single-threaded
+    // set-up and shutdown, so reads take no lock.
+    LabelInfo m_Labels[kMemLabelCount];
+
+    // Fixed allocators in creation order, and for each the two heaps it was
+    // built from (null where it was not built from a pair).
+    BaseAllocator* m_Allocators[kMaxFixedAllocators];
+    BaseAllocator* m_MainAllocators[kMaxFixedAllocators];
+    BaseAllocator* m_ThreadAllocators[kMaxFixedAllocators];
+    int m_NumAllocators;
+
+    BaseAllocator* m_BucketAllocator;
+    DynamicHeapAllocator<LowLevelAllocator>* m_FallbackAllocator;
+    BaseAllocator* m_TempAllocator; // routes to each thread's stack allocator
+
+    // A free slot holds the number of the next free slot (kMaxCustomAllocators
+    // = none), a used slot the allocator. Guarded by the mutex.
+    uintptr_t m_CustomAllocators[kMaxCustomAllocators];
+    int m_NextFreeCustomAllocatorIndex;
+    int m_NumCustomAllocators;
+    mutable AllocatorMutex m_CustomAllocatorMutex;
+
+    bool m_IsActive;
+    bool m_IsInitializedMainThread;
+    bool m_IsDebugAllocatorActive;
+};
+
+MemoryManager& GetMemoryManager();

@@ -1,0 +1,36 @@
+#pragma once
+// Test support: reading what the logging entry writes to the console, in this
+// process or in a forked child (for records that end the process).
+
+#include <string>
+
+// Sends standard output to a temporary file for its lifetime.
+class ScopedConsoleCapture
+{
+public:
+    ScopedConsoleCapture();
+    ~ScopedConsoleCapture();
+
+    // What was written since construction; capturing goes on.
+    std::string GetText() const;
+
+    ScopedConsoleCapture(const ScopedConsoleCapture&) = delete;
+    ScopedConsoleCapture& operator=(const ScopedConsoleCapture&) = delete;
+
+private:
+    int m_SavedStdout;
+    int m_CaptureFd;
+};
+
+struct ChildProcessResult
+{
+    bool exited; // the child returned or called exit
+    int exitCode;
+    bool signaled; // the child was ended by a signal
+    int signalNumber;
+    std::string output; // standard output and standard error, interleaved
+};
+
+// Runs function(userData) in a forked child without core dumps and with its
+// console captured; the child exits with 0 when the function returns.
+ChildProcessResult RunInChildProcess(void (*function)(void* userData), void* userData);

@@ -1,0 +1,140 @@
+#pragma once
+// profiling::Marker: a named sample point with a category and flags. Markers
+// are usually static objects; their construction never allocates, because the
+// memory manager's own markers are constructed before anything else exists.
+
+#include <stdint.h>
+#include <atomic>
+
+namespace profiling
+{
+    // One metadata value of a sample: a type code, its byte size and where it lies.
+    struct ProfilerMarkerData
+    {
+        uint8_t type;
+        uint32_t size;
+        const void* ptr;
+    };
+
+    // Type codes of ProfilerMarkerData.
+    enum ProfilerMarkerDataType : uint8_t
+    {
+        kProfilerMarkerDataTypeInstanceId = 1,
+        kProfilerMarkerDataTypeInt32 = 2,
+        kProfilerMarkerDataTypeUInt32 = 3,
+        kProfilerMarkerDataTypeInt64 = 4,
+        kProfilerMarkerDataTypeUInt64 = 5,
+        kProfilerMarkerDataTypeFloat = 6,
+        kProfilerMarkerDataTypeDouble = 7,
+        kProfilerMarkerDataTypeString = 8,
+        kProfilerMarkerDataTypeString16 = 9,
+        kProfilerMarkerDataTypeBlob8 = 11,
+    };
+
+    enum ProfilerMarkerEventType : uint16_t
+    {
+        kProfilerMarkerEventBegin = 0,
+        kProfilerMarkerEventEnd = 1,
+        kProfilerMarkerEventSingle = 2,
+    };
+
+    // Flag of a marker that stands in for one not created yet.
+    const uint16_t kMarkerFlagPrecreated = 0x8000;
+
+    class Marker;
+
+    typedef void (*MarkerEventCallback)(const Marker* marker, uint16_t eventType, uint16_t dataCount,
+        const ProfilerMarkerData* data, void* userData);
+
+    // A listener of one marker; records are chained from the marker's head.
+    struct MarkerCallbackRecord
+    {
+        MarkerCallbackRecord* next;
+        MarkerEventCallback callback;
+        void* userData;
+    };
+
+    // Name and type of one metadata value a marker's samples carry.
+    struct MarkerMetadataDesc
+    {
+        uint8_t type;
+        const char* name;
+    };
+
+    class Marker
+    {
+    public:
+        // Keeps the name pointer (not a copy) and links the marker at the head
+        // of the static chain.
+        Marker(uint16_t category, const char* name, uint16_t flags);
+
+        const MarkerCallbackRecord* GetCallback() const { return m_Callback.load(std::memory_order_acquire); }
+        uint32_t GetID() const { return m_ID; }
+        uint16_t GetFlags() const { return m_Flags; }
+        uint16_t GetCategory() const { return m_Category; }
+        const char* GetName() const { return m_Name; }
+        const MarkerMetadataDesc* GetMetadataDescs() const { return m_MetadataDescs; }
+        const Marker* GetNextStaticMarker() const { return m_Next; }
+
+        // Whether any callback listens to this marker. Reads as false for a
+        // static marker whose constructor has not run yet (zeroed storage).
+        bool IsListened() const { return m_Callback.load(std::memory_order_relaxed) != nullptr; }
+
+    protected:
+        Marker(uint16_t category, const char* name, uint16_t flags, const MarkerMetadataDesc* metadataDescs);
+
+    private:
+        Marker(const Marker&) = delete;
+        Marker& operator=(const Marker&) = delete;
+
+        // The field order is the record the profiler hands to plug-ins.
+        std::atomic<MarkerCallbackRecord*> m_Callback;
+        uint32_t m_ID; // all ones until registered with the profiler manager
+        uint16_t m_Flags;
+        uint16_t m_Category;
+        const char* m_Name;
+        const MarkerMetadataDesc* m_MetadataDescs; // null when samples carry none
+        Marker* m_Next;
+    };
+
+    // Newest marker of the static chain, or null.
+    Marker* GetLastStaticMarker();
+
+    template<typename T> struct MarkerMetadataTypeOf;
+    template<> struct MarkerMetadataTypeOf<int32_t> { static const uint8_t value = kProfilerMarkerDataTypeInt32; };
+    template<> struct MarkerMetadataTypeOf<uint32_t> { static const uint8_t value = kProfilerMarkerDataTypeUInt32; };
+    template<> struct MarkerMetadataTypeOf<int64_t> { static const uint8_t value = kProfilerMarkerDataTypeInt64; };
+    template<> struct MarkerMetadataTypeOf<uint64_t> { static const uint8_t value = kProfilerMarkerDataTypeUInt64; };
+    template<> struct MarkerMetadataTypeOf<float> { static const uint8_t value = kProfilerMarkerDataTypeFloat; };
+    template<> struct MarkerMetadataTypeOf<double> { static const uint8_t value = kProfilerMarkerDataTypeDouble; };
+
+    // Markers whose samples carry one or two metadata values. The description
+    // list ends with an entry whose name is null.
+    template<typename T1>
+    class Marker1 : public Marker
+    {
+    public:
+        Marker1(uint16_t category, const char* name, uint16_t flags, const char* metadataName1)
+            : Marker(category, name, flags, m_Descs)
+            , m_Descs{ { MarkerMetadataTypeOf<T1>::value, metadataName1 }, { 0, nullptr } }
+        {
+        }
+
+    private:
+        MarkerMetadataDesc m_Descs[2];
+    };
+
+    template<typename T1, typename T2>
+    class Marker2 : public Marker
+    {
+    public:
+        Marker2(uint16_t category, const char* name, uint16_t flags, const char* metadataName1, const char* metadataName2)
+            : Marker(category, name, flags, m_Descs)
+            , m_Descs{ { MarkerMetadataTypeOf<T1>::value, metadataName1 }, { MarkerMetadataTypeOf<T2>::value, metadataName2 }, { 0, nullptr } }
+        {
+        }
+
+    private:
+        MarkerMetadataDesc m_Descs[3];
+    };
+}
