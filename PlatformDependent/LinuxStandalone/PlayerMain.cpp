@@ -5,18 +5,26 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/BuildIdentity.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 int main(int argc, char** argv)
 {
-    (void)argv;
-
     // The memory manager serves every allocation from the first one on; make
     // sure it exists before anything else runs.
     GetMemoryManager();
-    printf_console("Player: memory manager up (fallback heap; the per-label allocators are not set up yet).\n");
 
+    SetupArgv(argc, const_cast<const char**>(argv));
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+
+    printf_console("Player: engine version %s.\n", GetOzmarBuildFullVersion());
+    printf_console("Player: memory manager up (fallback heap; the per-label allocators are not set up yet).\n");
     const int argumentCount = argc > 0 ? argc - 1 : 0;
-    printf_console("Player: read %d command-line argument%s.\n", argumentCount, argumentCount == 1 ? "" : "s");
-    printf_console("Player: no further start-up steps are built yet; exiting with 0.\n");
+    printf_console("Player: read %d command-line argument%s%s.\n", argumentCount, argumentCount == 1 ? "" : "s",
+        IsBatchmode() ? " (batch mode)" : "");
+    printf_console("Player: runtime initialisation ran; no further start-up steps are built yet; exiting with 0.\n");
+
+    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
     return 0;
 }

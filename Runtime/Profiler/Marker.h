@@ -3,12 +3,17 @@
 // are usually static objects; their construction never allocates, because the
 // memory manager's own markers are constructed before anything else exists.
 
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Core/Containers/StringFwd.h"
+
+#include <stddef.h>
 #include <stdint.h>
 #include <atomic>
 
 namespace profiling
 {
-    // One metadata value of a sample: a type code, its byte size and where it lies.
+    // One metadata value of a sample: a type code, its byte size and where it
+    // lies. The layout is the plug-in interface's data record (16 bytes).
     struct ProfilerMarkerData
     {
         uint8_t type;
@@ -47,9 +52,14 @@ namespace profiling
         const ProfilerMarkerData* data, void* userData);
 
     // A listener of one marker; records are chained from the marker's head.
+    // The owner keeps the record alive while it is linked; `next` is atomic
+    // because samples walk the chain while another thread links or unlinks.
     struct MarkerCallbackRecord
     {
-        MarkerCallbackRecord* next;
+        MarkerCallbackRecord() : next(nullptr), callback(nullptr), userData(nullptr) {}
+        MarkerCallbackRecord(MarkerEventCallback inCallback, void* inUserData) : next(nullptr), callback(inCallback), userData(inUserData) {}
+
+        std::atomic<MarkerCallbackRecord*> next;
         MarkerEventCallback callback;
         void* userData;
     };
@@ -64,13 +74,28 @@ namespace profiling
     class Marker
     {
     public:
-        // Keeps the name pointer (not a copy) and links the marker at the head
-        // of the static chain.
+        // Bit set; values other than the named ones are stored and reported unchanged.
+        typedef uint16_t Flags;
+        static constexpr Flags kFlagDefault = 0;
+        static constexpr Flags kFlagPrecreated = kMarkerFlagPrecreated;
+
+        // Keeps the name pointer (not a copy), links the marker at the head of
+        // the static chain and registers it with the global manager when that
+        // exists (otherwise the manager registers the chain when it starts).
         Marker(uint16_t category, const char* name, uint16_t flags);
+
+        // A marker in one block with a copy of the name, outside the static
+        // chain; registers nothing. Freed with Destroy and the same label.
+        static Marker* Create(const MemLabelId& label, uint32_t id, uint16_t category, core::basic_string_ref<char> name, uint16_t flags);
+        static void Destroy(const MemLabelId& label, Marker* marker);
+
+        // Stands in for a marker asked for while no profiler manager runs:
+        // outside the static chain and never registered.
+        static Marker* GetUninitializedMarker();
 
         const MarkerCallbackRecord* GetCallback() const { return m_Callback.load(std::memory_order_acquire); }
         uint32_t GetID() const { return m_ID; }
-        uint16_t GetFlags() const { return m_Flags; }
+        Flags GetFlags() const { return m_Flags; }
         uint16_t GetCategory() const { return m_Category; }
         const char* GetName() const { return m_Name; }
         const MarkerMetadataDesc* GetMetadataDescs() const { return m_MetadataDescs; }
@@ -81,20 +106,29 @@ namespace profiling
         bool IsListened() const { return m_Callback.load(std::memory_order_relaxed) != nullptr; }
 
     protected:
+        // For markers with metadata: the derived constructor fills the
+        // descriptions, then calls LinkAndRegister, so that nobody sees the
+        // marker before it is complete.
         Marker(uint16_t category, const char* name, uint16_t flags, const MarkerMetadataDesc* metadataDescs);
+        void LinkAndRegister();
 
     private:
+        friend class ProfilerManager;
+
+        struct UnlinkedTag {};
+        Marker(UnlinkedTag, uint32_t id, uint16_t category, const char* name, uint16_t flags);
+
         Marker(const Marker&) = delete;
         Marker& operator=(const Marker&) = delete;
 
         // The field order is the record the profiler hands to plug-ins.
-        std::atomic<MarkerCallbackRecord*> m_Callback;
-        uint32_t m_ID; // all ones until registered with the profiler manager
-        uint16_t m_Flags;
+        std::atomic<MarkerCallbackRecord*> m_Callback; // written under the manager's marker lock
+        uint32_t m_ID; // all ones until registered with a profiler manager
+        Flags m_Flags;
         uint16_t m_Category;
         const char* m_Name;
         const MarkerMetadataDesc* m_MetadataDescs; // null when samples carry none
-        Marker* m_Next;
+        Marker* m_Next; // next older static marker
     };
 
     // Newest marker of the static chain, or null.
@@ -118,6 +152,7 @@ namespace profiling
             : Marker(category, name, flags, m_Descs)
             , m_Descs{ { MarkerMetadataTypeOf<T1>::value, metadataName1 }, { 0, nullptr } }
         {
+            LinkAndRegister();
         }
 
     private:
@@ -132,6 +167,7 @@ namespace profiling
             : Marker(category, name, flags, m_Descs)
             , m_Descs{ { MarkerMetadataTypeOf<T1>::value, metadataName1 }, { MarkerMetadataTypeOf<T2>::value, metadataName2 }, { 0, nullptr } }
         {
+            LinkAndRegister();
         }
 
     private:
