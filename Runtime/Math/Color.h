@@ -19,8 +19,6 @@ public:
     ColorRGBAf() = default;
     constexpr ColorRGBAf(float inR, float inG, float inB, float inA = 1.0f) : r(inR), g(inG), b(inB), a(inA) {}
 
-    void Set(float inR, float inG, float inB, float inA) { r = inR; g = inG; b = inB; a = inA; }
-
     float* GetPtr() { return &r; }
     const float* GetPtr() const { return &r; }
 

@@ -40,8 +40,14 @@ namespace math
         return float3x3(float3(c0), float3(c1), float3(c2));
     }
 
+    // The triple product of the columns.
     inline float1 determinant(const float3x3& m)
     {
         return dot(cross(m.m0, m.m1), m.m2);
+    }
+
+    inline float1 det(const float3x3& m)
+    {
+        return determinant(m);
     }
 }

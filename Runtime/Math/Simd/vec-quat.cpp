@@ -22,6 +22,23 @@ namespace math
         }
     }
 
+    float4 eulerToQuat(const float3& euler, RotationOrder order)
+    {
+        float4 s, c;
+        sincos(float4(euler.p) * 0.5f, s, c);
+        const __m128 cccc = _mm_shuffle_ps(c.p, s.p, _MM_SHUFFLE(2, 2, 2, 2));  // cz, cz, sz, sz
+        const float4 xxyy(_mm_shuffle_ps(s.p, c.p, _MM_SHUFFLE(0, 0, 0, 0)));    // sx, sx, cx, cx
+        const float4 xxyyFlipped(_mm_shuffle_ps(c.p, s.p, _MM_SHUFFLE(0, 0, 0, 0))); // cx, cx, sx, sx
+        const float4 cy(_mm_shuffle_ps(c.p, c.p, _MM_SHUFFLE(1, 1, 1, 1)));
+        const float4 sy(_mm_shuffle_ps(s.p, s.p, _MM_SHUFFLE(1, 1, 1, 1)));
+        const float4 zFirst(_mm_shuffle_ps(cccc, cccc, _MM_SHUFFLE(0, 2, 2, 0)));  // cz, sz, sz, cz
+        const float4 zSecond(_mm_shuffle_ps(cccc, cccc, _MM_SHUFFLE(2, 0, 0, 2))); // sz, cz, cz, sz
+        const float4 first = xxyy * cy * zFirst;          // sx cy cz, sx cy sz, cx cy sz, cx cy cz
+        const float4 second = xxyyFlipped * sy * zSecond; // cx sy sz, cx sy cz, sx sy cz, sx sy sz
+        const int index = order >= 0 && order < kRotationOrderCount ? order : kOrderXYZ;
+        return first * kRotationOrderLUT[index][0] + second * kRotationOrderLUT[index][1];
+    }
+
     float3x3 quatToMatrix(const float4& q)
     {
         const Lanes l = GetLanes(q);
