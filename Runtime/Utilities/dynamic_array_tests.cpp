@@ -6,6 +6,7 @@
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/AllocatorLabels.h"
 #include "Runtime/Testing/TemplatedTest.h"
+#include "Runtime/Math/Simd/vec-types.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <stdio.h>
@@ -694,5 +695,46 @@ UNIT_TEST_SUITE(DynamicArray)
         dynamic_array<core::string> test(kMemTempAlloc);
         test.push_back(core::string("Hello"));
         CHECK_EQUAL(5, test.crbegin()->size());
+    }
+
+    // SIMD elements need 16-byte storage alignment and must keep their exact
+    // lanes through copies, insertion and fills.
+    void CheckHoldsOneFloat2(const dynamic_array<math::float2>& array)
+    {
+        CHECK_EQUAL(1.0f, math::extract(array[0], 0));
+        CHECK_EQUAL(2.0f, math::extract(array[0], 1));
+        CHECK_EQUAL(1, array.size());
+        CHECK_EQUAL(0u, reinterpret_cast<uintptr_t>(array.data()) % 16);
+    }
+
+    TEST(DynamicArray_WithSIMDTypes_CanAssignElements)
+    {
+        dynamic_array<math::float2> a(kMemDynamicArray);
+        dynamic_array<math::float2> b(kMemDynamicArray);
+        b.push_back(math::float2(1.0f, 2.0f));
+        a = b;
+        CheckHoldsOneFloat2(a);
+    }
+
+    TEST(DynamicArray_WithSIMDTypes_CanAddAndRemoveElements)
+    {
+        dynamic_array<math::float2> a(kMemDynamicArray);
+        dynamic_array<math::float2> b(kMemDynamicArray);
+        b.push_back(math::float2(1.0f, 2.0f));
+
+        a.clear_dealloc();
+        a.insert(a.end(), b.begin(), b.end());
+        CheckHoldsOneFloat2(a);
+
+        a.clear_dealloc();
+        a.insert(a.end(), math::float2(1.0f, 2.0f));
+        CheckHoldsOneFloat2(a);
+    }
+
+    TEST(DynamicArray_WithSIMDTypes_CanResizeAndInitializeWithElement)
+    {
+        dynamic_array<math::float2> a(kMemDynamicArray);
+        a.resize_initialized(1, math::float2(1.0f, 2.0f));
+        CheckHoldsOneFloat2(a);
     }
 }
