@@ -2,7 +2,7 @@
 # and time into one source file at configure time; a new commit or branch
 # re-runs the configure step. Honours SOURCE_DATE_EPOCH for reproducible builds.
 function(engine_build_identity source)
-    set(OZMAR_ENGINE_VERSION "0.1.0")
+    set(OZMAR_ENGINE_VERSION "6.0.0")
     set(_ozmar_build_branch "unknown")
     set(_ozmar_build_revision "unknown")
     set(_ozmar_build_numeric_revision 0)

@@ -7,9 +7,24 @@ set -euo pipefail
 PACKAGES=(
     # Toolchain and build
     g++ make cmake ninja-build ccache pkg-config
+    # Native stack traces of the log
+    libunwind-dev
+    # Compression: LZ4, and the LZMA SDK's C sources (decoder; encoder for tests)
+    liblz4-dev lzma-dev
+    # Test oracle of the CRC-32 suites
+    zlib1g-dev
+    # String hashes (XXH32)
+    libxxhash-dev
     # Benchmarks (Google Benchmark, and peer libraries measured side by side)
     libbenchmark-dev libfmt-dev libglm-dev
     libmimalloc-dev
+    libspdlog-dev
+    # Hash-table baselines: dense_hash_map (performance suite, benchmarks), flat_hash_map (benchmarks)
+    libsparsehash-dev libabsl-dev
+    # Real-number text of the value formatters, and UTF-8 decoding and encoding
+    libdouble-conversion-dev libutfcpp-dev
+    # Queue baselines of the thread benchmarks: moodycamel's ConcurrentQueue, TBB's concurrent_queue
+    libconcurrentqueue-dev libtbb-dev
 )
 
 missing=()

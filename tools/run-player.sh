@@ -5,4 +5,5 @@ set -euo pipefail
 build_dir=${1:?usage: run-player.sh <build folder>}
 player="$build_dir/PlatformDependent/LinuxStandalone/OzmarPlayer"
 echo "run-player: $player"
-exec "$player" -batchmode
+# The log stays on standard output so the run can be read here.
+exec "$player" -batchmode -logfile -

@@ -2,6 +2,10 @@
 
 #include <time.h>
 
+double plinth::TimePoint::s_toNanosecondsConversionFactor = 1.0;
+uint64_t plinth::TimePoint::s_toNanosecondsNumerator = 1;
+uint64_t plinth::TimePoint::s_toNanosecondsDenominator = 1;
+
 extern "C" uint64_t PAL_Timer_GetHighPrecisionTimerTicks()
 {
     timespec now;
@@ -12,4 +16,31 @@ extern "C" uint64_t PAL_Timer_GetHighPrecisionTimerTicks()
 extern "C" PAL_TimerRatio PAL_Timer_GetTicksToNanosecondsConversionRatio()
 {
     return PAL_TimerRatio{1, 1};
+}
+
+extern "C" double PAL_Timer_GetTimeSinceStartupInSeconds()
+{
+    // A function-local static: exactly one caller records the start.
+    static const uint64_t s_StartTicks = PAL_Timer_GetHighPrecisionTimerTicks();
+    const uint64_t now = PAL_Timer_GetHighPrecisionTimerTicks();
+    return static_cast<double>(now - s_StartTicks) * plinth::TimePoint::s_toNanosecondsConversionFactor / 1e9;
+}
+
+namespace
+{
+    struct TimeBaseStartup
+    {
+        TimeBaseStartup()
+        {
+            const PAL_TimerRatio ratio = PAL_Timer_GetTicksToNanosecondsConversionRatio();
+            plinth::TimePoint::s_toNanosecondsNumerator = ratio.numerator;
+            plinth::TimePoint::s_toNanosecondsDenominator = ratio.denominator;
+            plinth::TimePoint::s_toNanosecondsConversionFactor =
+                static_cast<double>(ratio.numerator) / static_cast<double>(ratio.denominator);
+            // Takes the start time while the program starts, not at the first query.
+            PAL_Timer_GetTimeSinceStartupInSeconds();
+        }
+    };
+
+    TimeBaseStartup s_TimeBaseStartup;
 }

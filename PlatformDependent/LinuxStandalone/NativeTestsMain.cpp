@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     // Suites run against the engine's statically registered services (the
     // profiler manager and the like), as the player's own test run does.
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    const int result = RunNativeTestHarness(argc, argv);
+    const int result = RunNativeTestHarness();
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
     return result;
 }

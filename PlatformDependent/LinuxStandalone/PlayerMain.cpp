@@ -4,7 +4,9 @@
 // built yet is not pretended: the player says what it did and exits.
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Logging/PlayerLog.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/BuildIdentity.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
@@ -18,13 +20,19 @@ int main(int argc, char** argv)
     SetupArgv(argc, const_cast<const char**>(argv));
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
 
+    // From here on console text goes to the player log (exits with 127 when
+    // a requested log file cannot be opened).
+    const core::string logPath = TrySetupLogFile();
+
     printf_console("Player: engine version %s.\n", GetOzmarBuildFullVersion());
+    printf_console("Player: log %s.\n", logPath.empty() ? "on standard output" : logPath.c_str());
     printf_console("Player: memory manager up (fallback heap; the per-label allocators are not set up yet).\n");
     const int argumentCount = argc > 0 ? argc - 1 : 0;
     printf_console("Player: read %d command-line argument%s%s.\n", argumentCount, argumentCount == 1 ? "" : "s",
         IsBatchmode() ? " (batch mode)" : "");
     printf_console("Player: runtime initialisation ran; no further start-up steps are built yet; exiting with 0.\n");
 
+    ReleaseLogHandlers();
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
-#include "Runtime/Testing/CaseTestRegistration.h"
 
 #include <stdint.h>
 #include <string.h>
@@ -21,11 +20,6 @@ namespace
         uint32_t word;
         memcpy(&word, address, sizeof(word));
         return word;
-    }
-
-    bool Contains(const std::string& text, const char* part)
-    {
-        return text.find(part) != std::string::npos;
     }
 }
 
@@ -87,11 +81,12 @@ UNIT_TEST_SUITE(AllocationHeader)
     const int kValidateParam = 20170201;
 
     // The padding scenarios every parametric test of the suite runs.
-    const std::initializer_list<CaseTestRegistration<unsigned>::Case> kPaddingCases = {
-        { "No Padding", 0 },
-        { "4 Bytes Padding", 4 },
-        { "8 Bytes Padding", 8 },
-    };
+    void PaddingCases(Testing::TestCaseEmitter<unsigned>& emitter)
+    {
+        emitter.WithName("No Padding").WithValues(0);
+        emitter.WithName("4 Bytes Padding").WithValues(4);
+        emitter.WithName("8 Bytes Padding").WithValues(8);
+    }
 
     // Distance from the raw pointer to the next multiple of 16 (the buffer is 16-aligned).
     size_t ExpectedPadding(unsigned testPadding)
@@ -118,14 +113,12 @@ UNIT_TEST_SUITE(AllocationHeader)
             "the block of every scenario holds the header and fits the buffer");
     }
 
-    void ValidateTestsPaddingIsSmallerThanAlignment(unsigned kTestPadding)
+    PARAMETRIC_TEST(ValidateTestsPaddingIsSmallerThanAlignment, PaddingCases, unsigned kTestPadding)
     {
         CHECK(kTestPadding <= kAllocationAlign);
     }
-    CaseTestRegistration<unsigned> testValidateTestsPaddingIsSmallerThanAlignment("ValidateTestsPaddingIsSmallerThanAlignment",
-        UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &ValidateTestsPaddingIsSmallerThanAlignment, kPaddingCases);
 
-    void Init_InitializeProperlyFields(unsigned kTestPadding)
+    PARAMETRIC_TEST(Init_InitializeProperlyFields, PaddingCases, unsigned kTestPadding)
     {
         unsigned char* memory = AllocateTestBuffer(kBufferSize);
         unsigned char* raw = memory + kTestPadding;
@@ -138,20 +131,16 @@ UNIT_TEST_SUITE(AllocationHeader)
         CHECK_EQUAL(reinterpret_cast<void*>(alignedUser), header->GetUserPtr());
         free_alloc_internal(memory, kMemTest);
     }
-    CaseTestRegistration<unsigned> testInit_InitializeProperlyFields("Init_InitializeProperlyFields",
-        UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &Init_InitializeProperlyFields, kPaddingCases);
 
-    void GetAllocationHeaderFromRawPtr_returnMemoryHeader(unsigned kTestPadding)
+    PARAMETRIC_TEST(GetAllocationHeaderFromRawPtr_returnMemoryHeader, PaddingCases, unsigned kTestPadding)
     {
         unsigned char* memory = AllocateTestBuffer(kBufferSize);
         const AllocationHeader* header = AllocationHeader::Init(memory + kTestPadding, kRequestedSize, kAllocationAlign);
         CHECK_EQUAL(header, AllocationHeader::GetAllocationHeaderFromRawPtr(memory + kTestPadding));
         free_alloc_internal(memory, kMemTest);
     }
-    CaseTestRegistration<unsigned> testGetAllocationHeaderFromRawPtr_returnMemoryHeader("GetAllocationHeaderFromRawPtr_returnMemoryHeader",
-        UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &GetAllocationHeaderFromRawPtr_returnMemoryHeader, kPaddingCases);
 
-    void ValidateIntegrity_succeed(unsigned kTestPadding)
+    PARAMETRIC_TEST(ValidateIntegrity_succeed, PaddingCases, unsigned kTestPadding)
     {
         unsigned char* memory = AllocateTestBuffer(kBufferSize);
         AllocationHeader::Init(memory + kTestPadding, kRequestedSize, kAllocationAlign);
@@ -160,38 +149,29 @@ UNIT_TEST_SUITE(AllocationHeader)
         CHECK_EQUAL(std::string(), console.GetText());
         free_alloc_internal(memory, kMemTest);
     }
-    CaseTestRegistration<unsigned> testValidateIntegrity_succeed("ValidateIntegrity_succeed",
-        UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &ValidateIntegrity_succeed, kPaddingCases);
 
     TEST(ValidateIntegrity_NotAlignAllocationPointer_ResultInUnalignedMemoryError)
     {
         unsigned char* memory = AllocateTestBuffer(kBufferSize);
         AllocationHeader::Init(memory, kRequestedSize, kAllocationAlign);
-        ScopedConsoleCapture console;
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Unaligned memory is passed");
         CHECK(!AllocationHeader::ValidateIntegrity(memory + 1, kValidateParam));
-        CHECK(Contains(console.GetText(), "Unaligned memory is passed"));
         free_alloc_internal(memory, kMemTest);
     }
 
-    void ValidateIntegrity_CorruptionOfAllocatedMemoryBegin_ResultInHeaderError(unsigned kTestPadding)
+    PARAMETRIC_TEST(ValidateIntegrity_CorruptionOfAllocatedMemoryBegin_ResultInHeaderError, PaddingCases, unsigned kTestPadding)
     {
         unsigned char* memory = AllocateTestBuffer(kBufferSize);
         AllocationHeader::Init(memory + kTestPadding, kRequestedSize, kAllocationAlign);
         const uint32_t corrupt = 0xDEEDBEEF;
         memcpy(memory + kTestPadding, &corrupt, sizeof(corrupt));
 
-        ScopedConsoleCapture console;
-        CHECK(!AllocationHeader::ValidateIntegrity(memory + kTestPadding, kValidateParam));
-        const std::string text = console.GetText();
-        CHECK(Contains(text, "Header is corrupted!"));
         // Without padding the corrupt word sends the check into the real
         // header word; with padding it lands on the pattern or the padding word.
         const char* const expected = kTestPadding == 0 ? "Padded allocation doesn't has a padding flag. Header is corrupted!"
                                                        : "Header have invalid padding count. Header is corrupted!";
-        CHECK(Contains(text, expected));
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, expected);
+        CHECK(!AllocationHeader::ValidateIntegrity(memory + kTestPadding, kValidateParam));
         free_alloc_internal(memory, kMemTest);
     }
-    CaseTestRegistration<unsigned> testValidateIntegrity_CorruptionOfAllocatedMemoryBegin_ResultInHeaderError(
-        "ValidateIntegrity_CorruptionOfAllocatedMemoryBegin_ResultInHeaderError", UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(),
-        __FILE__, __LINE__, &ValidateIntegrity_CorruptionOfAllocatedMemoryBegin_ResultInHeaderError, kPaddingCases);
 }

@@ -165,6 +165,8 @@ UNIT_TEST_SUITE(DynamicHeapAllocator)
     {
         DynamicHeapAllocator<LimitedLowLevelAllocator> heap(65536, 0, true, nullptr, "Test");
         LimitScope limit(0);
+        // The probes report on the console, not as log records.
+        EnableFullLogOutputForCurrentTest();
         ScopedConsoleCapture console;
         CHECK_NULL(heap.Allocate(100000, 16));
         const std::string text = console.GetText();
@@ -268,11 +270,8 @@ UNIT_TEST_SUITE(DynamicHeapAllocator)
         uint32_t saved;
         memcpy(&saved, raw, sizeof(saved));
         memcpy(raw, &corrupt, sizeof(corrupt));
-        {
-            ScopedConsoleCapture console;
-            CHECK(!heap.ValidateIntegrity(padded));
-            CHECK(Contains(console.GetText(), "Header have invalid padding count. Header is corrupted!"));
-        }
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Header have invalid padding count. Header is corrupted!");
+        CHECK(!heap.ValidateIntegrity(padded));
         memcpy(raw, &saved, sizeof(saved));
 
         // A padding word that points outside the block is caught before it is followed.
@@ -280,11 +279,8 @@ UNIT_TEST_SUITE(DynamicHeapAllocator)
         memcpy(&saved, paddingWord, sizeof(saved));
         const uint32_t huge = 0x7FFFFFF1;
         memcpy(paddingWord, &huge, sizeof(huge));
-        {
-            ScopedConsoleCapture console;
-            CHECK(!heap.ValidateIntegrity(padded));
-            CHECK(Contains(console.GetText(), "Header is corrupted!"));
-        }
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Header is corrupted!");
+        CHECK(!heap.ValidateIntegrity(padded));
         memcpy(paddingWord, &saved, sizeof(saved));
 
         CHECK(heap.ValidateIntegrity(padded));
@@ -300,6 +296,8 @@ UNIT_TEST_SUITE(DynamicHeapAllocator)
     TEST(SizeOverflow_IsAFatalError)
     {
         Heap heap(65536, 0, true, nullptr, "Test");
+        // The child's console is read back, so its log text must reach it.
+        EnableFullLogOutputForCurrentTest();
         const ChildProcessResult child = RunInChildProcess(AllocateOverflowingSize, &heap);
         CHECK(child.signaled);
         CHECK_EQUAL(SIGTRAP, child.signalNumber);

@@ -125,24 +125,25 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
 
     TEST(NothrowNew_OfAnImpossibleSize_ReturnsNull)
     {
-        ScopedConsoleCapture console;
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "Overflow in memory allocator.");
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "Overflow in memory allocator.");
         CHECK_NULL(operator new(kNearTopOfAddressSpace, std::nothrow));
         CHECK_NULL(operator new[](kNearTopOfAddressSpace, std::nothrow));
-        CHECK(Contains(console.GetText(), "Overflow in memory allocator."));
     }
 
     TEST(SizeNearTopOfAddressSpace_WithReturnNull_WarnsAndGivesNull)
     {
         void* block = malloc_internal(16, 16, kMemTest, kAllocateOptionNone, __FILE__, __LINE__);
-        ScopedConsoleCapture console;
+        // The manager refuses malloc, realloc and the aligned malloc; the
+        // entry refuses the overflowing calloc itself.
+        for (int i = 0; i < 3; ++i)
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "Overflow in memory allocator.\n \n(Filename: ./Runtime/Allocator/MemoryManager.cpp Line: ");
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "Overflow in memory allocator.\n \n(Filename: ./Runtime/Allocator/MemoryMacros.cpp Line: ");
         CHECK_NULL(malloc_internal(kNearTopOfAddressSpace, 16, kMemTest, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
         CHECK_NULL(realloc_internal(block, kNearTopOfAddressSpace, 16, kMemTest, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
         CHECK_NULL(calloc_internal(SIZE_MAX / 8, 16, 16, kMemTest, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
         // A size that the alignment pushes over the top.
         CHECK_NULL(malloc_internal(SIZE_MAX - 69000, 4096, kMemTest, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
-        const std::string text = console.GetText();
-        CHECK(Contains(text, "Overflow in memory allocator.\n \n(Filename: ./Runtime/Allocator/MemoryManager.cpp Line: "));
-        CHECK(Contains(text, "Overflow in memory allocator.\n \n(Filename: ./Runtime/Allocator/MemoryMacros.cpp Line: "));
         // The old block survives the refused reallocation.
         CHECK_EQUAL(size_t(16), RequestedSize(block));
         free_alloc_internal(block, kMemTest);
@@ -151,7 +152,8 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
     TEST(HugeRequestBelowTheOverflowLimit_WithReturnNull_GivesNull)
     {
         // Passes the overflow test, but no system can hold it: the heap probes
-        // for a large block and gives up.
+        // for a large block and gives up, on the console.
+        EnableFullLogOutputForCurrentTest();
         ScopedConsoleCapture console;
         CHECK_NULL(malloc_internal(SIZE_MAX - 70000, 4096, kMemTest, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
         CHECK(Contains(console.GetText(), "DynamicHeapAllocator out of memory - Could not get memory for large allocation"));
@@ -169,6 +171,8 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
     TEST(SizeNearTopOfAddressSpace_WithoutReturnNull_IsFatal)
     {
         void (*const requests[])(void*) = { MallocNearTop, ReallocNearTop, CallocOverflowing, NewNearTop };
+        // The children's console is read back, so their log text must reach it.
+        EnableFullLogOutputForCurrentTest();
         for (void (*request)(void*) : requests)
         {
             const ChildProcessResult child = RunInChildProcess(request, nullptr);
@@ -244,13 +248,12 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
     {
         void* system = malloc(64);
         memset(system, 0x42, 64);
-        ScopedConsoleCapture console;
+        for (int i = 0; i < 3; ++i)
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "no allocator of the memory manager owns it.");
         free_alloc_internal(system, kMemDefault);
         free_alloc_internal(system, kMemTempAlloc);
         void* volatile hidden = system;
         operator delete(hidden);
-        const std::string text = console.GetText();
-        CHECK(Contains(text, "no allocator of the memory manager owns it."));
         // Still ours to use and to give back: it was left alone every time.
         CHECK_EQUAL(0x42, int(static_cast<unsigned char*>(system)[63]));
         free(system);
@@ -295,7 +298,7 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
         MemoryManager& manager = GetMemoryManager();
         Heap heap(65536, 0, true, nullptr, "Custom test heap");
         std::vector<MemLabelId> labels;
-        ScopedConsoleCapture console;
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Could not register the custom allocator: all 512 custom allocator slots are in use.");
         for (;;)
         {
             const MemLabelId label = manager.AddCustomAllocator(&heap);
@@ -308,7 +311,6 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
             labels.push_back(label);
         }
         CHECK(labels.size() <= size_t(kMaxCustomAllocators));
-        CHECK(Contains(console.GetText(), "Could not register the custom allocator: all 512 custom allocator slots are in use."));
         for (const MemLabelId& label : labels)
             CHECK_EQUAL(static_cast<BaseAllocator*>(&heap), manager.RemoveCustomAllocator(label));
     }
@@ -409,6 +411,8 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
 
     TEST(OutOfMemory_IsReportedAsFatal_WithTheAllocatorOverview)
     {
+        // The child's console is read back, so its log text must reach it.
+        EnableFullLogOutputForCurrentTest();
         const ChildProcessResult child = RunInChildProcess(AllocateFromEmptyAllocator, nullptr);
         CHECK(child.signaled);
         CHECK_EQUAL(SIGTRAP, child.signalNumber);

@@ -2,7 +2,6 @@
 
 #include "Runtime/Geometry/TestRand.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Runtime/Testing/CaseTestRegistration.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <math.h>
@@ -68,20 +67,6 @@ namespace
         return aabb;
     }
 
-    void CalcHullBounds_FrustumCompletelyOutsideHull(TestFrustumData data)
-    {
-        MinMaxAABB aabb = TestUnitHullAgainstFrustum(data);
-        CHECK(!aabb.IsValid());
-    }
-
-    void CalcHullBounds_FrustumIntersectsHull(FrustumIntersectsHullCase c)
-    {
-        MinMaxAABB aabb = TestUnitHullAgainstFrustum(c.data);
-        CHECK_CLOSE(aabb.GetMin().x, c.expected.minX, 0.000001f);
-        CHECK_CLOSE(aabb.GetMin().y, c.expected.minY, 0.000001f);
-        CHECK_CLOSE(aabb.GetMax().x, c.expected.maxX, 0.000001f);
-        CHECK_CLOSE(aabb.GetMax().y, c.expected.maxY, 0.000001f);
-    }
 }
 
 UNIT_TEST_SUITE(BoundingUtils)
@@ -103,10 +88,13 @@ UNIT_TEST_SUITE(BoundingUtils)
             CHECK_CLOSE(1.0f, Magnitude(p - centre) / radius, 0.001f);
     }
 
-    CaseTestRegistration<TestFrustumData> calcHullBoundsFrustumCompletelyOutsideHull(
-        "CalcHullBounds_FrustumCompletelyOutsideHull", UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__,
-        &CalcHullBounds_FrustumCompletelyOutsideHull,
+    void CalcHullBounds_FrustumCompletelyOutsideHullCases(Testing::TestCaseEmitter<TestFrustumData>& emitter)
+    {
+        const struct
         {
+            const char* name;
+            TestFrustumData argument;
+        } cases[] = {
             { "Hull behind frustum (w < 0)", { Vector3f(0, 0, -5), 0.0f, 0.1f, 1.0f } },
             { "Hull beyond frustum far plane", { Vector3f(0, 0, 5), 0.0f, 0.1f, 1.0f } },
             { "Hull completely left of frustum", { Vector3f(5, 0, 0), 0.0f, 0.1f, 1.0f } },
@@ -114,12 +102,24 @@ UNIT_TEST_SUITE(BoundingUtils)
             { "Hull completely above frustum", { Vector3f(0, -5, 0), 0.0f, 0.1f, 1.0f } },
             { "Hull completely below frustum", { Vector3f(0, 5, 0), 0.0f, 0.1f, 1.0f } },
             { "Hull behind near plane but w > 0", { Vector3f(0, 0, 2), 0.0f, 4.0f, 10.0f } },
-        });
+        };
+        for (const auto& testCase : cases)
+            emitter.WithName(testCase.name).WithValues(testCase.argument);
+    }
 
-    CaseTestRegistration<FrustumIntersectsHullCase> calcHullBoundsFrustumIntersectsHull(
-        "CalcHullBounds_FrustumIntersectsHull", UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__,
-        &CalcHullBounds_FrustumIntersectsHull,
+    PARAMETRIC_TEST(CalcHullBounds_FrustumCompletelyOutsideHull, CalcHullBounds_FrustumCompletelyOutsideHullCases, TestFrustumData data)
+    {
+        MinMaxAABB aabb = TestUnitHullAgainstFrustum(data);
+        CHECK(!aabb.IsValid());
+    }
+
+    void CalcHullBounds_FrustumIntersectsHullCases(Testing::TestCaseEmitter<FrustumIntersectsHullCase>& emitter)
+    {
+        const struct
         {
+            const char* name;
+            FrustumIntersectsHullCase argument;
+        } cases[] = {
             { "Frustum completely inside hull", { { Vector3f(0, 0, 0), 0.0f, 0.1f, 0.2f }, { -1.0f, -1.0f, 1.0f, 1.0f } } },
             { "Hull completely inside frustum", { { Vector3f(0, 0, 3), 0.0f, 1.0f, 5.0f }, { -0.5f, -0.5f, 0.5f, 0.5f } } },
             { "Hull intersects frustum near, top, bottom, left, right planes", { { Vector3f(0, 0, 0), 0.0f, 0.1f, 5.0f }, { -1.0f, -1.0f, 1.0f, 1.0f } } },
@@ -128,7 +128,19 @@ UNIT_TEST_SUITE(BoundingUtils)
             { "Hull tangent to frustum near plane", { { Vector3f(1, 0, 2), 0.0f, 1.0f, 10.0f }, { -1.0f, -1.0f, 0.0f, 1.0f } } },
             { "Hull intersects frustum near plane", { { Vector3f(0, 0, 2), 0.0f, 2.0f, 10.0f }, { -0.5f, -0.5f, 0.5f, 0.5f } } },
             { "Hull intersects frustum near plane with rotation and clipping", { { Vector3f(2, 0, 2), 0.785398185f, 3.0f, 10.0f }, { -0.414214f, -0.333333f, 0.414214f, 0.333333f } } },
-        });
+        };
+        for (const auto& testCase : cases)
+            emitter.WithName(testCase.name).WithValues(testCase.argument);
+    }
+
+    PARAMETRIC_TEST(CalcHullBounds_FrustumIntersectsHull, CalcHullBounds_FrustumIntersectsHullCases, FrustumIntersectsHullCase c)
+    {
+        MinMaxAABB aabb = TestUnitHullAgainstFrustum(c.data);
+        CHECK_CLOSE(aabb.GetMin().x, c.expected.minX, 0.000001f);
+        CHECK_CLOSE(aabb.GetMin().y, c.expected.minY, 0.000001f);
+        CHECK_CLOSE(aabb.GetMax().x, c.expected.maxX, 0.000001f);
+        CHECK_CLOSE(aabb.GetMax().y, c.expected.maxY, 0.000001f);
+    }
 }
 
 // Behaviour no suite above covers.

@@ -2,11 +2,27 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace
+{
+    // Set in forked children only.
+    bool gInChildProcess = false;
+}
+
+// The leak checker's hook, asked at exit: a forked child holds a copy of the
+// parent's memory, so its "leaks" are the parent's live blocks, and its
+// report would mix into the output the test reads.
+extern "C" int __lsan_is_turned_off()
+{
+    return gInChildProcess ? 1 : 0;
+}
 
 ScopedConsoleCapture::ScopedConsoleCapture()
     : m_SavedStdout(-1)
@@ -71,6 +87,7 @@ ChildProcessResult RunInChildProcess(void (*function)(void* userData), void* use
     }
     if (child == 0)
     {
+        gInChildProcess = true;
         close(pipeFds[0]);
         dup2(pipeFds[1], STDOUT_FILENO);
         dup2(pipeFds[1], STDERR_FILENO);
@@ -105,4 +122,64 @@ ChildProcessResult RunInChildProcess(void (*function)(void* userData), void* use
     result.signaled = WIFSIGNALED(status);
     result.signalNumber = result.signaled ? WTERMSIG(status) : 0;
     return result;
+}
+
+namespace
+{
+    int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+    {
+        remove(path);
+        return 0;
+    }
+}
+
+ScopedTemporaryFolder::ScopedTemporaryFolder()
+{
+    char path[] = "/tmp/ozmar-log-XXXXXX";
+    if (mkdtemp(path) != nullptr)
+        m_Path = path;
+}
+
+ScopedTemporaryFolder::~ScopedTemporaryFolder()
+{
+    if (m_Path.empty())
+        return;
+    // Folders removed after their contents; symbolic links are not followed.
+    nftw(m_Path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::string ScopedTemporaryFolder::Join(const std::string& relative) const
+{
+    return m_Path + "/" + relative;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0755);
+    FILE* file = fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+    return fclose(file) == 0 && written;
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    FILE* file = fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return "<missing>";
+    std::string text;
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        text.append(buffer, count);
+    fclose(file);
+    return text;
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
 }

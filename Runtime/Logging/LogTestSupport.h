@@ -34,3 +34,27 @@ struct ChildProcessResult
 // Runs function(userData) in a forked child without core dumps and with its
 // console captured; the child exits with 0 when the function returns.
 ChildProcessResult RunInChildProcess(void (*function)(void* userData), void* userData);
+
+// A fresh folder under /tmp, removed with everything in it at the end.
+class ScopedTemporaryFolder
+{
+public:
+    ScopedTemporaryFolder();
+    ~ScopedTemporaryFolder();
+
+    const std::string& Path() const { return m_Path; }
+    // Path() + "/" + relative.
+    std::string Join(const std::string& relative) const;
+
+    ScopedTemporaryFolder(const ScopedTemporaryFolder&) = delete;
+    ScopedTemporaryFolder& operator=(const ScopedTemporaryFolder&) = delete;
+
+private:
+    std::string m_Path;
+};
+
+// Creates the parent folders and writes the text; false on failure.
+bool WriteTextFile(const std::string& path, const std::string& text);
+// The whole file, or "<missing>" when it cannot be read.
+std::string ReadTextFile(const std::string& path);
+bool PathExists(const std::string& path);

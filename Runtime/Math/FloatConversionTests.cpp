@@ -1,7 +1,6 @@
 #include "Runtime/Math/FloatConversion.h"
 
 #include "Runtime/Testing/Testing.h"
-#include "Runtime/Testing/CaseTestRegistration.h"
 
 #include <cfloat>
 
@@ -70,17 +69,16 @@ UNIT_TEST_SUITE(FloatConversion)
         float to;
     };
 
-    void TestNextTowardTest(NextTowardCase c)
-    {
-        CHECK_EQUAL(c.expected, NextToward(c.from, c.to));
-    }
-
     const float kInf = std::numeric_limits<float>::infinity();
     const float kDenorm = BitsAsFloat(0x00000001u);
 
-    CaseTestRegistration<NextTowardCase> testNextTowardTest("TestNextTowardTest", UnitTestSuite::GetSuiteName(),
-        UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &TestNextTowardTest,
+    void TestNextTowardTestCases(Testing::TestCaseEmitter<NextTowardCase>& emitter)
+    {
+        const struct
         {
+            const char* name;
+            NextTowardCase argument;
+        } cases[] = {
             { "inf towards inf does not change", { kInf, kInf, kInf } },
             { "-inf towards -inf does not change", { -kInf, -kInf, -kInf } },
             { "inf-1ulps towards inf results in inf", { kInf, FLT_MAX, kInf } },
@@ -99,7 +97,15 @@ UNIT_TEST_SUITE(FloatConversion)
             { "2 towards -4 results in 2-1ulps", { BitsAsFloat(0x3FFFFFFFu), 2.0f, -4.0f } },
             { "-2 towards 4 results in -2+1ulps", { BitsAsFloat(0xBFFFFFFFu), -2.0f, 4.0f } },
             { "-2 towards -4 results in -2-1ulps", { BitsAsFloat(0xC0000001u), -2.0f, -4.0f } },
-        });
+        };
+        for (const auto& testCase : cases)
+            emitter.WithName(testCase.name).WithValues(testCase.argument);
+    }
+
+    PARAMETRIC_TEST(TestNextTowardTest, TestNextTowardTestCases, NextTowardCase c)
+    {
+        CHECK_EQUAL(c.expected, NextToward(c.from, c.to));
+    }
 
     TEST(FloatConversionTests_FloatToHalf)
     {
@@ -134,14 +140,13 @@ UNIT_TEST_SUITE(FloatConversion)
         uint32_t floatBits;
     };
 
-    void TestFloatToHalfTest(FloatToHalfCase c)
+    void TestFloatToHalfTestCases(Testing::TestCaseEmitter<FloatToHalfCase>& emitter)
     {
-        CHECK_EQUAL(c.expected, FloatToHalfConverter::ConvertBits(c.floatBits));
-    }
-
-    CaseTestRegistration<FloatToHalfCase> testFloatToHalfTest("TestFloatToHalfTest", UnitTestSuite::GetSuiteName(),
-        UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &TestFloatToHalfTest,
+        const struct
         {
+            const char* name;
+            FloatToHalfCase argument;
+        } cases[] = {
             { "DenormMinRounding025DoesNotRound", { 0x0000, 0x32800000u } },
             { "DenormMinRounding050Rounds", { 0x0001, 0x33000000u } },
             { "DenormMinRounding100DoesNotRound", { 0x0001, 0x33800000u } },
@@ -190,7 +195,15 @@ UNIT_TEST_SUITE(FloatConversion)
             { "NaNPreservesPayload2", { 0xFD08, 0xFF810000u } },
             { "NaNPreservesQuietFlag1", { 0x7F00, 0x7FC00001u } },
             { "NaNPreservesQuietFlag2", { 0xFF00, 0xFFC00001u } },
-        });
+        };
+        for (const auto& testCase : cases)
+            emitter.WithName(testCase.name).WithValues(testCase.argument);
+    }
+
+    PARAMETRIC_TEST(TestFloatToHalfTest, TestFloatToHalfTestCases, FloatToHalfCase c)
+    {
+        CHECK_EQUAL(c.expected, FloatToHalfConverter::ConvertBits(c.floatBits));
+    }
 
     TEST(FloatConversionTests_IsFinite)
     {

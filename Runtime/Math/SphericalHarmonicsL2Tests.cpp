@@ -100,14 +100,6 @@ namespace
         int m_Created = 0;
     };
 
-    int CountOccurrences(const std::string& text, const std::string& part)
-    {
-        int count = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-            ++count;
-        return count;
-    }
-
     SphericalHarmonicsL2 AmbientSet(float value)
     {
         SphericalHarmonicsL2 sh;
@@ -218,14 +210,9 @@ UNIT_TEST_SUITE(SphericalHarmonicsL2Operations)
     {
         std::vector<SphericalHarmonicsL2> sets(2000, AmbientSet(0.25f));
         TestPropertySheet sheet;
-        std::string console;
-        {
-            ScopedConsoleCapture capture;
-            ConvertAndCopySHCoefficientArraysToPropertySheet(sheet, sets.data(), sets.size(), 0);
-            console = capture.GetText();
-        }
-        CHECK_EQUAL(1, CountOccurrences(console, "Clamp count to 1023"));
-        CHECK_EQUAL(0, CountOccurrences(console, "destStart is out of range"));
+        // Once, and nothing else: any other message would fail the test.
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "Clamp count to 1023");
+        ConvertAndCopySHCoefficientArraysToPropertySheet(sheet, sets.data(), sets.size(), 0);
         CHECK_EQUAL(7, sheet.m_Created);
         for (int i = 0; i < kSHConstantCount; ++i)
         {
@@ -244,13 +231,10 @@ UNIT_TEST_SUITE(SphericalHarmonicsL2Operations)
         TestPropertySheet sheet;
         for (int i = 0; i < kSHConstantCount; ++i)
             sheet.AddArray(kSHConstantPropertyNames[i], 1023, Vector4f(-1, -1, -1, -1));
-        std::string console;
         for (int destStart : { 1023, -1 })
         {
-            ScopedConsoleCapture capture;
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "destStart is out of range. Ignoring.");
             ConvertAndCopySHCoefficientArraysToPropertySheet(sheet, sets.data(), sets.size(), destStart);
-            console = capture.GetText();
-            CHECK_EQUAL(1, CountOccurrences(console, "destStart is out of range. Ignoring."));
         }
         CHECK_EQUAL(-1.0f, SetValueAt(sheet, 1022));
         CHECK_EQUAL(-1.0f, SetValueAt(sheet, 0));
@@ -280,10 +264,9 @@ UNIT_TEST_SUITE(SphericalHarmonicsL2Operations)
     TEST(Upload_OfNoSets_CreatesNothing)
     {
         TestPropertySheet sheet;
-        ScopedConsoleCapture capture;
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "destStart is out of range. Ignoring.");
         ConvertAndCopySHCoefficientArraysToPropertySheet(sheet, static_cast<const SphericalHarmonicsL2*>(nullptr), 0, 0);
         CHECK_EQUAL(0, sheet.m_Created);
-        CHECK_EQUAL(1, CountOccurrences(capture.GetText(), "destStart is out of range. Ignoring."));
     }
 
     TEST(ProbeOcclusionUpload_CreatesClampsAndCopies)
@@ -292,16 +275,11 @@ UNIT_TEST_SUITE(SphericalHarmonicsL2Operations)
         for (size_t i = 0; i < occlusion.size(); ++i)
             occlusion[i] = Vector4f(float(i), 0, 0, 1);
         TestPropertySheet sheet;
-        std::string console;
-        {
-            ScopedConsoleCapture capture;
-            CopyProbeOcclusionArrayToPropertySheet(sheet, occlusion.data(), occlusion.size(), 0);
-            CopyProbeOcclusionArrayToPropertySheet(sheet, occlusion.data(), 2, 1022);
-            CopyProbeOcclusionArrayToPropertySheet(sheet, occlusion.data(), 2, 1023);
-            console = capture.GetText();
-        }
-        CHECK_EQUAL(1, CountOccurrences(console, "Clamp count to 1023"));
-        CHECK_EQUAL(1, CountOccurrences(console, "destStart is out of range. Ignoring."));
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "Clamp count to 1023");
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "destStart is out of range. Ignoring.");
+        CopyProbeOcclusionArrayToPropertySheet(sheet, occlusion.data(), occlusion.size(), 0);
+        CopyProbeOcclusionArrayToPropertySheet(sheet, occlusion.data(), 2, 1022);
+        CopyProbeOcclusionArrayToPropertySheet(sheet, occlusion.data(), 2, 1023);
         const int index = sheet.Find(kProbesOcclusionPropertyName);
         CHECK(index >= 0);
         if (index >= 0)

@@ -19,6 +19,8 @@ INTEGRATION_TEST_SUITE(PlayerConnection)
 
     TEST_FIXTURE(ConnectionFixture, Initialize_PrintsTheInitializedLineOnlyOnce)
     {
+        // The running test's reporter would otherwise keep the console text to itself.
+        EnableFullLogOutputForCurrentTest();
         ScopedConsoleCapture console;
         PlayerConnection::Initialize("/data/folder", false);
         PlayerConnection::Initialize("/other/folder", false);
@@ -48,6 +50,7 @@ INTEGRATION_TEST_SUITE(PlayerConnection)
         PlayerConnectionConfig config;
         config.guid = 1234567;
         config.debug = true;
+        EnableFullLogOutputForCurrentTest();
         ScopedConsoleCapture console;
         PlayerConnection::Initialize("data", false, config);
 

@@ -1,16 +1,22 @@
 #include "Runtime/Testing/NativeTestHarness.h"
 
 #include "External/UnitTest++/src/UnitTest++.h"
-#include "Runtime/Testing/HarnessCommandLine.h"
-#include "Runtime/Testing/HarnessConsoleReporter.h"
-#include "Runtime/Testing/HarnessTestSelection.h"
+#include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Testing/ConsoleTestReporter.h"
 #include "Runtime/Testing/HarnessWatchdog.h"
+#include "Runtime/Testing/NativeTestServices.h"
+#include "Runtime/Testing/ParametricTest.h"
 #include "Runtime/Testing/TestCategories.h"
+#include "Runtime/Testing/TestFilter.h"
 #include "Runtime/Testing/TestListWalk.h"
+#include "Runtime/Testing/TestText.h"
+#include "Runtime/Utilities/Argv.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -18,83 +24,151 @@
 
 namespace
 {
-    const char* const kKnownOptions[] = {
-        "runNativeTests", "listNativeTests", "nativeTestsCategory", "nativeTestsSummaryOnly",
+    // The player's test switches this executable understands, and its own:
+    // the source folder a shard runs, whether it must find tests, the
+    // per-test time limit and the per-suite test counts.
+    const char* const kKnownSwitches[] = {
+        "runNativeTests", "listNativeTests", "nativeTestsCategory", "nativeTestsSummaryOnly", "dontReportPerformanceData",
         "nativeTestsSourcePrefix", "nativeTestsRequireTests", "nativeTestsTimeout", "nativeTestsSuiteCounts", nullptr
     };
 
-    const char kNoCategoryMessage[] =
-        "DOES NOT HAVE AN ASSOCIATED SUITE, PLEASE USE A SPECIFIC SUITE e.g. UNIT_TEST_SUITE, INTEGRATION_TEST_SUITE, etc.";
+    // A switch is "-" and a name; "-" and a digit is a (negative) value.
+    bool IsSwitch(const char* argument)
+    {
+        return argument[0] == '-' && argument[1] != '\0' && !isdigit(static_cast<unsigned char>(argument[1]));
+    }
 
-    // Stands in for a selected test registered without a category, so that it
-    // fails loudly instead of being skipped.
-    class NoCategoryTest : public UnitTest::Test
+    bool ReportUnknownSwitches()
+    {
+        bool unknown = false;
+        for (int i = 1; i < GetArgc(); ++i)
+        {
+            const char* const argument = GetArgv()[i];
+            if (!IsSwitch(argument))
+                continue;
+            bool known = false;
+            for (const char* const* name = kKnownSwitches; *name != nullptr && !known; ++name)
+                known = strcasecmp(argument + 1, *name) == 0;
+            if (!known)
+            {
+                fprintf(stderr, "NativeTests: unknown option %s\n", argument);
+                unknown = true;
+            }
+        }
+        return unknown;
+    }
+
+    // The shard's source folder ("./Runtime/Core/"), on top of the filter.
+    class SourcePrefix
     {
     public:
-        explicit NoCategoryTest(const UnitTest::TestDetails& wrapped)
-            : UnitTest::Test(wrapped.testName, wrapped.suiteName, Testing::kUnitTestCategory, wrapped.filename, wrapped.lineNumber)
+        explicit SourcePrefix(const core::string& prefix)
+            : m_Prefix(prefix)
         {
         }
 
-        void RunImpl() const override
+        bool Contains(const UnitTest::Test& test) const
         {
-            (*UnitTest::CurrentTest::Results())->OnTestFailure(m_details, kNoCategoryMessage);
+            return m_Prefix.empty() || strncmp(test.m_details.filename, m_Prefix.c_str(), m_Prefix.size()) == 0;
         }
+
+    private:
+        core::string m_Prefix;
     };
 
     // Categories as the player's runner picks them: those given, else every
     // category except Performance and Stress when no name filter narrows the run.
-    std::vector<std::string> ChooseCategories(const HarnessCommandLine& commandLine, const std::vector<std::string>& nameFilters)
+    std::vector<core::string> ChooseCategories(const std::vector<core::string>& nameFilters)
     {
-        std::vector<std::string> categories = commandLine.Values("nativeTestsCategory");
+        std::vector<core::string> categories = GetValuesForARGV("nativeTestsCategory");
         if (!categories.empty())
             return categories;
         for (const char* category : Testing::gAllTestCategories)
         {
-            const std::string name = category;
-            if (nameFilters.empty() && (name == Testing::kPerformanceTestCategory || name == Testing::kStressTestCategory))
+            if (nameFilters.empty() && (strcmp(category, Testing::kPerformanceTestCategory) == 0 || strcmp(category, Testing::kStressTestCategory) == 0))
                 continue;
-            categories.push_back(HarnessTestSelection::ToLower(name));
+            categories.push_back(Testing::detail::ToLowerText(core::string(category)));
         }
         return categories;
     }
 
-    int ListTests(HarnessTestSelection& selection, const std::vector<std::string>& categories)
+    void SetUpFilterForRunningCategory(TestFilter& filter, const core::string& category)
     {
-        int count = 0;
-        for (const std::string& category : categories)
-        {
-            printf("--------- %s Tests:\n", category.c_str());
-            selection.SetCategory(category);
-            std::string lastFile;
-            ForEachRegisteredTest([&](const UnitTest::Test& test) {
-                if (!selection.Accepts(test))
-                    return;
-                const UnitTest::TestDetails& details = test.m_details;
-                if (lastFile != details.filename)
-                {
-                    lastFile = details.filename;
-                    printf("  %s\n", details.filename);
-                }
-                printf("\t[%s] %s\n", details.suiteName, details.testName);
-                ++count;
-            });
-            printf("%i test%s\n", count, count == 1 ? "" : "s");
-        }
-        return 0;
+        filter.ClearIgnoredTests();
+        filter.ClearCategories();
+        filter.AddCategory(category);
     }
 
-    // Every registered test, whatever its category, counted per suite: the
-    // registration check compares this with the checked-in list, so a suite
-    // whose source was dropped from the build cannot vanish unnoticed.
-    int PrintSuiteCounts()
+    void ListTests(TestFilter& filter, const SourcePrefix& prefix, const std::vector<core::string>& categories)
+    {
+        struct TestInfo
+        {
+            std::string suiteName;
+            core::string testName;
+        };
+
+        int count = 0;
+        for (const core::string& category : categories)
+        {
+            printf_console("--------- %s Tests:\n", category.c_str());
+            SetUpFilterForRunningCategory(filter, category);
+            std::map<std::string, std::vector<TestInfo> > testsByFile;
+            ForEachRegisteredTest([&](const UnitTest::Test& test) {
+                if (prefix.Contains(test) && filter(&test))
+                    testsByFile[test.m_details.filename].push_back(TestInfo{ test.m_details.suiteName, Testing::detail::EscapeTestName(test.m_details.testName) });
+            });
+            for (const auto& file : testsByFile)
+            {
+                printf_console("  %s\n", file.first.c_str());
+                for (const TestInfo& info : file.second)
+                {
+                    printf_console("\t[%s] %s\n", info.suiteName.c_str(), info.testName.c_str());
+                    ++count;
+                }
+            }
+            printf_console("%i test%s\n", count, count == 1 ? "" : "s");
+        }
+    }
+
+    // Every registered test, parametric instances included, counted per suite:
+    // the registration check compares this with the checked-in list, so a
+    // suite whose source was dropped from the build cannot vanish unnoticed.
+    void PrintSuiteCounts()
     {
         std::map<std::string, int> counts;
         ForEachRegisteredTest([&](const UnitTest::Test& test) { ++counts[test.m_details.suiteName]; });
         for (const auto& entry : counts)
             printf("%s %d\n", entry.first.c_str(), entry.second);
-        return 0;
     }
+
+    // The console reporter, telling the watchdog which test runs.
+    class HarnessReporter : public ConsoleTestReporter
+    {
+    public:
+        explicit HarnessReporter(HarnessWatchdog& watchdog)
+            : m_Watchdog(watchdog)
+        {
+        }
+
+        void ReportTestStart(const UnitTest::TestDetails& details) override
+        {
+            ++m_TestsRun;
+            m_Watchdog.TestStarted(details.suiteName, details.testName);
+            ConsoleTestReporter::ReportTestStart(details);
+        }
+
+        void ReportTestFinish(const UnitTest::TestDetails& details, float secondsElapsed) override
+        {
+            ConsoleTestReporter::ReportTestFinish(details, secondsElapsed);
+            m_Watchdog.TestFinished();
+        }
+
+        int GetTestsRun() const { return m_TestsRun; }
+
+    private:
+        HarnessWatchdog& m_Watchdog;
+        int m_TestsRun = 0;
+    };
 
     struct CategoryRunResult
     {
@@ -102,82 +176,106 @@ namespace
         int failedTests;
     };
 
-    CategoryRunResult RunCategory(HarnessTestSelection& selection, bool summaryOnly, HarnessWatchdog& watchdog)
+    CategoryRunResult RunCategory(TestFilter& filter, const SourcePrefix& prefix, bool summaryOnly, HarnessWatchdog& watchdog)
     {
-        HarnessConsoleReporter reporter(summaryOnly, watchdog);
-
         size_t longestSuite = 0;
         size_t longestName = 0;
         std::vector<UnitTest::Test*> wrappers;
         ForEachRegisteredTest([&](const UnitTest::Test& test) {
-            if (!selection.Filter(test))
+            if (!prefix.Contains(test) || !filter.Filter(&test))
                 return;
             longestSuite = std::max(longestSuite, strlen(test.m_details.suiteName));
-            longestName = std::max(longestName, strlen(test.m_details.testName));
-            if (!HarnessTestSelection::HasValidCategory(test))
+            longestName = std::max(longestName, Testing::detail::EscapeTestName(test.m_details.testName).size());
+            if (!TestFilter::HasValidCategory(&test))
                 wrappers.push_back(new NoCategoryTest(test.m_details));
         });
+
+        HarnessReporter reporter(watchdog);
+        reporter.SetSummaryOnly(summaryOnly);
+        reporter.SetFirstColumnWidth(static_cast<int>(longestSuite + 4));
+        reporter.SetSecondColumnWidth(static_cast<int>(longestSuite + 4 + longestName + 4));
+        reporter.SetAfterTestHook(&PlatformSpecificIntraTestHandler);
+        Testing::SetTestReporter(&reporter);
+
         for (UnitTest::Test* wrapper : wrappers)
             UnitTest::Test::GetTestList().AddProcedurallyGeneratedTest(wrapper);
-        reporter.SetColumnWidths(static_cast<int>(longestSuite + 4), static_cast<int>(longestSuite + 4 + longestName + 4));
 
-        UnitTest::TestRunner runner(reporter);
-        runner.RunMatchingTests(UnitTest::Test::GetTestList(), nullptr, [&](const UnitTest::Test* test) { return selection.Accepts(*test); });
-        return CategoryRunResult{reporter.GetTestsRun(), reporter.GetFailedTestCount()};
+        {
+            UnitTest::TestRunner runner(reporter);
+            reporter.BeginRecordingCodeCoverage();
+            runner.RunMatchingTests(UnitTest::Test::GetTestList(), nullptr,
+                [&](const UnitTest::Test* test) { return prefix.Contains(*test) && filter(test); });
+            reporter.EndRecordingCodeCoverage();
+        }
+
+        const CategoryRunResult result = { reporter.GetTestsRun(), static_cast<int>(reporter.GetFailedTests().size()) };
+        reporter.ReportIgnoredTests(filter.GetIgnoredTests());
+        Testing::SetTestReporter(nullptr);
+        return result;
     }
 }
 
-int RunNativeTestHarness(int argc, const char* const* argv)
+int RunNativeTestHarness()
 {
-    const HarnessCommandLine commandLine(argc, argv);
-
-    const std::vector<std::string> unknown = commandLine.UnknownOptions(kKnownOptions);
-    if (!unknown.empty())
-    {
-        for (const std::string& option : unknown)
-            fprintf(stderr, "NativeTests: unknown option -%s\n", option.c_str());
+    if (ReportUnknownSwitches())
         return 2;
+
+    Testing::g_IsRunningNativeTests = true;
+    Testing::ParametricTestBase::CreateAllTestInstances();
+
+    if (HasARGV("nativeTestsSuiteCounts"))
+    {
+        PrintSuiteCounts();
+        CleanupNativeTestResources();
+        return 0;
     }
 
-    if (commandLine.Has("nativeTestsSuiteCounts"))
-        return PrintSuiteCounts();
+    // From here on every message logged during a test goes to its reporter.
+    SetLogEntryHandler(&Testing::LogEntryHandlerForTests);
 
-    const bool list = commandLine.Has("listNativeTests");
+    const bool list = HasARGV("listNativeTests");
     // Without any switch the executable runs the default selection.
-    const bool run = commandLine.Has("runNativeTests") || !list;
-    const std::vector<std::string> nameFilters = commandLine.Values(commandLine.Has("runNativeTests") ? "runNativeTests" : "listNativeTests");
-    const std::vector<std::string> categories = ChooseCategories(commandLine, nameFilters);
+    const bool run = HasARGV("runNativeTests") || !list;
+    const std::vector<core::string> nameFilters = GetValuesForARGV(HasARGV("runNativeTests") ? "runNativeTests" : "listNativeTests");
+    const std::vector<core::string> categories = ChooseCategories(nameFilters);
 
-    HarnessTestSelection selection(nameFilters, commandLine.FirstValue("nativeTestsSourcePrefix", ""));
+    TestFilter filter(std::vector<core::string>(), nameFilters);
+    const SourcePrefix prefix(GetFirstValueForARGV("nativeTestsSourcePrefix"));
 
     if (list)
-        ListTests(selection, categories);
+        ListTests(filter, prefix, categories);
 
     if (!run)
+    {
+        SetLogEntryHandler(nullptr);
+        CleanupNativeTestResources();
         return 0;
+    }
 
-    const int timeoutSeconds = atoi(commandLine.FirstValue("nativeTestsTimeout", "300").c_str());
+    const int timeoutSeconds = atoi(GetFirstValueForARGV("nativeTestsTimeout").c_str());
     HarnessWatchdog watchdog(timeoutSeconds > 0 ? timeoutSeconds : 300);
 
-    const bool summaryOnly = commandLine.Has("nativeTestsSummaryOnly");
+    const bool summaryOnly = HasARGV("nativeTestsSummaryOnly");
+    PlatformSpecificPreTestSetup();
     int testsRun = 0;
     int failedTests = 0;
-    for (const std::string& category : categories)
+    for (const core::string& category : categories)
     {
-        printf("--------- %s Tests:\n", category.c_str());
-        selection.SetCategory(category);
-        const CategoryRunResult result = RunCategory(selection, summaryOnly, watchdog);
+        printf_console("--------- %s Tests:\n", category.c_str());
+        SetUpFilterForRunningCategory(filter, category);
+        const CategoryRunResult result = RunCategory(filter, prefix, summaryOnly, watchdog);
         testsRun += result.testsRun;
         failedTests += result.failedTests;
     }
-    UnitTest::Test::CleanupTestList();
+    CleanupNativeTestResources();
 
     if (failedTests != 0)
-        printf("%i failures!\n", failedTests);
+        printf_console("%i failures!\n", failedTests);
     else
-        printf("All OK\n");
+        printf_console("All OK\n");
+    SetLogEntryHandler(nullptr);
 
-    if (testsRun == 0 && commandLine.Has("nativeTestsRequireTests"))
+    if (testsRun == 0 && HasARGV("nativeTestsRequireTests"))
     {
         fprintf(stderr, "NativeTests: no test matched the selection\n");
         return 1;

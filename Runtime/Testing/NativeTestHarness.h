@@ -1,9 +1,12 @@
 #pragma once
-// The development test executable's driver: selects built-in tests by category,
-// name and source folder, runs them one process-wide list walk per category and
-// prints a line per test and a summary.
+// The development test executable's driver: runs the built-in suites the way
+// the player's test run does (the same filter, categories, reporters and
+// parametric instances), without starting the player, and adds what CTest
+// shards need: selection by source folder, a per-test time limit and the
+// per-suite test counts.
 
-// Returns the process exit status: 0 when every selected test passed (or only a
-// listing was asked for), 1 when a test failed or nothing matched a shard that
-// requires tests, 2 on a bad command line.
-int RunNativeTestHarness(int argc, const char* const* argv);
+// Reads the command line set up with SetupArgv. Returns the process exit
+// status: 0 when every selected test passed (or only a listing was asked
+// for), 1 when a test failed or nothing matched a shard that requires tests,
+// 2 on an unknown switch.
+int RunNativeTestHarness();

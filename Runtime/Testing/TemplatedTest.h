@@ -11,12 +11,19 @@
 // T names the type under test. The fixture form takes the fixture as written
 // with T, usually a class template over it (DummyFixture<T>); its members are
 // then reached through this->.
+//
+// The parametric forms take a case source and the body's parameters in
+// parentheses; each case of each type becomes a test "Name<Type>(Case)":
+//
+//     TEMPLATED_PARAMETRIC_TEST(InsertKeepsValue, KeyCases, (int key), vector_map<int, bool>)
+//     TEMPLATED_PARAMETRIC_TEST_FIXTURE(DummyFixture<T>, InsertKeepsValue, KeyCases, (int key), vector_map<int, bool>)
 
 #include "External/UnitTest++/src/CurrentTest.h"
 #include "External/UnitTest++/src/Test.h"
 #include "External/UnitTest++/src/TestFactory.h"
 #include "External/UnitTest++/src/TestList.h"
 #include "External/UnitTest++/src/TestSuite.h"
+#include "Runtime/Testing/ParametricTest.h"
 
 #include <cstddef>
 #include <type_traits>
@@ -36,6 +43,32 @@ public:
     static UnitTest::Test* Create(void*)
     {
         return new TestClass();
+    }
+
+    void Register()
+    {
+        UnitTest::Test::GetTestList().AddTestFactory(this);
+    }
+};
+
+// The parametric test of one per-type test class, which provides the static
+// GenerateTestCases, RunImpl and CreateAttributes and its identity. Also
+// constant-initialised; it joins the parametric tests in definition order.
+template<typename TestClass>
+class ParametricTestRegistrator : public Testing::ParametricTest<typename TestClass::Function>
+{
+public:
+    typedef Testing::ParametricTest<typename TestClass::Function> Base;
+
+    constexpr ParametricTestRegistrator()
+        : Base(typename Base::DeferRegistration(), &TestClass::GenerateTestCases, &TestClass::RunImpl, &TestClass::CreateAttributes)
+    {
+    }
+
+    void Register()
+    {
+        Base::Register(TestClass::GetTestName(), TestClass::GetSuiteName(), TestClass::GetCategory(), TestClass::GetFileName(),
+            TestClass::GetLine());
     }
 };
 
@@ -173,8 +206,8 @@ namespace Testing
                     Names::kTestName, Names::kTypeTexts, IndexInList<T, typename Names::Types>::value);
         };
 
-        // Appends the per-type factories in type-list order. Binder::Get<T>()
-        // gives the factory of the type T.
+        // Registers the per-type registrators in type-list order.
+        // Binder::Get<T>() gives the registrator of the type T.
         template<typename Binder, typename List>
         struct TemplatedTestAdder;
 
@@ -183,14 +216,15 @@ namespace Testing
         {
             TemplatedTestAdder()
             {
-                (UnitTest::Test::GetTestList().AddTestFactory(Binder::template Get<Types>()), ...);
+                (Binder::template Get<Types>()->Register(), ...);
             }
         };
     }
 }
 
 // Names, the per-type registrator holder and the adder common to the forms.
-#define UNITTEST_IMPL_TEMPLATED_TEST_REGISTRATION(Name, ...)                                                                      \
+// RegistratorOfT is the registrator type of one listed type T.
+#define UNITTEST_IMPL_TEMPLATED_REGISTRATION(Name, RegistratorOfT, ...)                                                           \
     struct Test##Name##Names                                                                                                      \
     {                                                                                                                             \
         typedef ::Testing::detail::TypeList<__VA_ARGS__> Types;                                                                   \
@@ -210,12 +244,15 @@ namespace Testing
     struct Test##Name##Binder                                                                                                     \
     {                                                                                                                             \
         template<typename T>                                                                                                      \
-        static ::UnitTest::TestFactory* Get()                                                                                     \
+        static RegistratorOfT* Get()                                                                                              \
         {                                                                                                                         \
-            return &Test##Name##Registrator<::TemplatedTestRegistrator<Test##Name<T> >, T>::instance;                               \
+            return &Test##Name##Registrator<RegistratorOfT, T>::instance;                                                         \
         }                                                                                                                         \
     };                                                                                                                            \
     static ::Testing::detail::TemplatedTestAdder<Test##Name##Binder, Test##Name##Names::Types> adder##Name;
+
+#define UNITTEST_IMPL_TEMPLATED_TEST_REGISTRATION(Name, ...) \
+    UNITTEST_IMPL_TEMPLATED_REGISTRATION(Name, ::TemplatedTestRegistrator<Test##Name<T> >, __VA_ARGS__)
 
 #define UNITTEST_IMPL_TEMPLATED_TEST_CONSTRUCTOR(Name)                                                                            \
     Test##Name()                                                                                                                  \
@@ -264,3 +301,66 @@ namespace Testing
     UNITTEST_IMPL_TEMPLATED_TEST_REGISTRATION(Name, __VA_ARGS__)                                                                  \
     template<typename T>                                                                                                          \
     void Test##Name##Helper<T>::RunImpl()
+
+
+// Identity of a per-type parametric test class, for its registrator.
+#define UNITTEST_IMPL_TEMPLATED_PARAMETRIC_IDENTITY(Name)                                                                         \
+    static char const* GetTestName() { return ::Testing::detail::TemplatedTestNameOf<Test##Name##Names, T>::value.text; }        \
+    static char const* GetSuiteName() { return UnitTestSuite::GetSuiteName(); }                                                   \
+    static char const* GetCategory() { return UnitTestSuite::GetSuiteCategory(); }                                                \
+    static char const* GetFileName() { return __FILE__; }                                                                         \
+    static int GetLine() { return __LINE__; }
+
+#define TEMPLATED_PARAMETRIC_TEST(Name, Source, Parameters, ...)                                                                  \
+    struct Test##Name##Names;                                                                                                     \
+    template<typename T>                                                                                                          \
+    class Test##Name                                                                                                              \
+    {                                                                                                                             \
+    public:                                                                                                                       \
+        typedef void(*Function) Parameters;                                                                                       \
+        static void RunImpl Parameters;                                                                                           \
+        static void GenerateTestCases(typename ::Testing::ParametricTestTraits<Function>::Emitter& emitter) { Source(emitter); } \
+        static void CreateAttributes(::Testing::TestAttributeList&) {}                                                            \
+        UNITTEST_IMPL_TEMPLATED_PARAMETRIC_IDENTITY(Name)                                                                         \
+    };                                                                                                                            \
+    UNITTEST_IMPL_TEMPLATED_REGISTRATION(Name, ::ParametricTestRegistrator<Test##Name<T> >, __VA_ARGS__)                          \
+    template<typename T>                                                                                                          \
+    void Test##Name<T>::RunImpl Parameters
+
+// The per-type class derives from the fixture and is the body of each case;
+// its nested Registrator also records the fixture's name as written.
+#define TEMPLATED_PARAMETRIC_TEST_FIXTURE(Fixture, Name, Source, Parameters, ...)                                                 \
+    struct Test##Name##Names;                                                                                                     \
+    template<typename T>                                                                                                          \
+    class Test##Name : public Fixture                                                                                             \
+    {                                                                                                                             \
+    public:                                                                                                                       \
+        typedef void(*Function) Parameters;                                                                                       \
+        typedef typename ::Testing::ParametricTestTraits<Function>::TestCase TestCase;                                            \
+        explicit Test##Name(TestCase const& testCase)                                                                             \
+            : m_TestCase(testCase)                                                                                                \
+        {                                                                                                                         \
+        }                                                                                                                         \
+        void RunImpl Parameters;                                                                                                  \
+        static void GenerateTestCases(typename ::Testing::ParametricTestTraits<Function>::Emitter& emitter) { Source(emitter); } \
+        static void CreateAttributes(::Testing::TestAttributeList&) {}                                                            \
+        UNITTEST_IMPL_TEMPLATED_PARAMETRIC_IDENTITY(Name)                                                                         \
+        class Registrator : public ::Testing::ParametricTestWithFixture<Test##Name>                                               \
+        {                                                                                                                         \
+        public:                                                                                                                   \
+            constexpr Registrator()                                                                                               \
+                : ::Testing::ParametricTestWithFixture<Test##Name>(                                                               \
+                      typename ::Testing::ParametricTestWithFixture<Test##Name>::DeferRegistration(), #Fixture)                   \
+            {                                                                                                                     \
+            }                                                                                                                     \
+            void Register()                                                                                                       \
+            {                                                                                                                     \
+                ::Testing::ParametricTestWithFixture<Test##Name>::Register(GetTestName(), GetSuiteName(), GetCategory(),          \
+                    GetFileName(), GetLine());                                                                                    \
+            }                                                                                                                     \
+        };                                                                                                                        \
+        TestCase const& m_TestCase;                                                                                               \
+    };                                                                                                                            \
+    UNITTEST_IMPL_TEMPLATED_REGISTRATION(Name, typename Test##Name<T>::Registrator, __VA_ARGS__)                                  \
+    template<typename T>                                                                                                          \
+    void Test##Name<T>::RunImpl Parameters

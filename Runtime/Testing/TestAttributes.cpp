@@ -43,6 +43,21 @@ namespace TestAttributes
         return new NotYetImplemented(reason);
     }
 
+    ConditionalIgnore* ConditionalIgnore::Clone() const
+    {
+        return new ConditionalIgnore(reason, predicate);
+    }
+
+    IgnoreLogMessages* IgnoreLogMessages::Clone() const
+    {
+        return new IgnoreLogMessages();
+    }
+
+    IgnoreWarnings* IgnoreWarnings::Clone() const
+    {
+        return new IgnoreWarnings();
+    }
+
     ExternalCSharpResource* ExternalCSharpResource::Clone() const
     {
         return new ExternalCSharpResource(path);

@@ -78,6 +78,52 @@ namespace TestAttributes
         char const* const reason;
     };
 
+    // Skips the test when the predicate, asked each time the runner selects
+    // tests, says so; a missing predicate never skips.
+    class ConditionalIgnore : public BaseAttribute
+    {
+    public:
+        typedef bool (*Predicate)();
+
+        ConditionalIgnore(char const* reason_, Predicate predicate_)
+            : BaseAttribute(kConditionalIgnore)
+            , reason(reason_)
+            , predicate(predicate_)
+        {
+        }
+
+        ConditionalIgnore* Clone() const override;
+
+        bool ShouldIgnore() const { return predicate != nullptr && predicate(); }
+
+        char const* const reason;
+        Predicate const predicate;
+    };
+
+    // Plain log messages of the test do not fail it.
+    class IgnoreLogMessages : public BaseAttribute
+    {
+    public:
+        IgnoreLogMessages()
+            : BaseAttribute(kIgnoreLogMessages)
+        {
+        }
+
+        IgnoreLogMessages* Clone() const override;
+    };
+
+    // Warnings of the test do not fail it.
+    class IgnoreWarnings : public BaseAttribute
+    {
+    public:
+        IgnoreWarnings()
+            : BaseAttribute(kIgnoreWarnings)
+        {
+        }
+
+        IgnoreWarnings* Clone() const override;
+    };
+
     // A script source beside the test's source that must be compiled for it.
     class ExternalCSharpResource : public BaseAttribute
     {

@@ -1,8 +1,12 @@
 #pragma once
-// What a built-in test source includes: the test framework and the suite
-// macros, one per category.
+// What a built-in test source includes: the test framework, the suite macros
+// (one per category), parametric tests and the announcement of expected
+// failures.
 
 #include "External/UnitTest++/src/UnitTest++.h"
+#include "Runtime/Testing/CheckCloseRelativeNoZero.h"
+#include "Runtime/Testing/NativeTestServices.h"
+#include "Runtime/Testing/ParametricTest.h"
 #include "Runtime/Testing/TestCategories.h"
 
 // Each opens the scope "Suite" + Name + "k" + category + "TestCategory"; the

@@ -1,5 +1,11 @@
 #include "Runtime/Testing/Testing.h"
 
+#include "Runtime/Core/Containers/String.h"
+#include "Runtime/Utilities/Word.h"
+
+#include <map>
+#include <string>
+
 UNIT_TEST_SUITE(Testing)
 {
     struct TypeWithFreeStreamingOperator
@@ -12,20 +18,14 @@ UNIT_TEST_SUITE(Testing)
         return stream << object.value;
     }
 
-    struct TypeWithStreamingOperatorForPointers
-    {
-        int value;
-    };
+    struct TypeWithStreamingOperatorForPointers { int value; };
 
     UnitTest::MemoryOutStream& operator<<(UnitTest::MemoryOutStream& stream, TypeWithStreamingOperatorForPointers const* object)
     {
         return stream << object->value;
     }
 
-    struct TypeWithoutStreamingOperator
-    {
-        int value;
-    };
+    struct TypeWithoutStreamingOperator { int value; };
 
     template<typename T> std::string Stringify(T const& value, char const* defaultText)
     {
@@ -70,5 +70,55 @@ UNIT_TEST_SUITE(Testing)
     {
         TypeWithStreamingOperatorForPointers const object = { 1 };
         CHECK_EQUAL("1", Stringify(&object, "no operator"));
+    }
+}
+
+// Every suite of the program, for the naming rule below.
+INTEGRATION_TEST_SUITE(Testing)
+{
+    // Orders suite names by the engine string's comparison.
+    struct StringLess
+    {
+        bool operator()(const core::string& a, const core::string& b) const { return a.compare(b) < 0; }
+    };
+
+    // One case per suite name, in name order: the suites of the factory
+    // tests, of the generated tests made so far and of every parametric
+    // test (whose instances may not exist yet). TemplatedTest is named
+    // after what it tests and is left out.
+    void AllTestSuiteNames(Testing::TestCaseEmitter<const char*>& emitter)
+    {
+        // The values are the tests' static suite names; the cases keep pointing at them.
+        std::map<core::string, const char*, StringLess> suiteNames;
+        const UnitTest::TestList& list = UnitTest::Test::GetTestList();
+        for (const UnitTest::TestFactory* factory = list.GetFirstFactory(); factory != nullptr; factory = factory->next)
+        {
+            UnitTest::Test* const test = factory->create(factory->userParam);
+            suiteNames.emplace(test->m_details.suiteName, test->m_details.suiteName);
+            delete test;
+        }
+        for (const UnitTest::Test* test = list.GetFirstGeneratedTest(); test != nullptr; test = test->next)
+            suiteNames.emplace(test->m_details.suiteName, test->m_details.suiteName);
+        for (const Testing::ParametricTestBase* test = Testing::ParametricTestBase::GetFirstParametricTest(); test != nullptr; test = test->GetNext())
+            suiteNames.emplace(test->GetSuiteName(), test->GetSuiteName());
+        suiteNames.erase("TemplatedTest");
+
+        for (const auto& suite : suiteNames)
+            emitter.WithValues(suite.second);
+    }
+
+    // A name ending in "Test" or "Tests" says nothing a suite name does not.
+
+
+
+
+
+
+
+
+    PARAMETRIC_TEST(TestSuite_DoesNotHave_TestsPostfix, AllTestSuiteNames, const char* suiteName)
+    {
+        CHECK(!EndsWith(suiteName, "Test"));
+        CHECK(!EndsWith(suiteName, "Tests"));
     }
 }

@@ -82,8 +82,7 @@ void SetupArgv(int argc, const char** argv)
     gKnownArgs[kNoGraphics] = HasSwitch("nographics");
     gKnownArgs[kTestRun] = HasSwitch("runTests") || HasSwitch("runEditorTests") || HasSwitch("runNativeTests");
     gKnownArgs[kAutomated] = HasSwitch("automated");
-    // "stackTraceLogType" and "forceFullStacktrace" are applied here once the
-    // logging entry takes per-type overrides.
+    ApplyStackTraceLogTypeSwitches();
 }
 
 int GetArgc()

@@ -270,6 +270,8 @@ UNIT_TEST_SUITE(ArgvParsing)
     {
         const char* args[] = { "player", "-password", "secret", "-PASSWORD", "shown", "-user", "me" };
         SetupArgv(7, args);
+        // The running test's reporter would otherwise keep the console text to itself.
+        EnableFullLogOutputForCurrentTest();
         ScopedConsoleCapture capture;
         PrintARGV();
         CHECK_EQUAL("player\n-password\n(hidden)\n-PASSWORD\nshown\n-user\nme\n", capture.GetText());

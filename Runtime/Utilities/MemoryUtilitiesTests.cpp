@@ -1,14 +1,24 @@
 #include "Runtime/Utilities/MemoryUtilities.h"
 
 #include "Runtime/Testing/Testing.h"
-#include "Runtime/Testing/CaseTestRegistration.h"
 
 #include <stdint.h>
 #include <string.h>
 
 UNIT_TEST_SUITE(MemoryUtilities)
 {
-    void Memset32_CheckPatternHasBeenFilledUpToByteCount_RemainingBytesUnmodified(int byteCount)
+    void Memset32_CheckPatternHasBeenFilledUpToByteCount_RemainingBytesUnmodifiedCases(Testing::TestCaseEmitter<int>& emitter)
+    {
+        const struct
+        {
+            const char* name;
+            int argument;
+        } cases[] = { { "1", 1 }, { "2", 2 }, { "3", 3 }, { "4", 4 } };
+        for (const auto& testCase : cases)
+            emitter.WithName(testCase.name).WithValues(testCase.argument);
+    }
+
+    PARAMETRIC_TEST(Memset32_CheckPatternHasBeenFilledUpToByteCount_RemainingBytesUnmodified, Memset32_CheckPatternHasBeenFilledUpToByteCount_RemainingBytesUnmodifiedCases, int byteCount)
     {
         const uint32_t pattern = 0xAABBCCDD;
         const unsigned char* patternBytes = reinterpret_cast<const unsigned char*>(&pattern);
@@ -22,9 +32,4 @@ UNIT_TEST_SUITE(MemoryUtilities)
         for (int j = byteCount; j < 5; ++j)
             CHECK_EQUAL(0u, unsigned(buffer[j]));
     }
-
-    CaseTestRegistration<int> testMemset32_CheckPatternHasBeenFilledUpToByteCount_RemainingBytesUnmodified(
-        "Memset32_CheckPatternHasBeenFilledUpToByteCount_RemainingBytesUnmodified", UnitTestSuite::GetSuiteName(),
-        UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__, &Memset32_CheckPatternHasBeenFilledUpToByteCount_RemainingBytesUnmodified,
-        { { "1", 1 }, { "2", 2 }, { "3", 3 }, { "4", 4 } });
 }

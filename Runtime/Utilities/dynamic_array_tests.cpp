@@ -121,6 +121,8 @@ UNIT_TEST_SUITE(DynamicArray)
     template<typename Operation>
     std::vector<std::string> LoggedWhile(Operation operation)
     {
+        // The records are reported to the running test; they must reach the console too.
+        EnableFullLogOutputForCurrentTest();
         std::string text;
         {
             ScopedConsoleCapture capture;
@@ -154,6 +156,16 @@ UNIT_TEST_SUITE(DynamicArray)
                 CHECK_EQUAL(message, logged[i].c_str());
             ++i;
         }
+    }
+
+    // Announces the expected messages (plain log records) to the running
+    // test, then checks that the operation logs exactly them, in order.
+    template<typename Operation>
+    void CheckLoggedWhile(Operation operation, std::initializer_list<const char*> expected)
+    {
+        for (const char* message : expected)
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureLog, message);
+        CheckLogged(LoggedWhile(operation), expected);
     }
 
     TEST(DynamicArray)
@@ -332,26 +344,26 @@ UNIT_TEST_SUITE(DynamicArray)
         ConstructorLogData* record = nullptr;
         dynamic_array<ConstructorLogData> array(kMemTempAlloc);
 
-        CheckLogged(LoggedWhile([&] { record = new (kMemTempAlloc, 4, __FILE__, __LINE__) ConstructorLogData(); }), { "Construct: Empty" });
+        CheckLoggedWhile([&] { record = new (kMemTempAlloc, 4, __FILE__, __LINE__) ConstructorLogData(); }, { "Construct: Empty" });
 
         record->m_value = 1;
-        CheckLogged(LoggedWhile([&] { array.push_back(*record); }), { "CopyConstruct: 1" });
+        CheckLoggedWhile([&] { array.push_back(*record); }, { "CopyConstruct: 1" });
 
         record->m_value = 1;
-        CheckLogged(LoggedWhile([&] { array.assign(record, record + 1); }), { "Destruct: 1", "CopyConstruct: 1" });
+        CheckLoggedWhile([&] { array.assign(record, record + 1); }, { "Destruct: 1", "CopyConstruct: 1" });
 
         record->m_value = 2;
-        CheckLogged(LoggedWhile([&] { array.push_back(*record); }), { "CopyConstruct: 2" });
+        CheckLoggedWhile([&] { array.push_back(*record); }, { "CopyConstruct: 2" });
 
         record->m_value = 3;
-        CheckLogged(LoggedWhile([&] { array.resize_initialized(3, *record); }), { "CopyConstruct: 3" });
+        CheckLoggedWhile([&] { array.resize_initialized(3, *record); }, { "CopyConstruct: 3" });
 
-        CheckLogged(LoggedWhile([&] { array.resize_initialized(2, *record); }), { "Destruct: 3" });
+        CheckLoggedWhile([&] { array.resize_initialized(2, *record); }, { "Destruct: 3" });
 
-        CheckLogged(LoggedWhile([&] { array.clear_dealloc(); }), { "Destruct: 1", "Destruct: 2" });
+        CheckLoggedWhile([&] { array.clear_dealloc(); }, { "Destruct: 1", "Destruct: 2" });
 
         record->m_value = -1;
-        CheckLogged(LoggedWhile([&] { delete_internal(record, kMemTempAlloc); }), { "Destruct: -1" });
+        CheckLoggedWhile([&] { delete_internal(record, kMemTempAlloc); }, { "Destruct: -1" });
     }
 
     TEST(DynamicArrayCanHoldString)
@@ -598,12 +610,13 @@ UNIT_TEST_SUITE(DynamicArray)
     {
         const ConstructorLogData* elements = nullptr;
         const ConstructorLogData* returned = nullptr;
-        const std::vector<std::string> logged = LoggedWhile([&] {
-            dynamic_array<ConstructorLogData> array = WhenReturnByValue_DoesNotCopyDataFunc(elements);
-            returned = array.data();
-        });
+        CheckLoggedWhile(
+            [&] {
+                dynamic_array<ConstructorLogData> array = WhenReturnByValue_DoesNotCopyDataFunc(elements);
+                returned = array.data();
+            },
+            { "Construct: Empty", "CopyConstruct: 0", "Destruct: 1", "Destruct: 0" });
         CHECK(returned == elements);
-        CheckLogged(logged, { "Construct: Empty", "CopyConstruct: 0", "Destruct: 1", "Destruct: 0" });
     }
 
     TEST(MoveConstructor_WithExternalData_DoesNotClearMovedArrayMembers)

@@ -103,17 +103,11 @@ UNIT_TEST_SUITE(VectorUtility)
     {
         std::vector<LargeRecord> vector(2);
         const LargeRecord* const storage = vector.data();
-        bool resized = true;
-        std::string console;
-        {
-            ScopedConsoleCapture capture;
-            // What a damaged element count reads as: 281 TB here.
-            resized = resize_trimmed(vector, 0xFFFFFFFFu);
-            console = capture.GetText();
-        }
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Cannot resize a list to 4294967295 elements of 65536 bytes");
+        // What a damaged element count reads as: 281 TB here.
+        const bool resized = resize_trimmed(vector, 0xFFFFFFFFu);
         CHECK(!resized);
         CHECK_EQUAL(2, vector.size());
         CHECK(vector.data() == storage);
-        CHECK(console.find("Cannot resize a list to 4294967295 elements of 65536 bytes") != std::string::npos);
     }
 }

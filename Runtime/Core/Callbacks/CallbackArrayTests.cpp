@@ -508,6 +508,8 @@ UNIT_TEST_SUITE(CallbackArrayInvocation)
     TEST(RegisteringPastTheLimit_LogsAFatalError_AndKeepsTheFirst128)
     {
         int continueAfterFatal = 1;
+        // The child's console is read back, so its log text must reach it.
+        EnableFullLogOutputForCurrentTest();
         const ChildProcessResult result = RunInChildProcess(&OverfillArray, &continueAfterFatal);
         CHECK(result.exited);
         CHECK_EQUAL(0, result.exitCode);
@@ -519,6 +521,7 @@ UNIT_TEST_SUITE(CallbackArrayInvocation)
 
     TEST(RegisteringPastTheLimit_EndsTheProcess)
     {
+        EnableFullLogOutputForCurrentTest();
         const ChildProcessResult result = RunInChildProcess(&OverfillArray, nullptr);
         CHECK(result.signaled);
         CHECK_EQUAL(SIGTRAP, result.signalNumber);

@@ -304,7 +304,8 @@ namespace core
         {
             const size_type oldSize = size();
             m_storage.resize(count, false);
-            if (count > oldSize)
+            // Only fill what the storage really holds (a failed request leaves it short).
+            if (count > oldSize && size() == count)
             {
                 TChar* const characters = m_storage.mutable_data();
                 for (size_type i = oldSize; i < count; ++i)

@@ -3,7 +3,6 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Simd/TestHelpers.h"
 #include "Runtime/Math/Simd/vec-axes.h"
-#include "Runtime/Testing/CaseTestRegistration.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <cstdio>
@@ -88,69 +87,46 @@ INTEGRATION_TEST_SUITE(SIMDMath_quaternionOps)
         float3 m_Angles[kCount];
     };
 
-    class ParametricTestFixtureeulerToQuat_GivesSameResultAs_EquivalentQuatMultiply : public Fixture
+    void AllRotationOrders(Testing::TestCaseEmitter<RotationOrder>& emitter)
     {
-    public:
-        void RunImpl(RotationOrder order) const
+        const struct
         {
-            CheckErrors(4e-7f, [order](const float3& e) { return quatDiff(testRefEulerToQuat(e, order), eulerToQuat(e, order)); });
-        }
-    };
-
-    class ParametricTestFixturequatToEuler_GivesResultThatConvertsToConsistentQuat : public Fixture
-    {
-    public:
-        void RunImpl(RotationOrder order) const
-        {
-            // The input rotation is always built in order ZXY.
-            CheckErrors(0.0045f, [order](const float3& e)
-            {
-                const float4 q = testRefEulerToQuat(e, kOrderZXY);
-                const float3 e2 = quatToEuler(q, order);
-                return quatDiff(q, testRefEulerToQuat(e2, order));
-            });
-        }
-    };
-
-    class ParametricTestFixtureeulerToQuat_GivesSameResultAs_LegacyNonSIMDMethod : public Fixture
-    {
-    public:
-        void RunImpl(RotationOrder order) const
-        {
-            CheckErrors(1e-6f, [order](const float3& e)
-            {
-                const Quaternionf legacy = EulerToQuaternion(Vector3f(extract(e, 0), extract(e, 1), extract(e, 2)), order);
-                const float4 l = normalize(float4(legacy.x, legacy.y, legacy.z, legacy.w));
-                const float4 s = normalize(eulerToQuat(e, order));
-                return quatDiff(l, s);
-            });
-        }
-    };
-
-    // The fixture holds half a megabyte of angles; it lives on the test's stack.
-    template<class Test>
-    void RunWithFixture(RotationOrder order)
-    {
-        Test test;
-        test.RunImpl(order);
+            const char* name;
+            RotationOrder argument;
+        } cases[] = {
+            { "XYZ", kOrderXYZ }, { "XZY", kOrderXZY }, { "YZX", kOrderYZX }, { "YXZ", kOrderYXZ }, { "ZXY", kOrderZXY }, { "ZYX", kOrderZYX }
+        };
+        for (const auto& testCase : cases)
+            emitter.WithName(testCase.name).WithValues(testCase.argument);
     }
 
-    const std::initializer_list<CaseTestRegistration<RotationOrder>::Case> AllRotationOrders =
+    // The fixture holds half a megabyte of angles; it lives on the test's stack.
+    PARAMETRIC_TEST_FIXTURE(Fixture, eulerToQuat_GivesSameResultAs_EquivalentQuatMultiply, AllRotationOrders, RotationOrder order)
     {
-        { "XYZ", kOrderXYZ }, { "XZY", kOrderXZY }, { "YZX", kOrderYZX }, { "YXZ", kOrderYXZ }, { "ZXY", kOrderZXY }, { "ZYX", kOrderZYX }
-    };
+        CheckErrors(4e-7f, [order](const float3& e) { return quatDiff(testRefEulerToQuat(e, order), eulerToQuat(e, order)); });
+    }
 
-    CaseTestRegistration<RotationOrder> eulerToQuat_GivesSameResultAs_EquivalentQuatMultiply(
-        "eulerToQuat_GivesSameResultAs_EquivalentQuatMultiply", UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__,
-        &RunWithFixture<ParametricTestFixtureeulerToQuat_GivesSameResultAs_EquivalentQuatMultiply>, AllRotationOrders);
+    PARAMETRIC_TEST_FIXTURE(Fixture, quatToEuler_GivesResultThatConvertsToConsistentQuat, AllRotationOrders, RotationOrder order)
+    {
+        // The input rotation is always built in order ZXY.
+        CheckErrors(0.0045f, [order](const float3& e)
+        {
+            const float4 q = testRefEulerToQuat(e, kOrderZXY);
+            const float3 e2 = quatToEuler(q, order);
+            return quatDiff(q, testRefEulerToQuat(e2, order));
+        });
+    }
 
-    CaseTestRegistration<RotationOrder> quatToEuler_GivesResultThatConvertsToConsistentQuat(
-        "quatToEuler_GivesResultThatConvertsToConsistentQuat", UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__,
-        &RunWithFixture<ParametricTestFixturequatToEuler_GivesResultThatConvertsToConsistentQuat>, AllRotationOrders);
-
-    CaseTestRegistration<RotationOrder> eulerToQuat_GivesSameResultAs_LegacyNonSIMDMethod(
-        "eulerToQuat_GivesSameResultAs_LegacyNonSIMDMethod", UnitTestSuite::GetSuiteName(), UnitTestSuite::GetSuiteCategory(), __FILE__, __LINE__,
-        &RunWithFixture<ParametricTestFixtureeulerToQuat_GivesSameResultAs_LegacyNonSIMDMethod>, AllRotationOrders);
+    PARAMETRIC_TEST_FIXTURE(Fixture, eulerToQuat_GivesSameResultAs_LegacyNonSIMDMethod, AllRotationOrders, RotationOrder order)
+    {
+        CheckErrors(1e-6f, [order](const float3& e)
+        {
+            const Quaternionf legacy = EulerToQuaternion(Vector3f(extract(e, 0), extract(e, 1), extract(e, 2)), order);
+            const float4 l = normalize(float4(legacy.x, legacy.y, legacy.z, legacy.w));
+            const float4 s = normalize(eulerToQuat(e, order));
+            return quatDiff(l, s);
+        });
+    }
 }
 
 UNIT_TEST_SUITE(SIMDMath_quaternionOps)

@@ -1,0 +1,95 @@
+#include "Runtime/Core/Format/StringFormatters.h"
+
+#include "Runtime/Core/Containers/String.h"
+#include "Runtime/Core/Format/Format.h"
+#include "Runtime/Testing/PerformanceTestHelper.h"
+#include "Runtime/Testing/Testing.h"
+
+UNIT_TEST_SUITE(StringFormatters)
+{
+    TEST(FormatValueTo_WithCoreString)
+    {
+        const core::string value("Test");
+        core::string output(kMemString);
+        core::FormatValueTo(output, value, core::string_ref());
+        CHECK_EQUAL("Test", output);
+    }
+
+    TEST(FormatValueTo_WithConstCharPtr)
+    {
+        const char* const value = "Test";
+        core::string output(kMemString);
+        core::FormatValueTo(output, value, core::string_ref());
+        CHECK_EQUAL("Test", output);
+    }
+
+    TEST(FormatValueTo_WithCharArrayLiteral)
+    {
+        const char value[] = "Test";
+        core::string output(kMemString);
+        core::FormatValueTo(output, value, core::string_ref());
+        CHECK_EQUAL("Test", output);
+    }
+}
+
+PERFORMANCE_TEST_SUITE(StringFormatters)
+{
+    struct Fixture
+    {
+        Fixture()
+            : m_Output(kMemString)
+        {
+            m_Output.reserve(100);
+        }
+
+        core::string m_Output;
+    };
+
+    TEST_FIXTURE(Fixture, CoreString)
+    {
+        const core::string value("Test");
+        PERFORMANCE_TEST_LOOP(100000, -1)
+        {
+            m_Output.clear();
+            core::FormatValueTo(m_Output, PreventOptimization(value), core::string_ref());
+            PreventOptimization(m_Output);
+        }
+    }
+
+    TEST_FIXTURE(Fixture, CharPtr)
+    {
+        const char* value = "Test";
+        PERFORMANCE_TEST_LOOP(100000, -1)
+        {
+            m_Output.clear();
+            core::FormatValueTo(m_Output, PreventOptimization(value), core::string_ref());
+            PreventOptimization(m_Output);
+        }
+    }
+
+    TEST_FIXTURE(Fixture, CharArray)
+    {
+        const char value[] = "Test";
+        PERFORMANCE_TEST_LOOP(100000, -1)
+        {
+            m_Output.clear();
+            core::FormatValueTo(m_Output, PreventOptimization(value), core::string_ref());
+            PreventOptimization(m_Output);
+        }
+    }
+}
+
+UNIT_TEST_SUITE(StringFormatterEdgeCases)
+{
+    TEST(Texts_AreAppendedWholeWithEmbeddedZeros)
+    {
+        const char bytes[] = { 'a', 0, 'b' };
+        const core::string withZero(bytes, 3);
+        core::string output("<", kMemTempAlloc);
+        core::FormatValueTo(output, withZero, core::string_ref("ignored"));
+        core::FormatValueTo(output, core::string_ref(bytes, 3), core::string_ref());
+        core::FormatValueTo(output, static_cast<const char*>(nullptr), core::string_ref());
+        core::FormatValueTo(output, bytes, core::string_ref());
+        CHECK_EQUAL(core::string("<a\0ba\0ba", 8), output);
+    }
+}

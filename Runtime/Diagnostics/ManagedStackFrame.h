@@ -1,0 +1,19 @@
+#pragma once
+// What the scripting runtime tells about an address in code it generated.
+
+#include "Runtime/Core/Containers/String.h"
+
+#include <stdint.h>
+
+struct ManagedStackFrame
+{
+    core::string methodName; // short name
+    core::string fullMethodName; // with its signature
+    core::string imageName; // assembly image
+    core::string sourceFile; // empty without debug information
+    uint32_t lineNumber = 0;
+};
+
+// Fills the frame and returns true when the managed runtime is loaded and the
+// address lies in code that it generated; otherwise leaves it alone.
+bool TryGetManagedStackFrameDetails(void* address, ManagedStackFrame& frame);

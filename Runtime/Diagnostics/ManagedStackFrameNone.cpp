@@ -1,0 +1,10 @@
+// The answer while no managed runtime is part of the player: no address lies
+// in generated code. The scripting runtime bridge replaces this file.
+#include "Runtime/Diagnostics/ManagedStackFrame.h"
+
+bool TryGetManagedStackFrameDetails(void* address, ManagedStackFrame& frame)
+{
+    (void)address;
+    (void)frame;
+    return false;
+}

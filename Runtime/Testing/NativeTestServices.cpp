@@ -1,0 +1,111 @@
+#include "Runtime/Testing/NativeTestServices.h"
+
+#include "External/UnitTest++/src/CurrentTest.h"
+#include "External/UnitTest++/src/Test.h"
+#include "External/UnitTest++/src/TestResults.h"
+#include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Testing/NativeTestReporter.h"
+#include "Runtime/Testing/TestText.h"
+
+#include <mutex>
+
+namespace Testing
+{
+    std::atomic<NativeTestReporter*> g_TestReporter(nullptr);
+    bool g_SuppressLogOutput = false;
+
+    namespace
+    {
+        // Serialises the hand-over of messages from all threads. Never
+        // destroyed: threads may log while the process exits.
+        std::mutex& LogHandlerMutex()
+        {
+            static std::mutex* const s_Mutex = new std::mutex();
+            return *s_Mutex;
+        }
+    }
+
+    void SetTestReporter(NativeTestReporter* reporter)
+    {
+        g_TestReporter.store(reporter, std::memory_order_release);
+    }
+
+    bool IsExpectedFailure(ExpectFailureType type, char const* message)
+    {
+        NativeTestReporter* const reporter = g_TestReporter.load(std::memory_order_acquire);
+        if (!IsRunningNativeTests() || reporter == nullptr)
+            return false;
+        return reporter->IsExpectedFailure(type, core::string(message, kMemString));
+    }
+
+    bool LogEntryHandlerForTests(LogType type, char const* format, va_list arguments)
+    {
+        NativeTestReporter* const reporter = g_TestReporter.load(std::memory_order_acquire);
+        if (reporter != nullptr && reporter->IsTestInProgress())
+        {
+            // Plain console text and exceptions are never reported. They take
+            // neither the lock nor memory: allocators print while they hold
+            // their own locks.
+            if (type != LogType_Exception && type != LogType_Debug)
+            {
+                va_list copy;
+                va_copy(copy, arguments);
+                const core::string message = detail::FormatTextV(format, copy);
+                va_end(copy);
+                std::lock_guard<std::mutex> lock(LogHandlerMutex());
+                reporter->ReportLogMessage(type, message);
+            }
+            return !reporter->ShouldSuppressLogOutput();
+        }
+
+        if (g_SuppressLogOutput)
+            return false;
+        // With a log file open the text also reaches the terminal; without one
+        // the console already is standard output, and once is enough.
+        if (IsConsoleLogPathSet())
+        {
+            va_list copy;
+            va_copy(copy, arguments);
+            const core::string message = detail::FormatTextV(format, copy);
+            va_end(copy);
+            print_realstdout(message.c_str(), message.size());
+        }
+        return true;
+    }
+}
+
+NoCategoryTest::NoCategoryTest(UnitTest::TestDetails const& wrapped)
+    : UnitTest::Test(wrapped.testName, wrapped.suiteName, Testing::kUnitTestCategory, wrapped.filename, wrapped.lineNumber)
+{
+}
+
+void NoCategoryTest::RunImpl() const
+{
+    (*UnitTest::CurrentTest::Results())
+        ->OnTestFailure(m_details, "DOES NOT HAVE AN ASSOCIATED SUITE, PLEASE USE A SPECIFIC SUITE e.g. UNIT_TEST_SUITE, INTEGRATION_TEST_SUITE, etc.");
+}
+
+void ExpectFailureTriggeredByTest(Testing::ExpectFailureType type, char const* message)
+{
+    if (NativeTestReporter* const reporter = Testing::g_TestReporter.load(std::memory_order_acquire))
+        reporter->ExpectFailure(type, message);
+}
+
+void EnableFullLogOutputForCurrentTest()
+{
+    if (NativeTestReporter* const reporter = Testing::g_TestReporter.load(std::memory_order_acquire))
+        reporter->SetSuppressLogOutput(false);
+}
+
+void CleanupNativeTestResources()
+{
+    UnitTest::Test::CleanupTestList();
+}
+
+void PlatformSpecificPreTestSetup()
+{
+}
+
+void PlatformSpecificIntraTestHandler(UnitTest::TestDetails const&, float)
+{
+}

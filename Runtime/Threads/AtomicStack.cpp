@@ -1,0 +1,68 @@
+#include "Runtime/Threads/AtomicStack.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+
+namespace
+{
+    AtomicNode* NodeOf(const atomic_word2& word) { return reinterpret_cast<AtomicNode*>(word.lo); }
+    uint64_t WordOf(AtomicNode* node) { return reinterpret_cast<uint64_t>(node); }
+}
+
+AtomicStack::AtomicStack()
+    : m_Top{ 0, 0 }
+{
+}
+
+void AtomicStack::Push(AtomicNode* node)
+{
+    PushAll(node, node);
+}
+
+void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
+{
+    atomic_word2 top = atomic_load_word2(&m_Top);
+    do
+        last->SetNext(NodeOf(top));
+    while (!atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ WordOf(first), top.hi + 1 }));
+}
+
+AtomicNode* AtomicStack::Pop()
+{
+    atomic_word2 top = atomic_load_word2(&m_Top);
+    for (;;)
+    {
+        AtomicNode* node = NodeOf(top);
+        if (node == nullptr)
+            return nullptr;
+        if (atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ WordOf(node->Next()), top.hi + 1 }))
+            return node;
+    }
+}
+
+AtomicNode* AtomicStack::PopAll()
+{
+    atomic_word2 top = atomic_load_word2(&m_Top);
+    for (;;)
+    {
+        if (NodeOf(top) == nullptr)
+            return nullptr;
+        if (atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ 0, top.hi + 1 }))
+            return NodeOf(top);
+    }
+}
+
+bool AtomicStack::IsEmpty() const
+{
+    return NodeOf(atomic_load_word2(&m_Top)) == nullptr;
+}
+
+AtomicStack* CreateAtomicStack()
+{
+    void* memory = malloc_internal(sizeof(AtomicStack), 64, kMemThread, kAllocateOptionNone, __FILE__, __LINE__);
+    return new (memory) AtomicStack();
+}
+
+void DestroyAtomicStack(AtomicStack* stack)
+{
+    delete_internal(stack, kMemThread);
+}

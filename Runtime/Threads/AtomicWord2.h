@@ -1,0 +1,57 @@
+#pragma once
+// Internal to Runtime/Threads: a pair of 64-bit words changed together by one
+// 128-bit compare-exchange (cmpxchg16b). Sources that include it are built
+// with -mcx16 so the exchange is inlined (see CMakeLists.txt).
+
+#include <stdint.h>
+
+struct alignas(16) atomic_word2
+{
+    uint64_t lo;
+    uint64_t hi;
+
+    bool operator==(const atomic_word2& other) const { return lo == other.lo && hi == other.hi; }
+    bool operator!=(const atomic_word2& other) const { return !(*this == other); }
+};
+
+namespace atomic_word2_detail
+{
+    inline unsigned __int128 Pack(const atomic_word2& word)
+    {
+        return static_cast<unsigned __int128>(word.lo) | (static_cast<unsigned __int128>(word.hi) << 64);
+    }
+
+    inline atomic_word2 Unpack(unsigned __int128 value)
+    {
+        return atomic_word2{ static_cast<uint64_t>(value), static_cast<uint64_t>(value >> 64) };
+    }
+}
+
+// Full barrier. On failure *expected receives the current value.
+inline bool atomic_compare_exchange_word2(atomic_word2* value, atomic_word2* expected, atomic_word2 desired)
+{
+    const unsigned __int128 comparand = atomic_word2_detail::Pack(*expected);
+    const unsigned __int128 previous =
+        __sync_val_compare_and_swap(reinterpret_cast<unsigned __int128*>(value), comparand, atomic_word2_detail::Pack(desired));
+    if (previous == comparand)
+        return true;
+    *expected = atomic_word2_detail::Unpack(previous);
+    return false;
+}
+
+// An atomic read of both words: a compare-exchange of zero with zero.
+inline atomic_word2 atomic_load_word2(atomic_word2* value)
+{
+    atomic_word2 current = { 0, 0 };
+    atomic_compare_exchange_word2(value, &current, current);
+    return current;
+}
+
+// Unconditional store of both words.
+inline void atomic_store_word2(atomic_word2* value, atomic_word2 desired)
+{
+    atomic_word2 current = atomic_load_word2(value);
+    while (!atomic_compare_exchange_word2(value, &current, desired))
+    {
+    }
+}

@@ -1,0 +1,136 @@
+#include "Runtime/Threads/Posix/PlatformThread.h"
+
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Threads/Posix/PlatformSemaphore.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/ThreadHelper.h"
+
+#include <errno.h>
+#include <pthread.h>
+#include <sched.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace
+{
+    const int kLowestNiceness = 19;
+
+    int TargetNiceness(ThreadPriority priority, int defaultNiceness)
+    {
+        if (priority <= kBelowNormalPriority)
+            return defaultNiceness > 18 ? defaultNiceness + 1 : kLowestNiceness;
+        return defaultNiceness;
+    }
+}
+
+PlatformThread::PlatformThread()
+    : m_Thread(0)
+    , m_KernelThreadId(0)
+    , m_DefaultPriority(0)
+    , m_Processor(-1)
+    , m_StartupSemaphore(nullptr)
+{
+}
+
+void PlatformThread::Create(Thread* thread, unsigned int stackSize, int processor)
+{
+    m_Processor = processor;
+
+    PlatformSemaphore startup;
+    startup.Create();
+    m_StartupSemaphore = &startup;
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    if (stackSize != 0)
+        pthread_attr_setstacksize(&attributes, stackSize);
+    const int error = pthread_create(&m_Thread, &attributes, &Thread::RunThreadWrapper, thread);
+    pthread_attr_destroy(&attributes);
+
+    if (error == 0)
+    {
+        startup.WaitForSignal();
+        if (thread->GetPriority() != kNormalPriority)
+            UpdatePriority(thread);
+    }
+    else
+    {
+        // Nothing will enter: report and leave the thread stopped.
+        m_Thread = 0;
+        thread->m_Running.store(false, std::memory_order_seq_cst);
+        char message[160];
+        snprintf(message, sizeof(message), "Failed to create thread '%s' (%s)", thread->GetName().c_str(), strerror(error));
+        DebugStringToFile(message, __FILE__, __LINE__, error, kError);
+    }
+
+    m_StartupSemaphore = nullptr;
+    startup.Destroy();
+}
+
+void PlatformThread::Enter(Thread* thread)
+{
+    m_KernelThreadId = static_cast<pid_t>(syscall(SYS_gettid));
+    errno = 0;
+    m_DefaultPriority = getpriority(PRIO_PROCESS, static_cast<id_t>(m_KernelThreadId));
+    ThreadHelper::SetThreadAffinity(*thread, m_Processor);
+    m_StartupSemaphore->Signal();
+}
+
+void PlatformThread::Exit(Thread* thread, void* result)
+{
+    (void)thread;
+    (void)result;
+}
+
+void PlatformThread::Join(Thread* thread)
+{
+    if (m_Thread != 0 && pthread_equal(pthread_self(), m_Thread))
+    {
+        char message[256];
+        snprintf(message, sizeof(message), "***Thread '%s' tried to join itself!***", thread->GetName().c_str());
+        DebugStringToFile(message, __FILE__, __LINE__, -1, kError);
+        return;
+    }
+    if (m_Thread != 0)
+    {
+        const int error = pthread_join(m_Thread, nullptr);
+        if (error != 0)
+        {
+            char message[64];
+            snprintf(message, sizeof(message), "Error joining threads: %d", error);
+            DebugStringToFile(message, __FILE__, __LINE__, error, kError);
+        }
+    }
+    m_Thread = 0;
+}
+
+void PlatformThread::UpdatePriority(Thread* thread) const
+{
+    const int target = TargetNiceness(thread->GetPriority(), m_DefaultPriority);
+    const int lowTarget = TargetNiceness(kLowPriority, m_DefaultPriority);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(m_KernelThreadId), target);
+    errno = 0;
+    const int actual = getpriority(PRIO_PROCESS, static_cast<id_t>(m_KernelThreadId));
+    if (actual == target)
+        return;
+    // The system refused the change: record what the thread really runs at.
+    if (actual == m_DefaultPriority)
+        thread->m_Priority = kNormalPriority;
+    else if (actual == lowTarget)
+        thread->m_Priority = kLowPriority;
+    else
+    {
+        char message[160];
+        snprintf(message, sizeof(message),
+            "Unrecognized thread niceness after calling setpriority. Target niceness is %d and actual niceness is %d", target, actual);
+        DebugStringToFile(message, __FILE__, __LINE__, -1, kError);
+    }
+}
+
+void PlatformThread::Yield()
+{
+    sched_yield();
+}

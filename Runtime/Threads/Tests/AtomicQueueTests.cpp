@@ -1,0 +1,33 @@
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Testing/Testing.h"
+#include "Runtime/Threads/AtomicQueue.h"
+
+#include <stdint.h>
+
+UNIT_TEST_SUITE(AtomicQueue)
+{
+    // Only the data words are compared: a dequeue hands back some node
+    // carrying the oldest element's words, and the test frees whatever it gets.
+    TEST(AtomicStackOrder)
+    {
+        AtomicQueue* queue = CreateAtomicQueue(kMemThread);
+        CHECK_NULL(queue->Dequeue());
+        for (int i = 1; i <= 16; ++i)
+        {
+            AtomicNode* node = new (kMemThread, 8, __FILE__, __LINE__) AtomicNode();
+            node->data[0] = reinterpret_cast<void*>(static_cast<intptr_t>(i));
+            queue->Enqueue(node);
+        }
+        for (int i = 1; i <= 16; ++i)
+        {
+            AtomicNode* node = queue->Dequeue();
+            CHECK_NOT_NULL(node);
+            if (node == nullptr)
+                continue;
+            CHECK_EQUAL(i, reinterpret_cast<intptr_t>(node->data[0]));
+            free_alloc_internal(node, kMemThread);
+        }
+        CHECK_NULL(queue->Dequeue());
+        DestroyAtomicQueue(queue, kMemThread);
+    }
+}

@@ -1,0 +1,121 @@
+#include "Runtime/Utilities/OzmarGUID.h"
+
+#include "Runtime/Core/Containers/String.h"
+#include "Runtime/Math/Random/Rand.h"
+
+#include <string.h>
+#include <mutex>
+
+namespace
+{
+    const char kHexDigits[] = "0123456789abcdef";
+    const unsigned char kInvalidDigit = 0xFF;
+
+    struct DigitTable
+    {
+        unsigned char values[256];
+    };
+
+    constexpr DigitTable MakeDigitTable()
+    {
+        DigitTable table{};
+        for (int i = 0; i < 256; ++i)
+            table.values[i] = kInvalidDigit;
+        for (int i = 0; i < 10; ++i)
+            table.values['0' + i] = static_cast<unsigned char>(i);
+        for (int i = 0; i < 6; ++i)
+        {
+            table.values['a' + i] = static_cast<unsigned char>(10 + i);
+            table.values['A' + i] = static_cast<unsigned char>(10 + i);
+        }
+        return table;
+    }
+
+    // Built by the compiler, so concurrent first parses need no guard.
+    constexpr DigitTable kDigitTable = MakeDigitTable();
+
+    // The identifiers' generator: randomised on first use, then one shared
+    // sequence. Identifiers are drawn from any thread, so the draw of four
+    // words is one locked step; otherwise two threads could read the same
+    // state and hand out the same identifier.
+    struct GUIDGenerator
+    {
+        std::mutex mutex;
+        Rand rand;
+
+        GUIDGenerator() { rand.RandomizeState(); }
+    };
+
+    GUIDGenerator& GetGUIDGenerator()
+    {
+        static GUIDGenerator generator;
+        return generator;
+    }
+}
+
+void OzmarGUID::Init()
+{
+    GUIDGenerator& generator = GetGUIDGenerator();
+    {
+        std::lock_guard<std::mutex> lock(generator.mutex);
+        data[0] = generator.rand.Get();
+        data[1] = generator.rand.Get();
+        data[2] = generator.rand.Get();
+        data[3] = generator.rand.Get();
+    }
+    // The variant bits of the third word's lowest byte: 10.
+    data[2] = (data[2] & ~0xFFu) | ((data[2] & 0x3Fu) | 0x80u);
+}
+
+OzmarGUID GenerateGUID()
+{
+    OzmarGUID guid;
+    guid.Init();
+    return guid;
+}
+
+void GUIDToString(const OzmarGUID& guid, char* buffer)
+{
+    for (int word = 0; word < 4; ++word)
+    {
+        for (int nibble = 0; nibble < 8; ++nibble)
+            buffer[word * 8 + nibble] = kHexDigits[(guid.data[word] >> (4 * nibble)) & 15u];
+    }
+}
+
+core::string GUIDToString(const OzmarGUID& guid)
+{
+    char buffer[32];
+    GUIDToString(guid, buffer);
+    return core::string(buffer, 32, kMemString);
+}
+
+OzmarGUID StringToGUID(const char* text, size_t length)
+{
+    if (length != 32)
+        return OzmarGUID();
+    OzmarGUID guid;
+    for (int word = 0; word < 4; ++word)
+    {
+        uint32_t value = 0;
+        for (int nibble = 0; nibble < 8; ++nibble)
+        {
+            const unsigned char digit = kDigitTable.values[static_cast<unsigned char>(text[word * 8 + nibble])];
+            if (digit == kInvalidDigit)
+                return OzmarGUID();
+            value |= uint32_t(digit) << (4 * nibble);
+        }
+        guid.data[word] = value;
+    }
+    return guid;
+}
+
+OzmarGUID StringToGUID(const char* text)
+{
+    return StringToGUID(text, text != nullptr ? strlen(text) : 0);
+}
+
+OzmarGUID StringToGUID(const core::string& text)
+{
+    return StringToGUID(text.c_str(), text.size());
+}

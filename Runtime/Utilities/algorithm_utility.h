@@ -1,0 +1,37 @@
+#pragma once
+// Small algorithms on sorted ranges.
+
+#include <utility>
+
+// Removes the repeats of a range sorted by less, keeping the first of each
+// run in order, and returns the new end. A range without repeats is
+// returned untouched (last, nothing written).
+template<typename ForwardIt, typename Less>
+ForwardIt remove_duplicates(ForwardIt first, ForwardIt last, Less less)
+{
+    if (first == last)
+        return last;
+    ForwardIt kept = first;
+    ForwardIt current = first;
+    ++current;
+    while (current != last && less(*kept, *current))
+    {
+        kept = current;
+        ++current;
+    }
+    if (current == last)
+        return last;
+
+    // current is the first repeat: the write position.
+    ForwardIt write = current;
+    for (++current; current != last; ++current)
+    {
+        if (less(*kept, *current))
+        {
+            *write = std::move(*current);
+            kept = write;
+            ++write;
+        }
+    }
+    return write;
+}
