@@ -145,6 +145,41 @@ namespace
         Finish(state, sum);
     }
 
+    // The peer's counterpart of the spans: bulk calls of up to 64 values.
+    // GCC 12 reports a false overflow inside the peer's enqueue_bulk.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+    void MoodycamelQueue_Bulk64(benchmark::State& state)
+    {
+        uint64_t sum = 0;
+        for (auto _ : state)
+        {
+            moodycamel::ConcurrentQueue<uint64_t> queue;
+            std::thread producer([&queue] {
+                moodycamel::ProducerToken token(queue);
+                uint64_t values[64];
+                for (uint64_t value = 0; value < kValues; value += 64)
+                {
+                    for (uint64_t i = 0; i < 64; ++i)
+                        values[i] = value + i;
+                    queue.enqueue_bulk(token, values, 64);
+                }
+            });
+            moodycamel::ConsumerToken token(queue);
+            uint64_t values[64];
+            for (uint64_t taken = 0; taken < kValues;)
+            {
+                const size_t count = queue.try_dequeue_bulk(token, values, 64);
+                for (size_t i = 0; i < count; ++i)
+                    sum += values[i];
+                taken += count;
+            }
+            producer.join();
+        }
+        Finish(state, sum);
+    }
+#pragma GCC diagnostic pop
+
     // Every value published on its own, as a command stream does.
     void ThreadedStreamBuffer_Single(benchmark::State& state)
     {
@@ -298,6 +333,7 @@ BENCHMARK(StaticRingbuffer_Single)->UseRealTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(DynamicRingbuffer_Single)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FixedRingbuffer_Spans64)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StaticRingbuffer_Spans64)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MoodycamelQueue_Bulk64)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadedStreamBuffer_Single)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Queue_SingleProducerSingleConsumer, AtomicQueueWithPool)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Queue_SingleProducerSingleConsumer, MoodycamelQueue)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -68,11 +68,9 @@ private:
 };
 
 // Positions count every element ever produced and consumed; they only grow.
-// The size is write - read. Each lives on its cache line with its side's
-// private copy of the other position, so that the two threads share no line
-// and a side reads the other's counter only when its copy cannot grant a
-// request. Commits are atomic additions, so elements written before a commit
-// are visible to a reader that sees it.
+// The size is write - read. Each lives alone on its cache line so that the
+// two threads do not share one; commits are atomic additions, so elements
+// written before a commit are visible to a reader that sees it.
 template<typename T, typename StorageBase>
 class alignas(64) basic_ringbuffer
 {
@@ -83,57 +81,51 @@ public:
     explicit basic_ringbuffer(Args&&... args)
         : m_Storage(std::forward<Args>(args)...)
     {
-        m_Read.position.store(0, std::memory_order_relaxed);
-        m_Read.otherPosition = 0;
-        m_Write.position.store(0, std::memory_order_relaxed);
-        m_Write.otherPosition = 0;
+        m_Read.value.store(0, std::memory_order_relaxed);
+        m_Write.value.store(0, std::memory_order_relaxed);
     }
 
     // Producer. count: in, the most elements wanted; out, how many can be
     // written contiguously (limited by the free space and the storage end).
     T* write_ptr(size_t& count)
     {
-        const uint64_t write = m_Write.position.load(std::memory_order_relaxed);
+        const uint64_t write = m_Write.value.load(std::memory_order_relaxed);
+        const uint64_t read = m_Read.value.load(std::memory_order_acquire);
         const size_t capacity = m_Storage.capacity();
         const size_t index = m_Storage.slot_index(write);
-        const size_t contiguous = capacity - index;
-        size_t available = WritableFrom(m_Write.otherPosition, write, capacity, contiguous);
+        size_t available = capacity - index;
+        const uint64_t space = read + capacity - write;
+        if (space < available)
+            available = static_cast<size_t>(space);
         if (count > available)
-        {
-            m_Write.otherPosition = m_Read.position.load(std::memory_order_acquire);
-            available = WritableFrom(m_Write.otherPosition, write, capacity, contiguous);
-            if (count > available)
-                count = available;
-        }
+            count = available;
         return m_Storage.slots() + index;
     }
 
-    void produce(size_t count) { m_Write.position.fetch_add(count, std::memory_order_acq_rel); }
+    void produce(size_t count) { m_Write.value.fetch_add(count, std::memory_order_acq_rel); }
     void write_commit(size_t count) { produce(count); }
 
     // Consumer. The pointer is valid (into the storage) even for a count of 0.
     T* read_ptr(size_t& count)
     {
-        const uint64_t read = m_Read.position.load(std::memory_order_relaxed);
+        const uint64_t read = m_Read.value.load(std::memory_order_relaxed);
+        const uint64_t write = m_Write.value.load(std::memory_order_acquire);
         const size_t index = m_Storage.slot_index(read);
-        const size_t contiguous = m_Storage.capacity() - index;
-        size_t available = ReadableFrom(m_Read.otherPosition, read, contiguous);
+        size_t available = m_Storage.capacity() - index;
+        const uint64_t stored = write - read;
+        if (stored < available)
+            available = static_cast<size_t>(stored);
         if (count > available)
-        {
-            m_Read.otherPosition = m_Write.position.load(std::memory_order_acquire);
-            available = ReadableFrom(m_Read.otherPosition, read, contiguous);
-            if (count > available)
-                count = available;
-        }
+            count = available;
         return m_Storage.slots() + index;
     }
 
-    void consume(size_t count) { m_Read.position.fetch_add(count, std::memory_order_acq_rel); }
+    void consume(size_t count) { m_Read.value.fetch_add(count, std::memory_order_acq_rel); }
     void read_commit(size_t count) { consume(count); }
 
     size_t size() const
     {
-        return static_cast<size_t>(m_Write.position.load(std::memory_order_acquire) - m_Read.position.load(std::memory_order_acquire));
+        return static_cast<size_t>(m_Write.value.load(std::memory_order_acquire) - m_Read.value.load(std::memory_order_acquire));
     }
     size_t capacity() const { return m_Storage.capacity(); }
     bool empty() const { return size() == 0; }
@@ -142,30 +134,15 @@ public:
     basic_ringbuffer& operator=(const basic_ringbuffer&) = delete;
 
 private:
-    static size_t WritableFrom(uint64_t read, uint64_t write, size_t capacity, size_t contiguous)
+    struct alignas(64) Position
     {
-        const uint64_t space = read + capacity - write;
-        return space < contiguous ? static_cast<size_t>(space) : contiguous;
-    }
-
-    static size_t ReadableFrom(uint64_t write, uint64_t read, size_t contiguous)
-    {
-        const uint64_t stored = write - read;
-        return stored < contiguous ? static_cast<size_t>(stored) : contiguous;
-    }
-
-    struct alignas(64) Side
-    {
-        std::atomic<uint64_t> position;
-        // The other side's position as last seen; never ahead of it. Used
-        // by this side's thread only.
-        uint64_t otherPosition;
+        std::atomic<uint64_t> value;
     };
 
     // Written by the consumer only.
-    Side m_Read;
+    Position m_Read;
     // Written by the producer only.
-    Side m_Write;
+    Position m_Write;
 
     struct Storage : StorageBase
     {
