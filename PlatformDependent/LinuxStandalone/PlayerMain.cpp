@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     const core::string logPath = TrySetupLogFile();
 
     printf_console("Player: engine version %s.\n", GetOzmarBuildFullVersion());
-    printf_console("Player: log %s.\n", logPath.empty() ? "on standard output" : logPath.c_str());
+    const bool logOnStdout = logPath.empty() || logPath == "-";
+    printf_console("Player: log %s.\n", logOnStdout ? "on standard output" : logPath.c_str());
     printf_console("Player: memory manager up (fallback heap; the per-label allocators are not set up yet).\n");
     const int argumentCount = argc > 0 ? argc - 1 : 0;
     printf_console("Player: read %d command-line argument%s%s.\n", argumentCount, argumentCount == 1 ? "" : "s",
