@@ -78,7 +78,7 @@ namespace core
         // placeholder is the text between the braces, doubled braces reduced.
         void FormatPlaceholder(core::string& output, core::string_ref placeholder, const FormatArgs& arguments)
         {
-            // name[,alignment][:specification]; a ':' before the first ','
+            // name[,alignment][:format]; a ':' before the first ','
             // belongs to the name.
             const char* const text = placeholder.data();
             const size_t size = placeholder.size();
@@ -108,7 +108,7 @@ namespace core
                 const size_t alignmentEnd = colon != npos ? colon : size;
                 alignment = StringToInt(core::string_ref(text + comma + 1, alignmentEnd - comma - 1));
             }
-            const core::string_ref specification = colon != npos ? core::string_ref(text + colon + 1, size - colon - 1) : core::string_ref();
+            const core::string_ref valueFormat = colon != npos ? core::string_ref(text + colon + 1, size - colon - 1) : core::string_ref();
 
             const int index = FindArgument(name, arguments);
             if (index < 0)
@@ -121,7 +121,7 @@ namespace core
             }
 
             const size_t start = output.size();
-            arguments.FormatArgTo(output, index, specification);
+            arguments.FormatArgTo(output, index, valueFormat);
             if (alignment != 0)
                 Align(output, start, alignment);
         }
@@ -210,8 +210,8 @@ namespace core
         }
     }
 
-    void FormatValueTo(core::string& output, const NamedFormatArg& argument, core::string_ref specification)
+    void FormatValueTo(core::string& output, const NamedFormatArg& argument, core::string_ref valueFormat)
     {
-        argument.formatter(output, specification, argument.value.bytes);
+        argument.formatter(output, valueFormat, argument.value.bytes);
     }
 }

@@ -11,7 +11,7 @@
 // the output as written.
 //
 // Each argument type brings its formatter: an overload
-// FormatValueTo(core::string& output, const T& value, core::string_ref specification)
+// FormatValueTo(core::string& output, const T& value, core::string_ref valueFormat)
 // found by argument-dependent lookup (or in namespace core). Integers, reals
 // and text have theirs in the headers included below.
 
@@ -50,5 +50,5 @@ namespace core
     }
 
     // Formats the wrapped value with its own formatter.
-    void FormatValueTo(core::string& output, const NamedFormatArg& argument, core::string_ref specification);
+    void FormatValueTo(core::string& output, const NamedFormatArg& argument, core::string_ref valueFormat);
 }

@@ -21,7 +21,7 @@ struct FormatArgSlot
 };
 
 // Appends the text of the value in slot; never clears the output.
-typedef void (*FormatArgFormatter)(core::string& output, core::string_ref specification, const void* slot);
+typedef void (*FormatArgFormatter)(core::string& output, core::string_ref valueFormat, const void* slot);
 
 template<typename T, bool kByValue>
 struct FormatArgMapTypeHelperBase;
@@ -33,11 +33,11 @@ struct FormatArgMapTypeHelperBase<T, true>
 {
     static_assert(sizeof(T) <= sizeof(FormatArgSlot), "A value kept in a slot must fit 8 bytes");
 
-    static void FormatArgFormatter(core::string& output, core::string_ref specification, const void* slot)
+    static void FormatArgFormatter(core::string& output, core::string_ref valueFormat, const void* slot)
     {
         T value;
         memcpy(static_cast<void*>(&value), slot, sizeof(T));
-        FormatValueTo(output, value, specification);
+        FormatValueTo(output, value, valueFormat);
     }
 
     static void Store(FormatArgSlot& slot, const T& value) { memcpy(slot.bytes, static_cast<const void*>(&value), sizeof(T)); }
@@ -54,9 +54,9 @@ struct FormatArgMapTypeHelperBase<T, true>
 template<typename T>
 struct FormatArgMapTypeHelperBase<T, false>
 {
-    static void FormatArgFormatter(core::string& output, core::string_ref specification, const void* slot)
+    static void FormatArgFormatter(core::string& output, core::string_ref valueFormat, const void* slot)
     {
-        FormatValueTo(output, *LoadAddress(slot), specification);
+        FormatValueTo(output, *LoadAddress(slot), valueFormat);
     }
 
     static void Store(FormatArgSlot& slot, const T& value)
@@ -208,9 +208,9 @@ public:
         return Helper::Load(m_Slots[index]);
     }
 
-    void FormatArgTo(core::string& output, int index, core::string_ref specification) const
+    void FormatArgTo(core::string& output, int index, core::string_ref valueFormat) const
     {
-        m_Info->entries[index].formatter(output, specification, m_Slots[index].bytes);
+        m_Info->entries[index].formatter(output, valueFormat, m_Slots[index].bytes);
     }
 
 private:

@@ -195,7 +195,7 @@ UNIT_TEST_SUITE(CoreFormatEdgeCases)
             CHECK_EQUAL(row.expected, row.actual);
     }
 
-    TEST(AlignmentAndSpecification_SplitAtTheFirstCommaAndColon)
+    TEST(AlignmentAndValueFormat_SplitAtTheFirstCommaAndColon)
     {
         const NamedFormatArg odd("a:b", 7);
         const Row rows[] = {

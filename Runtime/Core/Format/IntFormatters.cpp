@@ -192,7 +192,7 @@ namespace core
         }
 
         template<typename T>
-        void FormatInteger(core::string& output, T value, core::string_ref specification, int generalPrecision)
+        void FormatInteger(core::string& output, T value, core::string_ref valueFormat, int generalPrecision)
         {
             typedef typename std::make_unsigned<T>::type TUnsigned;
             bool negative = false;
@@ -202,7 +202,7 @@ namespace core
             const TUnsigned bits = TUnsigned(value);
             const TUnsigned magnitude = negative ? TUnsigned(0u - bits) : bits;
 
-            const char letter = specification.empty() ? 0 : specification[0];
+            const char letter = valueFormat.empty() ? 0 : valueFormat[0];
             switch (letter)
             {
                 case 0:
@@ -210,25 +210,25 @@ namespace core
                     return;
                 case 'D':
                 case 'd':
-                    AppendDecimal(output, negative, ParsePrecision(specification, 0), magnitude);
+                    AppendDecimal(output, negative, ParsePrecision(valueFormat, 0), magnitude);
                     return;
                 case 'F':
                 case 'f':
-                    AppendFixed(output, negative, ParsePrecision(specification, 2), magnitude);
+                    AppendFixed(output, negative, ParsePrecision(valueFormat, 2), magnitude);
                     return;
                 case 'E':
                 case 'e':
-                    AppendScientific(output, negative, ParsePrecision(specification, 6), 3, letter == 'E', magnitude);
+                    AppendScientific(output, negative, ParsePrecision(valueFormat, 6), 3, letter == 'E', magnitude);
                     return;
                 case 'X':
                 case 'x':
                     // A negative value's top byte is never zero, so its bit
                     // pattern prints over the full width by itself.
-                    AppendHex(output, ParsePrecision(specification, 0), letter == 'X', bits);
+                    AppendHex(output, ParsePrecision(valueFormat, 0), letter == 'X', bits);
                     return;
                 default:
                 {
-                    const int precision = ParsePrecision(specification, generalPrecision);
+                    const int precision = ParsePrecision(valueFormat, generalPrecision);
                     if (!negative && IsAbovePowerOfTen(magnitude, precision))
                         AppendScientific(output, false, precision, 2, letter == 'G', magnitude);
                     else
@@ -276,12 +276,12 @@ namespace core
 #undef INSTANTIATE_INT_FORMATTERS
 
     // The general default is the digit count of the type's largest value.
-    void FormatValueTo(core::string& output, signed char value, core::string_ref specification) { FormatInteger(output, value, specification, 3); }
-    void FormatValueTo(core::string& output, unsigned char value, core::string_ref specification) { FormatInteger(output, value, specification, 3); }
-    void FormatValueTo(core::string& output, short value, core::string_ref specification) { FormatInteger(output, value, specification, 5); }
-    void FormatValueTo(core::string& output, unsigned short value, core::string_ref specification) { FormatInteger(output, value, specification, 5); }
-    void FormatValueTo(core::string& output, int value, core::string_ref specification) { FormatInteger(output, value, specification, 10); }
-    void FormatValueTo(core::string& output, unsigned int value, core::string_ref specification) { FormatInteger(output, value, specification, 10); }
-    void FormatValueTo(core::string& output, long value, core::string_ref specification) { FormatInteger(output, value, specification, 19); }
-    void FormatValueTo(core::string& output, unsigned long value, core::string_ref specification) { FormatInteger(output, value, specification, 20); }
+    void FormatValueTo(core::string& output, signed char value, core::string_ref valueFormat) { FormatInteger(output, value, valueFormat, 3); }
+    void FormatValueTo(core::string& output, unsigned char value, core::string_ref valueFormat) { FormatInteger(output, value, valueFormat, 3); }
+    void FormatValueTo(core::string& output, short value, core::string_ref valueFormat) { FormatInteger(output, value, valueFormat, 5); }
+    void FormatValueTo(core::string& output, unsigned short value, core::string_ref valueFormat) { FormatInteger(output, value, valueFormat, 5); }
+    void FormatValueTo(core::string& output, int value, core::string_ref valueFormat) { FormatInteger(output, value, valueFormat, 10); }
+    void FormatValueTo(core::string& output, unsigned int value, core::string_ref valueFormat) { FormatInteger(output, value, valueFormat, 10); }
+    void FormatValueTo(core::string& output, long value, core::string_ref valueFormat) { FormatInteger(output, value, valueFormat, 19); }
+    void FormatValueTo(core::string& output, unsigned long value, core::string_ref valueFormat) { FormatInteger(output, value, valueFormat, 20); }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Integer arguments of brace formatting. The specification's first byte is
+// Integer arguments of brace formatting. The value format's first byte is
 // the format letter and the rest its precision:
 //   empty, 'D', 'd'  decimal, at least precision digits (default 0)
 //   'F', 'f'         decimal, then '.' and precision zeros (default 2)
@@ -17,14 +17,14 @@
 
 namespace core
 {
-    void FormatValueTo(core::string& output, signed char value, core::string_ref specification);
-    void FormatValueTo(core::string& output, unsigned char value, core::string_ref specification);
-    void FormatValueTo(core::string& output, short value, core::string_ref specification);
-    void FormatValueTo(core::string& output, unsigned short value, core::string_ref specification);
-    void FormatValueTo(core::string& output, int value, core::string_ref specification);
-    void FormatValueTo(core::string& output, unsigned int value, core::string_ref specification);
-    void FormatValueTo(core::string& output, long value, core::string_ref specification);
-    void FormatValueTo(core::string& output, unsigned long value, core::string_ref specification);
+    void FormatValueTo(core::string& output, signed char value, core::string_ref valueFormat);
+    void FormatValueTo(core::string& output, unsigned char value, core::string_ref valueFormat);
+    void FormatValueTo(core::string& output, short value, core::string_ref valueFormat);
+    void FormatValueTo(core::string& output, unsigned short value, core::string_ref valueFormat);
+    void FormatValueTo(core::string& output, int value, core::string_ref valueFormat);
+    void FormatValueTo(core::string& output, unsigned int value, core::string_ref valueFormat);
+    void FormatValueTo(core::string& output, long value, core::string_ref valueFormat);
+    void FormatValueTo(core::string& output, unsigned long value, core::string_ref valueFormat);
 
     // The building blocks take the magnitude in the unsigned type of the
     // value's width; the caller writes the sign.

@@ -196,12 +196,12 @@ PERFORMANCE_TEST_SUITE(IntFormatters)
         void RunImpl(const char* expression)
         {
             const dynamic_array<T>& samples = GetSharedTestData<T>();
-            const core::string_ref specification(expression, strlen(expression));
+            const core::string_ref valueFormat(expression, strlen(expression));
             size_t index = 0;
             PERFORMANCE_TEST_LOOP(kSampleCount, -1)
             {
                 m_Output.clear();
-                core::FormatValueTo(m_Output, PreventOptimization(samples[index]), specification);
+                core::FormatValueTo(m_Output, PreventOptimization(samples[index]), valueFormat);
                 PreventOptimization(m_Output);
                 if (++index == kSampleCount)
                     index = 0;
@@ -296,7 +296,7 @@ UNIT_TEST_SUITE(IntFormatterEdgeCases)
             CHECK_EQUAL(row.expected, row.actual);
     }
 
-    TEST(EmptyOrNulSpecification_GivesDecimal)
+    TEST(EmptyOrNulValueFormat_GivesDecimal)
     {
         core::string output(kMemTempAlloc);
         core::FormatValueTo(output, -42, core::string_ref());

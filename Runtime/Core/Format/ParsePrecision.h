@@ -1,5 +1,5 @@
 #pragma once
-// The precision of a value formatter's specification: everything after the
+// The precision of a value formatter's format text: everything after the
 // format letter read as a decimal number (blanks and a sign accepted, what
 // follows the digits ignored, no digits giving 0), or the default when there
 // is nothing after the letter.
@@ -9,10 +9,10 @@
 
 namespace core
 {
-    inline int ParsePrecision(core::string_ref specification, int defaultPrecision)
+    inline int ParsePrecision(core::string_ref valueFormat, int defaultPrecision)
     {
-        if (specification.size() < 2)
+        if (valueFormat.size() < 2)
             return defaultPrecision;
-        return StringToInt(specification.substr(1));
+        return StringToInt(valueFormat.substr(1));
     }
 }

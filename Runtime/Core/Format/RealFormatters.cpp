@@ -156,21 +156,21 @@ namespace core
     }
 
     template<typename TReal>
-    void FormatRealToString(core::string& output, core::string_ref specification, TReal value)
+    void FormatRealToString(core::string& output, core::string_ref valueFormat, TReal value)
     {
-        const char letter = specification.empty() ? 0 : specification[0];
+        const char letter = valueFormat.empty() ? 0 : valueFormat[0];
         switch (letter)
         {
             case 'E':
             case 'e':
-                AppendScientific(output, ParsePrecision(specification, 6), 3, letter == 'E', value);
+                AppendScientific(output, ParsePrecision(valueFormat, 6), 3, letter == 'E', value);
                 return;
             case 'F':
             case 'f':
-                AppendFixed(output, ParsePrecision(specification, 2), value);
+                AppendFixed(output, ParsePrecision(valueFormat, 2), value);
                 return;
             default:
-                AppendGeneral(output, ParsePrecision(specification, std::is_same<TReal, float>::value ? 7 : 15), letter == 'G', value);
+                AppendGeneral(output, ParsePrecision(valueFormat, std::is_same<TReal, float>::value ? 7 : 15), letter == 'G', value);
                 return;
         }
     }
@@ -182,13 +182,13 @@ namespace core
     template void FormatRealToString<float>(core::string&, core::string_ref, float);
     template void FormatRealToString<double>(core::string&, core::string_ref, double);
 
-    void FormatValueTo(core::string& output, float value, core::string_ref specification)
+    void FormatValueTo(core::string& output, float value, core::string_ref valueFormat)
     {
-        FormatRealToString(output, specification, value);
+        FormatRealToString(output, valueFormat, value);
     }
 
-    void FormatValueTo(core::string& output, double value, core::string_ref specification)
+    void FormatValueTo(core::string& output, double value, core::string_ref valueFormat)
     {
-        FormatRealToString(output, specification, value);
+        FormatRealToString(output, valueFormat, value);
     }
 }

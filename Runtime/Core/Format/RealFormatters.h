@@ -1,6 +1,6 @@
 #pragma once
 // float and double arguments of brace formatting, correctly rounded and
-// independent of the locale. The specification's first byte is the format
+// independent of the locale. The value format's first byte is the format
 // letter and the rest its precision:
 //   'E', 'e'        scientific, precision digits after the point (default 6),
 //                   exponent with its sign and at least three digits
@@ -18,13 +18,13 @@
 
 namespace core
 {
-    void FormatValueTo(core::string& output, float value, core::string_ref specification);
-    void FormatValueTo(core::string& output, double value, core::string_ref specification);
+    void FormatValueTo(core::string& output, float value, core::string_ref valueFormat);
+    void FormatValueTo(core::string& output, double value, core::string_ref valueFormat);
 
     template<typename TReal>
     void FormatRealAsFixed(core::string& output, int precision, TReal value);
     template<typename TReal>
     void FormatRealAsScientific(core::string& output, int precision, int exponentDigits, bool upperCase, TReal value);
     template<typename TReal>
-    void FormatRealToString(core::string& output, core::string_ref specification, TReal value);
+    void FormatRealToString(core::string& output, core::string_ref valueFormat, TReal value);
 }

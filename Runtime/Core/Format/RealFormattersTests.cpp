@@ -128,12 +128,12 @@ PERFORMANCE_TEST_SUITE(RealFormatters)
         void RunImpl(const char* format)
         {
             const dynamic_array<T>& samples = GetSharedTestData<T>();
-            const core::string_ref specification(format, strlen(format));
+            const core::string_ref valueFormat(format, strlen(format));
             size_t index = 0;
             PERFORMANCE_TEST_LOOP(kSampleCount, -1)
             {
                 m_Output.clear();
-                core::FormatValueTo(m_Output, PreventOptimization(samples[index]), specification);
+                core::FormatValueTo(m_Output, PreventOptimization(samples[index]), valueFormat);
                 PreventOptimization(m_Output);
                 if (++index == kSampleCount)
                     index = 0;

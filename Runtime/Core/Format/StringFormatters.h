@@ -1,6 +1,6 @@
 #pragma once
 // Text arguments of brace formatting: appended exactly as they are, the
-// specification ignored. Strings and views go by their length (embedded
+// value format ignored. Strings and views go by their length (embedded
 // zeros and external text without a terminator included), C strings and
 // character arrays up to their terminator.
 
@@ -8,8 +8,8 @@
 
 namespace core
 {
-    void FormatValueTo(core::string& output, const core::string& value, core::string_ref specification);
-    void FormatValueTo(core::string& output, core::string_ref value, core::string_ref specification);
+    void FormatValueTo(core::string& output, const core::string& value, core::string_ref valueFormat);
+    void FormatValueTo(core::string& output, core::string_ref value, core::string_ref valueFormat);
     // Null appends nothing.
-    void FormatValueTo(core::string& output, const char* value, core::string_ref specification);
+    void FormatValueTo(core::string& output, const char* value, core::string_ref valueFormat);
 }
