@@ -1,6 +1,6 @@
 #include "Runtime/Geometry/BoundingUtils.h"
 
-#include "Runtime/Geometry/TestRand.h"
+#include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Testing/Testing.h"
 
@@ -73,7 +73,7 @@ UNIT_TEST_SUITE(BoundingUtils)
 {
     TEST(CalculateSphereFrom4Points_WithDifferentPoints_ReturnsExpectedCenterAndRadius)
     {
-        TestRand rand(123);
+        Rand rand(123);
         Vector3f points[4];
         for (Vector3f& p : points)
         {

@@ -1,6 +1,6 @@
 #include "Runtime/Geometry/Intersection.h"
 
-#include "Runtime/Geometry/TestRand.h"
+#include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <limits>
@@ -45,7 +45,7 @@ namespace
         return -largest;
     }
 
-    float SignedValue(TestRand& rand)
+    float SignedValue(Rand& rand)
     {
         return (rand.GetFloat() - 0.5f) * 2.0f;
     }
@@ -56,7 +56,7 @@ namespace
         kNonIntersecting = 1
     };
 
-    Vector3f GenRandomVector(TestRand& rand, const Vector3f& min, const Vector3f& max)
+    Vector3f GenRandomVector(Rand& rand, const Vector3f& min, const Vector3f& max)
     {
         const float x = min.x + (max.x - min.x) * rand.GetFloat();
         const float y = min.y + (max.y - min.y) * rand.GetFloat();
@@ -64,25 +64,25 @@ namespace
         return Vector3f(x, y, z);
     }
 
-    Vector3f Cube50(TestRand& rand)
+    Vector3f Cube50(Rand& rand)
     {
         return GenRandomVector(rand, Vector3f(-50.0f, -50.0f, -50.0f), Vector3f(50.0f, 50.0f, 50.0f));
     }
 
-    Vector3f Cube1(TestRand& rand)
+    Vector3f Cube1(Rand& rand)
     {
         return GenRandomVector(rand, -Vector3f::one, Vector3f::one);
     }
 
     // M: the fraction of the segment at which its point nearest to the other
     // shape lies; up to 0.2 beyond either end when apart.
-    float PositionAlongAxis(CapsuleTest_Type type, TestRand& rand)
+    float PositionAlongAxis(CapsuleTest_Type type, Rand& rand)
     {
         const float f = rand.GetFloat();
         return type == kIntersecting ? f : 1.2f * f + (1.0f - f) * (-0.2f);
     }
 
-    Vector3f SecondAxis(CapsuleTest_Type type, TestRand& rand, const Vector3f& dir)
+    Vector3f SecondAxis(CapsuleTest_Type type, Rand& rand, const Vector3f& dir)
     {
         Vector3f a;
         do
@@ -95,7 +95,7 @@ namespace
         return Normalize(a);
     }
 
-    float Distance(CapsuleTest_Type type, TestRand& rand, float radius1, float radius2)
+    float Distance(CapsuleTest_Type type, Rand& rand, float radius1, float radius2)
     {
         const float f = rand.GetFloat();
         if (type == kIntersecting)
@@ -104,7 +104,7 @@ namespace
         return s + s * f;
     }
 
-    void GenerateRandomCapsuleSpherePair(CapsuleTest_Type type, TestRand& rand, Vector3f& p0, Vector3f& p1, float& capsuleRadius,
+    void GenerateRandomCapsuleSpherePair(CapsuleTest_Type type, Rand& rand, Vector3f& p0, Vector3f& p1, float& capsuleRadius,
         Vector3f& sphereCentre, float& sphereRadius)
     {
         capsuleRadius = 10.0f * rand.GetFloat();
@@ -125,7 +125,7 @@ namespace
         p1 = P + (1.0f - M) * axis;
     }
 
-    void GenerateRandomCapsules(CapsuleTest_Type type, TestRand& rand, Vector3f& p0, Vector3f& p1, float& radius1,
+    void GenerateRandomCapsules(CapsuleTest_Type type, Rand& rand, Vector3f& p0, Vector3f& p1, float& radius1,
         Vector3f& q0, Vector3f& q1, float& radius2)
     {
         radius1 = 10.0f * rand.GetFloat();
@@ -493,7 +493,7 @@ UNIT_TEST_SUITE(Intersection)
 
     TEST(PointDistanceToFrustum)
     {
-        TestRand rand(1);
+        Rand rand(1);
         Plane planes[6];
         GenerateUnitFrustumPlanes(planes);
         for (int iteration = 0; iteration < 1000; ++iteration)
@@ -512,7 +512,7 @@ UNIT_TEST_SUITE(Intersection)
 
     TEST(IntersectCapsuleSphere_Intersecting)
     {
-        TestRand rand(1);
+        Rand rand(1);
         for (int iteration = 0; iteration < 1000; ++iteration)
         {
             Vector3f p0, p1, sphereCentre;
@@ -524,7 +524,7 @@ UNIT_TEST_SUITE(Intersection)
 
     TEST(IntersectCapsuleSphere_NonIntersecting)
     {
-        TestRand rand(2);
+        Rand rand(2);
         for (int iteration = 0; iteration < 1000; ++iteration)
         {
             Vector3f p0, p1, sphereCentre;
@@ -542,7 +542,7 @@ UNIT_TEST_SUITE(Intersection)
 
     TEST(IntersectCapsuleCapsule_Intersecting)
     {
-        TestRand rand(1);
+        Rand rand(1);
         for (int iteration = 0; iteration < 1000; ++iteration)
         {
             Vector3f p0, p1, q0, q1;
@@ -554,7 +554,7 @@ UNIT_TEST_SUITE(Intersection)
 
     TEST(IntersectCapsuleCapsule_NonIntersecting)
     {
-        TestRand rand(2);
+        Rand rand(2);
         for (int iteration = 0; iteration < 1000; ++iteration)
         {
             Vector3f p0, p1, q0, q1;
@@ -576,7 +576,7 @@ UNIT_TEST_SUITE(Intersection)
 
     TEST(TransformedAABBSphere)
     {
-        TestRand rand(1);
+        Rand rand(1);
         Matrix4x4f matrix;
         matrix.SetIdentity();
         for (int i = -3; i <= 3; ++i)
@@ -796,7 +796,7 @@ UNIT_TEST_SUITE(Intersection)
 
     TEST(RayDistanceToFrustumOriented_FromInsideFrustum)
     {
-        TestRand rand(1);
+        Rand rand(1);
         Plane planes[6];
         GenerateUnitFrustumPlanes(planes);
         const float epsilon = 0.0001f;
@@ -830,7 +830,7 @@ UNIT_TEST_SUITE(Intersection)
 
     TEST(RayDistanceToFrustumOriented_FromOutsideFrustum)
     {
-        TestRand rand(1);
+        Rand rand(1);
         Plane planes[6];
         GenerateUnitFrustumPlanes(planes);
         const float epsilon = 0.0001f;

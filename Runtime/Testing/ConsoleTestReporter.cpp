@@ -3,7 +3,8 @@
 #include "External/UnitTest++/src/MemoryOutStream.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Testing/TestFilter.h"
-#include "Runtime/Testing/TestText.h"
+#include "Runtime/Core/Format/PrintfFormat.h"
+#include "Runtime/Utilities/Word.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -69,7 +70,7 @@ namespace
         const int reasonOrder = strcmp(a.reasonText.c_str(), b.reasonText.c_str());
         if (reasonOrder != 0)
             return reasonOrder > 0;
-        return Testing::detail::EscapeTestName(a.details.testName).size() < Testing::detail::EscapeTestName(b.details.testName).size();
+        return ConvertNonPrintableCharsToHex(a.details.testName).size() < ConvertNonPrintableCharsToHex(b.details.testName).size();
     }
 
     bool IsSameGroup(DisabledTestInfo const& a, DisabledTestInfo const& b)
@@ -89,7 +90,7 @@ void ConsoleTestReporter::ReportTestNameOnTestStart(UnitTest::TestDetails const&
         line[written] = ' ';
     line[std::max(0, std::min(m_FirstColumnWidth, kLineBufferLength))] = '\0';
 
-    const core::string name = Testing::detail::EscapeTestName(details.testName);
+    const core::string name = ConvertNonPrintableCharsToHex(details.testName);
     printf_console("%s%s", line, name.c_str());
     PrintBlanks(m_SecondColumnWidth - m_FirstColumnWidth - static_cast<int>(name.size()));
 }
@@ -117,7 +118,7 @@ core::string ConsoleTestReporter::GetSourceCodeForFailure(Failure const& failure
         // A last line without its own line feed still ends its excerpt line.
         if (lineFeed == core::string::npos)
             text += '\n';
-        excerpt += Testing::detail::FormatText("\t\t%s%4i:%s", line == failure.line ? "=>" : "  ", line, text.c_str());
+        excerpt += FormatStringUnlimited("\t\t%s%4i:%s", line == failure.line ? "=>" : "  ", line, text.c_str());
         position = end;
     }
     return excerpt;
@@ -133,7 +134,7 @@ void ConsoleTestReporter::ReportTestStatusOnFinish(UnitTest::TestDetails const& 
     {
         if (secondsElapsed < 0.0f)
         {
-            const core::string name = Testing::detail::EscapeTestName(details.testName);
+            const core::string name = ConvertNonPrintableCharsToHex(details.testName);
             fprintf(stderr, "Test %s reported negative time: %fms. Time output clamped to 0ms.\n", name.c_str(), secondsElapsed * 1000.0);
             secondsElapsed = 0.0f;
         }
@@ -169,7 +170,7 @@ void ConsoleTestReporter::ReportSummary(int totalTestCount, int, int, float seco
 {
     printf_console("Ran %i tests with %i failures in %.2f seconds\n", totalTestCount, static_cast<int>(m_FailedTests.size()), secondsElapsed);
     for (UnitTest::TestDetails const& failed : m_FailedTests)
-        printf_console("\tFAILED: %s [%s]\n", Testing::detail::EscapeTestName(failed.testName).c_str(), failed.suiteName);
+        printf_console("\tFAILED: %s [%s]\n", ConvertNonPrintableCharsToHex(failed.testName).c_str(), failed.suiteName);
 }
 
 void ConsoleTestReporter::ReportIgnoredTests(std::vector<DisabledTestInfo>& ignoredTests)
@@ -201,7 +202,7 @@ void ConsoleTestReporter::ReportIgnoredTests(std::vector<DisabledTestInfo>& igno
                 ++others;
         }
 
-        printf_console("[%s] %s", info.details.suiteName, Testing::detail::EscapeTestName(info.details.testName).c_str());
+        printf_console("[%s] %s", info.details.suiteName, ConvertNonPrintableCharsToHex(info.details.testName).c_str());
         if (others != 0)
             printf_console(" and %d other %s ignored", static_cast<int>(others), others == 1 ? "test was" : "tests were");
         printf_console(": ");

@@ -9,7 +9,7 @@
 #include "Runtime/Testing/TestCategories.h"
 #include "Runtime/Testing/TestFilter.h"
 #include "Runtime/Testing/TestListWalk.h"
-#include "Runtime/Testing/TestText.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/Argv.h"
 
 #include <ctype.h>
@@ -87,7 +87,7 @@ namespace
         {
             if (nameFilters.empty() && (strcmp(category, Testing::kPerformanceTestCategory) == 0 || strcmp(category, Testing::kStressTestCategory) == 0))
                 continue;
-            categories.push_back(Testing::detail::ToLowerText(core::string(category)));
+            categories.push_back(ToLower(core::string(category)));
         }
         return categories;
     }
@@ -115,7 +115,7 @@ namespace
             std::map<std::string, std::vector<TestInfo> > testsByFile;
             ForEachRegisteredTest([&](const UnitTest::Test& test) {
                 if (prefix.Contains(test) && filter(&test))
-                    testsByFile[test.m_details.filename].push_back(TestInfo{ test.m_details.suiteName, Testing::detail::EscapeTestName(test.m_details.testName) });
+                    testsByFile[test.m_details.filename].push_back(TestInfo{ test.m_details.suiteName, ConvertNonPrintableCharsToHex(test.m_details.testName) });
             });
             for (const auto& file : testsByFile)
             {
@@ -185,7 +185,7 @@ namespace
             if (!prefix.Contains(test) || !filter.Filter(&test))
                 return;
             longestSuite = std::max(longestSuite, strlen(test.m_details.suiteName));
-            longestName = std::max(longestName, Testing::detail::EscapeTestName(test.m_details.testName).size());
+            longestName = std::max(longestName, ConvertNonPrintableCharsToHex(test.m_details.testName).size());
             if (!TestFilter::HasValidCategory(&test))
                 wrappers.push_back(new NoCategoryTest(test.m_details));
         });

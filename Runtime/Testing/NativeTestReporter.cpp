@@ -3,7 +3,7 @@
 #include "Runtime/Testing/TestAttributes.h"
 #include "Runtime/Testing/TestFilter.h"
 #include "Runtime/Testing/TestObjectQueries.h"
-#include "Runtime/Testing/TestText.h"
+#include "Runtime/Core/Format/PrintfFormat.h"
 
 #include <algorithm>
 #include <iterator>
@@ -193,7 +193,7 @@ void NativeTestReporter::ReportLeakedObjects()
         core::string name("<no name>", kMemTempAlloc);
         if (!queries->describeObject(instanceID, className, name))
             name.assign("<no name>");
-        const core::string text = Testing::detail::FormatText(
+        const core::string text = FormatStringUnlimited(
             "Object leak detected: object ID %i of class %s - %s was created during the test and not destroyed", instanceID,
             className.c_str(), name.c_str());
         ReportFailure(*m_CurrentTest, text.c_str());

@@ -5,7 +5,7 @@
 #include "External/UnitTest++/src/TestResults.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Testing/NativeTestReporter.h"
-#include "Runtime/Testing/TestText.h"
+#include "Runtime/Core/Format/PrintfFormat.h"
 
 #include <mutex>
 
@@ -16,6 +16,19 @@ namespace Testing
 
     namespace
     {
+        // The whole message; the format text itself when its length cannot
+        // be determined.
+        core::string FormatLogMessage(char const* format, va_list arguments)
+        {
+            const int length = FormatLength(format, arguments);
+            if (length < 0)
+                return core::string(format);
+            core::string message;
+            message.resize(static_cast<size_t>(length));
+            FormatBuffer(&*message.begin(), length + 1, format, arguments);
+            return message;
+        }
+
         // Serialises the hand-over of messages from all threads. Never
         // destroyed: threads may log while the process exits.
         std::mutex& LogHandlerMutex()
@@ -50,7 +63,7 @@ namespace Testing
             {
                 va_list copy;
                 va_copy(copy, arguments);
-                const core::string message = detail::FormatTextV(format, copy);
+                const core::string message = FormatLogMessage(format, copy);
                 va_end(copy);
                 std::lock_guard<std::mutex> lock(LogHandlerMutex());
                 reporter->ReportLogMessage(type, message);
@@ -66,7 +79,7 @@ namespace Testing
         {
             va_list copy;
             va_copy(copy, arguments);
-            const core::string message = detail::FormatTextV(format, copy);
+            const core::string message = FormatLogMessage(format, copy);
             va_end(copy);
             print_realstdout(message.c_str(), message.size());
         }

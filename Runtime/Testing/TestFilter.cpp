@@ -3,7 +3,7 @@
 #include "External/UnitTest++/src/Test.h"
 #include "Runtime/Testing/TestAttributes.h"
 #include "Runtime/Testing/TestCategories.h"
-#include "Runtime/Testing/TestText.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -21,12 +21,12 @@ TestFilter::TestFilter(std::vector<core::string> const& categories, std::vector<
 {
     SetCategories(categories);
     for (core::string const& nameFilter : nameFilters)
-        m_NameFilters.push_back(Testing::detail::ToLowerText(nameFilter));
+        m_NameFilters.push_back(ToLower(nameFilter));
 }
 
 void TestFilter::AddCategory(core::string const& category)
 {
-    m_Categories.push_back(Testing::detail::ToLowerText(category));
+    m_Categories.push_back(ToLower(category));
 }
 
 void TestFilter::SetCategories(std::vector<core::string> const& categories)
@@ -42,7 +42,7 @@ bool TestFilter::IncludesCategory(core::string const& category) const
         return true;
     for (core::string const& entry : m_Categories)
     {
-        if (Testing::detail::BeginsWithIgnoringCase(category.c_str(), entry.c_str()))
+        if (BeginsWithCaseInsensitive(category.c_str(), entry.c_str()))
             return true;
     }
     return false;
@@ -55,8 +55,8 @@ bool TestFilter::HasValidCategory(UnitTest::Test const* test)
 
 bool TestFilter::IsForcedRun(UnitTest::Test const* test)
 {
-    return Testing::detail::BeginsWith(test->m_details.suiteName, kForcedRunPrefix) ||
-        Testing::detail::BeginsWith(test->m_details.testName, kForcedRunPrefix);
+    return BeginsWith(test->m_details.suiteName, kForcedRunPrefix) ||
+        BeginsWith(test->m_details.testName, kForcedRunPrefix);
 }
 
 bool TestFilter::IsIgnored(UnitTest::Test const* test)
@@ -68,8 +68,8 @@ bool TestFilter::IsIgnored(UnitTest::Test const* test)
         static_cast<TestAttributes::ConditionalIgnore const*>(BaseAttribute::GetAttribute(BaseAttribute::kConditionalIgnore, *test));
     if (conditional != nullptr && conditional->ShouldIgnore())
         return true;
-    return Testing::detail::BeginsWith(test->m_details.suiteName, kDisabledPrefix) ||
-        Testing::detail::BeginsWith(test->m_details.testName, kDisabledPrefix);
+    return BeginsWith(test->m_details.suiteName, kDisabledPrefix) ||
+        BeginsWith(test->m_details.testName, kDisabledPrefix);
 }
 
 bool TestFilter::MatchesName(UnitTest::Test const* test) const
@@ -77,8 +77,8 @@ bool TestFilter::MatchesName(UnitTest::Test const* test) const
     if (m_NameFilters.empty())
         return true;
 
-    const core::string name = Testing::detail::ToLowerText(Testing::detail::EscapeTestName(test->m_details.testName));
-    const core::string suite = Testing::detail::ToLowerText(core::string(test->m_details.suiteName, kMemTempAlloc));
+    const core::string name = ToLower(ConvertNonPrintableCharsToHex(test->m_details.testName));
+    const core::string suite = ToLower(core::string(test->m_details.suiteName, kMemTempAlloc));
     for (core::string const& nameFilter : m_NameFilters)
     {
         const size_t dot = nameFilter.find('.');
