@@ -17,8 +17,8 @@ public:
     // splitSize: requests whose rounded size is below it go to the small-pool
     // list (0 puts everything in the large-pool list). locking: every
     // operation holds the heap's mutex; without it only one thread (the main
-    // thread) allocates and frees here. The small-block bucket allocator in
-    // front is not supported yet: bucketAllocator must be null.
+    // thread) allocates and frees here. bucketAllocator (may be null) serves
+    // the smallest requests first, without the heap's lock.
     DynamicHeapAllocator(uint32_t poolSize, size_t splitSize, bool locking, BucketAllocator* bucketAllocator, const char* name);
     ~DynamicHeapAllocator() override;
 

@@ -6,6 +6,7 @@
 
 #include "External/TLSF/tlsf.h"
 #include "Runtime/Allocator/AllocationHeader.h"
+#include "Runtime/Allocator/BucketAllocator.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -118,6 +119,13 @@ template<class LLAllocator>
 void* DynamicHeapAllocator<LLAllocator>::Allocate(size_t size, size_t alignment)
 {
     using namespace DynamicHeapAllocatorDetail;
+
+    // The smallest requests go to the lock-free buckets first.
+    if (m_BucketAllocator != nullptr && size <= m_BucketAllocator->GetMaxBucketSize() && alignment <= 16)
+    {
+        if (void* block = m_BucketAllocator->Allocate(size, alignment))
+            return block;
+    }
 
     const size_t total = size + alignment + AllocationHeader::kHeaderSize - 1;
     if (total < size)
@@ -348,6 +356,8 @@ bool DynamicHeapAllocator<LLAllocator>::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return true;
+    if (m_BucketAllocator != nullptr && m_BucketAllocator->TryDeallocate(pointer))
+        return true;
 
     Lock();
     PoolList* list = nullptr;
@@ -413,6 +423,8 @@ size_t DynamicHeapAllocator<LLAllocator>::PoolBlockUsableSize(const void* userPt
 template<class LLAllocator>
 bool DynamicHeapAllocator<LLAllocator>::Contains(const void* pointer) const
 {
+    if (m_BucketAllocator != nullptr && m_BucketAllocator->Contains(pointer))
+        return true;
     // Other threads may ask while the owner changes the lists, and which
     // thread is asking is not known here: always look under the mutex.
     AllocatorMutex::AutoLock lock(m_Mutex);
@@ -422,6 +434,11 @@ bool DynamicHeapAllocator<LLAllocator>::Contains(const void* pointer) const
 template<class LLAllocator>
 size_t DynamicHeapAllocator<LLAllocator>::GetPtrSize(const void* pointer) const
 {
+    if (m_BucketAllocator != nullptr)
+    {
+        if (const size_t bucketSize = m_BucketAllocator->GetPtrSize(pointer))
+            return bucketSize;
+    }
     Lock();
     const size_t size = FindPool(pointer, nullptr) != nullptr ? PoolBlockUsableSize(pointer) : GetRequestedPtrSize(pointer);
     Unlock();
@@ -449,6 +466,22 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
     {
         Deallocate(pointer);
         return nullptr;
+    }
+
+    if (m_BucketAllocator != nullptr && m_BucketAllocator->Contains(pointer))
+    {
+        if (size <= m_BucketAllocator->GetMaxBucketSize() && alignment <= 16)
+        {
+            if (void* resized = m_BucketAllocator->Reallocate(pointer, size, alignment))
+                return resized;
+        }
+        const size_t oldUsable = m_BucketAllocator->GetPtrSize(pointer);
+        void* moved = Allocate(size, alignment);
+        if (moved == nullptr)
+            return nullptr;
+        memcpy(moved, pointer, size < oldUsable ? size : oldUsable);
+        m_BucketAllocator->Deallocate(pointer);
+        return moved;
     }
 
     Lock();

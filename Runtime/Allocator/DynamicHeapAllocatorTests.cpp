@@ -1,6 +1,7 @@
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 
 #include "Runtime/Allocator/AllocationHeader.h"
+#include "Runtime/Allocator/BucketAllocator.h"
 #include "Runtime/Allocator/DynamicHeapAllocatorImpl.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Logging/LogTestSupport.h"
@@ -346,5 +347,48 @@ UNIT_TEST_SUITE(DynamicHeapAllocator)
         CHECK_EQUAL(size_t(0), heap.GetAllocatedMemorySize());
         CHECK_EQUAL(size_t(0), heap.GetReservedMemorySize());
         CHECK_EQUAL(0u, heap.GetNumberOfAllocations());
+    }
+}
+
+UNIT_TEST_SUITE(DynamicHeapAllocatorBuckets)
+{
+    TEST(SmallRequests_GoToTheBucketsInFront_OthersToThePools)
+    {
+        BucketAllocator buckets("Test buckets", 16, 8, 1024 * 1024, 1);
+        Heap heap(102400, 0, true, &buckets, "Test heap");
+        struct Case
+        {
+            size_t size;
+            size_t alignment;
+            bool inBuckets;
+        };
+        const Case cases[] = { { 100, 16, true }, { 128, 16, true }, { 100, 32, false }, { 129, 16, false } };
+        for (const Case& testCase : cases)
+        {
+            void* block = heap.Allocate(testCase.size, testCase.alignment);
+            CHECK_EQUAL(testCase.inBuckets, buckets.Contains(block));
+            CHECK(heap.Contains(block));
+            CHECK(heap.GetPtrSize(block) >= testCase.size);
+            CHECK(heap.TryDeallocate(block));
+        }
+        CHECK_EQUAL(size_t(0), buckets.GetAllocatedMemorySize());
+        CHECK_EQUAL(size_t(0), heap.GetAllocatedMemorySize());
+    }
+
+    TEST(Reallocate_OutOfTheBuckets_KeepsTheContents)
+    {
+        BucketAllocator buckets("Test buckets", 16, 8, 1024 * 1024, 1);
+        Heap heap(102400, 0, true, &buckets, "Test heap");
+        void* block = heap.Allocate(40, 16);
+        FillPattern(block, 40, 3);
+        void* grown = heap.Reallocate(block, 60, 16);
+        CHECK(buckets.Contains(grown));
+        CHECK(HasPattern(grown, 40, 3));
+        void* moved = heap.Reallocate(grown, 1000, 16);
+        CHECK(!buckets.Contains(moved));
+        CHECK(HasPattern(moved, 40, 3));
+        CHECK_EQUAL(size_t(0), buckets.GetAllocatedMemorySize());
+        heap.Deallocate(moved);
+        CHECK_EQUAL(size_t(0), heap.GetAllocatedMemorySize());
     }
 }

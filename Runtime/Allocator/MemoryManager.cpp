@@ -5,9 +5,12 @@
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Profiler/Profiler.h"
+#include "Runtime/Threads/CurrentThread.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -139,6 +142,104 @@ MemoryManager::MemoryManager()
         info.largestAllocation.store(0, std::memory_order_relaxed);
         info.numAllocations.store(0, std::memory_order_relaxed);
     }
+}
+
+void MemoryManager::InitializeMainThreadAllocators()
+{
+    // The temporary allocator; every other label stays on the fallback heap
+    // until the default allocators bind their labels.
+    // A set-up after a clean-up reuses the same storage.
+    static void* const storage = TakePreallocatedMemory(sizeof(TLSAllocator<StackAllocator>));
+    m_TempAllocator = new (storage) TLSAllocator<StackAllocator>("ALLOC_TEMP_THREAD");
+    m_Allocators[m_NumAllocators++] = m_TempAllocator;
+    m_Labels[kMemTempAllocId].allocator = m_TempAllocator;
+    m_Labels[kMemTempAllocId].correspondingThreadLabel = kMemTempJobAllocId;
+
+    m_IsInitializedMainThread = true;
+    m_IsActive = true;
+}
+
+void MemoryManager::ThreadInitialize(size_t stackSize)
+{
+    MemLabelId overflowLabel = kMemTempOverflow;
+    if (CurrentThread::IsMainThread())
+    {
+        if (!m_IsInitializedMainThread)
+            InitializeMainThreadAllocators();
+        overflowLabel = kMemTempJobAlloc;
+    }
+    // Nothing would own a stack made before the main thread's set-up, and a
+    // thread keeps the stack it already has.
+    if (m_IsDebugAllocatorActive || m_TempAllocator == nullptr || m_TempAllocator->GetCurrentAllocator() != nullptr)
+        return;
+    void* memory = malloc_internal(sizeof(StackAllocator), 64, kMemManager, kAllocateOptionNone, __FILE__, __LINE__);
+    m_TempAllocator->ThreadInitialize(new (memory) StackAllocator(stackSize, overflowLabel, "ALLOC_TEMP_THREAD"));
+}
+
+void MemoryManager::ThreadCleanup()
+{
+    for (int i = 0; i < m_NumAllocators; ++i)
+        m_Allocators[i]->ThreadCleanup();
+    if (!CurrentThread::IsMainThread())
+    {
+        if (m_BucketAllocator != nullptr)
+            m_BucketAllocator->ThreadCleanup();
+        return;
+    }
+
+    // Shutdown: the objects stay in the pre-allocated block, and blocks they
+    // gave out are never freed one by one.
+    m_TempAllocator = nullptr;
+    m_IsActive = false;
+    m_IsInitializedMainThread = false;
+    for (int i = m_NumAllocators - 1; i >= 0; --i)
+    {
+        m_Allocators[i]->~BaseAllocator();
+        if (m_MainAllocators[i] != nullptr)
+            m_MainAllocators[i]->~BaseAllocator();
+        if (m_ThreadAllocators[i] != nullptr)
+            m_ThreadAllocators[i]->~BaseAllocator();
+        m_Allocators[i] = m_MainAllocators[i] = m_ThreadAllocators[i] = nullptr;
+    }
+    m_NumAllocators = 0;
+    if (m_BucketAllocator != nullptr)
+    {
+        m_BucketAllocator->~BaseAllocator();
+        m_BucketAllocator = nullptr;
+    }
+    for (int id = 0; id < kMemLabelCount; ++id)
+    {
+        m_Labels[id].allocator = m_FallbackAllocator;
+        m_Labels[id].correspondingThreadLabel = 0;
+    }
+}
+
+void MemoryManager::FrameMaintenance(bool cleanup)
+{
+    for (int i = 0; i < m_NumAllocators; ++i)
+        m_Allocators[i]->FrameMaintenance(cleanup);
+}
+
+void MemoryManager::ThreadTempAllocFrameMaintenance()
+{
+    if (m_TempAllocator != nullptr)
+        m_TempAllocator->FrameMaintenance(false);
+}
+
+size_t MemoryManager::GetTempAllocatorSize()
+{
+    StackAllocator* stack = m_TempAllocator != nullptr ? m_TempAllocator->GetCurrentAllocator() : nullptr;
+    return stack != nullptr ? stack->GetBlockSize() : 0;
+}
+
+bool MemoryManager::SetTempAllocatorRequestedSize(size_t size)
+{
+    StackAllocator* stack = m_TempAllocator != nullptr ? m_TempAllocator->GetCurrentAllocator() : nullptr;
+    if (stack == nullptr)
+        return false;
+    const size_t kMinimumTempAllocatorSize = 1024 * 1024;
+    stack->SetRequestedSize(size > kMinimumTempAllocatorSize ? size : kMinimumTempAllocatorSize);
+    return true;
 }
 
 bool MemoryManager::ProfilesMemory(MemLabelIdentifier identifier) const
@@ -508,6 +609,8 @@ MemLabelId MemoryManager::GetCorrespondingThreadLabel(const MemLabelId& label) c
 
 size_t MemoryManager::GetAllocatedMemory(const MemLabelId& label) const
 {
+    if (label.identifier == kMemTempAllocId)
+        return m_TempAllocator != nullptr ? m_TempAllocator->GetAllocatedMemorySize() : 0;
     if (label.identifier < 0 || label.identifier >= kMemLabelCount)
         return 0;
     return size_t(m_Labels[label.identifier].allocatedMemory.load(std::memory_order_relaxed));

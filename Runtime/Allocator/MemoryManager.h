@@ -13,7 +13,9 @@
 #include <atomic>
 
 class BaseAllocator;
+class StackAllocator;
 template<class LLAllocator> class DynamicHeapAllocator;
+template<class UnderlyingAllocator> class TLSAllocator;
 struct LowLevelAllocator;
 
 class MemoryManager
@@ -45,7 +47,26 @@ public:
     static const char* GetMemcatName(const MemLabelId& label);
     MemLabelId GetCorrespondingThreadLabel(const MemLabelId& label) const;
 
-    // Per-label counters of the regular labels (0 for the others).
+    // Every engine thread calls these as it starts and ends. The main
+    // thread's first call brings the manager up (the temporary allocator
+    // with the main thread's stack); its clean-up tears every allocator down
+    // and hands routing back to the fallback heap. Other threads get a stack
+    // allocator of their own once the main thread is set up.
+    void ThreadInitialize(size_t stackSize);
+    void ThreadCleanup();
+
+    // Each fixed allocator's frame maintenance, in creation order; on the
+    // main thread, once per frame.
+    void FrameMaintenance(bool cleanup);
+    // The calling thread's stack allocator only (threads that run no frames).
+    void ThreadTempAllocFrameMaintenance();
+    // Block size of the calling thread's stack allocator, 0 without one.
+    size_t GetTempAllocatorSize();
+    // Asks for a block of at least 1 MiB; false when the thread has no stack allocator.
+    bool SetTempAllocatorRequestedSize(size_t size);
+
+    // kMemTempAlloc: what every thread's stack holds. Other fixed labels: the
+    // per-label counters (always 0 for the other temporary labels).
     size_t GetAllocatedMemory(const MemLabelId& label) const;
     size_t GetAllocationCount(const MemLabelId& label) const;
     size_t GetLargestAllocation(const MemLabelId& label) const;
@@ -82,6 +103,7 @@ private:
         std::atomic<uint64_t> numAllocations;
     };
 
+    void InitializeMainThreadAllocators();
     bool ProfilesMemory(MemLabelIdentifier identifier) const;
     void RegisterAllocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label);
     void RegisterDeallocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label);
@@ -108,7 +130,7 @@ private:
 
     BaseAllocator* m_BucketAllocator;
     DynamicHeapAllocator<LowLevelAllocator>* m_FallbackAllocator;
-    BaseAllocator* m_TempAllocator; // routes to each thread's stack allocator
+    TLSAllocator<StackAllocator>* m_TempAllocator; // routes to each thread's stack allocator
 
     // A free slot holds the number of the next free slot (kMaxCustomAllocators
     // = none), a used slot the allocator. Guarded by the mutex.

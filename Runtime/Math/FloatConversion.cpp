@@ -1,5 +1,7 @@
 #include "Runtime/Math/FloatConversion.h"
 
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+
 FloatToHalfConverter::ExponentEntry FloatToHalfConverter::m_ExponentTable[256];
 
 float NextToward(float from, float to)
@@ -62,13 +64,5 @@ void InitFloatExceptions()
 {
 }
 
-namespace
-{
-    // The ordered start-up does not exist yet; until it does the table is
-    // filled during static initialisation, before main.
-    struct HalfConversionTablesInitializer
-    {
-        HalfConversionTablesInitializer() { InitializeHalfConversionTables(nullptr); }
-    };
-    HalfConversionTablesInitializer sInitializePrecomputeTables;
-}
+// Filled by the ordered start-up, before any converting code runs.
+static RegisterRuntimeInitializeAndCleanup sInitializePrecomputeTables(InitializeHalfConversionTables, nullptr, 0);

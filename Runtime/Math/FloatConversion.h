@@ -3,6 +3,7 @@
 // wrapping, byte and half-float conversion.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -97,6 +98,12 @@ inline float DeltaAngleRad(float current, float target)
 // The neighbouring float of from in the direction of to.
 float NextToward(float from, float to);
 
+// Round half up for x >= 0 below 2^31: the integer part of x + 0.5.
+inline int RoundfToIntPos(float x)
+{
+    return static_cast<int>(x + 0.5f);
+}
+
 // [0, 1] to 0..255 and [-1, 1] to -127..127, rounding halves up.
 // NaN gives 0.
 inline uint8_t NormalizedFloatToByte(float value)
@@ -149,6 +156,12 @@ public:
         out = ConvertBits(FloatAsBits(in));
     }
 
+    static void Convert(const float* in, uint16_t* out, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = ConvertBits(FloatAsBits(in[i]));
+    }
+
     static ExponentEntry m_ExponentTable[256];
 };
 
@@ -177,6 +190,17 @@ inline float HalfToFloat(uint16_t half)
     if (exponent == 0x0F800000u)
         return BitsAsFloat((magnitude + 0x70000000u) | sign);
     return BitsAsFloat((magnitude + 0x38000000u) | sign);
+}
+
+inline void HalfToFloat(uint16_t half, float& out)
+{
+    out = HalfToFloat(half);
+}
+
+inline void HalfToFloat(const uint16_t* in, float* out, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        out[i] = HalfToFloat(in[i]);
 }
 
 // Halves of b / 255 and of s * (1 / 127), indexed by the byte's bits.

@@ -1,5 +1,6 @@
 #include "Runtime/Math/Matrix4x4.h"
 
+#include "Runtime/Geometry/AABB.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <cstring>
@@ -51,6 +52,19 @@ namespace
 
 UNIT_TEST_SUITE(Matrix4x4f)
 {
+    TEST(TransformAABBSlow_AndTransformAAB_ReturnSameValues)
+    {
+        Matrix4x4f m;
+        for (int i = 0; i < 16; ++i)
+            m.m_Data[i] = static_cast<float>(7 - i);
+        const AABB box(Vector3f(1.0f, 2.0f, 3.0f), Vector3f(4.0f, 5.0f, 6.0f));
+        AABB fast, slow;
+        TransformAABB(box, m, fast);
+        TransformAABBSlow(box, m, slow);
+        CHECK_CLOSE(fast.GetCenter(), slow.GetCenter(), 0.000001f);
+        CHECK_CLOSE(fast.GetExtent(), slow.GetExtent(), 0.000001f);
+    }
+
     TEST(MiscMatrixTests)
     {
         Matrix4x4f a, b;

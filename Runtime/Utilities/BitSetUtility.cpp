@@ -6,24 +6,10 @@
 
 namespace BitSetUtility
 {
-    static bool GetBit(const uint32_t* blocks, uint32_t index)
-    {
-        return ((blocks[index >> 5] >> (index & 31)) & 1u) != 0;
-    }
-
-    static void PutBit(uint32_t* blocks, uint32_t index, bool value)
-    {
-        const uint32_t bit = 1u << (index & 31);
-        if (value)
-            blocks[index >> 5] |= bit;
-        else
-            blocks[index >> 5] &= ~bit;
-    }
-
     static void CopyBitByBit(const uint32_t* source, uint32_t sourceStart, uint32_t count, uint32_t* destination, uint32_t destinationStart)
     {
         for (uint32_t i = 0; i < count; ++i)
-            PutBit(destination, destinationStart + i, GetBit(source, sourceStart + i));
+            SetBit(destination, destinationStart + i, TestBit(source, sourceStart + i));
     }
 
     uint32_t* CreateBitSet(uint32_t bits, const MemLabelId& label)

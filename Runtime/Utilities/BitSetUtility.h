@@ -28,3 +28,18 @@ namespace BitSetUtility
     // the values of the source bits from sourceStart; no other bit changes.
     void CopyBits(const uint32_t* source, uint32_t sourceStart, uint32_t count, uint32_t* destination, uint32_t destinationStart);
 }
+
+// Bit index % 32 of block index / 32 of a raw bit set.
+inline bool TestBit(const uint32_t* blocks, uint32_t index)
+{
+    return ((blocks[index >> 5] >> (index & 31)) & 1u) != 0;
+}
+
+inline void SetBit(uint32_t* blocks, uint32_t index, bool value)
+{
+    const uint32_t bit = 1u << (index & 31);
+    if (value)
+        blocks[index >> 5] |= bit;
+    else
+        blocks[index >> 5] &= ~bit;
+}

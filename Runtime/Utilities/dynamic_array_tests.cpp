@@ -388,7 +388,7 @@ UNIT_TEST_SUITE(DynamicArray)
             CHECK(array[i].m_created);
     }
 
-    TEMPLATED_TEST(InitializingClassWithMemLabelConstructor, core::string, ClassMixed, ClassWithMemLabel)
+    TEMPLATED_TEST(InitializingClassWithMemLabelConstructor, ClassWithMemLabel, ClassMixed, core::string)
     {
         dynamic_array<T> array(10, kMemTest);
         for (size_t i = 0; i < array.size(); ++i)
@@ -403,7 +403,7 @@ UNIT_TEST_SUITE(DynamicArray)
             CHECK(array[i].m_created);
     }
 
-    TEMPLATED_TEST(ResizeClassWithMemLabelConstructor, core::string, ClassMixed, ClassWithMemLabel)
+    TEMPLATED_TEST(ResizeClassWithMemLabelConstructor, ClassWithMemLabel, ClassMixed, core::string)
     {
         dynamic_array<T> array(kMemTest);
         array.resize_initialized(10);
@@ -424,7 +424,7 @@ UNIT_TEST_SUITE(DynamicArray)
         }
     }
 
-    TEMPLATED_TEST(ResizeNestedArrayOfClassWithMemLabelConstructor, core::string, ClassMixed, ClassWithMemLabel)
+    TEMPLATED_TEST(ResizeNestedArrayOfClassWithMemLabelConstructor, ClassWithMemLabel, ClassMixed, core::string)
     {
         dynamic_array<dynamic_array<T> > array(kMemTest);
         array.resize_initialized(10);
@@ -449,7 +449,7 @@ UNIT_TEST_SUITE(DynamicArray)
         }
     }
 
-    TEMPLATED_TEST(InitializeResizeNestedArrayOfClassWithMemLabelConstructor, core::string, ClassMixed, ClassWithMemLabel)
+    TEMPLATED_TEST(InitializeResizeNestedArrayOfClassWithMemLabelConstructor, ClassWithMemLabel, ClassMixed, core::string)
     {
         dynamic_array<dynamic_array<T> > array(10, kMemTest);
         for (size_t i = 0; i < array.size(); ++i)
@@ -529,13 +529,13 @@ UNIT_TEST_SUITE(DynamicArray)
         CHECK(array.emplace_back().emplace_back().m_created);
     }
 
-    TEMPLATED_TEST(emplace_back_UsingClassWithMemLabelConstructor_ConstructsWithExpectedLabel, core::string, ClassMixed, ClassWithMemLabel)
+    TEMPLATED_TEST(emplace_back_UsingClassWithMemLabelConstructor_ConstructsWithExpectedLabel, ClassWithMemLabel, ClassMixed, core::string)
     {
         dynamic_array<T> array(kMemTest);
         CHECK_EQUAL(kMemTest.identifier, LabelOf(array.emplace_back()));
     }
 
-    TEMPLATED_TEST(emplace_back_UsingNestedClassWithMemLabelConstructor_ConstructsWithExpectedLabel, core::string, ClassMixed, ClassWithMemLabel)
+    TEMPLATED_TEST(emplace_back_UsingNestedClassWithMemLabelConstructor_ConstructsWithExpectedLabel, ClassWithMemLabel, ClassMixed, core::string)
     {
         dynamic_array<dynamic_array<T> > array(kMemTest);
         CHECK_EQUAL(kMemTest.identifier, LabelOf(array.emplace_back().emplace_back()));

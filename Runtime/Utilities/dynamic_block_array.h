@@ -25,7 +25,10 @@ class dynamic_block_array
 public:
     typedef T value_type;
     typedef size_t size_type;
-    typedef dynamic_array<T> block_type;
+    // A block of const elements is stored as a block of plain ones: the
+    // array's own calls build and move them, its users only read.
+    typedef typename std::remove_const<T>::type stored_type;
+    typedef dynamic_array<stored_type> block_type;
 
     // How resize_with_resizer_internal changes the element count of a block.
     struct ResizerUninitialized
@@ -206,7 +209,7 @@ public:
 
     // The destination is emptied (its buffer kept, grown to exactly size()
     // when smaller) and gets every element in index order under its label.
-    void copy_to(dynamic_array<T>& destination) const
+    void copy_to(dynamic_array<stored_type>& destination) const
     {
         destination.resize_initialized(0);
         if (m_Size > destination.capacity())
@@ -222,7 +225,7 @@ public:
     }
 
     // Elements begin to end - 1 appended to destination, one insertion per block.
-    void copy_range(dynamic_array<T>& destination, size_t begin, size_t end) const
+    void copy_range(dynamic_array<stored_type>& destination, size_t begin, size_t end) const
     {
         if (end <= begin)
             return;
@@ -231,7 +234,7 @@ public:
     }
 
     // Elements begin to end - 1 written from the start of destination.
-    void copy_range(T* destination, size_t begin, size_t end) const
+    void copy_range(stored_type* destination, size_t begin, size_t end) const
     {
         if (end <= begin)
             return;

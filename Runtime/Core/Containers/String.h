@@ -88,6 +88,7 @@ namespace core
         {
             assign(other, pos, count);
         }
+        basic_string(const basic_string& other, size_type pos, const MemLabelId& label) : m_storage(label) { assign(other, pos, npos); }
         basic_string(const basic_string& other, size_type pos, size_type count, const MemLabelId& label) : m_storage(label)
         {
             assign(other, pos, count);

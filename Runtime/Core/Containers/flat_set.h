@@ -205,7 +205,8 @@ namespace core
             m_Sorted = false;
         }
 
-        // Stable, so of equivalent elements the first in the array survives.
+        // Stable, so of equivalent elements the last in the array survives:
+        // a later entry of a bulk load overrides an earlier one.
         void sort_and_remove_duplicates()
         {
             if (!m_Sorted && m_Data.size() > 1)
@@ -276,7 +277,7 @@ namespace core
         }
 
     private:
-        // Keeps the first of each run of equivalent elements; the dropped
+        // Keeps the last of each run of equivalent elements; the dropped
         // ones are destroyed in ascending order.
         void remove_sorted_duplicates()
         {
@@ -286,15 +287,11 @@ namespace core
             for (size_t i = 1; i < count; ++i)
             {
                 if (Compare()(data[kept], data[i]))
-                {
                     ++kept;
-                    if (kept != i)
-                        memcpy(static_cast<void*>(data + kept), static_cast<const void*>(data + i), sizeof(T));
-                }
                 else
-                {
-                    data[i].~T();
-                }
+                    data[kept].~T();
+                if (kept != i)
+                    memcpy(static_cast<void*>(data + kept), static_cast<const void*>(data + i), sizeof(T));
             }
             m_Data.resize_uninitialized(kept + 1);
         }

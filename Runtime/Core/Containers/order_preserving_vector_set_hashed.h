@@ -56,6 +56,10 @@ namespace core
             m_Set.insert(value);
         }
 
+        // Answered by the hash set alone.
+        bool exists(const T& value) const { return m_Set.count(value) != 0; }
+        bool does_not_exist(const T& value) const { return !exists(value); }
+
         iterator find(const T& value) { return const_cast<T*>(static_cast<const order_preserving_vector_set_hashed*>(this)->find(value)); }
 
         const_iterator find(const T& value) const

@@ -1,10 +1,16 @@
 #include "Runtime/Math/Simd/vec-soa.h"
 
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Simd/TestHelpers.h"
+#include "Runtime/Math/Simd/vec-color.h"
 #include "Runtime/Math/Simd/vec-load-store.h"
+#include "Runtime/Testing/PerformanceTestData.h"
+#include "Runtime/Testing/PerformanceTestHelper.h"
 #include "Runtime/Testing/Testing.h"
+
+#include <stdint.h>
 
 using namespace math;
 
@@ -67,6 +73,18 @@ UNIT_TEST_SUITE(SIMDMath_SoAOps)
     const floatNx2 P2(P.x, P.y);
     const floatNx2 Q2(Q.x, Q.y);
 
+    TEST(CanEmulate_RoundfToIntPos_Between0and1)
+    {
+        // Every float on the 2^-23 grid from 0 to 1, both ends included.
+        for (float f = 0.0f; f <= 1.0f; f += 1.1920929e-07f)
+        {
+            const float c = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+            const int expected = RoundfToIntPos(c * 255.0f);
+            const int actual = extract(convert_int4(float4(c * 255.0f + 0.5f)), 0);
+            CHECK_EQUAL(expected, actual);
+        }
+    }
+
     TEST(convert_pixN_GivesSameResultsAs_ReferenceImpl)
     {
         const floatNx4 floatColors(floatN(0.0f), floatN(0.333f), floatN(0.666f), floatN(1.0f));
@@ -83,6 +101,14 @@ UNIT_TEST_SUITE(SIMDMath_SoAOps)
         const floatNx4 expectedFloatColors = reference_convert_floatNx4(pixColors);
         CHECK(math::all(expectedFloatColors.x == floatColors.x) && math::all(expectedFloatColors.y == floatColors.y) && math::all(expectedFloatColors.z == floatColors.z) && math::all(expectedFloatColors.w == floatColors.w));
         CHECK(math::compare_approx(floatColors.x, math::floatN(math::ZERO), 0.01f) && math::compare_approx(floatColors.y, math::floatN(0.333f), 0.01f) && math::compare_approx(floatColors.z, math::floatN(0.666f), 0.01f) && math::compare_approx(floatColors.w, math::floatN(1.0f), 0.01f));
+    }
+
+    TEST(GammaToLinearSpaceApprox_GivesSameResultsAs_ReferenceImpl)
+    {
+        const floatN gammaValues(0.01f, 0.8f, 1.7f, 0.2f);
+        const floatN linearValues = math::GammaToLinearSpaceApprox(gammaValues);
+        const floatN expectedLinearValues(GammaToLinearSpace(0.01f), GammaToLinearSpace(0.8f), GammaToLinearSpace(1.7f), GammaToLinearSpace(0.2f));
+        CHECK(math::compare_approx(expectedLinearValues, linearValues, 0.01f));
     }
 
     TEST(abs_GivesSameResultsAs_ReferenceImpl)
@@ -447,5 +473,68 @@ UNIT_TEST_SUITE(SIMDMath_SoAOps)
             for (int x = 0; x < 3; ++x)
                 for (int y = 0; y < 3; ++y)
                     CHECK(CompareApproximately(expectedMatrixValues[m].Get(x, y), math::extract(*((&matrixValues[y].x) + x), m), 0.01f));
+    }
+}
+
+namespace
+{
+    struct convert_floatNx4_PerfFixture
+    {
+        convert_floatNx4_PerfFixture()
+        {
+            FillPerformanceTestData(reinterpret_cast<uint32_t*>(input), 4 * 1000, 0u, 0xFFFFFFFFu, 0);
+        }
+
+        pix4 input[1000];
+        floatNx4 output[1000];
+    };
+
+    struct convert_pixN_PerfFixture
+    {
+        convert_pixN_PerfFixture()
+        {
+            FillPerformanceTestData(reinterpret_cast<float*>(input), 16 * 1000, 0.0f, 1.0f, 0);
+        }
+
+        floatNx4 input[1000];
+        pix4 output[1000];
+    };
+
+    // One pass converts the 1000 blocks; the barriers keep the conversions
+    // from being hoisted or dropped.
+    template<class In, class Out, class Convert>
+    void TimeConversions(In (&input)[1000], Out (&output)[1000], Convert convert)
+    {
+        PERFORMANCE_TEST_LOOP(100000, -1)
+        {
+            PreventOptimization(input);
+            for (int i = 0; i < 1000; ++i)
+                output[i] = convert(input[i]);
+            PreventOptimization(output);
+        }
+    }
+}
+
+// Each library conversion beside its scalar reference, on the same data.
+PERFORMANCE_TEST_SUITE(SIMDMath_SoAOps)
+{
+    TEST_FIXTURE(convert_pixN_PerfFixture, reference_convert_pixN_Perf)
+    {
+        TimeConversions(input, output, [](const floatNx4& colors) { return reference_convert_pixN(colors); });
+    }
+
+    TEST_FIXTURE(convert_pixN_PerfFixture, convert_pixN_Perf)
+    {
+        TimeConversions(input, output, [](const floatNx4& colors) { return convert_pixN(colors); });
+    }
+
+    TEST_FIXTURE(convert_floatNx4_PerfFixture, reference_convert_floatNx4_Perf)
+    {
+        TimeConversions(input, output, [](const pix4& pixels) { return reference_convert_floatNx4(pixels); });
+    }
+
+    TEST_FIXTURE(convert_floatNx4_PerfFixture, convert_floatNx4_Perf)
+    {
+        TimeConversions(input, output, [](const pix4& pixels) { return convert_floatNx4(pixels); });
     }
 }

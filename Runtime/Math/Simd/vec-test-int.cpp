@@ -2,6 +2,7 @@
 #include "Runtime/Math/Simd/vec-math.h"
 
 #include "Runtime/Math/Simd/TestHelpers.h"
+#include "Runtime/Testing/OptimizerPrevent.h"
 #include "Runtime/Testing/Testing.h"
 
 using namespace math;
@@ -539,8 +540,8 @@ UNIT_TEST_SUITE(SIMDMath_intOps)
     {
         const unsigned char data[16] = { 0, 20, 30, 40, 110, 120, 130, 140, 150, 160, 170, 180, 210, 220, 230, 255 };
         const int4 expected(Word(0, 20, 30, 40), Word(110, 120, 130, 140), Word(150, 160, 170, 180), Word(210, 220, 230, 255));
-        const unsigned char* unsignedDataPtr = data;
-        const char* signedDataPtr = reinterpret_cast<const char*>(data);
+        const unsigned char* unsignedDataPtr = PreventOptimization(data);
+        const char* signedDataPtr = reinterpret_cast<const char*>(PreventOptimization(data));
         CHECK(all(expected == vload16uc(unsignedDataPtr)));
         CHECK(all(expected == vload16c(signedDataPtr)));
     }
@@ -551,14 +552,14 @@ UNIT_TEST_SUITE(SIMDMath_intOps)
         const int expected[4] = { 0x04030201, 0x08070605, 0x04030201, 0x08070605 };
         const unsigned char* dataPtr = data + 1;
         const int* expectedPtr = expected;
-        CHECK(all(vload16uc(dataPtr) == vload4i(expectedPtr)));
+        CHECK(all(vload16uc(dataPtr) == vload4i(PreventOptimization(expectedPtr))));
     }
 
     TEST(charUnalignedStoreDoesNotCrash)
     {
         char buffer[17] = {};
         const int values[4] = { 0x04030201, 0x08070605, 0x0c0b0a09, 0x100f0e0d };
-        vstore16c(buffer + 1, vload4i(values));
+        vstore16c(buffer + 1, vload4i(PreventOptimization(values)));
         for (int k = 0; k < 17; ++k)
             CHECK_EQUAL(k, buffer[k]);
     }
@@ -568,14 +569,14 @@ UNIT_TEST_SUITE(SIMDMath_intOps)
         const unsigned char data[17] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8 };
         const int expected[4] = { 0x04030201, 0x08070605, 0x04030201, 0x08070605 };
         const char* dataPtr = reinterpret_cast<const char*>(data) + 1;
-        CHECK_EQUAL(vload1i(expected), vload4c(dataPtr));
+        CHECK_EQUAL(vload1i(expected), vload4c(PreventOptimization(dataPtr)));
     }
 
     TEST(char4byteUnalignedStoreDoesNotCrash)
     {
         char buffer[17] = {};
         const int values[4] = { 0x04030201, 0x08070605, 0x0c0b0a09, 0x100f0e0d };
-        vstore4c(buffer + 1, vload1i(values));
+        vstore4c(buffer + 1, vload1i(PreventOptimization(values)));
         for (int k = 0; k < 5; ++k)
             CHECK_EQUAL(k, buffer[k]);
         for (int k = 5; k < 17; ++k)

@@ -1,0 +1,234 @@
+#include "Runtime/Allocator/StackAllocator.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Profiler/Profiler.h"
+
+#include <string.h>
+
+namespace
+{
+    profiling::Marker gTempAllocOverflowMarker(23, "TempAlloc.Overflow", 0);
+
+    const size_t kHeaderSize = 16;
+    // The header keeps the size in 31 bits.
+    const size_t kMaxStackAllocationSize = 0x7FFFFFFF;
+
+    inline uintptr_t AlignUp(uintptr_t value, size_t alignment)
+    {
+        return (value + alignment - 1) & ~uintptr_t(alignment - 1);
+    }
+
+    inline size_t OverflowAlignment(size_t alignment)
+    {
+        return alignment > 16 ? alignment : 16;
+    }
+
+    // Shows in the profiler when a thread's block is too small for its work.
+    class OverflowSample
+    {
+    public:
+        OverflowSample() { profiler_begin(&gTempAllocOverflowMarker); }
+        ~OverflowSample() { profiler_end(&gTempAllocOverflowMarker); }
+    };
+}
+
+StackAllocator::StackAllocator(size_t blockSize, const MemLabelId& overflowLabel, const char* name)
+    : BaseAllocator(name, true)
+    , m_Block(static_cast<char*>(MemoryManager::LowLevelAllocate(blockSize)))
+    , m_BlockSize(m_Block != nullptr ? blockSize : 0)
+    , m_RequestedBlockSize(blockSize)
+    , m_OverflowLabel(overflowLabel)
+    , m_Top(nullptr)
+{
+    // Without a block every request overflows.
+    AddReservedMemory(m_BlockSize);
+}
+
+StackAllocator::~StackAllocator()
+{
+    MemoryManager::LowLevelFree(m_Block, m_BlockSize);
+}
+
+void* StackAllocator::OverflowAllocate(size_t size, size_t alignment)
+{
+    OverflowSample sample;
+    return malloc_internal(size, OverflowAlignment(alignment), m_OverflowLabel, kAllocateOptionNone, __FILE__, __LINE__);
+}
+
+void* StackAllocator::Allocate(size_t size, size_t alignment)
+{
+    const uintptr_t base = reinterpret_cast<uintptr_t>(m_Block);
+    const uintptr_t free = m_Top != nullptr ? reinterpret_cast<uintptr_t>(m_Top) + SizeOf(m_Top) : base;
+    const uintptr_t candidate = AlignUp(free, alignment);
+    if (size <= kMaxStackAllocationSize && candidate - base < m_BlockSize)
+    {
+        const size_t headerPad = AlignUp(kHeaderSize, alignment);
+        const uintptr_t needed = AlignUp(size + headerPad, alignment);
+        if (base + m_BlockSize - candidate >= needed)
+        {
+            char* pointer = reinterpret_cast<char*>(candidate + headerPad);
+            Header* header = HeaderOf(pointer);
+            header->previousTop = m_Top;
+            header->sizeAndFreed = uint32_t(size) << 1;
+            m_Top = pointer;
+            RegisterAllocationData(size, kHeaderSize);
+            return pointer;
+        }
+    }
+    return OverflowAllocate(size, alignment);
+}
+
+void StackAllocator::ReleaseFromStack(char* pointer)
+{
+    Header* header = HeaderOf(pointer);
+    header->sizeAndFreed |= 1;
+    RegisterDeallocationData(header->sizeAndFreed >> 1, kHeaderSize);
+    if (pointer != m_Top)
+        return; // its space comes back when everything above it is freed
+    do
+        m_Top = HeaderOf(m_Top)->previousTop;
+    while (m_Top != nullptr && IsFreed(m_Top));
+}
+
+bool StackAllocator::TryDeallocate(void* pointer)
+{
+    if (pointer == nullptr)
+        return true;
+    char* p = static_cast<char*>(pointer);
+    if (!InBlock(p))
+    {
+        free_alloc_internal(p, m_OverflowLabel);
+        return true;
+    }
+    // A pointer freed twice, or one the stack has already dropped, is left alone.
+    if (m_Top != nullptr && p <= m_Top && !IsFreed(p))
+        ReleaseFromStack(p);
+    return true;
+}
+
+void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
+{
+    if (pointer == nullptr)
+        return Allocate(size, alignment);
+    char* p = static_cast<char*>(pointer);
+    if (!InBlock(p))
+    {
+        OverflowSample sample;
+        return realloc_internal(p, size, OverflowAlignment(alignment), m_OverflowLabel, kAllocateOptionNone, __FILE__, __LINE__);
+    }
+
+    // A block the stack has already dropped cannot change.
+    if (m_Top == nullptr || p > m_Top || IsFreed(p))
+        return nullptr;
+
+    const size_t oldSize = SizeOf(p);
+    const bool isTop = p == m_Top;
+    const bool aligned = (reinterpret_cast<uintptr_t>(p) & (alignment - 1)) == 0;
+    const uintptr_t topEnd = AlignUp(reinterpret_cast<uintptr_t>(m_Top) + SizeOf(m_Top), alignment);
+    const uintptr_t blockEnd = reinterpret_cast<uintptr_t>(m_Block) + m_BlockSize;
+    const size_t remaining = topEnd < blockEnd ? size_t(blockEnd - topEnd) : 0;
+    if ((isTop || size <= oldSize) && aligned && size < oldSize + remaining && size <= kMaxStackAllocationSize)
+    {
+        HeaderOf(p)->sizeAndFreed = uint32_t(size) << 1;
+        RegisterReallocationData(oldSize, size);
+        return p;
+    }
+
+    void* moved = Allocate(size, alignment);
+    if (moved == nullptr)
+        return nullptr;
+    memcpy(moved, p, oldSize < size ? oldSize : size);
+    TryDeallocate(p);
+    return moved;
+}
+
+bool StackAllocator::Contains(const void* pointer) const
+{
+    if (pointer != nullptr && pointer == m_Top)
+        return true;
+    // While the stack is empty no address in the block is live.
+    if (m_Top != nullptr && InBlock(pointer))
+        return true;
+    return IsOverflowAllocation(pointer);
+}
+
+bool StackAllocator::IsOverflowAllocation(const void* pointer) const
+{
+    BaseAllocator* overflow = GetMemoryManager().GetAllocator(m_OverflowLabel);
+    return overflow != nullptr && overflow->Contains(pointer);
+}
+
+size_t StackAllocator::GetPtrSize(const void* pointer) const
+{
+    if (InBlock(pointer))
+        return SizeOf(pointer);
+    BaseAllocator* overflow = GetMemoryManager().GetAllocator(m_OverflowLabel);
+    return overflow != nullptr ? overflow->GetPtrSize(pointer) : 0;
+}
+
+void StackAllocator::WalkAllocations(AllocationReportingCallback allocationCallback, MemoryRegionReportingCallback regionCallback,
+    MemoryRegionEndReportingCallback regionEndCallback) const
+{
+    if (regionCallback != nullptr)
+        regionCallback(MemoryRegionReportingData{ "Stack Allocator", m_Block, m_BlockSize });
+    for (char* pointer = m_Top; pointer != nullptr; pointer = HeaderOf(pointer)->previousTop)
+    {
+        if (IsFreed(pointer) || allocationCallback == nullptr)
+            continue;
+        const size_t size = SizeOf(pointer);
+        const AllocationReportingData data = { HeaderOf(pointer), size + kHeaderSize, uint32_t(kHeaderSize), 0, nullptr };
+        allocationCallback(pointer, size, nullptr, 0, data);
+    }
+    if (regionEndCallback != nullptr)
+        regionEndCallback();
+}
+
+void StackAllocator::FreeAllAllocations()
+{
+    for (char* pointer = m_Top; pointer != nullptr; pointer = HeaderOf(pointer)->previousTop)
+    {
+        if (IsFreed(pointer))
+            continue;
+        HeaderOf(pointer)->sizeAndFreed |= 1;
+        RegisterDeallocationData(SizeOf(pointer), kHeaderSize);
+    }
+    m_Top = nullptr;
+}
+
+void StackAllocator::SetBlockSize(size_t size)
+{
+    // Live allocations keep their offsets, so the block never shrinks below them.
+    if (m_Top != nullptr && size < size_t(m_Top - m_Block) + SizeOf(m_Top))
+        return;
+    char* block = static_cast<char*>(MemoryManager::LowLevelReallocate(m_Block, size, m_BlockSize));
+    if (block == nullptr)
+        return; // the old block is still there and still right
+    // Live allocations move with the block: rebase the chain of tops.
+    const ptrdiff_t delta = block - m_Block;
+    if (delta != 0 && m_Top != nullptr)
+    {
+        m_Top += delta;
+        for (char* pointer = m_Top; pointer != nullptr; pointer = HeaderOf(pointer)->previousTop)
+            if (HeaderOf(pointer)->previousTop != nullptr)
+                HeaderOf(pointer)->previousTop += delta;
+    }
+    RemoveReservedMemory(m_BlockSize);
+    AddReservedMemory(size);
+    m_Block = block;
+    m_BlockSize = size;
+}
+
+void StackAllocator::SetRequestedSize(size_t size)
+{
+    m_RequestedBlockSize = size;
+    if (m_Top == nullptr)
+        SetBlockSize(size);
+}
+
+void StackAllocator::FrameMaintenance(bool cleanup)
+{
+    (void)cleanup;
+    if (m_RequestedBlockSize != m_BlockSize && m_Top == nullptr)
+        SetBlockSize(m_RequestedBlockSize);
+}
