@@ -19,14 +19,18 @@ namespace ThreadedStreamBufferPerformanceTestsDetail
     {
         int32_t a, b, c, d;
 
+        // Sums of a million records overflow 32 bits: wrap instead of
+        // overflowing, the total only keeps the reads from being optimised out.
         TestStruct& operator+=(const TestStruct& other)
         {
-            a += other.a;
-            b += other.b;
-            c += other.c;
-            d += other.d;
+            a = Wrap(a, other.a);
+            b = Wrap(b, other.b);
+            c = Wrap(c, other.c);
+            d = Wrap(d, other.d);
             return *this;
         }
+
+        static int32_t Wrap(int32_t x, int32_t y) { return int32_t(uint32_t(x) + uint32_t(y)); }
     };
 
     struct alignas(16) TestStructAligned
@@ -59,6 +63,8 @@ namespace ThreadedStreamBufferPerformanceTestsDetail
 
     template<typename T>
     void Accumulate(T& sum, const T& value) { sum += value; }
+
+    void Accumulate(int32_t& sum, const int32_t& value) { sum = TestStruct::Wrap(sum, value); }
 
     void Accumulate(TestStruct& sum, const TestStructAligned& value) { sum += TestStruct{ value.a, value.b, value.c, value.d }; }
 
