@@ -1,9 +1,10 @@
 #pragma once
 // An intrusive circular doubly linked list: the links live in the listed
 // objects. A List's root element closes the circle (an empty list's root
-// links to itself). Destroying a List touches no node: the owner removes
-// each node before its object dies.
+// links to itself). Destroying a List unlinks the nodes still in it; a node
+// must leave its list before its object dies.
 
+#include <stddef.h>
 #include <iterator>
 
 class ListElement
@@ -112,10 +113,61 @@ public:
         m_Root.m_Next = &m_Root;
     }
 
+    ~List() { clear(); }
+
     List(const List&) = delete;
     List& operator=(const List&) = delete;
 
     bool empty() const { return m_Root.m_Next == &m_Root; }
+
+    // Counted by walking the list.
+    size_t size() const
+    {
+        size_t count = 0;
+        for (const ListElement* node = m_Root.m_Next; node != &m_Root; node = node->m_Next)
+            ++count;
+        return count;
+    }
+
+    // Every node leaves the list with null links.
+    void clear()
+    {
+        ListElement* node = m_Root.m_Next;
+        while (node != &m_Root)
+        {
+            ListElement* const next = node->m_Next;
+            node->m_Prev = nullptr;
+            node->m_Next = nullptr;
+            node = next;
+        }
+        AdoptChain(nullptr, nullptr);
+    }
+
+    // Exchanges the node chains; either list may be empty.
+    void swap(List& other)
+    {
+        if (&other == this)
+            return;
+        ListElement* const first = FirstOrNull();
+        ListElement* const last = m_Root.m_Prev;
+        AdoptChain(other.FirstOrNull(), other.m_Root.m_Prev);
+        other.AdoptChain(first, last);
+    }
+
+    // Moves every node of other, in order, to the end of this list.
+    void append(List& other)
+    {
+        if (&other == this || other.empty())
+            return;
+        ListElement* const first = other.m_Root.m_Next;
+        ListElement* const last = other.m_Root.m_Prev;
+        other.AdoptChain(nullptr, nullptr);
+        ListElement* const tail = m_Root.m_Prev;
+        tail->m_Next = first;
+        first->m_Prev = tail;
+        last->m_Next = &m_Root;
+        m_Root.m_Prev = last;
+    }
 
     // Before the root: at the end.
     void push_back(Node& node) { node.InsertInList(&m_Root); }
@@ -128,5 +180,22 @@ public:
     const_iterator end() const { return const_iterator(const_cast<ListElement*>(&m_Root)); }
 
 private:
+    ListElement* FirstOrNull() const { return empty() ? nullptr : m_Root.m_Next; }
+
+    // The root closes the chain first..last, or links to itself for none.
+    void AdoptChain(ListElement* first, ListElement* last)
+    {
+        if (first == nullptr)
+        {
+            m_Root.m_Prev = &m_Root;
+            m_Root.m_Next = &m_Root;
+            return;
+        }
+        m_Root.m_Next = first;
+        first->m_Prev = &m_Root;
+        m_Root.m_Prev = last;
+        last->m_Next = &m_Root;
+    }
+
     ListElement m_Root;
 };

@@ -75,6 +75,24 @@ void dynamic_bitset::resize(size_t bits, bool value)
     clear_unused_bits();
 }
 
+void dynamic_bitset::from_blocks(const uint32_t* first, const uint32_t* last)
+{
+    if (m_NumBlocks == 0)
+        return;
+    const size_t available = first != nullptr && last > first ? size_t(last - first) : 0;
+    const size_t copied = available < m_NumBlocks ? available : m_NumBlocks;
+    if (copied != 0)
+        memcpy(m_Blocks, first, copied * sizeof(uint32_t));
+    memset(m_Blocks + copied, 0, (m_NumBlocks - copied) * sizeof(uint32_t));
+    clear_unused_bits();
+}
+
+void dynamic_bitset::to_blocks(uint32_t* out) const
+{
+    if (m_NumBlocks != 0)
+        memcpy(out, m_Blocks, m_NumBlocks * sizeof(uint32_t));
+}
+
 void dynamic_bitset::clear_unused_bits()
 {
     if ((m_NumBits & 31) != 0)

@@ -26,6 +26,12 @@ public:
     const uint32_t* blocks() const { return m_Blocks; }
     const MemLabelId& get_memory_label() const { return m_Label; }
 
+    // Block j takes word j of [first, last); blocks the range does not reach
+    // are cleared, as are the bits past the bit count. The size stays.
+    void from_blocks(const uint32_t* first, const uint32_t* last);
+    // Writes num_blocks() words, block 0 first.
+    void to_blocks(uint32_t* out) const;
+
     bool test(size_t index) const { return ((m_Blocks[index >> 5] >> (index & 31)) & 1u) != 0; }
     void set(size_t index, bool value = true)
     {

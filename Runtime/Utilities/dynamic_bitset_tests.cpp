@@ -84,6 +84,29 @@ UNIT_TEST_SUITE(DynamicBitSet)
         CHECK(set.blocks() == nullptr);
     }
 
+    TEST(from_blocks_ShorterRange_ClearsTheBlocksItDoesNotReach)
+    {
+        dynamic_bitset set(70, ~uint64_t(0), kMemTest);
+        const uint32_t words[] = { 0xFFFFFFFFu, 0x12345678u };
+        set.from_blocks(words, words + 2);
+        uint32_t written[3] = { 1, 1, 1 };
+        set.to_blocks(written);
+        CHECK_EQUAL(0xFFFFFFFFu, written[0]);
+        CHECK_EQUAL(0x12345678u, written[1]);
+        CHECK_EQUAL(0u, written[2]);
+        set.from_blocks(nullptr, nullptr);
+        CHECK_EQUAL(0u, set.blocks()[0]);
+    }
+
+    TEST(from_blocks_LongerRange_TakesOneWordPerBlockAndClearsBitsPastTheEnd)
+    {
+        dynamic_bitset set(40, 0, kMemTest);
+        const uint32_t words[] = { 0xAAAAAAAAu, 0xFFFFFFFFu, 0xFFFFFFFFu };
+        set.from_blocks(words, words + 3);
+        CHECK_EQUAL(0xAAAAAAAAu, set.blocks()[0]);
+        CHECK_EQUAL(0xFFu, set.blocks()[1]);
+    }
+
     TEST(GetNumberOfBlocks_RoundsUpToWholeBlocks)
     {
         CHECK_EQUAL(0u, BitSetUtility::GetNumberOfBlocks(0));

@@ -422,6 +422,9 @@ namespace math
     // because the views reinterpret the same memory.
     struct __attribute__((__may_alias__)) float2_storage
     {
+        float2_storage() = default;
+        float2_storage(float x_, float y_) : x(x_), y(y_) {}
+
         float x, y;
     };
 
@@ -429,6 +432,18 @@ namespace math
     {
         float x, y, z;
     };
+
+    // Four floats without the SIMD alignment of a float4.
+    struct __attribute__((__may_alias__)) float4_storage
+    {
+        float4_storage() = default;
+        float4_storage(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+        float x, y, z, w;
+    };
+
+    static_assert(sizeof(float2_storage) == 8 && sizeof(float4_storage) == 16 && std::is_trivially_copyable<float4_storage>::value,
+        "storage types are their packed components");
 
     namespace detail
     {
