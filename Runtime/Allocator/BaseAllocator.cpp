@@ -95,3 +95,15 @@ void BaseAllocator::RemoveReservedMemory(size_t bytes)
     StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
     Subtract(m_TotalReservedBytes, bytes);
 }
+
+void BaseAllocator::AddBookKeepingMemory(size_t bytes)
+{
+    StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
+    Add(m_BookKeepingMemoryUsage, bytes);
+}
+
+void BaseAllocator::RemoveBookKeepingMemory(size_t bytes)
+{
+    StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
+    Subtract(m_BookKeepingMemoryUsage, bytes);
+}

@@ -89,6 +89,9 @@ protected:
     void RegisterReallocationData(size_t oldSize, size_t newSize);
     void AddReservedMemory(size_t bytes);
     void RemoveReservedMemory(size_t bytes);
+    // The allocator's own tables, not tied to a block.
+    void AddBookKeepingMemory(size_t bytes);
+    void RemoveBookKeepingMemory(size_t bytes);
 
 private:
     const char* m_Name;

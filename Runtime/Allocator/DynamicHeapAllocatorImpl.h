@@ -428,7 +428,19 @@ bool DynamicHeapAllocator<LLAllocator>::Contains(const void* pointer) const
     // Other threads may ask while the owner changes the lists, and which
     // thread is asking is not known here: always look under the mutex.
     AllocatorMutex::AutoLock lock(m_Mutex);
-    return FindPool(pointer, nullptr) != nullptr || FindLarge(pointer, nullptr) != nullptr;
+    if (FindPool(pointer, nullptr) != nullptr)
+        return true;
+    // Any address inside a large block is the heap's, as inside a pool: an
+    // allocator that places its own header in front of a heap block asks
+    // about the address it handed out, not the heap's.
+    const char* address = static_cast<const char*>(pointer);
+    for (const LargeAllocation* large = m_LargeAllocations; large != nullptr; large = large->next)
+    {
+        const char* raw = static_cast<const char*>(large->rawBlock);
+        if (address >= raw && address < raw + large->rawSize)
+            return true;
+    }
+    return false;
 }
 
 template<class LLAllocator>

@@ -156,10 +156,14 @@ UNIT_TEST_SUITE(DynamicHeapAllocator)
         CHECK_EQUAL(size_t(64 + 15), heap.GetBookKeepingMemorySize());
         CHECK_EQUAL(size_t(16384), heap.GetPtrSize(block));
         CHECK(heap.Contains(block));
+        // Inside the block is the heap's too, as in a pool.
+        CHECK(heap.Contains(static_cast<char*>(block) + 16000));
+        CHECK(!heap.Contains(static_cast<char*>(block) + 16384 + 4096));
         CHECK(heap.ValidateIntegrity(block));
         heap.Deallocate(block);
         CHECK_EQUAL(size_t(0), heap.GetReservedMemorySize());
         CHECK(!heap.Contains(block));
+        CHECK(!heap.Contains(static_cast<char*>(block) + 16000));
     }
 
     TEST(LargeRequests_ProbeFiveTimesThenFail)

@@ -4,6 +4,7 @@
 #include "Runtime/Allocator/AllocationHeader.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Profiler/MemoryProfiler.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -150,33 +151,31 @@ void operator delete(void* pointer, const MemLabelId& label, size_t, const char*
     free_alloc_internal(pointer, label);
 }
 
-// Allocation roots belong to the memory profiler; the player has none yet, so
-// these answer as they do without one.
+// Allocation roots: the memory profiler's registry. Without a profiler
+// nothing is pushed and every root reference is kNoRoot.
 
 bool push_allocation_root(const MemLabelId& label, bool forcePush)
 {
-    (void)label;
-    (void)forcePush;
-    return false;
+    MemoryProfiler* profiler = MemoryProfiler::s_MemoryProfiler;
+    return profiler != nullptr && profiler->PushAllocationRoot(label, forcePush);
 }
 
 void pop_allocation_root()
 {
+    if (MemoryProfiler* profiler = MemoryProfiler::s_MemoryProfiler)
+        profiler->PopAllocationRoot();
 }
 
 AllocationRootWithSalt get_current_allocation_root_reference_internal()
 {
-    return AllocationRootWithSalt::kNoRoot;
+    MemoryProfiler* profiler = MemoryProfiler::s_MemoryProfiler;
+    return profiler != nullptr ? profiler->GetCurrentRootReference() : AllocationRootWithSalt::kNoRoot;
 }
 
 AllocationRootWithSalt assign_allocation_root(void* pointer, size_t size, const MemLabelId& label, const char* areaName, const char* objectName)
 {
-    (void)pointer;
-    (void)size;
-    (void)label;
-    (void)areaName;
-    (void)objectName;
-    return AllocationRootWithSalt::kNoRoot;
+    MemoryProfiler* profiler = MemoryProfiler::s_MemoryProfiler;
+    return profiler != nullptr ? profiler->RegisterRootAllocation(pointer, size, label, areaName, objectName) : AllocationRootWithSalt::kNoRoot;
 }
 
 AllocationRootWithSalt get_root_reference(const void* pointer, const MemLabelId& label)
@@ -188,17 +187,20 @@ AllocationRootWithSalt get_root_reference(const void* pointer, const MemLabelId&
 
 void transfer_ownership(void* pointer, const MemLabelId& label, const AllocationRootWithSalt& root)
 {
-    (void)pointer;
-    (void)label;
-    (void)root;
+    MemoryProfiler* profiler = MemoryProfiler::s_MemoryProfiler;
+    BaseAllocator* allocator = GetMemoryManager().GetAllocator(label);
+    if (profiler != nullptr && allocator != nullptr && pointer != nullptr)
+        profiler->TransferOwnership(pointer, allocator->GetRequestedPtrSize(pointer), label, root);
 }
 
 void retain_root_reference(const AllocationRootWithSalt& root)
 {
-    (void)root;
+    if (MemoryProfiler* profiler = MemoryProfiler::s_MemoryProfiler)
+        profiler->RetainRootReference(root);
 }
 
 void release_root_reference(const AllocationRootWithSalt& root)
 {
-    (void)root;
+    if (MemoryProfiler* profiler = MemoryProfiler::s_MemoryProfiler)
+        profiler->ReleaseRootReference(root);
 }

@@ -40,6 +40,23 @@ void transfer_ownership(void* pointer, const MemLabelId& label, const Allocation
 void retain_root_reference(const AllocationRootWithSalt& root);
 void release_root_reference(const AllocationRootWithSalt& root);
 
+// A labelled object: OZMAR_NEW(Type, label)(arguments...) allocates at the
+// type's alignment and constructs; OZMAR_DELETE destroys, frees and nulls.
+#define OZMAR_NEW(type, label) new (label, alignof(type), __FILE__, __LINE__) type
+#define OZMAR_DELETE(pointer, label) \
+    do                               \
+    {                                \
+        delete_internal(pointer, label); \
+        pointer = nullptr;           \
+    } while (0)
+
+// The alignment of the pointed-to type, for code that has only a pointer.
+template<typename T>
+constexpr size_t AlignOfFromPtr(const T*)
+{
+    return alignof(T);
+}
+
 // Runs the destructor (when pointer is not null), then frees under the label.
 template<typename T>
 void delete_internal(T* pointer, const MemLabelId& label)

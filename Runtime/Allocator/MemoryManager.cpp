@@ -2,30 +2,44 @@
 
 #include "Runtime/Allocator/AllocationHeader.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/BucketAllocator.h"
+#include "Runtime/Allocator/DebugAllocator.h"
+#include "Runtime/Allocator/DualThreadAllocator.h"
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OzmarDefaultAllocator.h"
 #include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
 #include "Runtime/Allocator/TLSAllocator.h"
+#include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Profiler/MemoryProfiler.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <chrono>
 #include <new>
+#include <utility>
 
 namespace
 {
     // The manager and every allocator object of the set-up live here, in
     // creation order, each rounded up to 16 bytes; nothing is given back.
     // Static storage, so it exists before any constructor has run.
-    const size_t kPreallocatedBlockSize = 64 * 1024;
+    const size_t kPreallocatedBlockSize = 128 * 1024;
     alignas(64) char gPreallocatedBlock[kPreallocatedBlockSize];
     size_t gPreallocatedBlockUsed = 0;
+    // Where the default set-up's objects start; a clean-up on the main
+    // thread destroys them, so a later set-up places its own there again.
+    size_t gSetupMark = 0;
 
     void* TakePreallocatedMemory(size_t size)
     {
@@ -39,6 +53,49 @@ namespace
         gPreallocatedBlockUsed += rounded;
         return memory;
     }
+
+    template<typename T, typename... Args>
+    T* CreateInPreallocatedBlock(Args&&... args)
+    {
+        return new (TakePreallocatedMemory(sizeof(T))) T(std::forward<Args>(args)...);
+    }
+
+    typedef DynamicHeapAllocator<LowLevelAllocator> Heap;
+    typedef DualThreadAllocator<Heap> HeapPair;
+    typedef OzmarDefaultAllocator<LowLevelAllocator> SystemAllocator;
+
+    const uint32_t kMiB = 1024 * 1024;
+
+    // Calls back into the manager (a console line allocates) are not logged again.
+    thread_local bool tLoggingAllocation = false;
+
+    struct MemoryLockContext
+    {
+        std::atomic<int32_t> lockRequested{ 0 };
+        int rounds = 0;
+        std::atomic<int32_t> activeOperations{ 0 };
+        std::atomic<int32_t> waitingOperations{ 0 };
+        // Set while the locker lets the waiting operations through.
+        std::atomic<bool> roundOpen{ false };
+        AllocatorMutex entryMutex;
+        AllocatorMutex gateMutex;
+        std::atomic<MemoryManager::MemoryLock::BlockedOperationCallback> callback{ nullptr };
+    };
+
+    uint64_t MillisecondsNow()
+    {
+        return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    }
+
+    MemoryLockContext& GetMemoryLockContext()
+    {
+        // Usable from the first allocation on, whatever the static order.
+        static MemoryLockContext* const context = CreateInPreallocatedBlock<MemoryLockContext>();
+        return *context;
+    }
+
+    // The run-time initialisation brings the allocators up before any other step.
+    RegisterRuntimeInitializeAndCleanup gMemoryManagerInitialization([](void*) { MemoryManager::StaticInitialize(); }, nullptr, -2000000000);
 
     const char* const kMemLabelNames[kMemLabelCount] = {
 #define DO_LABEL(name, id) #name,
@@ -120,7 +177,11 @@ MemoryManager::MemoryManager()
     , m_IsActive(false)
     , m_IsInitializedMainThread(false)
     , m_IsDebugAllocatorActive(false)
+    , m_LogAllocations(false)
+    , m_LogTemporaryAllocations(false)
+    , m_LogMinimumSize(0)
 {
+    GetMemoryLockContext();
     for (int i = 0; i < kMaxFixedAllocators; ++i)
     {
         m_Allocators[i] = nullptr;
@@ -142,21 +203,168 @@ MemoryManager::MemoryManager()
         info.largestAllocation.store(0, std::memory_order_relaxed);
         info.numAllocations.store(0, std::memory_order_relaxed);
     }
+    m_AllocationLogCallbacks.Register(&MemoryManager::LogAllocationToConsole);
+    m_DeallocationLogCallbacks.Register(&MemoryManager::LogDeallocationToConsole);
+}
+
+int MemoryManager::AddFixedAllocator(BaseAllocator* allocator, BaseAllocator* mainHeap, BaseAllocator* threadHeap)
+{
+    const int index = m_NumAllocators++;
+    m_Allocators[index] = allocator;
+    m_MainAllocators[index] = mainHeap;
+    m_ThreadAllocators[index] = threadHeap;
+    return index;
+}
+
+void MemoryManager::BindLabel(MemLabelIdentifier identifier, BaseAllocator* allocator, MemLabelIdentifier threadLabel)
+{
+    m_Labels[identifier].allocator = allocator;
+    m_Labels[identifier].correspondingThreadLabel = threadLabel;
+}
+
+void MemoryManager::StaticInitialize()
+{
+    MemoryManager& manager = GetMemoryManager();
+    if (!manager.m_IsInitializedMainThread)
+        manager.ThreadInitialize(kMiB);
+}
+
+bool MemoryManager::InitializeDebugAllocator()
+{
+    DebugAllocator* debug = CreateInPreallocatedBlock<DebugAllocator>("ALLOC_DEBUG");
+    const core::string value = GetFirstValueForARGV("debugallocator");
+    DebugAllocator::ProtectionMode mode = DebugAllocator::kGuardPageNoAccess;
+    if (!value.empty() && value[0] == '0')
+        mode = DebugAllocator::kNoProtection;
+    else if (!value.empty() && value[0] == '1')
+        mode = DebugAllocator::kGuardPageReadOnly;
+    debug->SetBufferOverrunProtectionMode(mode);
+    AddFixedAllocator(debug);
+    for (MemLabelIdentifier id = 0; id < kMemLabelCount; ++id)
+        BindLabel(id, debug);
+    return true;
+}
+
+void MemoryManager::InitializeDefaultAllocators()
+{
+    const bool systemAllocator = HasARGV("systemallocator");
+    BaseAllocator* defaultAllocator;
+    if (systemAllocator)
+    {
+        defaultAllocator = CreateInPreallocatedBlock<SystemAllocator>("ALLOC_DEFAULT");
+        AddFixedAllocator(defaultAllocator);
+    }
+    else
+    {
+        BucketAllocator* bucket = CreateInPreallocatedBlock<BucketAllocator>("ALLOC_BUCKET", 16, 8, 16 * kMiB, 1);
+        m_BucketAllocator = bucket;
+        Heap* main = CreateInPreallocatedBlock<Heap>(4 * kMiB, 1024, false, nullptr, "ALLOC_DEFAULT_MAIN");
+        Heap* thread = CreateInPreallocatedBlock<Heap>(1 * kMiB, 1024, true, nullptr, "ALLOC_DEFAULT_THREAD");
+        defaultAllocator = CreateInPreallocatedBlock<HeapPair>("ALLOC_DEFAULT", bucket, main, thread);
+        AddFixedAllocator(defaultAllocator, main, thread);
+    }
+    for (MemLabelIdentifier id = 0; id < kMemLabelCount; ++id)
+        BindLabel(id, defaultAllocator);
+
+    struct LinearSettings
+    {
+        const char* name;
+        uint32_t lifetimeFrames;
+        bool lifetimeChecks;
+        MemLabelIdentifier labels[2];
+    };
+    const LinearSettings linear[] = {
+        { "ALLOC_TEMP_JOB_1_FRAME", 1, true, { kMemTempJob1FrameId, 0 } },
+        { "ALLOC_TEMP_JOB_2_FRAMES", 2, true, { kMemTempJob2FrameId, 0 } },
+        { "ALLOC_TEMP_JOB_4_FRAMES", 4, true, { kMemTempJob4FrameId, kMemTempJobAllocId } },
+        { "ALLOC_TEMP_JOB_ASYNC", 15, false, { kMemTempBackgroundJobAllocId, kMemTempJobAsyncId } },
+    };
+    for (const LinearSettings& settings : linear)
+    {
+        BaseAllocator* allocator = CreateInPreallocatedBlock<ThreadsafeLinearAllocator>(kMiB, 64, settings.lifetimeFrames, settings.lifetimeChecks, settings.name);
+        AddFixedAllocator(allocator);
+        for (MemLabelIdentifier id : settings.labels)
+            if (id != 0)
+                BindLabel(id, allocator);
+    }
+
+    const MemLabelIdentifier gfxLabels[] = { kMemDynamicGeometryId, kMemVertexDataId, kMemImmediateGeometryId, kMemGeometryId, kMemBatchedGeometryId, kMemTextureId };
+    const MemLabelIdentifier profilerLabels[] = { kMemProfilerId, kMemMemoryProfilerId, kMemMemoryProfilerStringId };
+    if (systemAllocator)
+    {
+        BaseAllocator* gameObject = CreateInPreallocatedBlock<SystemAllocator>("ALLOC_GAMEOBJECT");
+        AddFixedAllocator(gameObject);
+        BindLabel(kMemBaseObjectId, gameObject);
+        BaseAllocator* gfx = CreateInPreallocatedBlock<SystemAllocator>("ALLOC_GFX");
+        AddFixedAllocator(gfx);
+        for (MemLabelIdentifier id : gfxLabels)
+            BindLabel(id, gfx);
+        BaseAllocator* profiler = CreateInPreallocatedBlock<SystemAllocator>("ALLOC_PROFILER");
+        AddFixedAllocator(profiler);
+        for (MemLabelIdentifier id : profilerLabels)
+            BindLabel(id, profiler);
+        BindLabel(kMemBootstrapId, m_FallbackAllocator);
+        return;
+    }
+
+    BucketAllocator* bucket = static_cast<BucketAllocator*>(m_BucketAllocator);
+    Heap* gfxMain = CreateInPreallocatedBlock<Heap>(4 * kMiB, 0, false, nullptr, "ALLOC_GFX_MAIN");
+    Heap* gfxThread = CreateInPreallocatedBlock<Heap>(1 * kMiB, 0, true, bucket, "ALLOC_GFX_THREAD");
+    HeapPair* gfx = CreateInPreallocatedBlock<HeapPair>("ALLOC_GFX", bucket, gfxMain, gfxThread);
+    AddFixedAllocator(gfx, gfxMain, gfxThread);
+    for (MemLabelIdentifier id : gfxLabels)
+        BindLabel(id, gfx, kMemGfxThreadId);
+    BindLabel(kMemGfxThreadId, gfxThread);
+
+    struct PairSettings
+    {
+        const char* name;
+        const char* mainName;
+        const char* threadName;
+        uint32_t mainPoolSize;
+        uint32_t threadPoolSize;
+        MemLabelIdentifier labels[3];
+    };
+    const PairSettings pairs[] = {
+        { "ALLOC_CACHEOBJECTS", "ALLOC_CACHEOBJECTS_MAIN", "ALLOC_CACHEOBJECTS_THREAD", 8 * kMiB, 2 * kMiB, { kMemTextureCacheId, kMemSerializationId, kMemFileId } },
+        { "ALLOC_TYPETREE", "ALLOC_TYPETREE_MAIN", "ALLOC_TYPETREE_THREAD", 4 * kMiB, 1 * kMiB, { kMemTypeTreeId, 0, 0 } },
+    };
+    for (const PairSettings& settings : pairs)
+    {
+        Heap* main = CreateInPreallocatedBlock<Heap>(settings.mainPoolSize, 0, false, nullptr, settings.mainName);
+        Heap* thread = CreateInPreallocatedBlock<Heap>(settings.threadPoolSize, 0, true, nullptr, settings.threadName);
+        HeapPair* pair = CreateInPreallocatedBlock<HeapPair>(settings.name, bucket, main, thread);
+        AddFixedAllocator(pair, main, thread);
+        for (MemLabelIdentifier id : settings.labels)
+            if (id != 0)
+                BindLabel(id, pair);
+    }
+
+    Heap* profiler = CreateInPreallocatedBlock<Heap>(4 * kMiB, 0, true, bucket, "ALLOC_PROFILER");
+    AddFixedAllocator(profiler);
+    for (MemLabelIdentifier id : profilerLabels)
+        BindLabel(id, profiler);
+
+    for (MemLabelIdentifier id = 0; id < kMemLabelCount; ++id)
+        if (m_Labels[id].allocator == defaultAllocator)
+            m_Labels[id].correspondingThreadLabel = kMemThreadId;
+    BindLabel(kMemBootstrapId, m_FallbackAllocator);
 }
 
 void MemoryManager::InitializeMainThreadAllocators()
 {
-    // The temporary allocator; every other label stays on the fallback heap
-    // until the default allocators bind their labels.
-    // A set-up after a clean-up reuses the same storage.
-    static void* const storage = TakePreallocatedMemory(sizeof(TLSAllocator<StackAllocator>));
-    m_TempAllocator = new (storage) TLSAllocator<StackAllocator>("ALLOC_TEMP_THREAD");
-    m_Allocators[m_NumAllocators++] = m_TempAllocator;
-    m_Labels[kMemTempAllocId].allocator = m_TempAllocator;
-    m_Labels[kMemTempAllocId].correspondingThreadLabel = kMemTempJobAllocId;
+    gSetupMark = gPreallocatedBlockUsed;
+    m_IsDebugAllocatorActive = HasARGV("debugallocator") && InitializeDebugAllocator();
+    if (!m_IsDebugAllocatorActive)
+        InitializeDefaultAllocators();
+
+    m_TempAllocator = CreateInPreallocatedBlock<TLSAllocator<StackAllocator> >("ALLOC_TEMP_THREAD");
+    AddFixedAllocator(m_TempAllocator);
+    BindLabel(kMemTempAllocId, m_TempAllocator, kMemTempJobAllocId);
 
     m_IsInitializedMainThread = true;
     m_IsActive = true;
+    MemoryProfiler::StaticInitialize();
 }
 
 void MemoryManager::ThreadInitialize(size_t stackSize)
@@ -182,16 +390,25 @@ void MemoryManager::ThreadCleanup()
         m_Allocators[i]->ThreadCleanup();
     if (!CurrentThread::IsMainThread())
     {
+        if (MemoryProfiler::s_MemoryProfiler != nullptr)
+            MemoryProfiler::s_MemoryProfiler->ThreadCleanup();
         if (m_BucketAllocator != nullptr)
             m_BucketAllocator->ThreadCleanup();
         return;
     }
 
     // Shutdown: the objects stay in the pre-allocated block, and blocks they
-    // gave out are never freed one by one.
+    // gave out are never freed one by one. The profiler's registry lives in
+    // those heaps, so it is let go first; a later set-up starts a new one.
+    if (MemoryProfiler::s_MemoryProfiler != nullptr)
+    {
+        MemoryProfiler::s_MemoryProfiler->ThreadCleanup();
+        MemoryProfiler::s_MemoryProfiler = nullptr;
+    }
     m_TempAllocator = nullptr;
     m_IsActive = false;
     m_IsInitializedMainThread = false;
+    m_IsDebugAllocatorActive = false;
     for (int i = m_NumAllocators - 1; i >= 0; --i)
     {
         m_Allocators[i]->~BaseAllocator();
@@ -208,10 +425,8 @@ void MemoryManager::ThreadCleanup()
         m_BucketAllocator = nullptr;
     }
     for (int id = 0; id < kMemLabelCount; ++id)
-    {
-        m_Labels[id].allocator = m_FallbackAllocator;
-        m_Labels[id].correspondingThreadLabel = 0;
-    }
+        BindLabel(id, m_FallbackAllocator);
+    gPreallocatedBlockUsed = gSetupMark;
 }
 
 void MemoryManager::FrameMaintenance(bool cleanup)
@@ -250,7 +465,8 @@ bool MemoryManager::ProfilesMemory(MemLabelIdentifier identifier) const
     return identifier != kMemProfilerId && identifier != kMemMemoryProfilerId;
 }
 
-void MemoryManager::RegisterAllocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label)
+void MemoryManager::RegisterAllocation(BaseAllocator* allocator, void* pointer, size_t alignment, const MemLabelId& label,
+    const char* operationName, const char* file, int line)
 {
     const uint64_t size = allocator->GetRequestedPtrSize(pointer);
     if (label.identifier < kMemLabelCount)
@@ -263,19 +479,159 @@ void MemoryManager::RegisterAllocation(BaseAllocator* allocator, void* pointer, 
         {
         }
     }
-    // No memory profiler records roots: the block's root word says so.
-    if (ProfilerAllocationHeader* header = allocator->GetProfilerHeader(pointer))
+    ProfilerAllocationHeader* header = allocator->GetProfilerHeader(pointer);
+    if (MemoryProfiler::s_MemoryProfiler != nullptr)
+        MemoryProfiler::s_MemoryProfiler->RegisterAllocation(header, label, size_t(size));
+    else if (header != nullptr)
         header->m_Root = AllocationRootWithSalt::kNoRoot;
+
+    if (ShouldLogAllocation(size_t(size), false) && !tLoggingAllocation)
+    {
+        tLoggingAllocation = true;
+        const AllocationLogDetails details = { pointer, size_t(size), alignment, label, operationName, file, line };
+        m_AllocationLogCallbacks.Invoke(details);
+        tLoggingAllocation = false;
+    }
 }
 
-void MemoryManager::RegisterDeallocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label)
+void MemoryManager::RegisterDeallocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label, const char* operationName)
 {
-    if (label.identifier >= kMemLabelCount)
+    if (pointer == nullptr)
         return;
     const uint64_t size = allocator->GetRequestedPtrSize(pointer);
-    LabelInfo& info = m_Labels[label.identifier];
-    info.allocatedMemory.fetch_sub(size, std::memory_order_relaxed);
-    info.numAllocations.fetch_sub(1, std::memory_order_relaxed);
+    if (MemoryProfiler::s_MemoryProfiler != nullptr)
+        MemoryProfiler::s_MemoryProfiler->UnregisterAllocation(allocator->GetProfilerHeader(pointer), size_t(size), label);
+    if (label.identifier < kMemLabelCount)
+    {
+        LabelInfo& info = m_Labels[label.identifier];
+        info.allocatedMemory.fetch_sub(size, std::memory_order_relaxed);
+        info.numAllocations.fetch_sub(1, std::memory_order_relaxed);
+    }
+    if (ShouldLogAllocation(size_t(size), false) && !tLoggingAllocation)
+    {
+        tLoggingAllocation = true;
+        m_DeallocationLogCallbacks.Invoke(pointer, size_t(size), operationName);
+        tLoggingAllocation = false;
+    }
+}
+
+void MemoryManager::LogTemporaryAllocation(void* pointer, size_t size, size_t alignment, const MemLabelId& label, const char* file, int line)
+{
+    if (!ShouldLogAllocation(size, true) || tLoggingAllocation)
+        return;
+    tLoggingAllocation = true;
+    const AllocationLogDetails details = { pointer, size, alignment, label, "Allocate", file, line };
+    m_AllocationLogCallbacks.Invoke(details);
+    tLoggingAllocation = false;
+}
+
+void MemoryManager::StartLoggingAllocations(size_t minimumSize, bool logTemporary)
+{
+    m_LogMinimumSize.store(minimumSize, std::memory_order_relaxed);
+    m_LogTemporaryAllocations.store(logTemporary, std::memory_order_relaxed);
+    m_LogAllocations.store(true, std::memory_order_release);
+}
+
+void MemoryManager::StopLoggingAllocations()
+{
+    m_LogAllocations.store(false, std::memory_order_release);
+    m_LogTemporaryAllocations.store(false, std::memory_order_relaxed);
+}
+
+bool MemoryManager::ShouldLogAllocation(size_t size, bool temporary) const
+{
+    return m_LogAllocations.load(std::memory_order_acquire) && size >= m_LogMinimumSize.load(std::memory_order_relaxed)
+        && (!temporary || m_LogTemporaryAllocations.load(std::memory_order_relaxed));
+}
+
+void MemoryManager::LogAllocationToConsole(const AllocationLogDetails& details)
+{
+    const size_t total = GetMemoryManager().GetTotalAllocatedMemory();
+    printf_console("%s (0x%p): %11zu\tTotal: %.2fMB (%zu) in %s:%d\n", details.function, details.ptr, details.size,
+        double(float(total) / 1048576.0f), total, details.file != nullptr ? details.file : "", details.line);
+}
+
+void MemoryManager::LogDeallocationToConsole(void* pointer, size_t size, const char* operationName)
+{
+    const size_t total = GetMemoryManager().GetTotalAllocatedMemory() - size;
+    printf_console("%s (0x%p): -%11zu\tTotal: %.2fMB (%zu)\n", operationName, pointer, size, double(float(total) / 1048576.0f), total);
+}
+
+MemoryManager::MemoryLock::MemoryLock(BaseAllocator* allocator)
+{
+    MemoryLockContext& context = GetMemoryLockContext();
+    // Counted before looking at the request (both sequentially consistent):
+    // either the locker sees this operation or this operation sees the lock.
+    context.activeOperations.fetch_add(1);
+    if (context.lockRequested.load() == 0 || (allocator != nullptr && allocator->IsSnapshotExempt()))
+        return;
+
+    context.activeOperations.fetch_sub(1);
+    if (BlockedOperationCallback callback = context.callback.load(std::memory_order_acquire))
+        callback(allocator);
+    context.waitingOperations.fetch_add(1);
+    for (;;)
+    {
+        context.entryMutex.Lock();
+        context.entryMutex.Unlock();
+        // Counted again before leaving the waiting count, so a locker that
+        // lets a round through still waits for it.
+        context.activeOperations.fetch_add(1);
+        if (context.roundOpen.load() || context.lockRequested.load() == 0)
+            break;
+        // Got in between an unlock and the next lock: wait for that one too.
+        context.activeOperations.fetch_sub(1);
+    }
+    context.waitingOperations.fetch_sub(1);
+    context.gateMutex.Lock();
+    context.gateMutex.Unlock();
+}
+
+MemoryManager::MemoryLock::~MemoryLock()
+{
+    GetMemoryLockContext().activeOperations.fetch_sub(1);
+}
+
+void MemoryManager::MemoryLock::LockAllOperations(BlockedOperationCallback callback)
+{
+    MemoryLockContext& context = GetMemoryLockContext();
+    context.callback.store(callback, std::memory_order_release);
+    context.rounds = 0;
+    context.entryMutex.Lock();
+    context.lockRequested.exchange(1);
+    int timeoutMs = 5;
+    uint64_t start = MillisecondsNow();
+    while (context.activeOperations.load() > 0)
+    {
+        CurrentThread::Yield();
+        if (MillisecondsNow() - start <= uint64_t(timeoutMs))
+            continue;
+        // Let the operations that wait at the entry through, one round.
+        ++context.rounds;
+        timeoutMs = timeoutMs * 2 < 100 ? timeoutMs * 2 : 100;
+        context.gateMutex.Lock();
+        context.roundOpen.store(true);
+        context.entryMutex.Unlock();
+        while (context.waitingOperations.load() != 0)
+            CurrentThread::Yield();
+        context.entryMutex.Lock();
+        context.roundOpen.store(false);
+        context.gateMutex.Unlock();
+        start = MillisecondsNow();
+    }
+}
+
+void MemoryManager::MemoryLock::UnlockAllOperations()
+{
+    MemoryLockContext& context = GetMemoryLockContext();
+    context.lockRequested.exchange(0);
+    context.callback.store(nullptr, std::memory_order_release);
+    context.entryMutex.Unlock();
+}
+
+bool MemoryManager::MemoryLock::IsLock()
+{
+    return GetMemoryLockContext().lockRequested.load(std::memory_order_acquire) != 0;
 }
 
 void* MemoryManager::Allocate(size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options, const char* file, int line)
@@ -301,7 +657,7 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, const MemLabelId& l
             return nullptr;
         }
         if (label.identifier > kLastTemporaryMemLabel)
-            RegisterAllocation(m_FallbackAllocator, pointer, label);
+            RegisterAllocation(m_FallbackAllocator, pointer, alignment, label, "Allocate", file, line);
         return pointer;
     }
 
@@ -310,10 +666,12 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, const MemLabelId& l
         void* pointer = m_TempAllocator != nullptr ? m_TempAllocator->Allocate(size, effectiveAlignment) : nullptr;
         if (pointer == nullptr)
             return Allocate(size, effectiveAlignment, kMemTempOverflow, options, file, line);
+        LogTemporaryAllocation(pointer, size, alignment, label, file, line);
         return pointer;
     }
 
     BaseAllocator* allocator = GetAllocator(label);
+    MemoryLock token(allocator);
     SampleScope sample(gNativeAllocMarker, ProfilesMemory(label.identifier) && (gNativeAllocMarker.IsListened() || profiler_is_enabled()));
     void* pointer = allocator != nullptr ? allocator->Allocate(size, effectiveAlignment) : nullptr;
     if (pointer == nullptr)
@@ -323,7 +681,9 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, const MemLabelId& l
         return nullptr;
     }
     if (label.identifier > kLastTemporaryMemLabel)
-        RegisterAllocation(allocator, pointer, label);
+        RegisterAllocation(allocator, pointer, alignment, label, "Allocate", file, line);
+    else
+        LogTemporaryAllocation(pointer, size, alignment, label, file, line);
     return pointer;
 }
 
@@ -360,44 +720,64 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, size_t alignment, co
 
     if (label.identifier <= kLastTemporaryMemLabel)
     {
+        // Only the allocator that holds a block may resize it: a block from
+        // elsewhere (an overflow that left the thread's stack, another label)
+        // moves instead of being read with the wrong allocator's layout.
         BaseAllocator* allocator = label.identifier == kMemTempAllocId ? m_TempAllocator : GetAllocator(label);
-        void* result = allocator != nullptr ? allocator->Reallocate(pointer, size, effectiveAlignment) : nullptr;
+        if (allocator == nullptr || !allocator->Contains(pointer))
+            return ReallocateElsewhere(pointer, size, effectiveAlignment, label, options, file, line);
+        void* result = allocator->Reallocate(pointer, size, effectiveAlignment);
         if (result != nullptr)
             return result;
-        // The overflow label is the last resort: it is not asked twice.
+        // The block is still the allocator's; the overflow label, the last
+        // resort, gets a copy of it and is not asked twice.
         if (label.identifier != kMemTempOverflowId)
-            return Reallocate(pointer, size, effectiveAlignment, kMemTempOverflow, options, file, line);
+        {
+            const size_t oldSize = allocator->GetPtrSize(pointer);
+            void* moved = Allocate(size, effectiveAlignment, kMemTempOverflow, options, file, line);
+            if (moved != nullptr)
+            {
+                memcpy(moved, pointer, oldSize < size ? oldSize : size);
+                allocator->Deallocate(pointer);
+            }
+            return moved;
+        }
         if (!ReturnsNull(options))
             OutOfMemoryError(size, alignment, label, line, file);
         return nullptr;
     }
 
     BaseAllocator* allocator = GetAllocator(label);
-    SampleScope sample(gNativeReallocMarker, ProfilesMemory(label.identifier) && (gNativeReallocMarker.IsListened() || profiler_is_enabled()));
-    if (allocator != nullptr && allocator->Contains(pointer))
-        return ReallocateInAllocator(allocator, pointer, size, effectiveAlignment, label, options, file, line);
+    {
+        MemoryLock token(allocator);
+        SampleScope sample(gNativeReallocMarker, ProfilesMemory(label.identifier) && (gNativeReallocMarker.IsListened() || profiler_is_enabled()));
+        if (allocator != nullptr && allocator->Contains(pointer))
+            return ReallocateInAllocator(allocator, pointer, size, effectiveAlignment, label, options, file, line);
+    }
     return ReallocateElsewhere(pointer, size, effectiveAlignment, label, options, file, line);
 }
 
 void* MemoryManager::ReallocateInAllocator(BaseAllocator* allocator, void* pointer, size_t size, size_t alignment, const MemLabelId& label,
     AllocateOptions options, const char* file, int line)
 {
-    // The block's root outlives the move (nothing to hold without a profiler).
-    const AllocationRootWithSalt root = allocator->GetProfilerHeader(pointer) != nullptr ? get_root_reference(pointer, label) : AllocationRootWithSalt::kNoRoot;
+    // The block's root outlives the move.
+    const AllocationRootWithSalt root = allocator->GetProfilerHeader(pointer) != nullptr ? allocator->GetProfilerHeader(pointer)->m_Root : AllocationRootWithSalt::kNoRoot;
     retain_root_reference(root);
+    // The block keeps its root across the move, as its label would say.
+    const MemLabelId rootedLabel = label.HasRootReference() || !root.IsValid() ? label : MemLabelId(label.identifier, root);
 
-    RegisterDeallocation(allocator, pointer, label);
+    RegisterDeallocation(allocator, pointer, label, "Reallocate");
     void* result = allocator->Reallocate(pointer, size, alignment);
     if (result == nullptr)
     {
+        // The old block is still valid: it stays registered as it was.
+        RegisterAllocation(allocator, pointer, alignment, rootedLabel, "Reallocate", file, line);
+        release_root_reference(root);
         if (!ReturnsNull(options))
             OutOfMemoryError(size, alignment, label, line, file);
-        // The old block is still valid: it stays registered as it was.
-        RegisterAllocation(allocator, pointer, label);
-        release_root_reference(root);
         return nullptr;
     }
-    RegisterAllocation(allocator, result, label);
+    RegisterAllocation(allocator, result, alignment, rootedLabel, "Reallocate", file, line);
     release_root_reference(root);
     return result;
 }
@@ -432,7 +812,7 @@ void MemoryManager::Deallocate(void* pointer, const MemLabelId& label)
         // Registered on allocation, so unregistered here.
         if (label.identifier > kLastTemporaryMemLabel && m_FallbackAllocator->Contains(pointer))
         {
-            RegisterDeallocation(m_FallbackAllocator, pointer, label);
+            RegisterDeallocation(m_FallbackAllocator, pointer, label, "Deallocate");
             m_FallbackAllocator->Deallocate(pointer);
             return;
         }
@@ -443,16 +823,19 @@ void MemoryManager::Deallocate(void* pointer, const MemLabelId& label)
     if (label.identifier > kLastTemporaryMemLabel)
     {
         BaseAllocator* allocator = GetAllocator(label);
-        SampleScope sample(gNativeDeallocMarker, ProfilesMemory(label.identifier) && (gNativeDeallocMarker.IsListened() || profiler_is_enabled()));
-        if (allocator != nullptr && allocator->Contains(pointer))
+        bool owned;
         {
-            RegisterDeallocation(allocator, pointer, label);
-            allocator->Deallocate(pointer);
+            MemoryLock token(allocator);
+            SampleScope sample(gNativeDeallocMarker, ProfilesMemory(label.identifier) && (gNativeDeallocMarker.IsListened() || profiler_is_enabled()));
+            owned = allocator != nullptr && allocator->Contains(pointer);
+            if (owned)
+            {
+                RegisterDeallocation(allocator, pointer, label, "Deallocate");
+                allocator->Deallocate(pointer);
+            }
         }
-        else
-        {
+        if (!owned)
             Deallocate(pointer);
-        }
         return;
     }
 
@@ -479,10 +862,24 @@ void MemoryManager::Deallocate(void* pointer)
     BaseAllocator* owner = GetAllocatorContainingPtr(pointer);
     if (owner == nullptr)
     {
+        MemoryLock token(GetAllocator(kMemDefault));
         ReportUnownedPointer(pointer);
         return;
     }
+    MemoryLock token(owner);
     // No label is known, so no label counter changes.
+    if (owner != m_FallbackAllocator && MemoryProfiler::s_MemoryProfiler != nullptr)
+    {
+        const size_t size = owner->GetRequestedPtrSize(pointer);
+        MemoryProfiler::s_MemoryProfiler->UnregisterAllocation(owner->GetProfilerHeader(pointer), size, kMemDefault);
+        if (m_LogAllocations.load(std::memory_order_acquire) && !tLoggingAllocation)
+        {
+            tLoggingAllocation = true;
+            const size_t total = GetTotalAllocatedMemory();
+            printf_console("Deallocate (0x%p): -%11zu\tTotal: %.2fMB (%zu)\n", pointer, size, double(float(total) / 1048576.0f), total);
+            tLoggingAllocation = false;
+        }
+    }
     owner->Deallocate(pointer);
 }
 

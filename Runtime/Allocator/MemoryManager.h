@@ -7,6 +7,7 @@
 
 #include "Runtime/Allocator/AllocatorLocks.h"
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Core/Callbacks/CallbackArray.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -21,6 +22,41 @@ struct LowLevelAllocator;
 class MemoryManager
 {
 public:
+    // What allocation-log callbacks are told about one allocation.
+    struct AllocationLogDetails
+    {
+        void* ptr;
+        size_t size;
+        size_t align; // as the caller passed it
+        MemLabelId label;
+        const char* function; // "Allocate" or "Reallocate"
+        const char* file;
+        int line;
+    };
+    typedef CallbackArrayVoid<const AllocationLogDetails&> AllocationLogCallbacks;
+    // (pointer, size, operation name)
+    typedef CallbackArrayVoid<void*, size_t, const char*> DeallocationLogCallbacks;
+
+    // The token every non-temporary operation holds on the allocator it uses,
+    // so that a memory snapshot can stop all allocator activity.
+    class MemoryLock
+    {
+    public:
+        typedef void (*BlockedOperationCallback)(BaseAllocator* allocator);
+
+        explicit MemoryLock(BaseAllocator* allocator);
+        ~MemoryLock();
+
+        // Waits until no operation holds a token and keeps new ones out;
+        // returns with the lock held.
+        static void LockAllOperations(BlockedOperationCallback callback);
+        static void UnlockAllOperations();
+        static bool IsLock();
+
+        MemoryLock(const MemoryLock&) = delete;
+        MemoryLock& operator=(const MemoryLock&) = delete;
+    };
+
     // Builds the fallback heap in the pre-allocated block; inactive until the
     // allocators are set up.
     MemoryManager();
@@ -55,6 +91,11 @@ public:
     void ThreadInitialize(size_t stackSize);
     void ThreadCleanup();
 
+    // Run-time initialisation on the main thread: the default set-up, unless
+    // it has run already. StaticDestroy does nothing: the manager stays.
+    static void StaticInitialize();
+    static void StaticDestroy() {}
+
     // Each fixed allocator's frame maintenance, in creation order; on the
     // main thread, once per frame.
     void FrameMaintenance(bool cleanup);
@@ -73,6 +114,18 @@ public:
 
     size_t GetTotalAllocatedMemory();
     size_t GetTotalReservedMemory();
+    size_t GetTotalUnusedReservedMemory() { return GetTotalReservedMemory() - GetTotalAllocatedMemory(); }
+
+    // Allocation logging: the callbacks run for regular allocations of at
+    // least minimumSize bytes, and for temporary ones when logTemporary.
+    void StartLoggingAllocations(size_t minimumSize, bool logTemporary);
+    void StopLoggingAllocations();
+    bool ShouldLogAllocation(size_t size, bool temporary) const;
+    AllocationLogCallbacks& GetAllocationLogCallbacks() { return m_AllocationLogCallbacks; }
+    DeallocationLogCallbacks& GetDeallocationLogCallbacks() { return m_DeallocationLogCallbacks; }
+    // Registered at construction; one console line per call.
+    static void LogAllocationToConsole(const AllocationLogDetails& details);
+    static void LogDeallocationToConsole(void* pointer, size_t size, const char* operationName);
 
     // Reports that a request could not be met; the record is fatal.
     void OutOfMemoryError(size_t size, size_t alignment, const MemLabelId& label, int line, const char* file);
@@ -104,9 +157,15 @@ private:
     };
 
     void InitializeMainThreadAllocators();
+    void InitializeDefaultAllocators();
+    bool InitializeDebugAllocator();
+    int AddFixedAllocator(BaseAllocator* allocator, BaseAllocator* mainHeap = nullptr, BaseAllocator* threadHeap = nullptr);
+    void BindLabel(MemLabelIdentifier identifier, BaseAllocator* allocator, MemLabelIdentifier threadLabel = 0);
     bool ProfilesMemory(MemLabelIdentifier identifier) const;
-    void RegisterAllocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label);
-    void RegisterDeallocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label);
+    void RegisterAllocation(BaseAllocator* allocator, void* pointer, size_t alignment, const MemLabelId& label, const char* operationName,
+        const char* file, int line);
+    void RegisterDeallocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label, const char* operationName);
+    void LogTemporaryAllocation(void* pointer, size_t size, size_t alignment, const MemLabelId& label, const char* file, int line);
     void* ReallocateInAllocator(BaseAllocator* allocator, void* pointer, size_t size, size_t alignment, const MemLabelId& label,
         AllocateOptions options, const char* file, int line);
     void* ReallocateElsewhere(void* pointer, size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options,
@@ -142,6 +201,12 @@ private:
     bool m_IsActive;
     bool m_IsInitializedMainThread;
     bool m_IsDebugAllocatorActive;
+
+    std::atomic<bool> m_LogAllocations;
+    std::atomic<bool> m_LogTemporaryAllocations;
+    std::atomic<size_t> m_LogMinimumSize;
+    AllocationLogCallbacks m_AllocationLogCallbacks;
+    DeallocationLogCallbacks m_DeallocationLogCallbacks;
 };
 
 MemoryManager& GetMemoryManager();

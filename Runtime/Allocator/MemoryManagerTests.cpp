@@ -1,9 +1,15 @@
 #include "Runtime/Allocator/MemoryManager.h"
 
+#include "Runtime/Allocator/AllocatorTestSupport.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OzmarDefaultAllocator.h"
+#include "Runtime/Allocator/DebugAllocator.h"
+#include "Runtime/Allocator/DualThreadAllocator.h"
+#include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 
@@ -21,6 +27,8 @@
 // labels reach their allocators. Single-threaded tests only.
 struct MemoryManagerTestAccess
 {
+    static bool HasBucketAllocator() { return GetMemoryManager().m_BucketAllocator != nullptr; }
+
     class ActiveScope
     {
     public:
@@ -36,32 +44,10 @@ struct MemoryManagerTestAccess
 namespace
 {
     typedef DynamicHeapAllocator<LowLevelAllocator> Heap;
+    typedef DualThreadAllocator<Heap> HeapPair;
 
-    // An allocator that never has memory.
-    class NullAllocator : public BaseAllocator
-    {
-    public:
-        NullAllocator() : BaseAllocator("Null test allocator", true) {}
-        void* Allocate(size_t, size_t) override { return nullptr; }
-        void* Reallocate(void*, size_t, size_t) override { return nullptr; }
-        void Deallocate(void*) override {}
-        bool Contains(const void*) const override { return false; }
-        size_t GetPtrSize(const void*) const override { return 0; }
-        ProfilerAllocationHeader* GetProfilerHeader(const void*) const override { return nullptr; }
-        size_t GetRequestedPtrSize(const void*) const override { return 0; }
-    };
-
-    // A custom label for the lifetime of the scope.
-    class CustomLabelScope
-    {
-    public:
-        explicit CustomLabelScope(BaseAllocator& allocator) : m_Label(GetMemoryManager().AddCustomAllocator(&allocator)) {}
-        ~CustomLabelScope() { GetMemoryManager().RemoveCustomAllocator(m_Label); }
-        const MemLabelId& Label() const { return m_Label; }
-
-    private:
-        MemLabelId m_Label;
-    };
+    using AllocatorTestSupport::CustomLabelScope;
+    using AllocatorTestSupport::NullAllocator;
 
     bool IsAligned(const void* pointer, size_t alignment)
     {
@@ -494,5 +480,395 @@ UNIT_TEST_SUITE(MemoryManagerThreads)
         void* probe = malloc_internal(16, 16, kMemTest, kAllocateOptionNone, __FILE__, __LINE__);
         CHECK(GetMemoryManager().GetAllocatorContainingPtr(probe)->CheckIntegrity());
         free_alloc_internal(probe, kMemTest);
+    }
+}
+
+namespace
+{
+    typedef OzmarDefaultAllocator<LowLevelAllocator> SystemAllocator;
+
+    struct NewDeleteTestStruct
+    {
+        NewDeleteTestStruct() : ptr(malloc_internal(1048576, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__)) {}
+        ~NewDeleteTestStruct() { free_alloc_internal(ptr, kMemDefault); }
+        void* ptr;
+    };
+
+    struct NewDeleteFixture
+    {
+        NewDeleteFixture() : allocatedSizes(kMemDynamicArray), deallocatedPointers(kMemDynamicArray) {}
+
+        static void AllocateCallback(NewDeleteFixture* fixture, const MemoryManager::AllocationLogDetails& details)
+        {
+            fixture->allocatedSizes.push_back(details.size);
+        }
+        static void DeallocateCallback(NewDeleteFixture* fixture, void* pointer, size_t, const char*)
+        {
+            fixture->deallocatedPointers.push_back(pointer);
+        }
+        template<typename Array>
+        static void Prepare(Array& array)
+        {
+            if (array.capacity() < 256)
+                array.reserve(256);
+            array.resize_uninitialized(0);
+        }
+        template<typename Array, typename Value>
+        static bool Has(const Array& array, Value value)
+        {
+            for (size_t i = 0; i < array.size(); ++i)
+                if (array[i] == value)
+                    return true;
+            return false;
+        }
+
+        dynamic_array<uint64_t> allocatedSizes;
+        dynamic_array<void*> deallocatedPointers;
+    };
+
+    // A custom allocator on the heap, registered for the scope.
+    template<typename Allocator>
+    class RegisteredAllocator
+    {
+    public:
+        template<typename... Args>
+        explicit RegisteredAllocator(Args... args)
+            : m_Allocator(new (malloc_internal(sizeof(Allocator), 64, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__)) Allocator(args...))
+            , m_Label(GetMemoryManager().AddCustomAllocator(m_Allocator))
+        {
+        }
+        ~RegisteredAllocator()
+        {
+            GetMemoryManager().RemoveCustomAllocator(m_Label);
+            delete_internal(m_Allocator, kMemDefault);
+        }
+        Allocator& Get() { return *m_Allocator; }
+        const MemLabelId& Label() const { return m_Label; }
+
+    private:
+        Allocator* m_Allocator;
+        MemLabelId m_Label;
+    };
+}
+
+UNIT_TEST_SUITE(MemoryManager)
+{
+    TEST_FIXTURE(NewDeleteFixture, OZMAR_NEW_AllocatesAndCallConstructor)
+    {
+        MemoryManager& manager = GetMemoryManager();
+        Prepare(allocatedSizes);
+        manager.GetAllocationLogCallbacks().Register(&NewDeleteFixture::AllocateCallback, static_cast<NewDeleteFixture*>(this));
+        manager.StartLoggingAllocations(0, false);
+        NewDeleteTestStruct* test = OZMAR_NEW(NewDeleteTestStruct, kMemDefault);
+        manager.StopLoggingAllocations();
+        manager.GetAllocationLogCallbacks().Unregister(&NewDeleteFixture::AllocateCallback, static_cast<NewDeleteFixture*>(this));
+
+        CHECK(test != nullptr);
+        CHECK(test->ptr != nullptr);
+        CHECK(GetMemoryManager().GetAllocator(kMemDefault)->Contains(test));
+        CHECK(GetMemoryManager().GetAllocator(kMemDefault)->Contains(test->ptr));
+        const bool allocatedTestStruct = Has(allocatedSizes, uint64_t(8));
+        const bool allocatedPayload = Has(allocatedSizes, uint64_t(1048576));
+        CHECK(allocatedTestStruct);
+        CHECK(allocatedPayload);
+        free_alloc_internal(test->ptr, kMemDefault);
+        free_alloc_internal(test, kMemDefault);
+    }
+
+    TEST_FIXTURE(NewDeleteFixture, OZMAR_DELETE_CallsDestructorAndDeallocates)
+    {
+        MemoryManager& manager = GetMemoryManager();
+        NewDeleteTestStruct* test = OZMAR_NEW(NewDeleteTestStruct, kMemDefault);
+        void* const object = test;
+        void* const payload = test->ptr;
+        Prepare(deallocatedPointers);
+        manager.GetDeallocationLogCallbacks().Register(&NewDeleteFixture::DeallocateCallback, static_cast<NewDeleteFixture*>(this));
+        manager.StartLoggingAllocations(0, false);
+        OZMAR_DELETE(test, kMemDefault);
+        manager.StopLoggingAllocations();
+        manager.GetDeallocationLogCallbacks().Unregister(&NewDeleteFixture::DeallocateCallback, static_cast<NewDeleteFixture*>(this));
+
+        CHECK(test == nullptr);
+        const bool deallocatedTestStruct = Has(deallocatedPointers, object);
+        const bool deallocatedPayload = Has(deallocatedPointers, payload);
+        CHECK(deallocatedTestStruct);
+        CHECK(deallocatedPayload);
+    }
+
+    TEST(MemoryManager_CanAllocate)
+    {
+        RegisteredAllocator<SystemAllocator> allocator("TestAlloc");
+        void* p = GetMemoryManager().Allocate(1024, 1, allocator.Label(), kAllocateOptionNone, nullptr, 0);
+        CHECK_EQUAL(1024, int(allocator.Get().GetAllocatedMemorySize()));
+        CHECK_EQUAL(int(SystemAllocator::GetOverheadSize(p)) + 2396, int(allocator.Get().GetBookKeepingMemorySize()));
+        GetMemoryManager().Deallocate(p);
+        CHECK_EQUAL(0, int(allocator.Get().GetAllocatedMemorySize()));
+        CHECK_EQUAL(0, int(allocator.Get().GetBookKeepingMemorySize()));
+    }
+
+    TEST(MemoryManager_CanAllocateWithSize0)
+    {
+        const size_t before = GetMemoryManager().GetTotalAllocatedMemory();
+        void* p = GetMemoryManager().Allocate(0, 16, kMemDefault, kAllocateOptionNone, nullptr, 0);
+        GetMemoryManager().Deallocate(p);
+        CHECK_EQUAL(int(before), int(GetMemoryManager().GetTotalAllocatedMemory()));
+    }
+
+    TEST(MemoryManager_CanAllocateAligned)
+    {
+        RegisteredAllocator<SystemAllocator> allocator("TestAlloc");
+        MemoryManager& manager = GetMemoryManager();
+        for (int i = 0; i < 100; ++i)
+        {
+            const size_t size = 1024 + (20457 * i) % 1024;
+            const size_t alignment = size_t(1) << (((3 * i) % 8) + 1);
+            const size_t newSize = 1024 + (236047 * i) % 1024;
+            void* p = manager.Allocate(size, alignment, allocator.Label(), kAllocateOptionNone, nullptr, 0);
+            *static_cast<uint32_t*>(p) = 0x89ABCDEF;
+            CHECK_EQUAL(int(size), int(allocator.Get().GetAllocatedMemorySize()));
+            CHECK_EQUAL(0, int(reinterpret_cast<uintptr_t>(p) & (alignment - 1)));
+            p = manager.Reallocate(p, newSize, alignment, allocator.Label(), kAllocateOptionNone, nullptr, 0);
+            CHECK_EQUAL(0x89ABCDEFu, *static_cast<uint32_t*>(p));
+            CHECK_EQUAL(int(newSize), int(allocator.Get().GetAllocatedMemorySize()));
+            CHECK_EQUAL(0, int(reinterpret_cast<uintptr_t>(p) & (alignment - 1)));
+            manager.Deallocate(p);
+            CHECK_EQUAL(0, int(allocator.Get().GetAllocatedMemorySize()));
+        }
+        CHECK_EQUAL(0, int(allocator.Get().GetAllocatedMemorySize()));
+        CHECK_EQUAL(0, int(allocator.Get().GetBookKeepingMemorySize()));
+    }
+
+    TEST(MemoryManager_CanTempAllocate)
+    {
+        MemoryManager& manager = GetMemoryManager();
+        manager.FrameMaintenance(false);
+        void* first = malloc_internal(128, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+        for (int i = 0; i < 1000; ++i)
+            free_alloc_internal(malloc_internal(128, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__), kMemTempAlloc);
+        void** blocks = static_cast<void**>(malloc_internal(256 * sizeof(void*), 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__));
+        for (int i = 0; i < 256; ++i)
+            blocks[i] = malloc_internal(16384, 32, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+        for (int i = 0; i < 256; ++i)
+            free_alloc_internal(blocks[i], kMemTempAlloc);
+        free_alloc_internal(first, kMemTempAlloc);
+        free_alloc_internal(blocks, kMemTempAlloc);
+        manager.FrameMaintenance(false);
+    }
+
+    TEST(MemoryManager_DynamicHeapReallocate)
+    {
+        RegisteredAllocator<Heap> allocator(102400u, size_t(0), true, static_cast<BucketAllocator*>(nullptr), "TestAlloc");
+        MemoryManager& manager = GetMemoryManager();
+        Heap& heap = allocator.Get();
+        void* a = manager.Allocate(1024, 1, allocator.Label(), kAllocateOptionNone, nullptr, 0);
+        CHECK_EQUAL(uint64_t(102400), uint64_t(heap.GetReservedMemorySize()));
+        CHECK_EQUAL(uint64_t(1040), uint64_t(heap.GetAllocatedMemorySize()));
+        char* b = static_cast<char*>(malloc_internal(51200, 16, allocator.Label(), kAllocateOptionNone, __FILE__, __LINE__));
+        CHECK_EQUAL(uint64_t(102400), uint64_t(heap.GetReservedMemorySize()));
+        memset(b, ';', 51200);
+        b = static_cast<char*>(realloc_internal(b, 102400, 16, allocator.Label(), kAllocateOptionNone, __FILE__, __LINE__));
+        CHECK_EQUAL(uint64_t(204800), uint64_t(heap.GetReservedMemorySize()));
+        for (int i = 0; i < 1024; ++i)
+        {
+            CHECK_EQUAL(';', b[i]);
+            CHECK_EQUAL(';', b[50176 + i]);
+        }
+        memset(b, 'L', 102400);
+        b = static_cast<char*>(realloc_internal(b, 103424, 16, allocator.Label(), kAllocateOptionNone, __FILE__, __LINE__));
+        CHECK_EQUAL(uint64_t(205824), uint64_t(heap.GetReservedMemorySize()));
+        for (int i = 0; i < 1024; ++i)
+        {
+            CHECK_EQUAL('L', b[i]);
+            CHECK_EQUAL('L', b[101376 + i]);
+        }
+        CHECK_EQUAL(uint64_t(104464), uint64_t(heap.GetAllocatedMemorySize()));
+        manager.Deallocate(b);
+        manager.Deallocate(a);
+        CHECK_EQUAL(uint64_t(0), uint64_t(heap.GetReservedMemorySize()));
+        CHECK_EQUAL(uint64_t(0), uint64_t(heap.GetAllocatedMemorySize()));
+    }
+
+    TEST(LockingMemoryOperation_DefaultStateIsUnlocked)
+    {
+        CHECK(!MemoryManager::MemoryLock::IsLock());
+    }
+
+    TEST(LockingMemoryOperation_SetLockingState)
+    {
+        MemoryManager::MemoryLock::LockAllOperations(nullptr);
+        CHECK(MemoryManager::MemoryLock::IsLock());
+        MemoryManager::MemoryLock::UnlockAllOperations();
+        CHECK(!MemoryManager::MemoryLock::IsLock());
+    }
+}
+
+UNIT_TEST_SUITE(AlignUtilities)
+{
+    TEST(AlignOfFromPtrMatchesAlignOfForType)
+    {
+        CHECK_EQUAL(uint64_t(alignof(char)), uint64_t(AlignOfFromPtr(static_cast<const char*>(nullptr))));
+        CHECK_EQUAL(uint64_t(alignof(int8_t)), uint64_t(AlignOfFromPtr(static_cast<const int8_t*>(nullptr))));
+        CHECK_EQUAL(uint64_t(alignof(uint8_t)), uint64_t(AlignOfFromPtr(static_cast<const uint8_t*>(nullptr))));
+        CHECK_EQUAL(uint64_t(alignof(int16_t)), uint64_t(AlignOfFromPtr(static_cast<const int16_t*>(nullptr))));
+        CHECK_EQUAL(uint64_t(alignof(uint16_t)), uint64_t(AlignOfFromPtr(static_cast<const uint16_t*>(nullptr))));
+        CHECK_EQUAL(uint64_t(alignof(int32_t)), uint64_t(AlignOfFromPtr(static_cast<const int32_t*>(nullptr))));
+        CHECK_EQUAL(uint64_t(alignof(uint32_t)), uint64_t(AlignOfFromPtr(static_cast<const uint32_t*>(nullptr))));
+        CHECK_EQUAL(uint64_t(alignof(int64_t)), uint64_t(AlignOfFromPtr(static_cast<const int64_t*>(nullptr))));
+        CHECK_EQUAL(uint64_t(alignof(uint64_t)), uint64_t(AlignOfFromPtr(static_cast<const uint64_t*>(nullptr))));
+        CHECK_EQUAL(uint64_t(alignof(float)), uint64_t(AlignOfFromPtr(static_cast<const float*>(nullptr))));
+        CHECK_EQUAL(uint64_t(alignof(double)), uint64_t(AlignOfFromPtr(static_cast<const double*>(nullptr))));
+    }
+}
+
+namespace
+{
+    // The set-up is redone in a child process (the main thread's clean-up
+    // destroys every allocator) with the switches of the case; the child
+    // prints where each label routes.
+    struct SetupCase
+    {
+        const char* arguments[4];
+        const char* expected;
+    };
+
+    void RedoSetupAndPrintRouting(void* userData)
+    {
+        const SetupCase& setup = *static_cast<const SetupCase*>(userData);
+        int argc = 0;
+        while (argc < 4 && setup.arguments[argc] != nullptr)
+            ++argc;
+        MemoryManager& manager = GetMemoryManager();
+        manager.ThreadCleanup();
+        SetupArgv(argc, const_cast<const char**>(setup.arguments));
+        manager.ThreadInitialize(1024 * 1024);
+
+        core::string text(kMemTempAlloc);
+        const MemLabelIdentifier labels[] = { 1, 3, 4, 8, 10, 15, 25, 28, 30, 56, 63, 83, 141 };
+        for (MemLabelIdentifier id : labels)
+        {
+            char entry[64];
+            snprintf(entry, sizeof(entry), "%d:%s ", id, manager.GetAllocator(MemLabelId(id, AllocationRootWithSalt::kNoRoot))->GetName());
+            text.append(entry);
+        }
+        char tail[160];
+        snprintf(tail, sizeof(tail), "thread 10->%d 25->%d 83->%d bucket %d", manager.GetCorrespondingThreadLabel(kMemDefault).identifier,
+            manager.GetCorrespondingThreadLabel(kMemTexture).identifier, manager.GetCorrespondingThreadLabel(kMemTypeTree).identifier,
+            int(MemoryManagerTestAccess::HasBucketAllocator()));
+        text.append(tail);
+        if (DebugAllocator* debug = dynamic_cast<DebugAllocator*>(manager.GetAllocator(kMemDefault)))
+        {
+            void* temporary = malloc_internal(64, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+            snprintf(tail, sizeof(tail), " mode %d temp in %s", int(debug->GetBufferOverrunProtectionMode()), manager.GetAllocatorContainingPtr(temporary)->GetName());
+            text.append(tail);
+            free_alloc_internal(temporary, kMemTempAlloc);
+        }
+        printf("%s\n", text.c_str());
+        fflush(stdout);
+    }
+}
+
+UNIT_TEST_SUITE(DefaultAllocatorSetup)
+{
+    TEST(EachLabel_RoutesToItsAllocator_WithAndWithoutTheSwitches)
+    {
+        const SetupCase cases[] = {
+            { { "NativeTests", nullptr },
+                "1:ALLOC_TEMP_THREAD 3:ALLOC_TEMP_JOB_4_FRAMES 4:ALLOC_TEMP_JOB_1_FRAME 8:ALLOC_TEMP_JOB_ASYNC 10:ALLOC_DEFAULT 15:ALLOC_DEFAULT "
+                "25:ALLOC_GFX 28:ALLOC_CACHEOBJECTS 30:ALLOC_GFX_THREAD 56:ALLOC_DEFAULT 63:ALLOC_PROFILER 83:ALLOC_TYPETREE 141:ALLOC_FALLBACK "
+                "thread 10->15 25->30 83->83 bucket 1\n" },
+            { { "NativeTests", "-systemallocator", nullptr },
+                "1:ALLOC_TEMP_THREAD 3:ALLOC_TEMP_JOB_4_FRAMES 4:ALLOC_TEMP_JOB_1_FRAME 8:ALLOC_TEMP_JOB_ASYNC 10:ALLOC_DEFAULT 15:ALLOC_DEFAULT "
+                "25:ALLOC_GFX 28:ALLOC_DEFAULT 30:ALLOC_DEFAULT 56:ALLOC_GAMEOBJECT 63:ALLOC_PROFILER 83:ALLOC_DEFAULT 141:ALLOC_FALLBACK "
+                "thread 10->10 25->25 83->83 bucket 0\n" },
+            { { "NativeTests", "-debugallocator", "0", nullptr },
+                "1:ALLOC_DEBUG 3:ALLOC_DEBUG 4:ALLOC_DEBUG 8:ALLOC_DEBUG 10:ALLOC_DEBUG 15:ALLOC_DEBUG 25:ALLOC_DEBUG 28:ALLOC_DEBUG 30:ALLOC_DEBUG "
+                "56:ALLOC_DEBUG 63:ALLOC_DEBUG 83:ALLOC_DEBUG 141:ALLOC_DEBUG thread 10->10 25->25 83->83 bucket 0 mode 0 temp in ALLOC_DEBUG\n" },
+            { { "NativeTests", "-debugallocator", "1", nullptr },
+                "1:ALLOC_DEBUG 3:ALLOC_DEBUG 4:ALLOC_DEBUG 8:ALLOC_DEBUG 10:ALLOC_DEBUG 15:ALLOC_DEBUG 25:ALLOC_DEBUG 28:ALLOC_DEBUG 30:ALLOC_DEBUG "
+                "56:ALLOC_DEBUG 63:ALLOC_DEBUG 83:ALLOC_DEBUG 141:ALLOC_DEBUG thread 10->10 25->25 83->83 bucket 0 mode 1 temp in ALLOC_DEBUG\n" },
+            { { "NativeTests", "-debugallocator", nullptr },
+                "1:ALLOC_DEBUG 3:ALLOC_DEBUG 4:ALLOC_DEBUG 8:ALLOC_DEBUG 10:ALLOC_DEBUG 15:ALLOC_DEBUG 25:ALLOC_DEBUG 28:ALLOC_DEBUG 30:ALLOC_DEBUG "
+                "56:ALLOC_DEBUG 63:ALLOC_DEBUG 83:ALLOC_DEBUG 141:ALLOC_DEBUG thread 10->10 25->25 83->83 bucket 0 mode 2 temp in ALLOC_DEBUG\n" },
+        };
+        for (const SetupCase& setup : cases)
+        {
+            const ChildProcessResult child = RunInChildProcess(RedoSetupAndPrintRouting, const_cast<SetupCase*>(&setup));
+            CHECK_EQUAL(std::string(setup.expected), child.output);
+        }
+    }
+
+    TEST(MainHeapBlock_FreedOnAWorker_WaitsForTheMainThread)
+    {
+        HeapPair* pair = dynamic_cast<HeapPair*>(GetMemoryManager().GetAllocator(kMemDefault));
+        CHECK_NOT_NULL(pair);
+        if (pair == nullptr)
+            return;
+        void* small = malloc_internal(64, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__);
+        void* large = malloc_internal(4096, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__);
+        const uint32_t liveBefore = pair->GetNumberOfAllocations();
+        std::thread worker([small, large] {
+            free_alloc_internal(small, kMemDefault);
+            free_alloc_internal(large, kMemDefault);
+        });
+        worker.join();
+        // The bucket block went at once; the main-heap block waits in the queue.
+        CHECK_EQUAL(liveBefore, pair->GetNumberOfAllocations());
+        CHECK(pair->Contains(large));
+        GetMemoryManager().FrameMaintenance(false);
+        CHECK_EQUAL(liveBefore - 1, pair->GetNumberOfAllocations());
+        // A pointer that is no block of the pair is refused off the main thread.
+        bool refused = false;
+        static char notABlock[64];
+        std::thread other([pair, &refused] { refused = !pair->TryDeallocate(notABlock + 16); });
+        other.join();
+        CHECK(refused);
+    }
+
+    TEST(DebugAllocator_RefusesAlignmentsItsHeaderCannotRecord_AndForgetsFreedBlocks)
+    {
+        DebugAllocator debug("ALLOC_DEBUG_TEST");
+        char* block = static_cast<char*>(debug.Allocate(10, 16));
+        CHECK(debug.Contains(block));
+        CHECK_EQUAL(size_t(10), debug.GetPtrSize(block));
+        debug.Deallocate(block);
+        CHECK(!debug.Contains(block));
+        CHECK(!debug.Contains(nullptr));
+        CHECK_NULL(debug.Allocate(16, 1024 * 1024));
+    }
+
+    void OverrunDebugBlock(void*)
+    {
+        DebugAllocator debug("ALLOC_DEBUG_TEST");
+        char* volatile block = static_cast<char*>(debug.Allocate(64, 16));
+        block[64] = 1;
+    }
+
+    TEST(DebugAllocator_WriteOnePastTheBlock_Faults)
+    {
+        const ChildProcessResult child = RunInChildProcess(OverrunDebugBlock, nullptr);
+        // Under a sanitizer its fault handler reports the fault and exits.
+        CHECK(child.signaled || Contains(child.output, "SEGV"));
+    }
+
+    void AllocateFromAnEmptyCustomAllocator(void*)
+    {
+        static NullAllocator empty;
+        const MemLabelId label = GetMemoryManager().AddCustomAllocator(&empty);
+        malloc_internal(64, 16, label, kAllocateOptionNone, "./Runtime/Allocator/SomeCaller.cpp", 123);
+    }
+
+    TEST(OutOfMemory_ReportListsEveryAllocatorOfTheSetup)
+    {
+        EnableFullLogOutputForCurrentTest();
+        const ChildProcessResult child = RunInChildProcess(AllocateFromAnEmptyCustomAllocator, nullptr);
+        CHECK(child.signaled);
+        CHECK(Contains(child.output,
+            "Could not allocate memory: System out of memory!\nTrying to allocate: 64B with 16 alignment. MemoryLabel: Custom\n"
+            "Allocation happened at: Line:123 in ./Runtime/Allocator/SomeCaller.cpp\nMemory overview\n\n[ ALLOC_DEFAULT ] used: "));
+        const char* const names[] = { "ALLOC_TEMP_JOB_1_FRAME", "ALLOC_TEMP_JOB_2_FRAMES", "ALLOC_TEMP_JOB_4_FRAMES", "ALLOC_TEMP_JOB_ASYNC", "ALLOC_GFX",
+            "ALLOC_CACHEOBJECTS", "ALLOC_TYPETREE", "ALLOC_PROFILER", "ALLOC_TEMP_THREAD", "Null test allocator" };
+        for (const char* name : names)
+            CHECK(Contains(child.output, (std::string("\n[ ") + name + " ] used: ").c_str()));
+        CHECK(Contains(child.output, "[ Null test allocator ] used: 0B | peak: 0B | reserved: 0B \n"));
     }
 }

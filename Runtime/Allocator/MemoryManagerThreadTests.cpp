@@ -1,26 +1,21 @@
 #include "Runtime/Allocator/MemoryManager.h"
 
+#include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Threads/CurrentThread.h"
 
+#include <atomic>
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace
 {
-    // The main thread's set-up for the length of a test, torn down again at
-    // the end so that the rest of the run sees the manager as it was.
-    // Everything temporary that the test allocates inside is freed inside.
-    class MainThreadAllocatorsScope
-    {
-    public:
-        MainThreadAllocatorsScope() { GetMemoryManager().ThreadInitialize(1024 * 1024); }
-        ~MainThreadAllocatorsScope() { GetMemoryManager().ThreadCleanup(); }
-    };
-
     bool IsAligned(const void* pointer, size_t alignment)
     {
         return (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
@@ -49,6 +44,44 @@ namespace
             free_alloc_internal(blocks[i], kMemTempAlloc);
         return wrong;
     }
+
+    // Grows one kMemTempAlloc block by doubling from 64 bytes to `largest`,
+    // well past the thread's stack and the overflow's large-block threshold,
+    // checking at each step that the old bytes moved with it; then frees it.
+    // Returns how many steps lost bytes (or failed).
+    int GrowTemporaryBlock(size_t largest)
+    {
+        int wrong = 0;
+        size_t size = 64;
+        unsigned char* block = static_cast<unsigned char*>(malloc_internal(size, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__));
+        memset(block, 1, size);
+        for (unsigned char mark = 2; size < largest; ++mark)
+        {
+            const size_t grown = size * 2;
+            block = static_cast<unsigned char*>(realloc_internal(block, grown, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__));
+            if (block == nullptr)
+                return wrong + 1;
+            if (block[0] != mark - 1 || block[size - 1] != mark - 1)
+                ++wrong;
+            memset(block, mark, grown);
+            size = grown;
+        }
+        free_alloc_internal(block, kMemTempAlloc);
+        return wrong;
+    }
+
+    // The main thread's clean-up destroys every allocator of the set-up, so
+    // it runs in a child process. The child prints what it found.
+    void CleanUpMainThreadAndAllocate(void*)
+    {
+        MemoryManager& manager = GetMemoryManager();
+        manager.ThreadCleanup();
+        void* after = malloc_internal(100, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+        void* regular = malloc_internal(100, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__);
+        printf("stack %zu, resize %d, fallback %s %s\n", manager.GetTempAllocatorSize(), int(manager.SetTempAllocatorRequestedSize(4096)),
+            manager.GetAllocatorContainingPtr(after)->GetName(), manager.GetAllocatorContainingPtr(regular)->GetName());
+        fflush(stdout);
+    }
 }
 
 UNIT_TEST_SUITE(MemoryManagerThreadHooks)
@@ -57,31 +90,56 @@ UNIT_TEST_SUITE(MemoryManagerThreadHooks)
     {
         CHECK(CurrentThread::IsMainThread());
         MemoryManager& manager = GetMemoryManager();
-        const size_t totalBefore = manager.GetTotalAllocatedMemory();
-        {
-            MainThreadAllocatorsScope scope;
-            CHECK_EQUAL(size_t(1024 * 1024), manager.GetTempAllocatorSize());
-            void* small = malloc_internal(100, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
-            CHECK_EQUAL(size_t(100), manager.GetAllocatedMemory(kMemTempAlloc));
-            free_alloc_internal(small, kMemTempAlloc);
+        const size_t tempBefore = manager.GetAllocatedMemory(kMemTempAlloc);
+        CHECK(manager.GetTempAllocatorSize() >= size_t(1024 * 1024));
+        void* small = malloc_internal(100, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+        CHECK_EQUAL(tempBefore + 100, manager.GetAllocatedMemory(kMemTempAlloc));
+        free_alloc_internal(small, kMemTempAlloc);
 
-            // 4 MiB through a 1 MiB stack: most of it overflows.
-            CHECK_EQUAL(0, FloodTemporaryMemory(256, 16 * 1024, 32));
-            CHECK_EQUAL(size_t(0), manager.GetAllocatedMemory(kMemTempAlloc));
-        }
-        CHECK_EQUAL(size_t(0), manager.GetTempAllocatorSize());
-        CHECK(!manager.SetTempAllocatorRequestedSize(4096));
-        // Back on the fallback heap, temporary requests still work.
-        void* after = malloc_internal(100, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
-        CHECK_NOT_NULL(after);
-        free_alloc_internal(after, kMemTempAlloc);
+        // 4 MiB through a 1 MiB stack: most of it overflows.
+        CHECK_EQUAL(0, FloodTemporaryMemory(256, 16 * 1024, 32));
+        CHECK_EQUAL(tempBefore, manager.GetAllocatedMemory(kMemTempAlloc));
+    }
+
+    TEST(TemporaryBlock_GrownFarPastTheStack_KeepsItsBytesAndIsFreedByItsOwner)
+    {
+        // The main thread's stack overflows into the job allocator, a worker's
+        // straight into the overflow label: both paths, on real threads.
+        MemoryManager& manager = GetMemoryManager();
+        const size_t totalBefore = manager.GetTotalAllocatedMemory();
+        CHECK_EQUAL(0, GrowTemporaryBlock(64 * 1024 * 1024));
+        int workerWrong = -1;
+        std::thread worker([&manager, &workerWrong] {
+            manager.ThreadInitialize(64 * 1024);
+            workerWrong = GrowTemporaryBlock(32 * 1024 * 1024);
+            manager.ThreadCleanup();
+        });
+        worker.join();
+        CHECK_EQUAL(0, workerWrong);
         CHECK_EQUAL(totalBefore, manager.GetTotalAllocatedMemory());
+    }
+
+    TEST(TemporaryReallocate_OfABlockFromAnotherLabel_MovesItToTheStack)
+    {
+        char* block = static_cast<char*>(malloc_internal(40, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__));
+        memcpy(block, "kept across the move", 21);
+        char* moved = static_cast<char*>(realloc_internal(block, 80, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__));
+        CHECK(moved != nullptr);
+        CHECK_EQUAL(std::string("kept across the move"), std::string(moved));
+        CHECK(GetMemoryManager().GetAllocatorContainingPtr(moved) == GetMemoryManager().GetAllocator(kMemTempAlloc));
+        free_alloc_internal(moved, kMemTempAlloc);
+    }
+
+    TEST(MainThreadCleanup_HandsEveryRequestBackToTheFallbackHeap)
+    {
+        const ChildProcessResult child = RunInChildProcess(CleanUpMainThreadAndAllocate, nullptr);
+        CHECK(child.exited);
+        CHECK_EQUAL(std::string("stack 0, resize 0, fallback ALLOC_FALLBACK ALLOC_FALLBACK\n"), child.output);
     }
 
     TEST(WorkerThreads_EachGetTheirOwnStack_AndFloodsBeyondItAreServed)
     {
         MemoryManager& manager = GetMemoryManager();
-        MainThreadAllocatorsScope scope;
         struct Result
         {
             size_t blockSize = 0;
@@ -120,13 +178,12 @@ UNIT_TEST_SUITE(MemoryManagerThreadHooks)
             CHECK_EQUAL(hasStack ? size_t(1024 * 1024) : size_t(0), results[t].resizedBlockSize);
             CHECK_EQUAL(size_t(0), results[t].blockSizeAfterCleanup);
         }
-        CHECK_EQUAL(size_t(0), manager.GetAllocatedMemory(kMemTempAlloc));
     }
 
     TEST(RequestedTempAllocatorSize_WaitsUntilTheStackIsEmpty)
     {
         MemoryManager& manager = GetMemoryManager();
-        MainThreadAllocatorsScope scope;
+        const size_t sizeBefore = manager.GetTempAllocatorSize();
         void* live = malloc_internal(64, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
         CHECK(manager.SetTempAllocatorRequestedSize(2 * 1024 * 1024));
         manager.ThreadTempAllocFrameMaintenance();
@@ -134,5 +191,51 @@ UNIT_TEST_SUITE(MemoryManagerThreadHooks)
         free_alloc_internal(live, kMemTempAlloc);
         manager.FrameMaintenance(false);
         CHECK_EQUAL(size_t(2 * 1024 * 1024), manager.GetTempAllocatorSize());
+        manager.SetTempAllocatorRequestedSize(sizeBefore);
+        manager.FrameMaintenance(false);
+    }
+}
+
+UNIT_TEST_SUITE(MemoryLockThreads)
+{
+    // Workers allocate and free without pause; while all operations are
+    // locked, the manager's totals must not move.
+    TEST(LockAllOperations_WhileWorkersAllocate_StopsEveryOperationUntilUnlocked)
+    {
+        std::atomic<bool> stop{ false };
+        std::vector<std::thread> workers;
+        for (int t = 0; t < 4; ++t)
+        {
+            workers.emplace_back([&stop, t]() {
+                void* blocks[64];
+                while (!stop.load())
+                {
+                    for (void*& block : blocks)
+                        block = malloc_internal(size_t(64 + 16 * t), 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__);
+                    for (void* block : blocks)
+                        free_alloc_internal(block, kMemDefault);
+                }
+            });
+        }
+
+        MemoryManager& manager = GetMemoryManager();
+        int changedWhileLocked = 0;
+        for (int round = 0; round < 200; ++round)
+        {
+            // Nothing between lock and unlock may allocate on this thread.
+            MemoryManager::MemoryLock::LockAllOperations(nullptr);
+            const size_t before = manager.GetTotalAllocatedMemory();
+            for (int spin = 0; spin < 50; ++spin)
+                CurrentThread::Yield();
+            if (manager.GetTotalAllocatedMemory() != before)
+                ++changedWhileLocked;
+            MemoryManager::MemoryLock::UnlockAllOperations();
+            CurrentThread::Yield();
+        }
+
+        stop.store(true);
+        for (std::thread& worker : workers)
+            worker.join();
+        CHECK_EQUAL(0, changedWhileLocked);
     }
 }

@@ -23,7 +23,9 @@ public:
         typedef stl_allocator<U, LabelId, Alignment> other;
     };
 
-    stl_allocator() : m_RootReferenceWithSalt(AllocationRootWithSalt::kNoRoot) {}
+    // Takes the calling thread's current root, so that a container made while
+    // a root is current keeps its storage there.
+    stl_allocator() : m_RootReferenceWithSalt(get_current_allocation_root_reference_internal()) {}
     explicit stl_allocator(const AllocationRootWithSalt& root) : m_RootReferenceWithSalt(root) {}
     template<typename U>
     stl_allocator(const stl_allocator<U, LabelId, Alignment>& other) : m_RootReferenceWithSalt(other.m_RootReferenceWithSalt) {}

@@ -23,8 +23,11 @@ public:
     void* Allocate(size_t size, size_t alignment) override;
     void* Reallocate(void* pointer, size_t size, size_t alignment) override;
     void Deallocate(void* pointer) override;
+    // A pointer that is not its own is refused, never read.
     bool TryDeallocate(void* pointer) override
     {
+        if (!Contains(pointer))
+            return false;
         Deallocate(pointer);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "Runtime/Threads/Thread.h"
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Threads/ThreadHelper.h"
 
@@ -83,6 +84,8 @@ void* Thread::RunThreadWrapper(void* self)
     Thread* thread = static_cast<Thread*>(self);
 
     thread->m_Thread.Enter(thread);
+    // The thread's own temporary stack allocator.
+    GetMemoryManager().ThreadInitialize(size_t(thread->m_TempAllocatorSize));
     ThreadHelper::SetThreadName(*thread);
 
     {
@@ -98,6 +101,7 @@ void* Thread::RunThreadWrapper(void* self)
     thread->m_Running.store(false, std::memory_order_seq_cst);
 
     profiler_cleanup_thread();
+    GetMemoryManager().ThreadCleanup();
     thread->m_Thread.Exit(thread, result);
     return result;
 }

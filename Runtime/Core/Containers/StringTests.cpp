@@ -55,6 +55,23 @@ UNIT_TEST_SUITE(String)
         return value == 0 ? 0 : ((value >> 31) | 1);
     }
 
+    // A kMemTest block that is an allocation root of its own ("StringTests",
+    // "RootingTest") and holds the kMemTest label carrying that root. Freed
+    // by the caller under kMemTest.
+    static MemLabelId* MakeRootedTestLabel()
+    {
+        const bool pushedDefault = push_allocation_root(kMemDefault, false);
+        void* block = malloc_internal(sizeof(MemLabelId), alignof(MemLabelId), MemLabelId(kMemTestId, AllocationRootWithSalt::kNoRoot),
+            kAllocateOptionNone, __FILE__, __LINE__);
+        if (pushedDefault)
+            pop_allocation_root();
+        const AllocationRootWithSalt root = assign_allocation_root(block, sizeof(MemLabelId), kMemTest, "StringTests", "RootingTest");
+        push_allocation_root(MemLabelId(kMemTestId, root), true);
+        MemLabelId* label = block != nullptr ? new (block) MemLabelId(kMemTestId, root) : nullptr;
+        pop_allocation_root();
+        return label;
+    }
+
 #define STRING_TEST_JOIN_TOKENS(a, b) a##b
 #define STRING_TEST_JOIN(a, b) STRING_TEST_JOIN_TOKENS(a, b)
 #define STRING_TEST(Name) TEST(STRING_TEST_JOIN(Name, STRING_TEST_SUFFIX))

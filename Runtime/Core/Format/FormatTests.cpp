@@ -1,6 +1,7 @@
 #include "Runtime/Core/Format/Format.h"
 
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Testing/AllocationLoggingFixture.h"
 #include "Runtime/Testing/ParametricTest.h"
 #include "Runtime/Testing/PerformanceTestHelper.h"
 #include "Runtime/Testing/Testing.h"
@@ -49,6 +50,17 @@ UNIT_TEST_SUITE(CoreFormat)
         core::FormatTo(out, format, NamedFormatArg("one", 1), NamedFormatArg("two", 2), NamedFormatArg("three", 3),
             NamedFormatArg("longer", "Longer parameter"), NamedFormatArg("parameter{with braces} in name", "foo"));
         CHECK_EQUAL(expected, out);
+    }
+
+    TEST_FIXTURE(AllocationLoggingFixture, FormatTo_OnlyUses_TempAllocator)
+    {
+        core::string out(kMemString);
+        out.reserve(100);
+        StartLoggingAllocations(0);
+        core::FormatTo(out, "{one}, {two}, {three}!", NamedFormatArg("one", 1), NamedFormatArg("two", "TWO"), NamedFormatArg("three", 3689348814741910323L));
+        StopLoggingAllocations();
+        ForgetAllocationsWithLabel(kMemTempAllocId);
+        CHECK(allocations.empty());
     }
 
     TEST(FormatTo_TakesStringLiteralAsArgument)

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Format/IntFormatters.h"
 
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Testing/AllocationLoggingFixture.h"
 #include "Runtime/Testing/ParametricTest.h"
 #include "Runtime/Testing/PerformanceTestHelper.h"
 #include "Runtime/Testing/Testing.h"
@@ -51,6 +52,18 @@ UNIT_TEST_SUITE(IntFormatters)
         core::string output(kMemString);
         core::FormatValueTo(output, value, core::string_ref(expression, strlen(expression)));
         CHECK_EQUAL(expected, output);
+    }
+
+    PARAMETRIC_TEST_FIXTURE(AllocationLoggingFixture, FormatValueTo_DoesNotAllocate, IntegerFormattingExpressions, int value, const char* expression, const char* expected)
+    {
+        (void)expected;
+        core::string output(kMemString);
+        output.reserve(100);
+        StartLoggingAllocations(0);
+        core::FormatValueTo(output, value, core::string_ref(expression, strlen(expression)));
+        StopLoggingAllocations();
+        ForgetAllocationsWithLabel(kMemTempAllocId);
+        CHECK(allocations.empty());
     }
 
     template<typename T>

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Format/RealFormatters.h"
 
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Testing/AllocationLoggingFixture.h"
 #include "Runtime/Testing/ParametricTest.h"
 #include "Runtime/Testing/PerformanceTestHelper.h"
 #include "Runtime/Testing/Testing.h"
@@ -54,6 +55,19 @@ UNIT_TEST_SUITE(RealFormatters)
         RealFormattingExpressions<double>(emitter, "1.23400000E+000", "-1.23400000E+000", "1.23400000", "-1.23400000");
     }
 
+    // Formats into an output with room to spare while the fixture logs, then
+    // drops what the temporary allocator served.
+    template<typename T>
+    void FormatIntoReservedOutput(AllocationLoggingFixture& fixture, T value, const char* format)
+    {
+        core::string output(kMemString);
+        output.reserve(100);
+        fixture.StartLoggingAllocations(0);
+        core::FormatValueTo(output, value, core::string_ref(format, strlen(format)));
+        fixture.StopLoggingAllocations();
+        fixture.ForgetAllocationsWithLabel(kMemTempAllocId);
+    }
+
     PARAMETRIC_TEST(FormatValueTo_FloatFormatExpression, FloatFormattingExpressions, float value, const char* format, const char* expected)
     {
         core::string output(kMemString);
@@ -61,11 +75,25 @@ UNIT_TEST_SUITE(RealFormatters)
         CHECK_EQUAL(expected, output);
     }
 
+    PARAMETRIC_TEST_FIXTURE(AllocationLoggingFixture, FormatValueTo_Float_DoesNotAllocate, FloatFormattingExpressions, float value, const char* format, const char* expected)
+    {
+        (void)expected;
+        FormatIntoReservedOutput(*this, value, format);
+        CHECK(allocations.empty());
+    }
+
     PARAMETRIC_TEST(FormatValueTo_DoubleFormatExpression, DoubleFormattingExpressions, double value, const char* format, const char* expected)
     {
         core::string output(kMemString);
         core::FormatValueTo(output, value, core::string_ref(format, strlen(format)));
         CHECK_EQUAL(expected, output);
+    }
+
+    PARAMETRIC_TEST_FIXTURE(AllocationLoggingFixture, FormatValueTo_Double_DoesNotAllocate, DoubleFormattingExpressions, double value, const char* format, const char* expected)
+    {
+        (void)expected;
+        FormatIntoReservedOutput(*this, value, format);
+        CHECK(allocations.empty());
     }
 }
 

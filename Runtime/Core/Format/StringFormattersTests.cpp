@@ -2,11 +2,25 @@
 
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Format/Format.h"
+#include "Runtime/Testing/AllocationLoggingFixture.h"
 #include "Runtime/Testing/PerformanceTestHelper.h"
 #include "Runtime/Testing/Testing.h"
 
 UNIT_TEST_SUITE(StringFormatters)
 {
+    // Formats into an output with room to spare while the fixture logs, then
+    // drops what the temporary allocator served.
+    template<typename T>
+    void FormatIntoReservedOutput(AllocationLoggingFixture& fixture, const T& value)
+    {
+        core::string output(kMemString);
+        output.reserve(100);
+        fixture.StartLoggingAllocations(0);
+        core::FormatValueTo(output, value, core::string_ref());
+        fixture.StopLoggingAllocations();
+        fixture.ForgetAllocationsWithLabel(kMemTempAllocId);
+    }
+
     TEST(FormatValueTo_WithCoreString)
     {
         const core::string value("Test");
@@ -29,6 +43,27 @@ UNIT_TEST_SUITE(StringFormatters)
         core::string output(kMemString);
         core::FormatValueTo(output, value, core::string_ref());
         CHECK_EQUAL("Test", output);
+    }
+
+    TEST_FIXTURE(AllocationLoggingFixture, FormatValueTo_WithCoreString_DoesNotAllocateOutsideTempLabel)
+    {
+        const core::string value("Test");
+        FormatIntoReservedOutput(*this, value);
+        CHECK(allocations.empty());
+    }
+
+    TEST_FIXTURE(AllocationLoggingFixture, FormatValueTo_WithCharPtr_DoesNotAllocateOutsideTempLabel)
+    {
+        const char* const value = "Test";
+        FormatIntoReservedOutput(*this, value);
+        CHECK(allocations.empty());
+    }
+
+    TEST_FIXTURE(AllocationLoggingFixture, FormatValueTo_WithCharArray_DoesNotAllocateOutsideTempLabel)
+    {
+        const char value[] = "Test";
+        FormatIntoReservedOutput(*this, value);
+        CHECK(allocations.empty());
     }
 }
 
