@@ -25,6 +25,8 @@ PACKAGES=(
     libdouble-conversion-dev libutfcpp-dev
     # Queue baselines of the thread benchmarks: moodycamel's ConcurrentQueue, TBB's concurrent_queue
     libconcurrentqueue-dev libtbb-dev
+    # Player preferences file (XML)
+    libtinyxml-dev
 )
 
 missing=()

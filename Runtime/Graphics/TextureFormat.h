@@ -1,0 +1,30 @@
+#pragma once
+// The serialized texture format numbers. Only the values code outside the
+// texture subsystem uses so far are named; the numbers are fixed by the
+// serialized data and never change.
+
+enum TextureFormat
+{
+    kTexFormatNone = -1, // unset in a texture without image data
+    kTexFormatARGB4444 = 2,
+    kTexFormatRGBA32 = 4,
+    kTexFormatARGB32 = 5,
+    kTexFormatDXT1 = 10,
+    kTexFormatDXT5 = 12,
+    kTexFormatRGBA4444 = 13,
+    kTexFormatETC_RGB4 = 34,
+    kTexFormatETC2_RGB = 45,
+    kTexFormatETC2_RGBA8 = 47,
+};
+
+// Formats stored as 4x4 pixel blocks.
+inline bool IsCompressedBlockTextureFormat(TextureFormat format)
+{
+    return (format >= 10 && format <= 12) || (format >= 24 && format <= 34) || (format >= 41 && format <= 53) || (format >= 64 && format <= 71);
+}
+
+// Every compressed format of this engine is stored in blocks.
+inline bool IsAnyCompressedTextureFormat(TextureFormat format)
+{
+    return IsCompressedBlockTextureFormat(format);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Installed by the text rendering module.
+// The module declares its operations here; the core only tests for null and
+// calls through.
+
+namespace TextRendering
+{
+    class ITextRendering
+    {
+    public:
+        virtual ~ITextRendering() {}
+    };
+
+    ITextRendering* GetITextRendering();
+    void SetITextRendering(ITextRendering* implementation);
+}
