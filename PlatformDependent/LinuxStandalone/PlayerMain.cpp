@@ -3,6 +3,7 @@
 // Start-up grows one step at a time; each step here is real. What is not
 // built yet is not pretended: the player says what it did and exits.
 
+#include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogConsole.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/BuildIdentity.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +20,9 @@ int main(int argc, char** argv)
     GetMemoryManager();
 
     SetupArgv(argc, const_cast<const char**>(argv));
+    // Started before the registered initialisations and the log, which
+    // create folders and rotate files through it.
+    FileSystem::Start();
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
 
     // From here on console text goes to the player log (exits with 127 when
@@ -27,13 +32,16 @@ int main(int argc, char** argv)
     printf_console("Player: engine version %s.\n", GetOzmarBuildFullVersion());
     const bool logOnStdout = logPath.empty() || logPath == "-";
     printf_console("Player: log %s.\n", logOnStdout ? "on standard output" : logPath.c_str());
-    printf_console("Player: memory manager up (fallback heap; the per-label allocators are not set up yet).\n");
+    BaseAllocator* const defaultAllocator = GetMemoryManager().GetAllocator(kMemDefault);
+    printf_console("Player: memory manager up (default label served by %s).\n", defaultAllocator != nullptr ? defaultAllocator->GetName() : "nothing");
     const int argumentCount = argc > 0 ? argc - 1 : 0;
     printf_console("Player: read %d command-line argument%s%s.\n", argumentCount, argumentCount == 1 ? "" : "s",
         IsBatchmode() ? " (batch mode)" : "");
     printf_console("Player: runtime initialisation ran; no further start-up steps are built yet; exiting with 0.\n");
 
-    ReleaseLogHandlers();
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
+    FileSystem::Shutdown();
+    // Last, so that the clean-ups above still reach the log.
+    ReleaseLogHandlers();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "Runtime/Logging/LogInternal.h"
 #include "Runtime/Logging/LogPlatformSeams.h"
 #include "Runtime/Logging/PlayerLog.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/VirtualFileSystem/FileUtilities.h"
 
 #include <errno.h>
 #include <string.h>
@@ -163,7 +165,7 @@ bool OpenConsole()
     }
     if (gConsoleFile.load(std::memory_order_relaxed) == stdout)
         return true;
-    LogPlatformSeams::CreateDirectoryRecursive(LogPlatformSeams::DeleteLastPathNameComponent(core::string(s_ConsolePath, kMemTempAlloc)));
+    CreateDirectoryRecursive(DeleteLastPathNameComponent(core::string(s_ConsolePath, kMemTempAlloc)));
     return OpenConsoleFile();
 }
 

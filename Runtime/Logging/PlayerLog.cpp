@@ -4,7 +4,11 @@
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogPlatformSeams.h"
 #include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/VirtualFileSystem/ApplicationFolders.h"
+#include "Runtime/VirtualFileSystem/FileUtilities.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,7 +17,7 @@ namespace
 {
     const int kLogFileFailureExitCode = 127;
     // Two short lines; anything far larger is not an "app.info" worth reading.
-    const long long kMaxAppInfoBytes = 64 * 1024;
+    const uint64_t kMaxAppInfoBytes = 64 * 1024;
 
     core::string Text(const char* text)
     {
@@ -30,20 +34,21 @@ namespace
     core::string PrepareRequestedPath(const char* switchName)
     {
         core::string path = GetFirstValueForARGV(Text(switchName));
-        LogPlatformSeams::ConvertSeparatorsToOzmar(path);
-        LogPlatformSeams::CreateDirectoryRecursive(LogPlatformSeams::DeleteLastPathNameComponent(path));
+        ConvertSeparatorsToOzmar(path);
+        CreateDirectoryRecursive(DeleteLastPathNameComponent(path));
         return path;
     }
 
     core::string PlayerLogFolder()
     {
-        const core::string base = LogPlatformSeams::GetPersistentDataPath();
+        // The persistent data base: "ozmar3d" under the configuration base.
+        const core::string base = GetUserConfigFolder();
         if (base.empty())
             return core::string(kMemTempAlloc);
         core::string company(kMemTempAlloc);
         core::string product(kMemTempAlloc);
         GetApplicationVendorAndName(company, product);
-        return LogPlatformSeams::AppendPathName(LogPlatformSeams::AppendPathName(base, company), product);
+        return AppendPathName(AppendPathName(base, company), product);
     }
 
     core::string PlayerLogPath(const char* fileName)
@@ -51,7 +56,7 @@ namespace
         const core::string folder = PlayerLogFolder();
         if (folder.empty())
             return core::string(kMemTempAlloc);
-        return LogPlatformSeams::AppendPathName(folder, Text(fileName));
+        return AppendPathName(folder, Text(fileName));
     }
 }
 
@@ -78,15 +83,15 @@ bool GetApplicationVendorAndName(core::string& company, core::string& product)
     if (dataFolder.empty())
         return false;
 
-    const core::string path = LogPlatformSeams::AppendPathName(dataFolder, Text("app.info"));
-    const long long length = LogPlatformSeams::GetFileLength(path);
+    const core::string path = AppendPathName(dataFolder, Text("app.info"));
+    const uint64_t length = GetFileLength(path);
     if (length > kMaxAppInfoBytes)
     {
-        printf_console("Ignoring %s: %lld bytes is too large for a company and a product name.\n", path.c_str(), length);
+        printf_console("Ignoring %s: %llu bytes is too large for a company and a product name.\n", path.c_str(), (unsigned long long)length);
         return false;
     }
     core::string_with_label<kMemTempAllocId> text;
-    if (length < 0 || !LogPlatformSeams::ReadStringFromFile(&text, path))
+    if (!ReadStringFromFile(&text, path))
         return false;
 
     core::string* const targets[] = { &company, &product };
@@ -99,7 +104,7 @@ bool GetApplicationVendorAndName(core::string& company, core::string& product)
             end = text.size();
         if (end > start)
         {
-            const core::string valid = LogPlatformSeams::MakeFileNameValid(core::string(text.c_str() + start, end - start, kMemTempAlloc));
+            const core::string valid = MakeFileNameValid(core::string(text.c_str() + start, end - start, kMemTempAlloc));
             if (!valid.empty())
                 *targets[target] = valid;
             ++target;
@@ -153,8 +158,8 @@ core::string TrySetupLogFile()
     if (!noLog && result.empty())
     {
         result = GetPlayerConsoleLogPath();
-        if (LogPlatformSeams::IsFileCreated(result) && !LogPlatformSeams::IsFileOrDirectoryInUse(result))
-            LogPlatformSeams::MoveReplaceFile(result, GetPreviousPlayerConsoleLogPath());
+        if (IsFileCreated(result) && !IsFileOrDirectoryInUse(result))
+            MoveReplaceFile(result, GetPreviousPlayerConsoleLogPath());
     }
 
     if (!LogOutputToSpecificFile(result.c_str(), HasARGV(Text("appendlog"))) && logFileRequested)

@@ -5,6 +5,7 @@
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Utilities/Argv.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -105,15 +106,23 @@ namespace
             WriteTextFile(Expand(file.first, folder.Path()), file.second);
     }
 
-    void CheckSetup(const SetupCase& testCase)
+    // The log is opened early in start-up; the file system may not have
+    // been started yet.
+    void SetUpTheLogWithoutAFileSystemInAChild(void* userData)
+    {
+        FileSystem::Shutdown();
+        SetUpTheLogInAChild(userData);
+    }
+
+    void CheckSetup(const SetupCase& testCase, void (*child)(void*) = SetUpTheLogInAChild)
     {
         ScopedTemporaryFolder folder;
         PrepareFolder(folder, testCase);
         ChildArguments arguments = { &testCase, folder.Path() };
-        const ChildProcessResult child = RunInChildProcess(SetUpTheLogInAChild, &arguments);
+        const ChildProcessResult result = RunInChildProcess(child, &arguments);
         const std::string name = testCase.name;
-        CHECK_EQUAL(name + ": exited " + std::to_string(testCase.exitCode), name + ": exited " + (child.exited ? std::to_string(child.exitCode) : "no"));
-        CHECK_EQUAL(name + ": " + Expand(testCase.output, folder.Path()), name + ": " + child.output);
+        CHECK_EQUAL(name + ": exited " + std::to_string(testCase.exitCode), name + ": exited " + (result.exited ? std::to_string(result.exitCode) : "no"));
+        CHECK_EQUAL(name + ": " + Expand(testCase.output, folder.Path()), name + ": " + result.output);
         for (const auto& file : testCase.filesAfter)
             CHECK_EQUAL(name + ": " + file.first + " " + file.second, name + ": " + file.first + " " + ReadTextFile(folder.Join(file.first)));
     }
@@ -169,6 +178,19 @@ UNIT_TEST_SUITE(PlayerLog)
             CheckSetup(testCase);
     }
 
+    TEST(TrySetupLogFile_BeforeTheFileSystemIsStarted_ChoosesRotatesAndOpensTheLog)
+    {
+        const std::string defaultPath = std::string("@/") + kDefaultLog;
+        const SetupCase cases[] = {
+            { "default place, previous log kept", {}, {}, { kOldDefaultLog }, 0, "before set-up\npath=" + defaultPath + "\n",
+                { { kDefaultLog, kAfter }, { kPreviousLog, "previous run\n" } } },
+            { "logfile with backslashes and missing folders", { "-logfile", "@/custom\\nested/x.log" }, {}, {}, 0,
+                "before set-up\npath=@/custom/nested/x.log\n", { { "custom/nested/x.log", kAfter } } },
+        };
+        for (const SetupCase& testCase : cases)
+            CheckSetup(testCase, SetUpTheLogWithoutAFileSystemInAChild);
+    }
+
     TEST(TrySetupLogFile_LogInUseByAnotherOpen_IsNotRotated)
     {
         ScopedTemporaryFolder folder;
@@ -220,8 +242,9 @@ UNIT_TEST_SUITE(PlayerLog)
         const NameCase cases[] = {
             { "Ozmar Tests\nLog Player\n", "Ozmar Tests", "Log Player", true },
             { "Only Company", "Only Company", "Unknown Ozmar Application", true },
-            { "\n\n  Spaced Company\r\n\nProduct\r\nIgnored\n", "Spaced Company", "Product", true },
-            { "../..\nsub/dir\n", ".._", "sub_dir", true },
+            // A carriage return is a control character like any other.
+            { "\n\n  Spaced Company\r\n\nProduct\r\nIgnored\n", "Spaced Company_", "Product_", true },
+            { "../..\nsub/dir\n", ".._..", "sub_dir", true },
             { "..\n   \n", "Unknown Vendor", "Unknown Ozmar Application", true },
             { "", "Unknown Vendor", "Unknown Ozmar Application", true },
             { nullptr, "Unknown Vendor", "Unknown Ozmar Application", false },

@@ -337,5 +337,9 @@ core::string MakeFileNameValid(const core::string& name)
         if (c < 32 || c == 127 || strchr("/\\:*?\"<>|", c) != nullptr)
             result[i] = '_';
     }
+    // "." and ".." name the folder itself or its parent, never an entry of
+    // their own: as a folder name they would lead out of the folder.
+    if (result == "." || result == "..")
+        result.clear();
     return result;
 }

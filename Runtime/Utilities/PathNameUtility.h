@@ -70,5 +70,6 @@ const char* SkipPathPrefix(const char* path, const char* prefix, uint64_t prefix
 core::string ReplaceDirectoryInPath(const core::string& path, const core::string& oldDirectory, const core::string& newDirectory);
 
 // One file or folder name: leading spaces removed, separators, the
-// characters : * ? " < > | and control characters replaced with "_".
+// characters : * ? " < > | and control characters replaced with "_"; ""
+// for "." and "..".
 core::string MakeFileNameValid(const core::string& name);

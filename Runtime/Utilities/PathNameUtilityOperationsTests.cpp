@@ -64,6 +64,15 @@ UNIT_TEST_SUITE(PathNameUtilityOperations)
         CHECK_EQUAL("tab_", MakeFileNameValid("tab\t"));
     }
 
+    TEST(MakeFileNameValid_OfTheFolderItselfOrItsParent_GivesNoName)
+    {
+        static const char* const kCases[][2] = {
+            { ".", "" }, { "..", "" }, { "  ..", "" }, { "...", "..." }, { "../..", ".._.." }, { ".hidden", ".hidden" },
+        };
+        for (const auto& c : kCases)
+            CHECK_EQUAL(c[1], MakeFileNameValid(c[0]));
+    }
+
     TEST(SkipPathPrefix_Anywhere_SkipsPrefixAndSlashes)
     {
         CHECK_EQUAL("x/y", core::string(SkipPathPrefix("archive://x/y", "archive:", 8, false)));

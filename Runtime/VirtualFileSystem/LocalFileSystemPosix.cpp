@@ -240,11 +240,15 @@ namespace
 
     // The platform layer's bases stand in here until it supplies its own
     // handler: XDG base, else a folder under HOME, with the product folder.
+    // An empty or relative XDG value is no base (it would move the user's
+    // data with the current folder), and an empty HOME is no home.
     core::string GetXDGBase(const char* variable, const char* homeDefault)
     {
-        if (const char* const value = getenv(variable))
+        const char* const value = getenv(variable);
+        if (value != nullptr && value[0] == '/')
             return AppendPathName(value, "ozmar3d");
-        if (const char* const home = getenv("HOME"))
+        const char* const home = getenv("HOME");
+        if (home != nullptr && home[0] != '\0')
             return AppendPathName(AppendPathName(home, homeDefault), "ozmar3d");
         DebugStringToFile("Can't get home directory!", __FILE__, __LINE__, -1, kError);
         return core::string();
@@ -562,7 +566,8 @@ bool LocalFileSystemPosix::IsLocked(const FileEntryData& entry)
         return false;
     }
     // flock conflicts between separate opens, also within this process.
-    const int fd = OpenRetrying(entry.path, O_RDONLY);
+    // Without O_NONBLOCK the probe of a FIFO would wait for a writer.
+    const int fd = OpenRetrying(entry.path, O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return false;
     const bool locked = !FlockRetrying(fd, LOCK_EX | LOCK_NB);
