@@ -1,7 +1,11 @@
 #include "Runtime/Allocator/AllocationHeader.h"
 
+#include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OzmarDefaultAllocator.h"
 #include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Testing/OptimizerPrevent.h"
+#include "Runtime/Testing/PerformanceTestHelper.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <stdint.h>
@@ -173,5 +177,68 @@ UNIT_TEST_SUITE(AllocationHeader)
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, expected);
         CHECK(!AllocationHeader::ValidateIntegrity(memory + kTestPadding, kValidateParam));
         free_alloc_internal(memory, kMemTest);
+    }
+}
+
+// Lookups over 1000 live blocks of 1024 to 2023 bytes, so the headers lie
+// spread over memory.
+class AllocationHeaderPerformanceFixture
+{
+public:
+    static const int kBlockCount = 1000;
+
+    AllocationHeaderPerformanceFixture()
+        : m_Allocator("Performance tests")
+    {
+        for (int i = 0; i < kBlockCount; ++i)
+        {
+            m_UserPointers[i] = m_Allocator.Allocate(size_t(1024 + i), 16);
+            const AllocationHeader* header = AllocationHeader::GetAllocationHeader(m_UserPointers[i]);
+            m_RawPointers[i] = header->GetRawPtr();
+        }
+    }
+
+    ~AllocationHeaderPerformanceFixture()
+    {
+        for (int i = 0; i < kBlockCount; ++i)
+            m_Allocator.Deallocate(m_UserPointers[i]);
+    }
+
+protected:
+    OzmarDefaultAllocator<LowLevelAllocator> m_Allocator;
+    void* m_UserPointers[kBlockCount];
+    void* m_RawPointers[kBlockCount];
+};
+
+PERFORMANCE_TEST_SUITE(AllocationHeader)
+{
+    TEST_FIXTURE(AllocationHeaderPerformanceFixture, GetAllocationHeader)
+    {
+        size_t i = 0;
+        PERFORMANCE_TEST_LOOP(1000000, -1)
+        {
+            AllocationHeader* header = AllocationHeader::GetAllocationHeader(m_UserPointers[i++ % kBlockCount]);
+            PreventOptimization(header);
+        }
+    }
+
+    TEST_FIXTURE(AllocationHeaderPerformanceFixture, GetAllocationHeaderFromRawPtr)
+    {
+        size_t i = 0;
+        PERFORMANCE_TEST_LOOP(1000000, -1)
+        {
+            AllocationHeader* header = AllocationHeader::GetAllocationHeaderFromRawPtr(m_RawPointers[i++ % kBlockCount]);
+            PreventOptimization(header);
+        }
+    }
+
+    TEST_FIXTURE(AllocationHeaderPerformanceFixture, ValidateIntegrity)
+    {
+        size_t i = 0;
+        PERFORMANCE_TEST_LOOP(1000000, -1)
+        {
+            bool valid = AllocationHeader::ValidateIntegrity(m_RawPointers[i++ % kBlockCount], 0);
+            PreventOptimization(valid);
+        }
     }
 }

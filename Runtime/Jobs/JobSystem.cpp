@@ -1,6 +1,7 @@
 #include "Runtime/Jobs/JobSystem.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Jobs/BackgroundJobQueue.h"
 #include "Runtime/Jobs/JobBatchDispatcher.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -224,6 +225,7 @@ namespace JobSystem
     {
         PROFILER_AUTO(kProfileCreateJobSystem);
         CreateJobQueue("Job", "Worker", -1);
+        CreateBackgroundJobQueue();
         InitializeBatchedJobs();
     }
 
@@ -233,11 +235,14 @@ namespace JobSystem
             gBatchScheduler->KickJobs();
         if (JobQueue* queue = GetJobQueue())
             queue->Shutdown(JobQueue::kShutdownImmediate);
+        if (BackgroundJobQueue* background = GetBackgroundJobQueue())
+            background->Shutdown();
     }
 
     void DestroyJobSystem()
     {
         CleanupBatchedJobs();
+        DestroyBackgroundJobQueue();
         DestroyJobQueue();
     }
 

@@ -16,6 +16,7 @@
 // shutdown and the process-wide main queue.
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Jobs/ThreadJobIndex.h"
 #include "Runtime/Threads/AtomicList.h"
 #include "Runtime/Threads/AtomicNode.h"
 #include "Runtime/Threads/CappedSemaphore.h"
@@ -187,6 +188,8 @@ public:
     void SetThreadPriority(ThreadPriority priority);
     void SetThreadPriority(ThreadId threadId, ThreadPriority priority);
     int GetWorkerCount() const { return m_WorkerCount; }
+    // Worker records in worker order, index below GetWorkerCount().
+    const ThreadInfo& GetThreadInfo(int index) const { return m_Threads[index]; }
     const char* GetQueueName() const { return m_QueueName; }
 
     static void* WorkLoop(void* threadInfo);
@@ -231,8 +234,14 @@ private:
     char m_ThreadName[64];
 };
 
+// Every job worker holds one of the job indices for its whole life, and
+// the background queue's workers take theirs first: the main queue gets the
+// rest.
+const int kBackgroundJobQueueWorkerCount = 16;
+const int kMaxMainJobQueueWorkers = int(ThreadJobIndex::kMaxJobIndices) - kBackgroundJobQueueWorkerCount;
+
 // The main queue: workerCount -1 is the processor count minus one; the count
-// is clamped to 1..128.
+// is clamped to 1..kMaxMainJobQueueWorkers.
 void CreateJobQueue(const char* queueName, const char* threadName, int workerCount);
 void DestroyJobQueue();
 JobQueue* GetJobQueue();

@@ -27,7 +27,6 @@ namespace
 
     JobQueue* g_Queue = nullptr;
 
-    const int kMaxJobQueueWorkers = 128;
     const uint64_t kMainQueueTempStackSize = 262144;
     // How many empty searches a worker spins through (yielding) before it
     // sleeps while enough jobs are pending.
@@ -327,8 +326,8 @@ void CreateJobQueue(const char* queueName, const char* threadName, int workerCou
         workerCount = GetLogicalProcessorCount() - 1;
     if (workerCount <= 0)
         workerCount = 1;
-    if (workerCount > kMaxJobQueueWorkers)
-        workerCount = kMaxJobQueueWorkers;
+    if (workerCount > kMaxMainJobQueueWorkers)
+        workerCount = kMaxMainJobQueueWorkers;
     g_Queue = new (kMemThread, 64, __FILE__, __LINE__)
         JobQueue(workerCount, kMainQueueTempStackSize, -1, JobQueue::kQueueFlagProfilerSlots | JobQueue::kQueueFlagMainQueue, queueName, threadName);
 }

@@ -21,7 +21,7 @@ namespace
         emitter.WithName("Zero").WithValues(WorkerCountCase{ 0, 1 });
         emitter.WithName("Negative").WithValues(WorkerCountCase{ -5, 1 });
         emitter.WithName("OneBelowTheProcessors").WithValues(WorkerCountCase{ -1, -1 });
-        emitter.WithName("AboveTheLimit").WithValues(WorkerCountCase{ 500, 128 });
+        emitter.WithName("AboveTheLimit").WithValues(WorkerCountCase{ 500, kMaxMainJobQueueWorkers });
     }
 
     struct NameRecord
@@ -50,8 +50,8 @@ UNIT_TEST_SUITE(JobQueueWorkers)
         {
             const long processors = sysconf(_SC_NPROCESSORS_ONLN);
             expected = processors > 1 ? int(processors - 1) : 1;
-            if (expected > 128)
-                expected = 128;
+            if (expected > kMaxMainJobQueueWorkers)
+                expected = kMaxMainJobQueueWorkers;
         }
         CHECK_EQUAL(expected, JobSystem::GetJobQueueThreadCount());
         DestroyJobQueue();

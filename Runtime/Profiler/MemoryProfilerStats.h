@@ -1,0 +1,46 @@
+#pragma once
+// The object and managed-heap figures of the profiler's memory statistics:
+// live persistent and dynamic object counts, dynamic game objects and the
+// managed allocations since the profiler last reset them. One instance, created at profiler start-up; the counts are atomic so
+// that any thread may read them.
+
+#include "Runtime/Allocator/MemoryLabels.h"
+
+#include <stddef.h>
+#include <stdint.h>
+#include <atomic>
+
+class MemoryProfilerStats
+{
+public:
+    explicit MemoryProfilerStats(const MemLabelId& label);
+
+    void RegisterGCAllocation(size_t size);
+    void ResetGCAllocations();
+    uint32_t GetGCAllocationCount() const { return m_GCAllocationCount.load(std::memory_order_relaxed); }
+    uint64_t GetGCAllocationBytes() const { return m_GCAllocationBytes.load(std::memory_order_relaxed); }
+
+    int32_t GetPersistentObjectCount() const { return m_PersistentObjectCount.load(std::memory_order_relaxed); }
+    int32_t GetDynamicObjectCount() const { return m_DynamicObjectCount.load(std::memory_order_relaxed); }
+    int32_t GetDynamicGameObjectCount() const { return m_DynamicGameObjectCount.load(std::memory_order_relaxed); }
+
+    const MemLabelId& GetMemLabel() const { return m_Label; }
+
+    MemoryProfilerStats(const MemoryProfilerStats&) = delete;
+    MemoryProfilerStats& operator=(const MemoryProfilerStats&) = delete;
+
+private:
+    MemLabelId m_Label;
+    std::atomic<int32_t> m_PersistentObjectCount;
+    std::atomic<int32_t> m_DynamicObjectCount;
+    std::atomic<int32_t> m_DynamicGameObjectCount;
+    std::atomic<uint32_t> m_GCAllocationCount;
+    std::atomic<uint64_t> m_GCAllocationBytes;
+};
+
+// Allocated under kMemProfiler as the allocation root "Profiling" /
+// "MemoryProfiler", so that the statistics' own storage is charged to it.
+void InitializeMemoryProfilerStats();
+void CleanupMemoryProfilerStats();
+// Null outside InitializeMemoryProfilerStats ... CleanupMemoryProfilerStats.
+MemoryProfilerStats* GetMemoryProfilerStats();
