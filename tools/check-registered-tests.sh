@@ -5,7 +5,8 @@
 set -euo pipefail
 native_tests=${1:?usage: check-registered-tests.sh <NativeTests> <expected list>}
 expected=${2:?usage: check-registered-tests.sh <NativeTests> <expected list>}
-actual=$("$native_tests" -nativeTestsSuiteCounts)
+# Test-protocol lines (the leak report at exit) are not counts.
+actual=$("$native_tests" -nativeTestsSuiteCounts | grep -v '^##vqe:')
 if ! diff -u <(grep -v '^#' "$expected") <(echo "$actual"); then
     echo "check-registered-tests: registered tests differ from $expected (lines with + are registered now)" >&2
     exit 1

@@ -161,6 +161,8 @@ namespace
     };
 }
 
+std::atomic<uint64_t> MemoryManager::m_RegisteredGfxDriverMemory(0);
+
 MemoryManager& GetMemoryManager()
 {
     static MemoryManager* const manager = new (TakePreallocatedMemory(sizeof(MemoryManager))) MemoryManager();

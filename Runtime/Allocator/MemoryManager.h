@@ -127,6 +127,10 @@ public:
     static void LogAllocationToConsole(const AllocationLogDetails& details);
     static void LogDeallocationToConsole(void* pointer, size_t size, const char* operationName);
 
+    // Bytes of graphics memory registered with register_external_gfx_allocation
+    // and not yet given back; updated under the register's lock.
+    static std::atomic<uint64_t> m_RegisteredGfxDriverMemory;
+
     // Reports that a request could not be met; the record is fatal.
     void OutOfMemoryError(size_t size, size_t alignment, const MemLabelId& label, int line, const char* file);
 

@@ -5,6 +5,8 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Testing/TestProtocol.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <new>
 
@@ -17,6 +19,10 @@ namespace
     {
         return label.identifier <= kLastTemporaryMemLabel;
     }
+
+    // The lowest order of all clean-ups, so that the report runs last and
+    // sees only what the other clean-ups left behind.
+    RegisterRuntimeInitializeAndCleanup gMemoryLeakReport(nullptr, [](void*) { MemoryProfiler::ReportAllocatedMemory(); }, -1999999999);
 }
 
 AllocationRootReference::AllocationRootReference(uint32_t index)
@@ -331,6 +337,22 @@ void MemoryProfiler::GetIgnoredMemoryLabels(dynamic_array<MemLabelIdentifier>& l
     const MemLabelIdentifier ignored[] = { kMemTempAllocId, kMemTempJobAllocId, kMemTempOverflowId, kMemLogId, kMemProfilerId, kMemMemoryProfilerId };
     for (MemLabelIdentifier id : ignored)
         list.push_back(id);
+}
+
+void MemoryProfiler::ReportAllocatedMemory()
+{
+    dynamic_array<MemLabelIdentifier> ignored(kMemTempAlloc);
+    GetIgnoredMemoryLabels(ignored);
+    dynamic_array<std::pair<MemLabelIdentifier, uint64_t> > labels(kMemTempAlloc);
+    const uint64_t total = GetMemLabelAllocations(labels, ignored);
+    const core::string text = Testing::MemoryLeakString(size_t(total), labels);
+
+    // A trace of the shutdown path would say nothing about where the memory
+    // came from.
+    const StackTraceLogType kept = GetStackTraceLogType(LogType_Log);
+    SetStackTraceLogType(LogType_Log, kStackTraceLogNone);
+    DebugStringToFile(text, __FILE__, __LINE__, -1, kLog | kNoStacktrace);
+    SetStackTraceLogType(LogType_Log, kept);
 }
 
 void MemoryProfiler::ThreadCleanup()

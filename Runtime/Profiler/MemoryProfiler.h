@@ -96,6 +96,9 @@ public:
     static uint64_t GetMemLabelAllocations(dynamic_array<std::pair<MemLabelIdentifier, uint64_t> >& pairs,
         const dynamic_array<MemLabelIdentifier>& ignored);
     static void GetIgnoredMemoryLabels(dynamic_array<MemLabelIdentifier>& list);
+    // Logs what every label not ignored still holds, as one test-protocol
+    // line without stack trace; runs at run-time clean-up.
+    static void ReportAllocatedMemory();
 
     void ThreadCleanup();
     void ShrinkMemoryUsage() {}
