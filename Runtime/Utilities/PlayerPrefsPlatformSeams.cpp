@@ -4,6 +4,8 @@
 
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Utilities/Base64.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/VirtualFileSystem/ApplicationFolders.h"
 #include "Runtime/VirtualFileSystem/FileUtilities.h"
 
 #include <stdio.h>
@@ -172,21 +174,22 @@ namespace PlayerPrefsPlatformSeams
 
     core::string GetPath()
     {
-        // A plain std::string: it outlives the engine's memory manager at exit.
-        static std::string s_Path;
-        if (!s_Path.empty())
-            return core::string(s_Path.data(), s_Path.size(), kMemString);
-        const char* home = getenv("HOME");
-        if (home == nullptr || home[0] == '\0')
-            return core::string();
-        const core::string folder = core::string(home) + "/.config/ozmar3d/unknown/unknown";
-        if (!IsDirectoryCreated(folder))
+        core::string folder = GetUserConfigFolder();
+        if (folder.empty())
+            return folder;
+        // Company and product come from the player settings, which do not
+        // exist yet; "unknown" is not kept, so the real names win later.
+        const char* const names[] = { "unknown", "unknown" };
+        for (const char* name : names)
         {
-            printf_console("PlayerPrefs - Creating folder: %s\n", folder.c_str());
-            if (!CreateDirectoryRecursive(folder))
-                return core::string();
+            folder = AppendPathName(folder, MakeFileNameValid(core::string(name, kMemString)));
+            if (!IsDirectoryCreated(folder))
+            {
+                printf_console("PlayerPrefs - Creating folder: %s\n", folder.c_str());
+                if (!CreateDirectoryRecursive(folder))
+                    return core::string();
+            }
         }
-        s_Path.assign(folder.data(), folder.size());
         return folder;
     }
 }

@@ -56,9 +56,9 @@ namespace PlayerPrefsPlatformSeams
 
     extern RuntimeStatic<XmlOptions> gOptions;
 
-    // The folder of the preferences file: company and product folders in
-    // "ozmar3d" under ".config" in the home folder, created when missing.
-    // Company and product are "unknown" until the player settings exist.
-    // Computed once; "" when there is no home folder or it cannot be created.
+    // The folder of the preferences file: company and product folders under
+    // the user configuration folder, each created when missing. Company and
+    // product are "unknown" until the player settings exist. "" when there is
+    // no configuration folder or a folder cannot be created.
     core::string GetPath();
 }

@@ -40,6 +40,7 @@ namespace
         SetLogEntryHandler(nullptr);
         CloseConsole();
         setenv("HOME", (scenario.folder + "/home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
         scenario.body(scenario.folder + kPrefsFile);
     }
 
