@@ -5,7 +5,7 @@
 #include "Runtime/Misc/AllocatorLabels.h"
 #include "Runtime/Utilities/DateTime.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Runtime/Utilities/Word.h"
+#include "Runtime/VirtualFileSystem/FileNameFilters.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Utilities/dynamic_block_array.h"
 #include "Runtime/VirtualFileSystem/FileEntryInfo.h"
@@ -86,13 +86,6 @@ namespace
         return result == 0;
     }
 
-    bool EndsWithNoCase(const char* name, const char* suffix)
-    {
-        const size_t nameLength = strlen(name);
-        const size_t suffixLength = strlen(suffix);
-        return nameLength >= suffixLength && StrICmp(name + nameLength - suffixLength, suffix) == 0;
-    }
-
     // Whether the enumeration flags leave the entry out of a listing.
     bool IsSkipped(const char* name, bool isDir, FileEnumerationFlag flags)
     {
@@ -110,16 +103,10 @@ namespace
                 return true;
             if ((flags & kSkipFiles) != 0 && !dotName)
                 return true;
-            if ((flags & kSkipTempFiles) != 0 && EndsWithNoCase(name, ".tmp"))
+            if ((flags & kSkipTempFiles) != 0 && IsTemporaryFileName(name))
                 return true;
         }
-        if ((flags & kSkipBlacklisted) != 0)
-        {
-            const size_t length = strlen(name);
-            if (dotName || StrICmp(name, "cvs") == 0 || (length > 0 && name[length - 1] == '~'))
-                return true;
-        }
-        return false;
+        return (flags & kSkipBlacklisted) != 0 && IsBlacklistedFileName(name);
     }
 
     // Joins folder and name into a record path; false when it does not fit.

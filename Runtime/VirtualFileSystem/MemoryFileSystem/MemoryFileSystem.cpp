@@ -3,6 +3,7 @@
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/VirtualFileSystem/FileNameFilters.h"
 #include "Runtime/Utilities/dynamic_block_array.h"
 #include "Runtime/VirtualFileSystem/FileEntryInfo.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFile.h"
@@ -34,20 +35,6 @@ namespace
     {
         const char* slash = strrchr(path, '/');
         return slash != nullptr ? slash + 1 : path;
-    }
-
-    bool EndsWithNoCase(const char* text, const char* suffix)
-    {
-        const size_t length = strlen(text);
-        const size_t suffixLength = strlen(suffix);
-        return length >= suffixLength && StrICmp(text + length - suffixLength, suffix) == 0;
-    }
-
-    // Names that listings leave out with kSkipBlacklisted.
-    bool IsBlacklistedName(const char* name)
-    {
-        const size_t length = strlen(name);
-        return name[0] == '.' || (length > 0 && name[length - 1] == '~') || StrICmp(name, "cvs") == 0;
     }
 }
 
@@ -589,9 +576,9 @@ bool MemoryFileSystem::Enumerate(const char* path, FileEntryInfoArray* results, 
         const char* name = LastComponent(node->path.c_str());
         if (node->IsDir() ? (flags & kSkipDirectories) != 0 : (flags & kSkipFiles) != 0)
             continue;
-        if ((flags & kSkipBlacklisted) != 0 && IsBlacklistedName(name))
+        if ((flags & kSkipBlacklisted) != 0 && IsBlacklistedFileName(name))
             continue;
-        if ((flags & kSkipTempFiles) != 0 && !node->IsDir() && EndsWithNoCase(name, ".tmp"))
+        if ((flags & kSkipTempFiles) != 0 && !node->IsDir() && IsTemporaryFileName(name))
             continue;
 
         FileEntryInfo& info = results->emplace_back();
