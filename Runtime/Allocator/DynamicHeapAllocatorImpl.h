@@ -10,10 +10,11 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Profiler/Profiler.h"
+#include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Utilities/BitUtility.h"
 
 #include <stdio.h>
 #include <string.h>
-#include <time.h>
 
 namespace DynamicHeapAllocatorDetail
 {
@@ -23,18 +24,6 @@ namespace DynamicHeapAllocatorDetail
     // Counted per pool block: the raw-size overhead at alignment 16.
     const size_t kPoolBlockBookKeeping = 31;
     const int kLargeAllocationAttempts = 5;
-
-    inline unsigned HighestBit(size_t value) { return 63u - unsigned(__builtin_clzll(value)); }
-
-    inline void SleepSeconds(double seconds)
-    {
-        timespec duration;
-        duration.tv_sec = time_t(seconds);
-        duration.tv_nsec = long((seconds - double(duration.tv_sec)) * 1e9);
-        while (nanosleep(&duration, &duration) != 0)
-        {
-        }
-    }
 
     struct WalkContext
     {
@@ -139,7 +128,7 @@ void* DynamicHeapAllocator<LLAllocator>::Allocate(size_t size, size_t alignment)
     size_t rounded = total;
     if (total > 32)
     {
-        const size_t step = size_t(1) << (HighestBit(total) - 5);
+        const size_t step = size_t(1) << (HighestBit64(total) - 5);
         if (total <= SIZE_MAX - (step - 1))
             rounded = (total + step - 1) & ~(step - 1);
     }
@@ -302,7 +291,7 @@ void* DynamicHeapAllocator<LLAllocator>::AllocateLarge(size_t size, size_t align
         }
         printf_console("DynamicHeapAllocator allocation probe %d failed - Could not get memory for large allocation %llu.\n", attempt, (unsigned long long)size);
         Unlock();
-        SleepSeconds(attempt * 0.05);
+        CurrentThread::SleepForSeconds(attempt * 0.05);
         Lock();
     }
 }

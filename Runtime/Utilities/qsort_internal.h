@@ -17,6 +17,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Profiler/Profiler.h"
+#include "Runtime/Utilities/BitUtility.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -323,11 +324,7 @@ namespace qsort_internal
         // floor(log2(count)) - 5 clamped to 0..4, on the 32-bit count.
         static int JobLimitFor(ptrdiff_t count)
         {
-            const uint32_t count32 = uint32_t(count);
-            if (count32 == 0)
-                return 0;
-            const int log2 = 31 - __builtin_clz(count32);
-            const int limit = log2 - 5;
+            const int limit = HighestBit(uint32_t(count)) - 5;
             return limit < 0 ? 0 : (limit > kMaxJobs ? kMaxJobs : limit);
         }
 
