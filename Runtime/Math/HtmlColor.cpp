@@ -1,6 +1,7 @@
 #include "Runtime/Math/HtmlColor.h"
 
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Utilities/Word.h"
 
 const char* const kFormattingHTMLColorStrings[kFormattingHTMLColorCount] =
 {
@@ -31,17 +32,6 @@ namespace
                 return false;
         }
         return i == length && b[i] == '\0';
-    }
-
-    int HexDigitValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
     }
 }
 

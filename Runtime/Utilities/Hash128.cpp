@@ -2,20 +2,17 @@
 
 #include "External/SpookyHash/SpookyHash.h"
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
     const char kHexDigits[] = "0123456789abcdef";
 
-    int HexDigitValue(char c)
+    // A character that is not a hex digit reads as 0.
+    int NibbleOrZero(char c)
     {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return 0;
+        const int value = HexDigitValue(c);
+        return value < 0 ? 0 : value;
     }
 }
 
@@ -45,7 +42,7 @@ Hash128 StringToHash128(const char* text, size_t length)
     if (count > 16)
         count = 16;
     for (size_t i = 0; i < count; ++i)
-        hash.hashData.bytes[i] = static_cast<unsigned char>((HexDigitValue(text[2 * i]) << 4) | HexDigitValue(text[2 * i + 1]));
+        hash.hashData.bytes[i] = static_cast<unsigned char>((NibbleOrZero(text[2 * i]) << 4) | NibbleOrZero(text[2 * i + 1]));
     return hash;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Utilities/Word.h"
 
 #include <string.h>
 #include <mutex>
@@ -9,30 +10,6 @@
 namespace
 {
     const char kHexDigits[] = "0123456789abcdef";
-    const unsigned char kInvalidDigit = 0xFF;
-
-    struct DigitTable
-    {
-        unsigned char values[256];
-    };
-
-    constexpr DigitTable MakeDigitTable()
-    {
-        DigitTable table{};
-        for (int i = 0; i < 256; ++i)
-            table.values[i] = kInvalidDigit;
-        for (int i = 0; i < 10; ++i)
-            table.values['0' + i] = static_cast<unsigned char>(i);
-        for (int i = 0; i < 6; ++i)
-        {
-            table.values['a' + i] = static_cast<unsigned char>(10 + i);
-            table.values['A' + i] = static_cast<unsigned char>(10 + i);
-        }
-        return table;
-    }
-
-    // Built by the compiler, so concurrent first parses need no guard.
-    constexpr DigitTable kDigitTable = MakeDigitTable();
 
     // The identifiers' generator: randomised on first use, then one shared
     // sequence. Identifiers are drawn from any thread, so the draw of four
@@ -100,8 +77,8 @@ OzmarGUID StringToGUID(const char* text, size_t length)
         uint32_t value = 0;
         for (int nibble = 0; nibble < 8; ++nibble)
         {
-            const unsigned char digit = kDigitTable.values[static_cast<unsigned char>(text[word * 8 + nibble])];
-            if (digit == kInvalidDigit)
+            const int digit = HexDigitValue(text[word * 8 + nibble]);
+            if (digit < 0)
                 return OzmarGUID();
             value |= uint32_t(digit) << (4 * nibble);
         }

@@ -754,6 +754,17 @@ void DecodeStringWithNewlines(core::string& text)
     text.swap(decoded);
 }
 
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 core::string ConvertNonPrintableCharsToHex(const char* text)
 {
     static const char kHexDigits[] = "0123456789ABCDEF";

@@ -138,6 +138,9 @@ void EncodeStringWithNewlines(core::string& text);
 // The inverse; a backslash that ends the text stays.
 void DecodeStringWithNewlines(core::string& text);
 
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);
+
 // Every byte that is neither printable ASCII nor part of a valid UTF-8
 // sequence becomes "%XX" (upper-case hex). Temporary text (kMemTempAlloc).
 core::string ConvertNonPrintableCharsToHex(const char* text);
