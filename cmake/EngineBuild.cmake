@@ -82,3 +82,15 @@ function(engine_finalize_test_registration)
         endif()
     endforeach()
 endfunction()
+
+# engine_fuzz_target(<name> <sources>... CORPUS <folder>)
+# A libFuzzer target over one reader of outside data, beside the code it
+# drives, with its seed corpus in <folder>. Only the fuzz preset builds them.
+option(ENGINE_BUILD_FUZZERS "Build the libFuzzer targets (clang only)" OFF)
+function(engine_fuzz_target name)
+    cmake_parse_arguments(FUZZ "" "CORPUS" "" ${ARGN})
+    if(NOT ENGINE_BUILD_FUZZERS)
+        return()
+    endif()
+    message(FATAL_ERROR "engine_fuzz_target: fuzz targets are not built yet")
+endfunction()
