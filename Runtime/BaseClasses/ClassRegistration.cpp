@@ -33,19 +33,29 @@ void StaticClassRegistration::RegisterAll()
 
 void RegisterBuiltinTypes()
 {
-    TypeManager& manager = TypeManager::Get();
-    manager.RegisterNonObjectType(100000, &TypeContainer<int>::rtti, "int", "");
-    manager.RegisterNonObjectType(100001, &TypeContainer<bool>::rtti, "bool", "");
-    manager.RegisterNonObjectType(100002, &TypeContainer<float>::rtti, "float", "");
-    manager.RegisterNonObjectType(100011, &TypeContainer<void>::rtti, "void", "");
-    manager.RegisterNonObjectType(100010, &TypeContainer<Polygon2D>::rtti, "Polygon2D", "");
-    manager.RegisterNonObjectType(100005, &TypeContainer<Vector3f>::rtti, "Vector3f", "");
-    manager.RegisterNonObjectType(100009, &TypeContainer<AudioMixerLiveUpdateBool>::rtti, "AudioMixerLiveUpdateBool", "");
-    manager.RegisterNonObjectType(100008, &TypeContainer<AudioMixerLiveUpdateFloat>::rtti, "AudioMixerLiveUpdateFloat", "");
-    manager.RegisterNonObjectType(100004, &TypeContainer<Collision>::rtti, "Collision", "");
-    manager.RegisterNonObjectType(100007, &TypeContainer<Collision2D>::rtti, "Collision2D", "");
-    manager.RegisterNonObjectType(100003, &TypeContainer<MonoObject>::rtti, "MonoObject", "");
-    manager.RegisterNonObjectType(100006, &TypeContainer<RootMotionData>::rtti, "RootMotionData", "");
+    struct BuiltinType
+    {
+        int persistentTypeID;
+        RTTI* type;
+        const char* name;
+    };
+    // In this order.
+    const BuiltinType builtinTypes[] = {
+        { 100000, &TypeContainer<int>::rtti, "int" },
+        { 100001, &TypeContainer<bool>::rtti, "bool" },
+        { 100002, &TypeContainer<float>::rtti, "float" },
+        { 100011, &TypeContainer<void>::rtti, "void" },
+        { 100010, &TypeContainer<Polygon2D>::rtti, "Polygon2D" },
+        { 100005, &TypeContainer<Vector3f>::rtti, "Vector3f" },
+        { 100009, &TypeContainer<AudioMixerLiveUpdateBool>::rtti, "AudioMixerLiveUpdateBool" },
+        { 100008, &TypeContainer<AudioMixerLiveUpdateFloat>::rtti, "AudioMixerLiveUpdateFloat" },
+        { 100004, &TypeContainer<Collision>::rtti, "Collision" },
+        { 100007, &TypeContainer<Collision2D>::rtti, "Collision2D" },
+        { 100003, &TypeContainer<MonoObject>::rtti, "MonoObject" },
+        { 100006, &TypeContainer<RootMotionData>::rtti, "RootMotionData" },
+    };
+    for (const BuiltinType& builtin : builtinTypes)
+        TypeManager::Get().RegisterNonObjectType(builtin.persistentTypeID, builtin.type, builtin.name, "");
 }
 
 void RegisterAllClasses()
