@@ -110,6 +110,35 @@ namespace
         CountingPersistentManager manager;
     };
 
+    // A scripting runtime of one wrapper: records what reaches it.
+    struct ScriptingDouble
+    {
+        static ScriptingBackendNativeGCHandle Acquire(ScriptingObjectPtr, ScriptingGCHandleWeakness) { return ++s->acquired; }
+        static void Release(ScriptingBackendNativeGCHandle handle) { s->released = handle; }
+        static ScriptingObjectPtr Resolve(ScriptingBackendNativeGCHandle) { return s->wrapper; }
+        static void SetCachedPtr(ScriptingObjectPtr, void* native) { s->cachedPtr = native; }
+
+        ScriptingDouble()
+        {
+            s = this;
+            SetScriptingGCHandleBackend(&backend);
+        }
+        ~ScriptingDouble()
+        {
+            SetScriptingGCHandleBackend(nullptr);
+            s = nullptr;
+        }
+
+        ScriptingGCHandleBackend backend = { &Acquire, &Release, &Resolve, &SetCachedPtr };
+        ScriptingObjectPtr wrapper = reinterpret_cast<ScriptingObjectPtr>(0x1000);
+        ScriptingBackendNativeGCHandle acquired = 0;
+        ScriptingBackendNativeGCHandle released = 0;
+        void* cachedPtr = reinterpret_cast<void*>(0x2000);
+        static ScriptingDouble* s;
+    };
+
+    ScriptingDouble* ScriptingDouble::s = nullptr;
+
     const int kThreadCount = 8;
 
     template<typename Work>
@@ -198,6 +227,11 @@ UNIT_TEST_SUITE(BaseObject)
         CHECK_EQUAL(0u, (object->GetHeaderWord() >> 20) & 1u);
         CHECK_EQUAL(0x7FFu, object->GetHeaderWord() >> 21);
         CHECK(!IsEditorOnlyObject(*object));
+        object->SetIsPersistent(true);
+        object->SetHideFlags(Object::HideFlags(200));
+        CHECK_EQUAL(1u, (object->GetHeaderWord() >> 20) & 1u);
+        CHECK_EQUAL(0x7FFu, object->GetHeaderWord() >> 21);
+        object->SetIsPersistent(false);
 
         Object::CalculateCachedTypeIndex(object);
         CHECK_EQUAL(TypeOf<Alpha>()->GetRuntimeTypeIndex(), object->GetCachedTypeIndex());
@@ -383,6 +417,24 @@ UNIT_TEST_SUITE(BaseObject)
         int instanceID = 7;
         LocalSerializedObjectIdentifierToInstanceID(identifier, instanceID);
         CHECK_EQUAL(0, instanceID);
+    }
+
+    TEST_FIXTURE(ScriptingDouble, CachedScriptingObject_ClearingDetachesTheWrapperAndEmptiesTheHandle)
+    {
+        Alpha* object = NewUnregistered<Alpha>();
+        object->SetCachedScriptingObject(nullptr);
+        CHECK_EQUAL(0u, released);
+        CHECK(cachedPtr == reinterpret_cast<void*>(0x2000));
+
+        object->SetCachedScriptingObject(wrapper);
+        CHECK(object->GetCachedScriptingObject() == wrapper);
+        CHECK_EQUAL(int(GCHANDLE_STRONG), int(object->GetCachedScriptingObjectHandle().GetWeakness()));
+        object->SetCachedScriptingObject(nullptr);
+        CHECK(cachedPtr == nullptr);
+        CHECK_EQUAL(acquired, released);
+        CHECK(!object->GetCachedScriptingObjectHandle().HasTarget());
+        CHECK(object->GetCachedScriptingObject() == nullptr);
+        OZMAR_DELETE(object, kMemBaseObject);
     }
 
     TEST(ExecutionRestrictions_SetReturnsThePreviousValue)
