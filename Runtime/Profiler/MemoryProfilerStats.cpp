@@ -30,6 +30,30 @@ MemoryProfilerStats::MemoryProfilerStats(const MemLabelId& label)
     , m_GCAllocationCount(0)
     , m_GCAllocationBytes(0)
 {
+    for (uint32_t i = 0; i < kObjectTypeSlots; ++i)
+        m_ObjectCountPerType[i].store(0, std::memory_order_relaxed);
+}
+
+void MemoryProfilerStats::RegisterObject(uint32_t runtimeTypeIndex, bool persistent)
+{
+    if (runtimeTypeIndex < kObjectTypeSlots)
+        m_ObjectCountPerType[runtimeTypeIndex].fetch_add(1, std::memory_order_relaxed);
+    (persistent ? m_PersistentObjectCount : m_DynamicObjectCount).fetch_add(1, std::memory_order_relaxed);
+}
+
+void MemoryProfilerStats::UnregisterObject(uint32_t runtimeTypeIndex, bool persistent)
+{
+    if (runtimeTypeIndex < kObjectTypeSlots)
+        m_ObjectCountPerType[runtimeTypeIndex].fetch_sub(1, std::memory_order_relaxed);
+    (persistent ? m_PersistentObjectCount : m_DynamicObjectCount).fetch_sub(1, std::memory_order_relaxed);
+}
+
+void MemoryProfilerStats::ChangeObjectPersistence(bool wasPersistent, bool isPersistent)
+{
+    if (wasPersistent == isPersistent)
+        return;
+    (wasPersistent ? m_PersistentObjectCount : m_DynamicObjectCount).fetch_sub(1, std::memory_order_relaxed);
+    (isPersistent ? m_PersistentObjectCount : m_DynamicObjectCount).fetch_add(1, std::memory_order_relaxed);
 }
 
 void MemoryProfilerStats::RegisterGCAllocation(size_t size)

@@ -1,7 +1,8 @@
 #pragma once
 // The object and managed-heap figures of the profiler's memory statistics:
-// live persistent and dynamic object counts, dynamic game objects and the
-// managed allocations since the profiler last reset them. One instance, created at profiler start-up; the counts are atomic so
+// live persistent and dynamic object counts, live objects per runtime type
+// index, dynamic game objects and the managed allocations since the profiler
+// last reset them. One instance, created at profiler start-up; the counts are atomic so
 // that any thread may read them.
 
 #include "Runtime/Allocator/MemoryLabels.h"
@@ -24,6 +25,17 @@ public:
     int32_t GetDynamicObjectCount() const { return m_DynamicObjectCount.load(std::memory_order_relaxed); }
     int32_t GetDynamicGameObjectCount() const { return m_DynamicGameObjectCount.load(std::memory_order_relaxed); }
 
+    // Registered objects, counted by runtime type index and by persistence.
+    // Indices outside the type table count only in the totals.
+    static const uint32_t kObjectTypeSlots = 1024;
+    void RegisterObject(uint32_t runtimeTypeIndex, bool persistent);
+    void UnregisterObject(uint32_t runtimeTypeIndex, bool persistent);
+    void ChangeObjectPersistence(bool wasPersistent, bool isPersistent);
+    int32_t GetObjectCountOfType(uint32_t runtimeTypeIndex) const
+    {
+        return runtimeTypeIndex < kObjectTypeSlots ? m_ObjectCountPerType[runtimeTypeIndex].load(std::memory_order_relaxed) : 0;
+    }
+
     const MemLabelId& GetMemLabel() const { return m_Label; }
 
     MemoryProfilerStats(const MemoryProfilerStats&) = delete;
@@ -36,6 +48,7 @@ private:
     std::atomic<int32_t> m_DynamicGameObjectCount;
     std::atomic<uint32_t> m_GCAllocationCount;
     std::atomic<uint64_t> m_GCAllocationBytes;
+    std::atomic<int32_t> m_ObjectCountPerType[kObjectTypeSlots];
 };
 
 // Allocated under kMemProfiler as the allocation root "Profiling" /

@@ -1,5 +1,5 @@
 #include "Runtime/Testing/Testing.h"
-
+#include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -70,6 +70,11 @@ UNIT_TEST_SUITE(Testing)
     {
         TypeWithStreamingOperatorForPointers const object = { 1 };
         CHECK_EQUAL("1", Stringify(&object, "no operator"));
+    }
+
+    TEST(Stringify_WithOzmarTypePtr_ProducesTypeName)
+    {
+        CHECK_EQUAL("Object", Stringify(TypeOf<Object>(), "no operator"));
     }
 }
 

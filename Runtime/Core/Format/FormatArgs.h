@@ -8,7 +8,7 @@
 // and by address for everything else. Nothing is copied or allocated.
 
 #include "Runtime/Core/Containers/String.h"
-#include "Runtime/Core/Format/TypeContainer.h"
+#include "Runtime/BaseClasses/TypeContainer.h"
 
 #include <stddef.h>
 #include <stdint.h>

@@ -1,0 +1,66 @@
+#include "Runtime/BaseClasses/ClassRegistration.h"
+
+#include "Runtime/BaseClasses/Object.h"
+
+class Polygon2D;
+class Vector3f;
+class AudioMixerLiveUpdateBool;
+class AudioMixerLiveUpdateFloat;
+class Collision;
+class Collision2D;
+class MonoObject;
+class RootMotionData;
+
+namespace
+{
+    StaticClassRegistration* gFirstRegistration = nullptr;
+    StaticClassRegistration** gLastRegistrationLink = &gFirstRegistration;
+}
+
+StaticClassRegistration::StaticClassRegistration(RegisterFunction* function)
+    : m_Function(function)
+    , m_Next(nullptr)
+{
+    *gLastRegistrationLink = this;
+    gLastRegistrationLink = &m_Next;
+}
+
+void StaticClassRegistration::RegisterAll()
+{
+    for (StaticClassRegistration* registration = gFirstRegistration; registration != nullptr; registration = registration->m_Next)
+        registration->m_Function();
+}
+
+void RegisterBuiltinTypes()
+{
+    struct BuiltinType
+    {
+        int persistentTypeID;
+        RTTI* type;
+        const char* name;
+    };
+    // In this order.
+    const BuiltinType builtinTypes[] = {
+        { 100000, &TypeContainer<int>::rtti, "int" },
+        { 100001, &TypeContainer<bool>::rtti, "bool" },
+        { 100002, &TypeContainer<float>::rtti, "float" },
+        { 100011, &TypeContainer<void>::rtti, "void" },
+        { 100010, &TypeContainer<Polygon2D>::rtti, "Polygon2D" },
+        { 100005, &TypeContainer<Vector3f>::rtti, "Vector3f" },
+        { 100009, &TypeContainer<AudioMixerLiveUpdateBool>::rtti, "AudioMixerLiveUpdateBool" },
+        { 100008, &TypeContainer<AudioMixerLiveUpdateFloat>::rtti, "AudioMixerLiveUpdateFloat" },
+        { 100004, &TypeContainer<Collision>::rtti, "Collision" },
+        { 100007, &TypeContainer<Collision2D>::rtti, "Collision2D" },
+        { 100003, &TypeContainer<MonoObject>::rtti, "MonoObject" },
+        { 100006, &TypeContainer<RootMotionData>::rtti, "RootMotionData" },
+    };
+    for (const BuiltinType& builtin : builtinTypes)
+        TypeManager::Get().RegisterNonObjectType(builtin.persistentTypeID, builtin.type, builtin.name, "");
+}
+
+void RegisterAllClasses()
+{
+    RegisterBuiltinTypes();
+    // The core classes join here, in their fixed order, as they are built.
+    StaticClassRegistration::RegisterAll();
+}

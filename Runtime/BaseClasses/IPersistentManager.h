@@ -1,0 +1,39 @@
+#pragma once
+// What the object model's lookups ask of the persistent manager, which loads
+// objects of files and owns their positive instance identifiers. The
+// persistent manager installs itself here when it starts; while none is
+// installed the lookups answer as for identifiers that name nothing loadable.
+
+#include "Runtime/BaseClasses/ObjectDefines.h"
+
+#include <stdint.h>
+
+class Object;
+
+// An object reference as a serialized file stores it: the file (0 for the
+// file itself, else an index into its external references) and the object's
+// identifier inside that file.
+struct LocalSerializedObjectIdentifier
+{
+    int32_t localSerializedFileIndex = 0;
+    int64_t localIdentifierInFile = 0;
+};
+
+class IPersistentManager
+{
+public:
+    virtual ~IPersistentManager() {}
+
+    // The object, loaded and awoken if needed; null when nothing can be loaded.
+    virtual Object* ReadObject(int instanceID, AwakeFromLoadMode awakeMode) = 0;
+    virtual Object* PreallocateObjectThreaded(int instanceID, int lockFlags) = 0;
+    virtual Object* GetPartiallyLoadedObject(int instanceID) = 0;
+    virtual bool IsObjectAvailable(int instanceID) = 0;
+    virtual void InstanceIDToLocalSerializedObjectIdentifier(int instanceID, LocalSerializedObjectIdentifier& identifier) = 0;
+    virtual void LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& identifier, int& instanceID,
+        int lockFlags) = 0;
+};
+
+// Null uninstalls. Set on the main thread while no lookup runs elsewhere.
+void SetIPersistentManager(IPersistentManager* manager);
+IPersistentManager* GetIPersistentManager();

@@ -1,0 +1,23 @@
+#pragma once
+// Small enumerations shared by the object model and everything that creates,
+// loads or awakes objects.
+
+// How an object is being created; passed to every object constructor, factory
+// and to object production.
+enum ObjectCreationMode
+{
+    kObjectCreationDefault = 0, // main thread; registration takes the creation lock
+    kObjectCreationFromLoadingThread = 1, // a given identifier is registered later by the loader
+    kObjectCreationLockHeld = 2, // the caller holds the creation lock
+};
+
+// Why AwakeFromLoad is called.
+enum AwakeFromLoadMode
+{
+    kDefaultAwakeFromLoadInvalid = -1, // the persistent manager chooses
+    kDefaultAwakeFromLoad = 0, // plain awake: created from code, reset, or added while inactive
+    kDidLoadThreaded = 2, // on the main thread after the threaded awake
+    kDidLoadFromDisk = 3, // just loaded by the persistent manager
+    kInstantiateOrCreateFromCodeAwakeFromLoad = 4,
+    kActivateAwakeFromLoad = 8, // the component's game object is or becomes active
+};
