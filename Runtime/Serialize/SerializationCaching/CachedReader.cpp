@@ -147,7 +147,8 @@ void CachedReader::UpdateReadCache(void* destination, size_t size)
     SetPosition(position + size);
     if (m_OutOfBoundsRead)
     {
-        memset(out + first, 0, size - first);
+        // A value that cannot be read whole is not read at all.
+        memset(out, 0, size);
         return;
     }
     // The part of [position, position + size) inside the block now locked.
