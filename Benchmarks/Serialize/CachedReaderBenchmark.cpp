@@ -101,7 +101,9 @@ namespace
         state.SetBytesProcessed(int64_t(state.iterations()) * kSourceSize);
     }
 
-    void Words_CachedReader_FileCacherRead(benchmark::State& state)
+    // The whole source read through a fresh file cacher per iteration.
+    template<typename ReadAll>
+    void ThroughFileCacher(benchmark::State& state, ReadAll readAll)
     {
         const size_t blockSize = static_cast<size_t>(state.range(0));
         const bool readAhead = state.range(1) != 0;
@@ -110,10 +112,15 @@ namespace
             FileCacherRead cache(kMemTempAlloc, SourceFile(), blockSize, readAhead);
             CachedReader reader;
             reader.InitRead(cache, 0, kSourceSize);
-            ReadWords(reader);
+            readAll(reader);
             reader.End();
         }
         state.SetBytesProcessed(int64_t(state.iterations()) * kSourceSize);
+    }
+
+    void Words_CachedReader_FileCacherRead(benchmark::State& state)
+    {
+        ThroughFileCacher(state, [](CachedReader& reader) { ReadWords(reader); });
     }
 
     void Bulk_Memcpy(benchmark::State& state)
@@ -147,17 +154,7 @@ namespace
     void Bulk_CachedReader_FileCacherRead(benchmark::State& state)
     {
         std::vector<uint8_t> out(kBulkSize);
-        const size_t blockSize = static_cast<size_t>(state.range(0));
-        const bool readAhead = state.range(1) != 0;
-        for (auto _ : state)
-        {
-            FileCacherRead cache(kMemTempAlloc, SourceFile(), blockSize, readAhead);
-            CachedReader reader;
-            reader.InitRead(cache, 0, kSourceSize);
-            ReadBulk(reader, out);
-            reader.End();
-        }
-        state.SetBytesProcessed(int64_t(state.iterations()) * kSourceSize);
+        ThroughFileCacher(state, [&out](CachedReader& reader) { ReadBulk(reader, out); });
     }
 }
 

@@ -105,6 +105,36 @@ namespace
         emitter.WithName("SInt16").WithValues(IntegerNameCase{ "SInt16", Ozmar::CommonString::gLiteral_SInt16 });
     }
 
+    struct EarlyVersionCase
+    {
+        SerializedFileFormatVersion version;
+        size_t nodeSize; // two 4-byte names, then the words
+        int32_t index;
+        uint32_t metaFlags;
+    };
+
+    // Version 3 stores neither index nor meta flags; version 2 has 4 more
+    // bytes after the byte size. Both nodes are written with index 7 and
+    // meta flags 0x4000.
+    void EarlyVersionCases(Testing::TestCaseEmitter<EarlyVersionCase>& emitter)
+    {
+        emitter.WithName("Version3").WithValues(EarlyVersionCase{ 3, 4 + 4 + 4 * 4, -1, 0 });
+        emitter.WithName("Version2").WithValues(EarlyVersionCase{ 2, 4 + 4 + 7 * 4, 7, 0x4000 });
+        emitter.WithName("Version9").WithValues(EarlyVersionCase{ 9, 4 + 4 + 6 * 4, 7, 0x4000 });
+    }
+
+    // Reads the bytes and checks the refusal message came exactly once
+    // when the read is refused, and never otherwise.
+    bool ReadExpectingRefusalOnce(TypeTree& tree, const std::vector<uint8_t>& bytes, bool accepted)
+    {
+        if (!accepted)
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kHeaderInvalid);
+        ScopedLogRecorder log;
+        const bool read = ReadBytes(tree, bytes, 9, false);
+        CHECK_EQUAL(accepted ? 0u : 1u, log.CountOf(kHeaderInvalid));
+        return read;
+    }
+
     // A root with count children of "int"; refused past 5000.
     void ChildCountCases(Testing::TestCaseEmitter<uint32_t, bool>& emitter)
     {
@@ -328,32 +358,20 @@ UNIT_TEST_SUITE(TypeTreeIO)
         CHECK(tree.Root().Type() == Ozmar::CommonString::gLiteral_SInt32);
     }
 
-    TEST(RecursiveForm_Version3_HasNoIndexOrMetaFlags)
+    PARAMETRIC_TEST(RecursiveForm_EarlyVersions_LayOutTheNodeDifferently, EarlyVersionCases, EarlyVersionCase testCase)
     {
         StoredBytes bytes;
-        RecursiveNode(bytes, 3, "int", "m_X", 4, 7, 0, 2, 0x4000, 0);
-        CHECK_EQUAL(size_t(4 + 4 + 4 * 4), bytes.bytes.size());
+        RecursiveNode(bytes, testCase.version, "int", "m_X", 4, 7, 0, 2, 0x4000, 0);
+        CHECK_EQUAL(testCase.nodeSize, bytes.bytes.size());
         TypeTree tree;
         size_t consumed = 0;
-        CHECK(ReadBytes(tree, bytes.bytes, 3, false, &consumed));
+        CHECK(ReadBytes(tree, bytes.bytes, testCase.version, false, &consumed));
         CHECK_EQUAL(bytes.bytes.size(), consumed);
-        CHECK_EQUAL(-1, tree.GetData()->m_Nodes[0].m_Index);
-        CHECK_EQUAL(0u, tree.GetData()->m_Nodes[0].m_MetaFlag);
-        CHECK_EQUAL(2, tree.GetData()->m_Nodes[0].m_Version);
-    }
-
-    TEST(RecursiveForm_Version2_SkipsFourBytesAfterTheByteSize)
-    {
-        StoredBytes bytes;
-        RecursiveNode(bytes, 2, "int", "m_X", 4, 7, 0, 2, 0x4000, 0);
-        CHECK_EQUAL(size_t(4 + 4 + 7 * 4), bytes.bytes.size());
-        TypeTree tree;
-        size_t consumed = 0;
-        CHECK(ReadBytes(tree, bytes.bytes, 2, false, &consumed));
-        CHECK_EQUAL(bytes.bytes.size(), consumed);
-        CHECK_EQUAL(4, tree.GetData()->m_Nodes[0].m_ByteSize);
-        CHECK_EQUAL(7, tree.GetData()->m_Nodes[0].m_Index);
-        CHECK_EQUAL(0x4000u, tree.GetData()->m_Nodes[0].m_MetaFlag);
+        const TypeTreeNode& node = tree.GetData()->m_Nodes[0];
+        CHECK_EQUAL(4, node.m_ByteSize);
+        CHECK_EQUAL(2, node.m_Version);
+        CHECK_EQUAL(testCase.index, node.m_Index);
+        CHECK_EQUAL(testCase.metaFlags, node.m_MetaFlag);
     }
 
     PARAMETRIC_TEST(RecursiveForm_ChildCount_RefusedPast5000_Once, ChildCountCases, uint32_t childCount, bool accepted)
@@ -362,12 +380,8 @@ UNIT_TEST_SUITE(TypeTreeIO)
         RecursiveNode(bytes, 9, "Thing", "Base", -1, 0, 0, 1, 0, childCount);
         for (uint32_t i = 0; i < childCount; ++i)
             RecursiveNode(bytes, 9, "int", "m_X", 4, 0, 0, 1, 0, 0);
-        if (!accepted)
-            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kHeaderInvalid);
-        ScopedLogRecorder log;
         TypeTree tree;
-        CHECK_EQUAL(accepted, ReadBytes(tree, bytes.bytes, 9, false));
-        CHECK_EQUAL(accepted ? 0u : 1u, log.CountOf(kHeaderInvalid));
+        CHECK_EQUAL(accepted, ReadExpectingRefusalOnce(tree, bytes.bytes, accepted));
         if (accepted)
             CHECK_EQUAL(size_t(childCount) + 1, tree.GetData()->m_Nodes.size());
     }
@@ -377,12 +391,8 @@ UNIT_TEST_SUITE(TypeTreeIO)
         StoredBytes bytes;
         for (int level = 1; level <= depth; ++level)
             RecursiveNode(bytes, 9, "Thing", "m_Inner", -1, 0, 0, 1, 0, level < depth ? 1 : 0);
-        if (!accepted)
-            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kHeaderInvalid);
-        ScopedLogRecorder log;
         TypeTree tree;
-        CHECK_EQUAL(accepted, ReadBytes(tree, bytes.bytes, 9, false));
-        CHECK_EQUAL(accepted ? 0u : 1u, log.CountOf(kHeaderInvalid));
+        CHECK_EQUAL(accepted, ReadExpectingRefusalOnce(tree, bytes.bytes, accepted));
         if (accepted)
             CHECK_EQUAL(49, tree.GetData()->m_Nodes[49].m_Level);
     }
