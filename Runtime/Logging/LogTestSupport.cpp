@@ -1,5 +1,7 @@
 #include "Runtime/Logging/LogTestSupport.h"
 
+#include "Runtime/Logging/LogAssert.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -182,4 +184,44 @@ bool PathExists(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
+}
+
+namespace
+{
+    std::vector<std::string>* gRecordedMessages = nullptr;
+
+    bool RecordCleanLogEntry(LogType, const char* format, va_list arguments)
+    {
+        if (gRecordedMessages != nullptr)
+        {
+            char buffer[16384];
+            vsnprintf(buffer, sizeof(buffer), format, arguments);
+            // The handlers receive the message followed by an empty line.
+            std::string text(buffer);
+            if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0)
+                text.resize(text.size() - 2);
+            gRecordedMessages->push_back(text);
+        }
+        return true;
+    }
+}
+
+ScopedLogRecorder::ScopedLogRecorder()
+{
+    gRecordedMessages = &m_Messages;
+    AddCleanLogEntryHandler(&RecordCleanLogEntry);
+}
+
+ScopedLogRecorder::~ScopedLogRecorder()
+{
+    RemoveCleanLogEntryHandler(&RecordCleanLogEntry);
+    gRecordedMessages = nullptr;
+}
+
+size_t ScopedLogRecorder::CountOf(const std::string& text) const
+{
+    size_t count = 0;
+    for (const std::string& message : m_Messages)
+        count += message == text ? 1 : 0;
+    return count;
 }

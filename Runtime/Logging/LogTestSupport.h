@@ -3,6 +3,7 @@
 // process or in a forked child (for records that end the process).
 
 #include <string>
+#include <vector>
 
 // Sends standard output to a temporary file for its lifetime.
 class ScopedConsoleCapture
@@ -58,3 +59,22 @@ bool WriteTextFile(const std::string& path, const std::string& text);
 // The whole file, or "<missing>" when it cannot be read.
 std::string ReadTextFile(const std::string& path);
 bool PathExists(const std::string& path);
+
+// Every error, warning and message the clean log handlers receive while it
+// lives, as its message text (one recorder at a time).
+class ScopedLogRecorder
+{
+public:
+    ScopedLogRecorder();
+    ~ScopedLogRecorder();
+
+    const std::vector<std::string>& Messages() const { return m_Messages; }
+    // How many recorded messages equal the text.
+    size_t CountOf(const std::string& text) const;
+
+    ScopedLogRecorder(const ScopedLogRecorder&) = delete;
+    ScopedLogRecorder& operator=(const ScopedLogRecorder&) = delete;
+
+private:
+    std::vector<std::string> m_Messages;
+};

@@ -1,0 +1,23 @@
+#include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/VirtualFileSystem/FileUtilities.h"
+
+ResourceImage::ResourceImage(const core::string& path)
+    : m_Data(nullptr)
+    , m_Size(0)
+{
+    const uint64_t length = GetFileLength(path);
+    // The length is stored in 32 bits: a longer file cannot be an image.
+    const bool fits = length <= UINT32_MAX;
+    m_Size = fits ? static_cast<uint32_t>(length) : 0;
+    m_Data = static_cast<uint8_t*>(malloc_internal(m_Size, 16, kMemResource, kAllocateOptionNone, __FILE__, __LINE__));
+    if (!fits || !ReadFromFile(path, m_Data, 0, m_Size))
+        DebugStringToFile("Resource image couldn't be loaded completely", __FILE__, __LINE__, -1, kError);
+}
+
+ResourceImage::~ResourceImage()
+{
+    free_alloc_internal(m_Data, kMemResource);
+}

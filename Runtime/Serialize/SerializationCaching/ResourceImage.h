@@ -1,0 +1,36 @@
+#pragma once
+// Whole-file copies of a serialized file's companion resource files, which
+// the streamed reader takes data stored outside the serialized file from.
+
+#include "Runtime/Core/Containers/String.h"
+
+#include <stdint.h>
+
+class ResourceImage
+{
+public:
+    // Reads the whole file; a file that cannot be read completely is
+    // reported and the image keeps its buffer.
+    explicit ResourceImage(const core::string& path);
+    ~ResourceImage();
+
+    uint8_t* GetData() const { return m_Data; }
+    uint32_t GetSize() const { return m_Size; }
+
+    ResourceImage(const ResourceImage&) = delete;
+    ResourceImage& operator=(const ResourceImage&) = delete;
+
+private:
+    uint8_t* m_Data;
+    uint32_t m_Size;
+};
+
+// Slot 0 the "resG" file, slot 1 the "res" file; not owned.
+struct ResourceImageGroup
+{
+    static constexpr int kSlotCount = 3;
+
+    ResourceImageGroup() : resourceImages() {}
+
+    ResourceImage* resourceImages[kSlotCount];
+};
