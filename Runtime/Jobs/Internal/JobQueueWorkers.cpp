@@ -5,6 +5,7 @@
 #include "Runtime/Jobs/Internal/JobQueue.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Bootstrap/BootConfigParameterData.h"
 #include "Runtime/Core/Format/Format.h"
 #include "Runtime/Jobs/ThreadJobIndex.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
@@ -29,8 +30,9 @@ namespace
 
     const uint64_t kMainQueueTempStackSize = 262144;
     // How many empty searches a worker spins through (yielding) before it
-    // sleeps while enough jobs are pending.
-    const int kMaxLoopsNoJobBeforeGoingIdle = 10;
+    // sleeps while enough jobs are pending; a boot setting.
+    const char* const kMaxLoopsNoJobBeforeGoingIdleKey = "max-num-loops-no-job-before-going-idle";
+    const int kDefaultMaxLoopsNoJobBeforeGoingIdle = 10;
 
     uint64_t PackActiveState(uint32_t active, uint32_t target) { return uint64_t(active) | (uint64_t(target) << 32); }
     uint32_t ActiveOf(uint64_t state) { return uint32_t(state); }
@@ -145,6 +147,7 @@ void* JobQueue::WorkLoop(void* userData)
 
 void JobQueue::ProcessJobs(ThreadInfo*, int profilerSlot)
 {
+    const int maxLoopsNoJobBeforeGoingIdle = BootConfig::ParameterData<int>(kMaxLoopsNoJobBeforeGoingIdleKey, kDefaultMaxLoopsNoJobBeforeGoingIdle);
     int loops = 0;
     IncrementActiveThreadCount();
     for (;;)
@@ -173,7 +176,7 @@ void JobQueue::ProcessJobs(ThreadInfo*, int profilerSlot)
             DecrementActiveThreadCount();
             return;
         }
-        if (GetPendingJobCount() < uint32_t(GetActiveThreadCount()) || loops == kMaxLoopsNoJobBeforeGoingIdle)
+        if (GetPendingJobCount() < uint32_t(GetActiveThreadCount()) || loops == maxLoopsNoJobBeforeGoingIdle)
         {
             DecrementActiveThreadCount();
             if (profilerSlot >= 0)
