@@ -57,18 +57,19 @@ namespace BootConfig
             return stored[keyLength] == '\0';
         }
 
-        // Null when the C heap refuses.
-        Value* NewValue(const char* text, size_t length)
+        // One C-heap block: the header, then the text and its NUL, which the
+        // header's text pointer is set to. Null when the C heap refuses.
+        template<typename Header>
+        Header* NewBlockWithText(const char* text, size_t length, const char* Header::*textPointer)
         {
-            Value* value = static_cast<Value*>(malloc(sizeof(Value) + length + 1));
-            if (value == nullptr)
+            Header* const block = static_cast<Header*>(malloc(sizeof(Header) + length + 1));
+            if (block == nullptr)
                 return nullptr;
-            char* const storage = reinterpret_cast<char*>(value + 1);
+            char* const storage = reinterpret_cast<char*>(block + 1);
             memcpy(storage, text, length);
             storage[length] = '\0';
-            value->next = nullptr;
-            value->text = storage;
-            return value;
+            block->*textPointer = storage;
+            return block;
         }
 
         void FreeValues(Data::KeyEntry& entry)
@@ -85,9 +86,10 @@ namespace BootConfig
 
         void AppendValue(Data::KeyEntry& entry, const char* text, size_t length)
         {
-            Value* const value = NewValue(text, length);
+            Value* const value = NewBlockWithText(text, length, &Value::text);
             if (value == nullptr)
                 return;
+            value->next = nullptr;
             Value** link = &entry.values;
             while (*link != nullptr)
                 link = &(*link)->next;
@@ -172,15 +174,11 @@ namespace BootConfig
             if (KeyEquals((*link)->key, key, keyLength))
                 return *link;
         }
-        KeyEntry* const entry = static_cast<KeyEntry*>(malloc(sizeof(KeyEntry) + keyLength + 1));
+        KeyEntry* const entry = NewBlockWithText(key, keyLength, &KeyEntry::key);
         if (entry == nullptr)
             return nullptr;
-        char* const storage = reinterpret_cast<char*>(entry + 1);
-        memcpy(storage, key, keyLength);
-        storage[keyLength] = '\0';
         entry->next = nullptr;
         entry->values = nullptr;
-        entry->key = storage;
         *link = entry;
         return entry;
     }
