@@ -95,6 +95,7 @@ JobQueue::JobQueue(int workerCount, uint64_t tempStackSize, int affinityBase, ui
     m_ActiveThreadState.store(PackActiveState(0, uint32_t(m_WorkerCount)));
     if (m_WorkerCount == 0)
         return;
+    const int maxLoopsNoJobBeforeGoingIdle = BootConfig::ParameterData<int>(kMaxLoopsNoJobBeforeGoingIdleKey, kDefaultMaxLoopsNoJobBeforeGoingIdle);
     m_Threads = static_cast<ThreadInfo*>(malloc_internal(sizeof(ThreadInfo) * m_WorkerCount, 16, kMemThread, kAllocateOptionNone, __FILE__, __LINE__));
     for (int j = 0; j < m_WorkerCount; ++j)
         new (&m_Threads[j]) ThreadInfo();
@@ -103,6 +104,7 @@ JobQueue::JobQueue(int workerCount, uint64_t tempStackSize, int affinityBase, ui
         ThreadInfo& info = m_Threads[j];
         info.queue = this;
         info.threadId.store(ThreadId());
+        info.maxLoopsNoJobBeforeGoingIdle = maxLoopsNoJobBeforeGoingIdle;
         const core::string name = core::Format("{0}.{1} {2}", m_QueueName, m_ThreadName, j);
         info.thread.SetName(name.c_str());
         info.thread.SetTempAllocatorSize(tempStackSize);
@@ -145,9 +147,9 @@ void* JobQueue::WorkLoop(void* userData)
     return nullptr;
 }
 
-void JobQueue::ProcessJobs(ThreadInfo*, int profilerSlot)
+void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
 {
-    const int maxLoopsNoJobBeforeGoingIdle = BootConfig::ParameterData<int>(kMaxLoopsNoJobBeforeGoingIdleKey, kDefaultMaxLoopsNoJobBeforeGoingIdle);
+    const int maxLoopsNoJobBeforeGoingIdle = threadInfo->maxLoopsNoJobBeforeGoingIdle;
     int loops = 0;
     IncrementActiveThreadCount();
     for (;;)
