@@ -27,6 +27,9 @@ PACKAGES=(
     libconcurrentqueue-dev libtbb-dev
     # Player preferences file (XML)
     libtinyxml-dev
+    # Managed runtime: Debian's Boehm build of the runtime, which the binding
+    # tests check the entry-point table against
+    libmonoboehm-2.0-1
 )
 
 missing=()

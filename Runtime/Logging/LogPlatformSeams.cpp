@@ -62,12 +62,6 @@ namespace LogPlatformSeams
         return core::string(kMemTempAlloc);
     }
 
-    bool BootConfigHasKey(const char* key)
-    {
-        (void)key;
-        return false;
-    }
-
     bool OpenWithDefaultApp(const core::string& path)
     {
         if (path.empty())

@@ -1,9 +1,8 @@
 #pragma once
-// Internal to Runtime/Logging. The three services the player log needs that
+// Internal to Runtime/Logging. The two services the player log needs that
 // no layer below it owns yet; each behaves as that service's operation of the
 // same name, and the log switches to the real one by dropping the namespace:
 // - SelectDataFolder: the player start-up and the Linux platform layer.
-// - BootConfigHasKey: the boot configuration (BootConfig::HasKey).
 // - OpenWithDefaultApp: the Linux platform layer.
 
 #include "Runtime/Core/Containers/String.h"
@@ -15,8 +14,6 @@ namespace LogPlatformSeams
     // folder counts when it holds "globalgamemanagers", "boot.config" or
     // "data.ozmar3d". "" when none does.
     core::string SelectDataFolder();
-    // No boot configuration is read yet: no key is ever present.
-    bool BootConfigHasKey(const char* key);
     // Starts "xdg-open" with the path as its one argument, without a shell.
     bool OpenWithDefaultApp(const core::string& path);
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Logging/PlayerLog.h"
 
+#include "Runtime/Bootstrap/BootConfig.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogPlatformSeams.h"
@@ -154,7 +155,7 @@ core::string TrySetupLogFile()
     if (logFileRequested)
         result = PrepareRequestedPath("logfile");
 
-    const bool noLog = HasARGV(Text("nolog")) || LogPlatformSeams::BootConfigHasKey("nolog") || IsHeadless();
+    const bool noLog = HasARGV(Text("nolog")) || BootConfig::HasKey("nolog") || IsHeadless();
     if (!noLog && result.empty())
     {
         result = GetPlayerConsoleLogPath();

@@ -5,10 +5,11 @@
 // Default place: "Player.log" in the company and product folders under the
 // persistent data folder, the previous run's log kept as "Player-prev.log".
 // "-logfile <path>" chooses another file ("-" is standard output), "-nolog"
-// and headless runs keep standard output, "-appendlog" keeps the former
-// contents, "-cleanedLogFile <path>" adds a log without traces and locations,
-// and "OZMAR_LOG_FILE" replaces whichever path was chosen. A requested file
-// that cannot be opened ends the process with exit status 127.
+// (or the boot key "nolog") and headless runs keep standard output,
+// "-appendlog" keeps the former contents, "-cleanedLogFile <path>" adds a
+// log without traces and locations, and "OZMAR_LOG_FILE" replaces whichever
+// path was chosen. A requested file that cannot be opened ends the process
+// with exit status 127.
 
 #include "Runtime/Core/Containers/StringFwd.h"
 

@@ -1,5 +1,6 @@
 #include "Runtime/Logging/PlayerLog.h"
 
+#include "Runtime/Bootstrap/BootConfig.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogTestSupport.h"
@@ -89,6 +90,8 @@ namespace
             argv.push_back(text.c_str());
         argv.push_back(nullptr);
         SetupArgv(int(texts.size()), argv.data());
+        // As start-up fills it once the data folder is known.
+        BootConfig::InitFromFileFormatted(argv.data() + 1, texts.size() - 1, "%s/%s", (child.folder + "/Data").c_str(), "boot.config");
 
         printf_console("before set-up\n");
         const core::string path = TrySetupLogFile();
@@ -152,6 +155,10 @@ UNIT_TEST_SUITE(PlayerLog)
                 { { kDefaultLog, "previous run\n" }, { kPreviousLog, "<missing>" } } },
             { "headless", { "-headless" }, {}, { kOldDefaultLog }, 0, "before set-up\nafter set-up\nstandard output\npath=\n",
                 { { kDefaultLog, "previous run\n" }, { kPreviousLog, "<missing>" } } },
+            { "nolog in boot.config", {}, {}, { kOldDefaultLog, { "@/Data/boot.config", "NoLog\n" } }, 0,
+                "before set-up\nafter set-up\nstandard output\npath=\n", { { kDefaultLog, "previous run\n" }, { kPreviousLog, "<missing>" } } },
+            { "headless in boot.config", {}, {}, { kOldDefaultLog, { "@/Data/boot.config", "headless = 0\n" } }, 0,
+                "before set-up\nafter set-up\nstandard output\npath=\n", { { kDefaultLog, "previous run\n" }, { kPreviousLog, "<missing>" } } },
             { "batch mode without graphics", { "-batchmode", "-nographics" }, {}, { kOldDefaultLog }, 0,
                 "before set-up\nafter set-up\nstandard output\npath=\n", { { kDefaultLog, "previous run\n" } } },
             { "nolog with OZMAR_LOG_FILE", { "-nolog" }, { { "OZMAR_LOG_FILE", "@/env/from-environment.log" } }, { kOldDefaultLog }, 0,

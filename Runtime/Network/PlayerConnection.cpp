@@ -1,8 +1,10 @@
 #include "Runtime/Network/PlayerConnection.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Bootstrap/BootConfigParameterData.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Utilities/Word.h"
 
 #include <new>
 
@@ -11,11 +13,22 @@ namespace
     // Created and destroyed on the main thread during start-up and shutdown.
     PlayerConnection* gPlayerConnection = nullptr;
 
-    // The boot configuration is not built yet, so every key reads as absent
-    // and keeps its default.
     PlayerConnectionConfig ReadConfigFromBootKeys()
     {
-        return PlayerConnectionConfig();
+        PlayerConnectionConfig config;
+        // Any mode but "Connect" listens.
+        const char* const mode = BootConfig::ParameterData<const char*>("player-connection-mode", nullptr);
+        if (mode != nullptr && StrIEquals(mode, "Connect"))
+            config.mode = kPlayerConnectionConnect;
+        config.guid = BootConfig::ParameterData<unsigned int>("player-connection-guid", config.guid);
+        config.debug = BootConfig::ParameterData<bool>("player-connection-debug", config.debug);
+        config.waitTimeout = BootConfig::ParameterData<int>("player-connection-wait-timeout", config.waitTimeout);
+        // A key without a value keeps the default.
+        if (const char* const address = BootConfig::ParameterData<const char*>("player-connection-listen-address", nullptr))
+            config.listenAddress = address;
+        if (const char* const ip = BootConfig::ParameterData<const char*>("player-connection-ip", nullptr))
+            config.ip = ip;
+        return config;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Network/PlayerConnection.h"
 
+#include "Runtime/Bootstrap/BootConfigTestSupport.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Network/ProfilerConnection.h"
 #include "Runtime/Testing/Testing.h"
@@ -43,6 +44,42 @@ INTEGRATION_TEST_SUITE(PlayerConnection)
         CHECK_EQUAL("0.0.0.0", config.listenAddress.c_str());
         CHECK(config.ip.empty());
         CHECK_NOT_EQUAL(0, PlayerConnection::Get().GetLocalGuid());
+    }
+
+    TEST_FIXTURE(ConnectionFixture, Initialize_ReadsTheBootKeys)
+    {
+        struct Case
+        {
+            const char* bootConfig;
+            PlayerConnectionMode mode;
+            uint32_t guid;
+            bool debug;
+            int waitTimeout;
+            const char* listenAddress;
+            const char* ip;
+        };
+        const Case cases[] = {
+            { "player-connection-mode = connect\nplayer-connection-guid = 1234\nplayer-connection-debug\n"
+              "player-connection-wait-timeout = 5000\nplayer-connection-listen-address = 127.0.0.1\nplayer-connection-ip = 10.0.0.2",
+                kPlayerConnectionConnect, 1234, true, 5000, "127.0.0.1", "10.0.0.2" },
+            { "player-connection-mode = Other\nplayer-connection-guid = x\nplayer-connection-debug = off\n"
+              "player-connection-wait-timeout\nplayer-connection-listen-address\nplayer-connection-ip",
+                kPlayerConnectionListen, 0, false, -1, "0.0.0.0", "" },
+        };
+        for (const Case& c : cases)
+        {
+            ScopedGlobalBootConfig bootConfig(c.bootConfig);
+            ScopedConsoleCapture console;
+            PlayerConnection::Initialize("", false);
+            const PlayerConnectionConfig& config = PlayerConnection::Get().GetConfig();
+            CHECK_EQUAL(int(c.mode), int(config.mode));
+            CHECK_EQUAL(c.guid, config.guid);
+            CHECK_EQUAL(c.debug, config.debug);
+            CHECK_EQUAL(c.waitTimeout, config.waitTimeout);
+            CHECK_EQUAL(c.listenAddress, config.listenAddress.c_str());
+            CHECK_EQUAL(c.ip, config.ip.c_str());
+            PlayerConnection::Cleanup();
+        }
     }
 
     TEST_FIXTURE(ConnectionFixture, Initialize_WithGivenValues_KeepsThem)

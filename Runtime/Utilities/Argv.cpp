@@ -1,5 +1,6 @@
 #include "Runtime/Utilities/Argv.h"
 
+#include "Runtime/Bootstrap/BootConfig.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogConsole.h"
 
@@ -140,11 +141,7 @@ void SetIsBatchmode(bool batchmode)
 
 bool IsHeadless()
 {
-    if (gKnownArgs[kHeadless] || (gKnownArgs[kBatchmode] && gKnownArgs[kNoGraphics]))
-        return true;
-    // The boot configuration's "headless" key is consulted here once the
-    // boot configuration exists.
-    return false;
+    return gKnownArgs[kHeadless] || (gKnownArgs[kBatchmode] && gKnownArgs[kNoGraphics]) || BootConfig::HasKey("headless");
 }
 
 bool IsTestRun()

@@ -28,6 +28,8 @@ const char* GetValueFromCommandLine(int index, const char** argv);
 
 bool IsBatchmode();
 void SetIsBatchmode(bool batchmode);
+// The switch "headless", "batchmode" with "nographics", or the boot key
+// "headless" (with any value).
 bool IsHeadless();
 bool IsTestRun();
 bool IsAutomated();

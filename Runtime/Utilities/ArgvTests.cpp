@@ -1,3 +1,4 @@
+#include "Runtime/Bootstrap/BootConfigTestSupport.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
@@ -303,6 +304,31 @@ UNIT_TEST_SUITE(ArgvParsing)
                 arguments.push_back(s);
             AppendPersistentRelaunchArguments(arguments);
             CHECK_EQUAL(c.expected, Join(arguments));
+        }
+    }
+
+    TEST_FIXTURE(Fixture, IsHeadless_AlsoFollowsTheBootKey)
+    {
+        struct Case
+        {
+            const char* bootConfig;
+            std::vector<const char*> args;
+            bool headless;
+        };
+        const Case cases[] = {
+            { "headless", {}, true },
+            { "HEADLESS = false", { "-nographics" }, true },
+            { "headlessly", {}, false },
+            { "", { "-nographics" }, false },
+        };
+        for (const Case& c : cases)
+        {
+            ScopedGlobalBootConfig config(c.bootConfig);
+            std::vector<const char*> args = c.args;
+            SetupArgv(int(args.size()), args.data());
+            CHECK_EQUAL(std::string(c.bootConfig) + (c.headless ? ": headless" : ": not headless"),
+                std::string(c.bootConfig) + (IsHeadless() ? ": headless" : ": not headless"));
+            CHECK(!IsBatchmode());
         }
     }
 }

@@ -121,6 +121,9 @@ public:
         JobQueue* queue;
         // Written by the worker when it starts, for SetThreadPriority(threadId).
         std::atomic<ThreadId> threadId;
+        // The boot setting, read by the creating thread: the worker never
+        // reads the boot configuration, which tests change on the main thread.
+        int maxLoopsNoJobBeforeGoingIdle;
     };
 
     // The frame index a worker must start, -1 for none; written by the

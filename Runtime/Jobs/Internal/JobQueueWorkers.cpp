@@ -5,6 +5,7 @@
 #include "Runtime/Jobs/Internal/JobQueue.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Bootstrap/BootConfigParameterData.h"
 #include "Runtime/Core/Format/Format.h"
 #include "Runtime/Jobs/ThreadJobIndex.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
@@ -29,8 +30,9 @@ namespace
 
     const uint64_t kMainQueueTempStackSize = 262144;
     // How many empty searches a worker spins through (yielding) before it
-    // sleeps while enough jobs are pending.
-    const int kMaxLoopsNoJobBeforeGoingIdle = 10;
+    // sleeps while enough jobs are pending; a boot setting.
+    const char* const kMaxLoopsNoJobBeforeGoingIdleKey = "max-num-loops-no-job-before-going-idle";
+    const int kDefaultMaxLoopsNoJobBeforeGoingIdle = 10;
 
     uint64_t PackActiveState(uint32_t active, uint32_t target) { return uint64_t(active) | (uint64_t(target) << 32); }
     uint32_t ActiveOf(uint64_t state) { return uint32_t(state); }
@@ -93,6 +95,7 @@ JobQueue::JobQueue(int workerCount, uint64_t tempStackSize, int affinityBase, ui
     m_ActiveThreadState.store(PackActiveState(0, uint32_t(m_WorkerCount)));
     if (m_WorkerCount == 0)
         return;
+    const int maxLoopsNoJobBeforeGoingIdle = BootConfig::ParameterData<int>(kMaxLoopsNoJobBeforeGoingIdleKey, kDefaultMaxLoopsNoJobBeforeGoingIdle);
     m_Threads = static_cast<ThreadInfo*>(malloc_internal(sizeof(ThreadInfo) * m_WorkerCount, 16, kMemThread, kAllocateOptionNone, __FILE__, __LINE__));
     for (int j = 0; j < m_WorkerCount; ++j)
         new (&m_Threads[j]) ThreadInfo();
@@ -101,6 +104,7 @@ JobQueue::JobQueue(int workerCount, uint64_t tempStackSize, int affinityBase, ui
         ThreadInfo& info = m_Threads[j];
         info.queue = this;
         info.threadId.store(ThreadId());
+        info.maxLoopsNoJobBeforeGoingIdle = maxLoopsNoJobBeforeGoingIdle;
         const core::string name = core::Format("{0}.{1} {2}", m_QueueName, m_ThreadName, j);
         info.thread.SetName(name.c_str());
         info.thread.SetTempAllocatorSize(tempStackSize);
@@ -143,8 +147,9 @@ void* JobQueue::WorkLoop(void* userData)
     return nullptr;
 }
 
-void JobQueue::ProcessJobs(ThreadInfo*, int profilerSlot)
+void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
 {
+    const int maxLoopsNoJobBeforeGoingIdle = threadInfo->maxLoopsNoJobBeforeGoingIdle;
     int loops = 0;
     IncrementActiveThreadCount();
     for (;;)
@@ -173,7 +178,7 @@ void JobQueue::ProcessJobs(ThreadInfo*, int profilerSlot)
             DecrementActiveThreadCount();
             return;
         }
-        if (GetPendingJobCount() < uint32_t(GetActiveThreadCount()) || loops == kMaxLoopsNoJobBeforeGoingIdle)
+        if (GetPendingJobCount() < uint32_t(GetActiveThreadCount()) || loops == maxLoopsNoJobBeforeGoingIdle)
         {
             DecrementActiveThreadCount();
             if (profilerSlot >= 0)

@@ -1,0 +1,56 @@
+#include "Runtime/Mono/MonoTestSupport.h"
+
+#include "Runtime/Core/Containers/String.h"
+#include "Runtime/Modules/LoadDynamicLibrary.h"
+#include "Runtime/Mono/LoadMono.h"
+#include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/VirtualFileSystem/ApplicationFolders.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+std::string MonoLines(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::string result;
+    while (std::getline(lines, line))
+    {
+        if (line.compare(0, 6, "mono: ") == 0)
+            result += line + "\n";
+    }
+    return result;
+}
+
+size_t CountBoundMonoFunctions()
+{
+    size_t bound = 0;
+    for (size_t i = 0; i < GetMonoFunctionCount(); ++i)
+        bound += GetMonoFunctionTable()[i].get() != nullptr ? 1 : 0;
+    return bound;
+}
+
+ScopedMonoDataFolder::ScopedMonoDataFolder()
+    : m_SavedContentsPath(GetApplicationContentsPath().c_str())
+{
+    SetApplicationContentsPath(core::string(m_Folder.Path().c_str()));
+}
+
+ScopedMonoDataFolder::~ScopedMonoDataFolder()
+{
+    if (g_MonoModule != nullptr)
+        UnloadDynamicLibrary(g_MonoModule);
+    g_MonoModule = nullptr;
+    ClearMonoFunctions();
+    ScriptingManager::SetScriptingRuntimeVersion(kScriptingRuntimeVersionLatest);
+    SetApplicationContentsPath(core::string(m_SavedContentsPath.c_str()));
+}
+
+bool ScopedMonoDataFolder::Place(const char* library, const std::string& relativePath) const
+{
+    std::ifstream input(library, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    return !bytes.empty() && WriteTextFile(m_Folder.Join(relativePath), bytes);
+}

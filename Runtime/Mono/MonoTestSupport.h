@@ -1,0 +1,36 @@
+#pragma once
+// Test support for the runtime loading: its console lines, the number of
+// bound entry points, and a data folder holding a test runtime.
+
+#include "Runtime/Logging/LogTestSupport.h"
+
+#include <stddef.h>
+
+#include <string>
+
+// The lines of the text that start with "mono: ", each with its line feed.
+std::string MonoLines(const std::string& text);
+
+// How many entry point pointers are not null.
+size_t CountBoundMonoFunctions();
+
+// A temporary data folder, made the application's contents path for the
+// object's lifetime. On destruction a bound runtime is closed, every pointer
+// cleared and the latest runtime version restored.
+class ScopedMonoDataFolder
+{
+public:
+    ScopedMonoDataFolder();
+    ~ScopedMonoDataFolder();
+
+    const std::string& Path() const { return m_Folder.Path(); }
+    // Copies the library file to the path below the folder.
+    bool Place(const char* library, const std::string& relativePath) const;
+
+    ScopedMonoDataFolder(const ScopedMonoDataFolder&) = delete;
+    ScopedMonoDataFolder& operator=(const ScopedMonoDataFolder&) = delete;
+
+private:
+    ScopedTemporaryFolder m_Folder;
+    std::string m_SavedContentsPath;
+};
