@@ -27,6 +27,8 @@ PACKAGES=(
     libconcurrentqueue-dev libtbb-dev
     # Player preferences file (XML)
     libtinyxml-dev
+    # Vulkan headers: the Vulkan back-end's function table and the plug-in interface records
+    libvulkan-dev
 )
 
 missing=()
