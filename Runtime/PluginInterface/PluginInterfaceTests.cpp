@@ -21,18 +21,8 @@ namespace
 
     IOzmarInterface* Record(int& object) { return reinterpret_cast<IOzmarInterface*>(&object); }
 
-    struct CppRecordField
-    {
-        const char* record;
-        const char* field;
-        size_t recordSize;
-        size_t recordAlignment;
-        size_t offset;
-        size_t fieldSize;
-    };
-
 #define FIELD_SIZE(record, field) sizeof(static_cast<record*>(nullptr)->field)
-    const CppRecordField kCppFields[] = {
+    const CRecordField kCppFields[] = {
 #define RECORD_FIELD(record, field) { #record, #field, sizeof(record), alignof(record), offsetof(record, field), FIELD_SIZE(record, field) },
 #include "Runtime/PluginInterface/PluginInterfaceRecordFields.h"
 #undef RECORD_FIELD
@@ -140,7 +130,7 @@ UNIT_TEST_SUITE(PluginInterface)
         for (size_t i = 0; i < count && i < cppCount; ++i)
         {
             const CRecordField& c = cFields[i];
-            const CppRecordField& cpp = kCppFields[i];
+            const CRecordField& cpp = kCppFields[i];
             CHECK_EQUAL(Describe(cpp.record, cpp.field, cpp.recordSize, cpp.recordAlignment, cpp.offset, cpp.fieldSize),
                 Describe(c.record, c.field, c.recordSize, c.recordAlignment, c.offset, c.fieldSize));
         }

@@ -47,21 +47,6 @@ namespace
         }
         return true;
     }
-
-    int Base64Value(char c)
-    {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
-    }
 }
 
 std::string base64_encode(const std::string& bytes)
@@ -77,7 +62,7 @@ std::string base64_decode(const char* text)
     int inGroup = 0;
     for (const char* p = text; *p != '\0'; ++p)
     {
-        const int value = Base64Value(*p);
+        const int value = Base64CharacterValue(*p);
         if (value < 0)
             break;
         group = (group << 6) | uint32_t(value);
