@@ -30,6 +30,8 @@ PACKAGES=(
     # Managed runtime: Debian's Boehm build of the runtime, which the binding
     # tests check the entry-point table against
     libmonoboehm-2.0-1
+    # Vulkan headers: the Vulkan back-end's function table and the plug-in interface records
+    libvulkan-dev
 )
 
 missing=()

@@ -1,5 +1,5 @@
 #include "Runtime/Interfaces/Analytics.h"
-#include "Runtime/Interfaces/CoreModule.h"
+#include "Runtime/Modules/ModuleRegistrations.h"
 #include "Runtime/Interfaces/IAnalytics.h"
 #include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Interfaces/IAnimationBinding.h"

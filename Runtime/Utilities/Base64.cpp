@@ -64,6 +64,12 @@ namespace
     }
 }
 
+int Base64CharacterValue(char c)
+{
+    const unsigned char value = kDecodeTable.classes[static_cast<unsigned char>(c)];
+    return value < 64 ? int(value) : -1;
+}
+
 size_t Base64Encode(const unsigned char* source, size_t sourceLength, char* output, size_t outputCapacity, size_t lineLength)
 {
     if (sourceLength == 0)

@@ -22,3 +22,7 @@ size_t Base64Decode(const char* text, size_t textLength, unsigned char* output, 
 size_t Base64Decode(const core::string& text, unsigned char* output, size_t outputCapacity);
 core::string Base64Decode(const char* text, size_t textLength);
 core::string Base64Decode(const core::string& text);
+
+// The value 0 to 63 of one character of the standard alphabet; -1 for any
+// other character, "=" and white space included.
+int Base64CharacterValue(char c);

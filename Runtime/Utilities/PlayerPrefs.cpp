@@ -2,11 +2,14 @@
 
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Utilities/PlayerPrefsPlatformSeams.h"
-
-using PlayerPrefsPlatformSeams::gOptions;
+#include "Runtime/Utilities/RuntimeStatic.h"
+#include "Runtime/Utilities/XmlOptions.h"
 
 namespace
 {
+    // The single store of the process.
+    RuntimeStatic<XmlOptions> gOptions(kMemDefault, "PlayerPrefs", "gOptions");
+
     const char* const kPrefsName = "/prefs";
     // A plain std::string: it outlives the engine's memory manager at exit.
     std::string g_prefsName;

@@ -27,13 +27,9 @@ public:
     // entries are not detected; each registration is called.
     void Register(FunctionType fn, FunctionTypeWithUserData fnWithUserData, void* userData)
     {
-        if (m_NumRegistered == kMaxCallback)
-        {
-            // Fatal: more than kMaxCallback registrations is a programming error.
-            DebugStringToFile("Callback registration failed. Increase kMaxCallback.", __FILE__, __LINE__, -1,
-                kError | kFatal);
+        // Fatal: more than kMaxCallback registrations is a programming error.
+        if (ReportIfFull(kError | kFatal))
             return;
-        }
         CallbackInfo& info = m_Callbacks[m_NumRegistered++];
         info.function = fn != nullptr ? reinterpret_cast<GenericFunction>(fn) : reinterpret_cast<GenericFunction>(fnWithUserData);
         info.userData = userData;
@@ -71,6 +67,16 @@ public:
     }
 
 protected:
+    // Logs the full array's message with the mode and answers true when
+    // nothing more fits.
+    bool ReportIfFull(LogMessageFlags mode) const
+    {
+        if (m_NumRegistered < kMaxCallback)
+            return false;
+        DebugStringToFile("Callback registration failed. Increase kMaxCallback.", __FILE__, __LINE__, -1, mode);
+        return true;
+    }
+
     // Function pointers of either kind are stored as this type and cast back
     // before the call.
     typedef void (*GenericFunction)();
@@ -254,10 +260,22 @@ class CallbackArray5 : public CallbackArrayVoid<A1, A2, A3, A4, A5>
 {
 };
 
-// For callbacks registered by native plug-ins.
+// For callbacks registered by native plug-ins: a plug-in filling the array
+// is not the engine's error, so a full array logs its message as an error
+// and the registration is dropped, without stopping the process.
 template<typename A1>
 class PluginCallbackArray1 : public CallbackArrayVoid<A1>
 {
+    typedef CallbackArrayVoid<A1> Base;
+
+public:
+    using Base::Register;
+
+    void Register(typename Base::FunctionType fn)
+    {
+        if (!this->ReportIfFull(kError))
+            Base::Register(fn);
+    }
 };
 
 // Invoke stops at the first callback that returns true and returns true;

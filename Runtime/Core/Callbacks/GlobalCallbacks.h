@@ -8,6 +8,7 @@
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Callbacks/CallbacksProfiler.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/PluginInterface/Headers/IOzmarGraphics.h"
 
 #include <stdint.h>
 #include <utility>
@@ -68,6 +69,8 @@ public:
     CallbackArray lightProbesUpdated;
     CallbackArray1<bool> suspendPointHook;
     CallbackArray displayChanged;
+    // Native plug-ins' listeners to graphics device events.
+    PluginCallbackArray1<OzmarGfxDeviceEventType> pluginGraphicsDeviceEvent;
 };
 
 // Invokes a global array out of line inside a sample of the given name.
