@@ -1,0 +1,26 @@
+// Fuzz target of the LZ4 block decoder: a little-endian 32-bit destination
+// capacity (taken modulo 1 MiB + 1), then the compressed block.
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Testing/Fuzzing/FuzzEngine.h"
+#include "Runtime/Testing/Fuzzing/FuzzInput.h"
+#include "Runtime/Utilities/Compression/Compression.h"
+
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzEnsureEngineStarted();
+    FuzzInput input(data, size);
+    const size_t capacity = input.TakeUInt32() % ((1u << 20) + 1);
+    // Exactly sized, so a write past the capacity is reported.
+    std::vector<uint8_t> destination(capacity);
+
+    IDecompressor* decompressor = CreateDecompressor(kCompressionLz4, kMemTempAlloc);
+    size_t sourceSize = input.RestSize();
+    size_t destinationSize = capacity;
+    if (decompressor->DecompressMemory(input.Rest(), &sourceSize, destination.data(), &destinationSize))
+        FuzzCheck(destinationSize <= capacity, "LZ4 produced more than its capacity");
+    OZMAR_DELETE(decompressor, kMemTempAlloc);
+    return 0;
+}

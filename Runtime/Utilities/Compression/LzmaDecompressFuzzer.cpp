@@ -1,0 +1,72 @@
+// Fuzz target of the LZMA decoder, whole-buffer and streaming: a
+// little-endian 32-bit destination capacity (taken modulo 1 MiB + 1), a byte
+// that sets the size of the streamed pieces (1 to 256 bytes, the first piece
+// at least the header), then the stream: 5 header bytes and the raw data.
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Testing/Fuzzing/FuzzEngine.h"
+#include "Runtime/Testing/Fuzzing/FuzzInput.h"
+#include "Runtime/Utilities/Compression/Compression.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+const size_t kHeaderSize = 5;
+
+void DecompressWhole(IDecompressor& decompressor, const uint8_t* stream, size_t streamSize, size_t capacity)
+{
+    std::vector<uint8_t> destination(capacity);
+    size_t sourceSize = streamSize;
+    size_t destinationSize = capacity;
+    if (decompressor.DecompressMemory(stream, &sourceSize, destination.data(), &destinationSize))
+    {
+        FuzzCheck(sourceSize <= streamSize, "LZMA consumed more than its input");
+        FuzzCheck(destinationSize <= capacity, "LZMA produced more than its capacity");
+    }
+}
+
+void DecompressInPieces(IDecompressor& decompressor, const uint8_t* stream, size_t streamSize, size_t capacity, size_t pieceSize)
+{
+    void* state = nullptr;
+    if (!decompressor.DecompressStreamInit(&state))
+        return;
+    std::vector<uint8_t> destination(capacity);
+    size_t consumed = 0;
+    size_t produced = 0;
+    bool first = true;
+    // Every call moves at least one byte or the loop stops, so it ends.
+    while (produced < capacity)
+    {
+        const size_t piece = std::min(streamSize - consumed, first ? std::max(pieceSize, kHeaderSize) : pieceSize);
+        const bool final = consumed + piece == streamSize;
+        size_t sourceSize = piece;
+        size_t destinationSize = capacity - produced;
+        if (!decompressor.DecompressStream(state, stream + consumed, &sourceSize, destination.data() + produced, &destinationSize, final))
+            break;
+        FuzzCheck(sourceSize <= piece, "LZMA stream consumed more than its piece");
+        FuzzCheck(destinationSize <= capacity - produced, "LZMA stream produced more than its capacity");
+        first = false;
+        consumed += sourceSize;
+        produced += destinationSize;
+        if (sourceSize == 0 && destinationSize == 0)
+            break;
+    }
+    decompressor.DecompressStreamDeinit(state);
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzEnsureEngineStarted();
+    FuzzInput input(data, size);
+    const size_t capacity = input.TakeUInt32() % ((1u << 20) + 1);
+    const size_t pieceSize = size_t(input.TakeByte()) + 1;
+
+    IDecompressor* decompressor = CreateDecompressor(kCompressionLzma, kMemTempAlloc);
+    DecompressWhole(*decompressor, input.Rest(), input.RestSize(), capacity);
+    DecompressInPieces(*decompressor, input.Rest(), input.RestSize(), capacity, pieceSize);
+    OZMAR_DELETE(decompressor, kMemTempAlloc);
+    return 0;
+}
