@@ -4,28 +4,28 @@
 // writes more is reported.
 
 #include "External/Unicode/UTF8.h"
+#include "Runtime/Testing/Fuzzing/FuzzBuffer.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
 
 #include <string.h>
 
 #include <string>
-#include <vector>
 
 namespace
 {
 void ConvertAsUTF8(const char* bytes, int length)
 {
-    std::vector<UTF16> units(static_cast<size_t>(length));
+    FuzzBuffer units(size_t(length) * sizeof(UTF16));
     int unitCount = -1;
-    ConvertUTF8toUTF16(bytes, length, units.data(), unitCount);
+    ConvertUTF8toUTF16(bytes, length, units.As<UTF16>(), unitCount);
     FuzzCheck(unitCount >= 0 && unitCount <= length, "UTF-16 count outside its buffer");
 
-    std::vector<uint32_t> codePoints(static_cast<size_t>(length));
+    FuzzBuffer codePoints(size_t(length) * sizeof(uint32_t));
     int codePointCount = -1;
-    ConvertUTF8toUTF32(bytes, length, codePoints.data(), codePointCount);
+    ConvertUTF8toUTF32(bytes, length, codePoints.As<uint32_t>(), codePointCount);
     FuzzCheck(codePointCount >= 0 && codePointCount <= length, "UTF-32 count outside its buffer");
     for (int i = 0; i < codePointCount; ++i)
-        FuzzCheck(codePoints[size_t(i)] <= 0x10FFFF, "code point above U+10FFFF");
+        FuzzCheck(codePoints.As<uint32_t>()[i] <= 0x10FFFF, "code point above U+10FFFF");
 
     dynamic_array<UTF16> array(kMemTempAlloc);
     ConvertUTF8toUTF16(core::string(bytes, size_t(length)), array);
@@ -39,9 +39,9 @@ void ConvertAsUTF8(const char* bytes, int length)
 
 void ConvertAsUTF16(const UTF16* units, int count)
 {
-    std::vector<char> bytes(size_t(count) * 3);
+    FuzzBuffer bytes(size_t(count) * 3);
     int byteCount = -1;
-    ConvertUTF16toUTF8(units, count, bytes.data(), byteCount);
+    ConvertUTF16toUTF8(units, count, bytes.As<char>(), byteCount);
     FuzzCheck(byteCount >= 0 && byteCount <= count * 3, "UTF-8 count outside its buffer");
 
     core::string text;
@@ -49,9 +49,9 @@ void ConvertAsUTF16(const UTF16* units, int count)
     FuzzCheck(int(text.size()) == byteCount && (byteCount == 0 || memcmp(text.data(), bytes.data(), size_t(byteCount)) == 0),
         "UTF-16 to UTF-8 forms differ");
 
-    std::vector<char> ascii(static_cast<size_t>(count));
+    FuzzBuffer ascii(static_cast<size_t>(count));
     const bool inAscii = IsUtf16InAsciiRange(units, count);
-    FuzzCheck(FastTestAndConvertUtf16ToAscii(ascii.data(), units, count) == inAscii, "ASCII test and conversion disagree");
+    FuzzCheck(FastTestAndConvertUtf16ToAscii(ascii.As<char>(), units, count) == inAscii, "ASCII test and conversion disagree");
     if (count > 0)
         HasUTF16BOM(units);
 }
@@ -64,9 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ConvertAsUTF8(reinterpret_cast<const char*>(data), int(size));
 
-    std::vector<UTF16> units(size / 2);
-    for (size_t i = 0; i < units.size(); ++i)
-        units[i] = UTF16(data[2 * i] | (data[2 * i + 1] << 8));
-    ConvertAsUTF16(units.data(), int(units.size()));
+    const size_t count = size / 2;
+    FuzzBuffer units(count * sizeof(UTF16));
+    for (size_t i = 0; i < count; ++i)
+        units.As<UTF16>()[i] = UTF16(data[2 * i] | (data[2 * i + 1] << 8));
+    ConvertAsUTF16(units.As<UTF16>(), int(count));
     return 0;
 }

@@ -3,12 +3,11 @@
 // byte less, and into a string; what decodes must encode and decode back.
 
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Testing/Fuzzing/FuzzBuffer.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
 #include "Runtime/Utilities/Base64.h"
 
 #include <string.h>
-
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -19,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t exact = Base64Decode(text, size, nullptr, 0);
     FuzzCheck(size == 0 || exact <= estimate, "Base64 size estimate below the exact size");
 
-    std::vector<unsigned char> output(exact);
+    FuzzBuffer output(exact);
     const size_t written = Base64Decode(text, size, output.data(), output.size());
     FuzzCheck(written <= exact, "Base64 wrote more than the size it announced");
     // (A capacity of 0 asks for the size instead.)
     if (exact > 1)
     {
-        std::vector<unsigned char> tooSmall(exact - 1);
+        FuzzBuffer tooSmall(exact - 1);
         FuzzCheck(Base64Decode(text, size, tooSmall.data(), tooSmall.size()) == 0, "Base64 decoded into a too small output");
     }
 

@@ -2,19 +2,17 @@
 // capacity (taken modulo 1 MiB + 1), then the compressed block.
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Testing/Fuzzing/FuzzBuffer.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
 #include "Runtime/Testing/Fuzzing/FuzzInput.h"
 #include "Runtime/Utilities/Compression/Compression.h"
-
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureEngineStarted();
     FuzzInput input(data, size);
     const size_t capacity = input.TakeUInt32() % ((1u << 20) + 1);
-    // Exactly sized, so a write past the capacity is reported.
-    std::vector<uint8_t> destination(capacity);
+    FuzzBuffer destination(capacity);
 
     IDecompressor* decompressor = CreateDecompressor(kCompressionLz4, kMemTempAlloc);
     size_t sourceSize = input.RestSize();

@@ -4,12 +4,12 @@
 // at least the header), then the stream: 5 header bytes and the raw data.
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Testing/Fuzzing/FuzzBuffer.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
 #include "Runtime/Testing/Fuzzing/FuzzInput.h"
 #include "Runtime/Utilities/Compression/Compression.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace
 {
@@ -17,7 +17,7 @@ const size_t kHeaderSize = 5;
 
 void DecompressWhole(IDecompressor& decompressor, const uint8_t* stream, size_t streamSize, size_t capacity)
 {
-    std::vector<uint8_t> destination(capacity);
+    FuzzBuffer destination(capacity);
     size_t sourceSize = streamSize;
     size_t destinationSize = capacity;
     if (decompressor.DecompressMemory(stream, &sourceSize, destination.data(), &destinationSize))
@@ -32,7 +32,7 @@ void DecompressInPieces(IDecompressor& decompressor, const uint8_t* stream, size
     void* state = nullptr;
     if (!decompressor.DecompressStreamInit(&state))
         return;
-    std::vector<uint8_t> destination(capacity);
+    FuzzBuffer destination(capacity);
     size_t consumed = 0;
     size_t produced = 0;
     bool first = true;
