@@ -4,10 +4,8 @@
 
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
+#include "Runtime/Testing/Fuzzing/FuzzInput.h"
 #include "Runtime/Utilities/Hash128.h"
-#include "Runtime/Utilities/Word.h"
-
-#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -15,16 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* const text = reinterpret_cast<const char*>(data);
     const Hash128 hash = StringToHash128(text, size);
 
-    bool wellFormed = size == 32;
-    std::string lowerCase(text, size);
-    for (char& c : lowerCase)
-    {
-        wellFormed = wellFormed && HexDigitValue(c) >= 0;
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    if (wellFormed)
-        FuzzCheck(Hash128ToString(hash) == core::string(lowerCase.c_str(), lowerCase.size()), "hash text does not read back");
+    core::string lowerCase;
+    if (FuzzIsHexText(text, size, 32, lowerCase))
+        FuzzCheck(Hash128ToString(hash) == lowerCase, "hash text does not read back");
 
     FuzzCheck(StringToHash128(core::string(text, size)) == hash, "string and buffer parsing differ");
     char buffer[33];

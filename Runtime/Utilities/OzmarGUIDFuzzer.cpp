@@ -4,8 +4,10 @@
 
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
+#include "Runtime/Testing/Fuzzing/FuzzInput.h"
 #include "Runtime/Utilities/OzmarGUID.h"
-#include "Runtime/Utilities/Word.h"
+
+#include <string.h>
 
 #include <string>
 
@@ -15,16 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* const text = reinterpret_cast<const char*>(data);
     const OzmarGUID guid = StringToGUID(text, size);
 
-    bool wellFormed = size == 32;
-    std::string lowerCase(text, size);
-    for (char& c : lowerCase)
-    {
-        wellFormed = wellFormed && HexDigitValue(c) >= 0;
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    if (wellFormed)
-        FuzzCheck(GUIDToString(guid) == core::string(lowerCase.c_str(), lowerCase.size()), "identifier text does not read back");
+    core::string lowerCase;
+    if (FuzzIsHexText(text, size, 32, lowerCase))
+        FuzzCheck(GUIDToString(guid) == lowerCase, "identifier text does not read back");
     else
         FuzzCheck(!guid.IsValid(), "malformed identifier text gave an identifier");
 

@@ -1,5 +1,8 @@
 #include "Runtime/Testing/Fuzzing/FuzzInput.h"
 
+#include "Runtime/Core/Containers/String.h"
+#include "Runtime/Utilities/Word.h"
+
 uint8_t FuzzInput::TakeByte()
 {
     return m_Position < m_Size ? m_Data[m_Position++] : 0;
@@ -22,4 +25,17 @@ std::string FuzzInput::TakeText()
     if (m_Position < m_Size)
         ++m_Position;
     return text;
+}
+
+bool FuzzIsHexText(const char* text, size_t size, size_t digitCount, core::string& lowerCase)
+{
+    if (size != digitCount)
+        return false;
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (HexDigitValue(text[i]) < 0)
+            return false;
+    }
+    lowerCase = ToLower(core::string(text, size));
+    return true;
 }

@@ -4,6 +4,8 @@
 // that take several strings, and the rest of the bytes. Reading past the end
 // gives zeros and empty texts, so every input maps to some call.
 
+#include "Runtime/Core/Containers/StringFwd.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -29,3 +31,8 @@ private:
     size_t m_Size;
     size_t m_Position;
 };
+
+// For the hex-text parsers' targets: whether the text is exactly digitCount
+// hex digits of either case; lowerCase then receives it in lower case, the
+// form the writers give back.
+bool FuzzIsHexText(const char* text, size_t size, size_t digitCount, core::string& lowerCase);

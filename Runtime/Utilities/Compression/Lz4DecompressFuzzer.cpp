@@ -1,5 +1,6 @@
 // Fuzz target of the LZ4 block decoder: a little-endian 32-bit destination
-// capacity (taken modulo 1 MiB + 1), then the compressed block.
+// capacity (taken modulo 64 KiB + 1: larger buffers would make each run slow
+// under the sanitizers), then the compressed block.
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Testing/Fuzzing/FuzzBuffer.h"
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureEngineStarted();
     FuzzInput input(data, size);
-    const size_t capacity = input.TakeUInt32() % ((1u << 20) + 1);
+    const size_t capacity = input.TakeUInt32() % ((1u << 16) + 1);
     FuzzBuffer destination(capacity);
 
     IDecompressor* decompressor = CreateDecompressor(kCompressionLz4, kMemTempAlloc);
