@@ -3,8 +3,14 @@
 #   make test   sanitizer build + CTest, then the ThreadSanitizer run of the concurrency suites
 #   make build  build the optimised preset without running anything
 #   make bench  build the optimised preset and run the benchmarks
+#   make fuzz   build the libFuzzer targets (clang) and run each FUZZ_SECONDS
+#               (default 60), FUZZ_JOBS at a time (default 1); crashes go to
+#               build/fuzz/crashes/<target>/
 
-.PHONY: deps build run test test-asan test-tsan bench clean
+.PHONY: deps build run test test-asan test-tsan bench fuzz clean
+
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 
 deps:
 	@tools/install-deps.sh
@@ -30,6 +36,11 @@ test-tsan: deps
 
 bench: build
 	@tools/run-benchmarks.sh build/release
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 clean:
 	rm -rf build

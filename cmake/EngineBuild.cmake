@@ -68,6 +68,7 @@ endfunction()
 # Called once at the end of the top-level CMakeLists.txt, after every folder
 # has declared its shards.
 function(engine_finalize_test_registration)
+    _engine_write_fuzz_manifest()
     add_test(NAME RegisteredTests
         COMMAND "${PROJECT_SOURCE_DIR}/tools/check-registered-tests.sh" $<TARGET_FILE:NativeTests>
                 "${PROJECT_SOURCE_DIR}/tools/registered-tests.txt")
@@ -90,13 +91,58 @@ function(engine_finalize_test_registration)
 endfunction()
 
 # engine_fuzz_target(<name> <sources>... CORPUS <folder>)
-# A libFuzzer target over one reader of outside data, beside the code it
-# drives, with its seed corpus in <folder>. Only the fuzz preset builds them.
+# A fuzz target over one reader of outside data, beside the code it drives,
+# with its seed corpus in <folder>. The sources define LLVMFuzzerTestOneInput.
+# The fuzz preset (ENGINE_BUILD_FUZZERS, clang) links them with libFuzzer;
+# `make fuzz` runs them. The sanitizer preset (ENGINE_BUILD_FUZZ_REPLAY) links
+# them with the replay main instead and registers one CTest entry per target
+# that feeds it its corpus once (label "fuzz-replay"). Other presets skip them.
 option(ENGINE_BUILD_FUZZERS "Build the libFuzzer targets (clang only)" OFF)
+option(ENGINE_BUILD_FUZZ_REPLAY "Build the fuzz targets as corpus replay programs run by CTest" OFF)
+if(ENGINE_BUILD_FUZZERS AND ENGINE_BUILD_FUZZ_REPLAY)
+    message(FATAL_ERROR "ENGINE_BUILD_FUZZERS and ENGINE_BUILD_FUZZ_REPLAY exclude each other")
+endif()
+if(ENGINE_BUILD_FUZZERS AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "The libFuzzer targets need clang (the fuzz preset)")
+endif()
+if(ENGINE_BUILD_FUZZERS OR ENGINE_BUILD_FUZZ_REPLAY)
+    # Builds every fuzz target and nothing else: `make fuzz` needs no tests.
+    add_custom_target(fuzzers)
+endif()
+
 function(engine_fuzz_target name)
     cmake_parse_arguments(FUZZ "" "CORPUS" "" ${ARGN})
-    if(NOT ENGINE_BUILD_FUZZERS)
+    if(NOT ENGINE_BUILD_FUZZERS AND NOT ENGINE_BUILD_FUZZ_REPLAY)
         return()
     endif()
-    message(FATAL_ERROR "engine_fuzz_target: fuzz targets are not built yet")
+    if(NOT FUZZ_UNPARSED_ARGUMENTS OR NOT FUZZ_CORPUS)
+        message(FATAL_ERROR "engine_fuzz_target(${name}): needs its sources and CORPUS <folder>")
+    endif()
+    get_filename_component(corpus "${FUZZ_CORPUS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT IS_DIRECTORY "${corpus}")
+        message(FATAL_ERROR "engine_fuzz_target(${name}): no corpus folder ${corpus}")
+    endif()
+
+    add_executable(${name} ${FUZZ_UNPARSED_ARGUMENTS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzzers")
+    add_dependencies(fuzzers ${name})
+    if(ENGINE_BUILD_FUZZERS)
+        target_link_libraries(${name} PRIVATE OzmarEngine)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        set_property(GLOBAL APPEND PROPERTY ENGINE_FUZZ_MANIFEST "${name}\t$<TARGET_FILE:${name}>\t${corpus}\n")
+    else()
+        target_link_libraries(${name} PRIVATE OzmarFuzzReplayMain OzmarEngine)
+        add_test(NAME "FuzzReplay.${name}" COMMAND ${name} "${corpus}")
+        set_tests_properties("FuzzReplay.${name}" PROPERTIES TIMEOUT 120 LABELS "fuzz-replay")
+    endif()
+endfunction()
+
+# The list tools/run-fuzzers.sh reads: one line per target, name, program and
+# corpus folder separated by tabs.
+function(_engine_write_fuzz_manifest)
+    if(ENGINE_BUILD_FUZZERS)
+        get_property(lines GLOBAL PROPERTY ENGINE_FUZZ_MANIFEST)
+        string(REPLACE ";" "" lines "${lines}")
+        file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/fuzz-targets.txt" CONTENT "${lines}")
+    endif()
 endfunction()

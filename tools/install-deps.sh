@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
     # Toolchain and build
     g++ make cmake ninja-build ccache pkg-config
+    # Fuzz preset (make fuzz): clang 14 with libFuzzer and its sanitizer runtimes
+    clang libclang-rt-14-dev
     # Native stack traces of the log
     libunwind-dev
     # Compression: LZ4, and the LZMA SDK's C sources (decoder; encoder for tests)

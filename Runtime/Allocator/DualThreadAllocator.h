@@ -39,7 +39,7 @@ private:
     uint32_t m_Capacity;
     std::atomic<int32_t> m_HasPending;
     BaseAllocator* m_MainHeap;
-    BaseAllocator* m_ThreadHeap;
+    [[maybe_unused]] BaseAllocator* m_ThreadHeap;
     mutable AllocatorMutex m_Mutex;
 };
 

@@ -20,7 +20,9 @@ enum TextureFormat
 // Formats stored as 4x4 pixel blocks.
 inline bool IsCompressedBlockTextureFormat(TextureFormat format)
 {
-    return (format >= 10 && format <= 12) || (format >= 24 && format <= 34) || (format >= 41 && format <= 53) || (format >= 64 && format <= 71);
+    // As a number: the ranges cover stored values this enum does not name.
+    const int value = int(format);
+    return (value >= 10 && value <= 12) || (value >= 24 && value <= 34) || (value >= 41 && value <= 53) || (value >= 64 && value <= 71);
 }
 
 // Every compressed format of this engine is stored in blocks.

@@ -33,7 +33,7 @@ private:
     static const uint64_t kWriter = 0xFFFFFFF1u;
 
     std::atomic<uint64_t> m_Counter;
-    char m_Padding[64 - sizeof(std::atomic<uint64_t>)];
+    [[maybe_unused]] char m_Padding[64 - sizeof(std::atomic<uint64_t>)];
 };
 
 template<typename Lock>

@@ -6,7 +6,7 @@
 
 namespace
 {
-    const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
     // Decoder classes beside the values 0 to 63.
     const unsigned char kInvalid = 0xFF;

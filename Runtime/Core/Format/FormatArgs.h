@@ -133,14 +133,15 @@ template<typename... Ts>
 struct FormatArgTypeInfos
 {
 private:
-    static constexpr bool kIsNamed[] = { std::is_same<Ts, NamedFormatArg>::value... };
-
+    // A local table: clang cannot read a static member array of the class
+    // while the class is still being defined.
     static constexpr uint32_t ComputeNamedArgumentsMask()
     {
+        constexpr bool isNamed[] = { std::is_same<Ts, NamedFormatArg>::value... };
         uint32_t mask = 0;
         for (size_t i = 0; i < sizeof...(Ts) && i < 32; ++i)
         {
-            if (kIsNamed[i])
+            if (isNamed[i])
                 mask |= 1u << i;
         }
         return mask;

@@ -1,4 +1,5 @@
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Testing/NativeTestServices.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Utilities/Compression/Compression.h"
@@ -380,6 +381,33 @@ UNIT_TEST_SUITE(CompressionInterface)
         CHECK(!decoded || output != data);
         CHECK(sourceSize <= garbage.size());
         CHECK(outputSize <= output.size());
+        DestroyDecompressor(decompressor);
+    }
+
+    TEST(Lzma_StreamHeaderDeclaringAHugeDictionary_AllocatesAtMostTheCapAndDecodes)
+    {
+        // A few header bytes must not make the decoder take gigabytes.
+        const std::vector<unsigned char> data = MakeSample(30000);
+        const std::vector<unsigned char> compressed = LzmaCompress(data, true);
+        const uint32_t declaredSizes[] = { 0xFFFFFFFFu, 0x80000001u, (128u << 20) + 1 };
+        IDecompressor* decompressor = CreateDecompressor(kCompressionLzma, kMemTempAlloc);
+        for (uint32_t declared : declaredSizes)
+        {
+            std::vector<unsigned char> hostile = compressed;
+            for (int i = 0; i < 4; ++i)
+                hostile[1 + i] = static_cast<unsigned char>(declared >> (8 * i));
+            const size_t fileMemoryBefore = GetMemoryManager().GetAllocatedMemory(kMemFile);
+            void* state = nullptr;
+            CHECK(decompressor->DecompressStreamInit(&state));
+            std::vector<unsigned char> output(data.size());
+            size_t sourceSize = hostile.size();
+            size_t outputSize = output.size();
+            CHECK(decompressor->DecompressStream(state, hostile.data(), &sourceSize, output.data(), &outputSize, true));
+            CHECK(GetMemoryManager().GetAllocatedMemory(kMemFile) - fileMemoryBefore <= (128u << 20) + (1u << 20));
+            CHECK_EQUAL(data.size(), outputSize);
+            CHECK(output == data);
+            decompressor->DecompressStreamDeinit(state);
+        }
         DestroyDecompressor(decompressor);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <lzma/LzmaDec.h>
 
+#include <string.h>
+
 namespace
 {
     void* LzmaAlloc(void*, size_t size)
@@ -17,6 +19,26 @@ namespace
     }
 
     ISzAlloc s_LzmaAllocator = { LzmaAlloc, LzmaFree };
+
+    // The header's dictionary size (up to 4 GiB) is what the streaming
+    // decoder allocates up front, so a few hostile bytes could ask for all
+    // memory. Twice the largest dictionary of the common encoder presets is
+    // enough for real data; a stream that refers back further than this
+    // fails as corrupt instead.
+    const UInt32 kMaxStreamDictionarySize = 128u << 20;
+
+    SRes AllocateStreamDecoder(CLzmaDec& decoder, const Byte* header)
+    {
+        Byte props[LZMA_PROPS_SIZE];
+        memcpy(props, header, LZMA_PROPS_SIZE);
+        const UInt32 declared = UInt32(props[1]) | (UInt32(props[2]) << 8) | (UInt32(props[3]) << 16) | (UInt32(props[4]) << 24);
+        if (declared > kMaxStreamDictionarySize)
+        {
+            for (int i = 0; i < 4; ++i)
+                props[1 + i] = Byte(kMaxStreamDictionarySize >> (8 * i));
+        }
+        return LzmaDec_Allocate(&decoder, props, LZMA_PROPS_SIZE, &s_LzmaAllocator);
+    }
 
     struct LzmaStreamState
     {
@@ -92,7 +114,7 @@ bool LzmaDecompressor::DecompressStream(void* state, const void* source, size_t*
     {
         if (input == nullptr || available < LZMA_PROPS_SIZE)
             return false;
-        if (LzmaDec_Allocate(&stream->decoder, input, LZMA_PROPS_SIZE, &s_LzmaAllocator) != SZ_OK)
+        if (AllocateStreamDecoder(stream->decoder, input) != SZ_OK)
             return false;
         LzmaDec_Init(&stream->decoder);
         stream->headerRead = true;
