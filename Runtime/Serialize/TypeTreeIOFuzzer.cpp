@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool read = TypeTreeIO::ReadTypeTree(tree, cursor, bytes + length, version, swap);
     if (cursor < bytes || cursor > bytes + length)
         abort();
-    if (read)
+    // A stored count of 0 is a valid empty tree; nothing to walk.
+    if (read && !tree.IsEmpty())
     {
         // A tree that was accepted must walk and write without trouble.
         if (!TypeTreeIO::IsWellFormed(*tree.GetData()))
