@@ -29,11 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool read = TypeTreeIO::ReadTypeTree(tree, cursor, bytes + length, version, swap);
     if (cursor < bytes || cursor > bytes + length)
         abort();
-    // A stored count of 0 is a valid empty tree; nothing to walk.
-    if (read && !tree.IsEmpty())
+    if (read)
     {
-        // A tree that was accepted must walk and write without trouble.
-        if (!TypeTreeIO::IsWellFormed(*tree.GetData()))
+        // A tree that was accepted must walk and write without trouble. A
+        // stored count of 0 (4 bytes) reads nothing and keeps the tree as it was.
+        const bool storedNodes = cursor - bytes > 4;
+        if (storedNodes && !TypeTreeIO::IsWellFormed(*tree.GetData()))
             abort();
         core::string text;
         tree.Root().DebugPrint(text, 0, kDebugPrintAll);
