@@ -27,6 +27,8 @@ PACKAGES=(
     libconcurrentqueue-dev libtbb-dev
     # Player preferences file (XML)
     libtinyxml-dev
+    # The TLS interface's crypto back end (MD5 of the device identifier so far)
+    libmbedtls-dev
 )
 
 missing=()
