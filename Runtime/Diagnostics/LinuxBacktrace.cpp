@@ -1,7 +1,7 @@
 // Stack walking: the addresses from the compiler runtime's unwinder, the
 // names through a libunwind cursor from the ELF symbol tables, demangled by
-// the C++ runtime. Then the crash printer, which walks and names with the
-// libunwind cursor alone, into memory reserved up front.
+// the C++ runtime. Then the crash printer, which walks with the compiler
+// runtime and names from the symbol tables, into memory reserved up front.
 //
 // libunwind is opened privately (RTLD_LOCAL) on the first name lookup: linked
 // normally, its _Unwind_* functions would take the place of the compiler
@@ -10,9 +10,9 @@
 // thread sanitizer cannot follow.
 #include "Runtime/Diagnostics/LinuxBacktrace.h"
 
+#include "Runtime/Diagnostics/ElfSymbolLookup.h"
 #include "Runtime/Diagnostics/ManagedStackFrame.h"
 #include "Runtime/Logging/LogConsole.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #define UNW_LOCAL_ONLY
 #include <cxxabi.h>
@@ -51,8 +51,6 @@ namespace
         int (*getProcName)(unw_cursor_t*, char*, size_t, unw_word_t*) = nullptr;
     };
     LibUnwind gLibUnwind;
-    // Published once bound, for the crash printer, which must not open it.
-    std::atomic<const LibUnwind*> gBoundLibUnwind{ nullptr };
 
     template<typename Function>
     bool Bind(void* library, const char* name, Function& function)
@@ -74,8 +72,6 @@ namespace
                 && Bind(library, "_ULx86_64_get_proc_name", gLibUnwind.getProcName);
             if (!bound)
                 gLibUnwind.getcontext = nullptr;
-            else
-                gBoundLibUnwind.store(&gLibUnwind, std::memory_order_release);
         }
         return gLibUnwind.getcontext != nullptr ? &gLibUnwind : nullptr;
     }
@@ -426,59 +422,33 @@ namespace
 
     void* gCrashWalk[kMaxCrashFrames + 1];
 
-    // Without libunwind: addresses only, from the compiler runtime's walk,
-    // which starts with the capturing function's own frame.
-    int CaptureAddressesForCrash(void** frames, const char** names, int max)
+    // The compiler runtime's walk (it finds unwind tables without locks or
+    // memory of its own) and names from the objects' symbol tables; names
+    // are cut to the room left. libunwind's naming allocates, so it is not
+    // used here.
+    int CaptureForCrash(void** frames, const char** names, int max)
     {
+        // The walk starts with this function's own frame.
         WalkState state = { gCrashWalk, 0, max + 1 };
         _Unwind_Backtrace(StoreFrame, &state);
         const int count = state.count > 1 ? state.count - 1 : 0;
+        size_t used = 0;
         for (int i = 0; i < count; ++i)
         {
             frames[i] = gCrashWalk[i + 1];
             names[i] = nullptr;
-        }
-        return count;
-    }
-
-    // Walks and names in one pass; names are cut to the room left. Never
-    // inlined: the first step leaves its own frame.
-    __attribute__((noinline)) int CaptureForCrash(void** frames, const char** names, int max)
-    {
-        const LibUnwind* unwind = gBoundLibUnwind.load(std::memory_order_acquire);
-        if (unwind == nullptr)
-            return CaptureAddressesForCrash(frames, names, max);
-        unw_context_t context;
-        unw_cursor_t cursor;
-        if (unwind->getcontext(&context) != 0 || unwind->initLocal(&cursor, &context) != 0)
-            return 0;
-        int count = 0;
-        size_t used = 0;
-        while (count < max && unwind->step(&cursor) > 0)
-        {
-            unw_word_t ip = 0;
-            if (unwind->getReg(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0)
-                break;
-            frames[count] = reinterpret_cast<void*>(ip);
-            names[count] = nullptr;
             const size_t room = kCrashNameBytes - used;
-            if (room > 1)
+            if (room < 2)
+                continue;
+            const size_t size = room < kMaxCrashNameLength + 1 ? room : kMaxCrashNameLength + 1;
+            char* name = gCrashNameBytes + used;
+            // A return address may lie just past its caller's end.
+            const char* address = static_cast<const char*>(frames[i]) - 1;
+            if (LookUpElfFunctionName(address, name, size))
             {
-                const size_t size = room < kMaxCrashNameLength + 1 ? room : kMaxCrashNameLength + 1;
-                char* name = gCrashNameBytes + used;
-                unw_word_t offset = 0;
-                const int result = unwind->getProcName(&cursor, name, size, &offset);
-                if (result == 0 || result == -UNW_ENOMEM)
-                {
-                    name[size - 1] = '\0';
-                    if (name[0] != '\0')
-                    {
-                        names[count] = name;
-                        used += strlen(name) + 1;
-                    }
-                }
+                names[i] = name;
+                used += strlen(name) + 1;
             }
-            ++count;
         }
         return count;
     }
@@ -555,14 +525,6 @@ namespace
         return slot->address != 0 && slot->name != kNoName ? gCacheNames.At(slot->name) : nullptr;
     }
 
-    // Binds libunwind while the process starts, so that a crash finds it.
-    void BindUnwinder(void*)
-    {
-        ScopedLock lock;
-        GetLibUnwind();
-    }
-
-    RegisterRuntimeInitializeAndCleanup s_BindUnwinder(&BindUnwinder, nullptr, -2000);
 }
 
 void PrintStackTraceLinux(int skipFrames, int maxFrames)
