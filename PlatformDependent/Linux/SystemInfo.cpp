@@ -11,6 +11,7 @@
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/Hash128.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -173,18 +174,11 @@ namespace
         close(socketHandle);
 
         ozmartls_errorstate state = ozmartls_errorstate_create();
-        uint8_t digest[16];
-        if (ozmartls_hash_compute(OZMARTLS_HASHTYPE_MD5, records.data(), records.size(), digest, sizeof(digest), &state) != sizeof(digest))
+        Hash128 digest;
+        if (ozmartls_hash_compute(OZMARTLS_HASHTYPE_MD5, records.data(), records.size(), digest.hashData.bytes, sizeof(digest.hashData.bytes), &state)
+            != sizeof(digest.hashData.bytes))
             return false;
-        char hex[33];
-        static const char kDigits[] = "0123456789abcdef";
-        for (size_t i = 0; i < sizeof(digest); ++i)
-        {
-            hex[2 * i] = kDigits[digest[i] >> 4];
-            hex[2 * i + 1] = kDigits[digest[i] & 15];
-        }
-        hex[32] = '\0';
-        identifier.assign(hex, 32);
+        identifier = Hash128ToString(digest);
         return true;
     }
 }
