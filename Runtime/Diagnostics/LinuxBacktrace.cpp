@@ -425,8 +425,8 @@ namespace
     // The compiler runtime's walk (it finds unwind tables without locks or
     // memory of its own) and names from the objects' symbol tables; names
     // are cut to the room left. libunwind's naming allocates, so it is not
-    // used here.
-    int CaptureForCrash(void** frames, const char** names, int max)
+    // used here. Never inlined: the walk leaves out its own frame.
+    __attribute__((noinline)) int CaptureForCrash(void** frames, const char** names, int max)
     {
         // The walk starts with this function's own frame.
         WalkState state = { gCrashWalk, 0, max + 1 };

@@ -106,7 +106,9 @@ void PlatformThread::Join(Thread* thread)
     }
     if (m_Thread == 0)
         return;
-    const int error = pthread_join(m_Thread, nullptr);
+    // A thread cannot join itself: the join's answer is known, and asking the
+    // system for it would leave the handle half consumed for some tools.
+    const int error = joinsItself ? EDEADLK : pthread_join(m_Thread, nullptr);
     if (error != 0)
     {
         char message[64];
