@@ -20,7 +20,7 @@ target_include_directories(EngineBuildSettings INTERFACE "${PROJECT_SOURCE_DIR}"
 # CCACHE_BASEDIR set).
 file(RELATIVE_PATH _engine_source_from_build "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
 # Some CMake versions end the relative path with a slash, others do not.
-string(REGEX REPLACE "/$" "" _engine_source_from_build "${_engine_source_from_build}")
+string(REGEX REPLACE "/+$" "" _engine_source_from_build "${_engine_source_from_build}")
 target_compile_options(EngineBuildSettings INTERFACE
     -Wall -Wextra
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=./"

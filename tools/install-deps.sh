@@ -34,6 +34,8 @@ PACKAGES=(
     libmonoboehm-2.0-1
     # Vulkan headers: the Vulkan back-end's function table and the plug-in interface records
     libvulkan-dev
+    # The TLS interface's crypto back end (MD5 of the device identifier so far)
+    libmbedtls-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/SystemInfo.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -24,14 +25,6 @@ namespace
     {
         testAlloc->~BucketAllocator();
         free_alloc_internal(testAlloc, kMemDefault);
-    }
-
-    // The processors the system offers; the machine's physical processor
-    // count is not known to the runtime yet, so every processor counts.
-    int ProcessorCount()
-    {
-        const long count = sysconf(_SC_NPROCESSORS_ONLN);
-        return count > 0 ? int(count) : 1;
     }
 
     namespace callbacks
@@ -220,7 +213,7 @@ STRESS_TEST_SUITE(BucketAllocatorStress)
         void RunAllocatorTest(BaseAllocator* allocator)
         {
             dynamic_array<Thread*> threads(kMemTest);
-            for (int i = 0; i < ProcessorCount(); ++i)
+            for (int i = 0; i < systeminfo::GetPhysicalProcessorCount(); ++i)
             {
                 threads.push_back(new Thread());
                 threads.back()->Run(AllocTestFunc, allocator, 0, -1);
@@ -235,14 +228,14 @@ STRESS_TEST_SUITE(BucketAllocatorStress)
     TEST_FIXTURE(BucketAllocatorFixture, Test_AllocateDeallocateSequential)
     {
         BucketAllocator* testAlloc = NewTestAlloc(67108864, 4, 8);
-        for (int i = 0; i < ProcessorCount(); ++i)
+        for (int i = 0; i < systeminfo::GetProcessorCount(); ++i)
             AllocTestFunc(testAlloc);
         DeleteTestAlloc(testAlloc);
     }
 
     TEST_FIXTURE(BucketAllocatorFixture, Test_DefaultAllocateDeallocateSequential)
     {
-        for (int i = 0; i < ProcessorCount(); ++i)
+        for (int i = 0; i < systeminfo::GetProcessorCount(); ++i)
             AllocTestFunc(GetMemoryManager().GetAllocator(kMemDefault));
     }
 

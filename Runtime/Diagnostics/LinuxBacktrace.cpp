@@ -1,6 +1,7 @@
 // Stack walking: the addresses from the compiler runtime's unwinder, the
 // names through a libunwind cursor from the ELF symbol tables, demangled by
-// the C++ runtime. Knows nothing of managed code.
+// the C++ runtime. Then the crash printer, which walks with the compiler
+// runtime and names from the symbol tables, into memory reserved up front.
 //
 // libunwind is opened privately (RTLD_LOCAL) on the first name lookup: linked
 // normally, its _Unwind_* functions would take the place of the compiler
@@ -9,9 +10,14 @@
 // thread sanitizer cannot follow.
 #include "Runtime/Diagnostics/LinuxBacktrace.h"
 
+#include "Runtime/Diagnostics/ElfSymbolLookup.h"
+#include "Runtime/Diagnostics/ManagedStackFrame.h"
+#include "Runtime/Logging/LogConsole.h"
+
 #define UNW_LOCAL_ONLY
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <errno.h>
 #include <libunwind.h>
 #include <unwind.h>
 #include <link.h>
@@ -19,6 +25,11 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 
 namespace
 {
@@ -250,7 +261,18 @@ namespace
         return true;
     }
 
-    // Records the capture: its addresses and a copy of their cached names.
+    bool IsCaptured(const void* address)
+    {
+        for (int i = 0; i < gCapturedCount; ++i)
+        {
+            if (gCaptured[i].address == address)
+                return true;
+        }
+        return false;
+    }
+
+    // Records the capture: each of its addresses once, with a copy of its
+    // cached name.
     void RecordCapture(void* const* frames, int count)
     {
         gCapturedCount = 0;
@@ -259,6 +281,8 @@ namespace
             return;
         for (int i = 0; i < count; ++i)
         {
+            if (IsCaptured(frames[i]))
+                continue;
             const CacheSlot* slot = FindCacheSlot(uintptr_t(frames[i]));
             uint32_t name = kNoName;
             if (slot->address != 0 && slot->name != kNoName)
@@ -266,10 +290,10 @@ namespace
                 const char* text = gCacheNames.At(slot->name);
                 name = gCaptureNames.Add(text, strlen(text));
             }
-            gCaptured[i].address = frames[i];
-            gCaptured[i].name = name;
+            gCaptured[gCapturedCount].address = frames[i];
+            gCaptured[gCapturedCount].name = name;
+            ++gCapturedCount;
         }
-        gCapturedCount = count;
     }
 
     const char* FindCapturedName(const void* address)
@@ -374,5 +398,225 @@ namespace LinuxBacktrace
             text += length + 1;
         }
         return result;
+    }
+}
+
+// The crash printer. Everything it touches is reserved here, so that a crash
+// inside malloc, or with the table's lock held, still gets its trace.
+namespace
+{
+    const int kMaxCrashFrames = 256;
+    const size_t kMaxCrashNameLength = 8191;
+    const size_t kCrashNameBytes = 256 * 1024;
+
+    void* gCrashFrames[kMaxCrashFrames];
+    const char* gCrashNames[kMaxCrashFrames];
+    char gCrashNameBytes[kCrashNameBytes];
+    char gCrashManagedName[1024];
+    char gCrashLine[kMaxCrashNameLength + 64];
+
+    // Kernel id of the thread printing; 0 when none is.
+    std::atomic<pid_t> gCrashPrinter{ 0 };
+    std::atomic<LinuxBacktraceInternal::CrashCaptureFunction> gCrashCapture{ nullptr };
+    std::atomic<int> gCrashOutput{ -1 };
+
+    void* gCrashWalk[kMaxCrashFrames + 1];
+
+    // The compiler runtime's walk (it finds unwind tables without locks or
+    // memory of its own) and names from the objects' symbol tables; names
+    // are cut to the room left. libunwind's naming allocates, so it is not
+    // used here. Never inlined: the walk leaves out its own frame.
+    __attribute__((noinline)) int CaptureForCrash(void** frames, const char** names, int max)
+    {
+        // The walk starts with this function's own frame.
+        WalkState state = { gCrashWalk, 0, max + 1 };
+        _Unwind_Backtrace(StoreFrame, &state);
+        const int count = state.count > 1 ? state.count - 1 : 0;
+        size_t used = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            frames[i] = gCrashWalk[i + 1];
+            names[i] = nullptr;
+            const size_t room = kCrashNameBytes - used;
+            if (room < 2)
+                continue;
+            const size_t size = room < kMaxCrashNameLength + 1 ? room : kMaxCrashNameLength + 1;
+            char* name = gCrashNameBytes + used;
+            // A return address may lie just past its caller's end.
+            const char* address = static_cast<const char*>(frames[i]) - 1;
+            if (LookUpElfFunctionName(address, name, size))
+            {
+                names[i] = name;
+                used += strlen(name) + 1;
+            }
+        }
+        return count;
+    }
+
+    // Text assembled in gCrashLine and written out whole.
+    class CrashLine
+    {
+    public:
+        void Append(const char* text)
+        {
+            while (*text != '\0' && m_Length < sizeof(gCrashLine))
+                gCrashLine[m_Length++] = *text++;
+        }
+
+        void AppendDecimal(int value, size_t width)
+        {
+            char digits[16];
+            size_t count = 0;
+            unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+            do
+            {
+                digits[count++] = char('0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude != 0);
+            size_t written = 0;
+            if (value < 0)
+            {
+                Append("-");
+                ++written;
+            }
+            while (count > 0)
+            {
+                const char digit[2] = { digits[--count], '\0' };
+                Append(digit);
+                ++written;
+            }
+            for (; written < width; ++written)
+                Append(" ");
+        }
+
+        void AppendAddress(const void* address)
+        {
+            static const char kHex[] = "0123456789abcdef";
+            const uintptr_t value = reinterpret_cast<uintptr_t>(address);
+            char text[19] = { '0', 'x' };
+            for (int i = 0; i < 16; ++i)
+                text[2 + i] = kHex[(value >> (60 - 4 * i)) & 15];
+            text[18] = '\0';
+            Append(text);
+        }
+
+        void WriteTo(int descriptor)
+        {
+            size_t done = 0;
+            while (done < m_Length)
+            {
+                const ssize_t count = write(descriptor, gCrashLine + done, m_Length - done);
+                if (count < 0 && errno == EINTR)
+                    continue;
+                if (count <= 0)
+                    break;
+                done += size_t(count);
+            }
+            m_Length = 0;
+        }
+
+    private:
+        size_t m_Length = 0;
+    };
+
+    const char* CachedName(const void* address)
+    {
+        const CacheSlot* slot = FindCacheSlot(uintptr_t(address));
+        return slot->address != 0 && slot->name != kNoName ? gCacheNames.At(slot->name) : nullptr;
+    }
+
+}
+
+void PrintStackTraceLinux(int skipFrames, int maxFrames)
+{
+    const int savedErrno = errno;
+    const pid_t self = pid_t(syscall(SYS_gettid));
+    pid_t printer = 0;
+    while (!gCrashPrinter.compare_exchange_weak(printer, self, std::memory_order_acquire))
+    {
+        if (printer == self)
+        {
+            errno = savedErrno;
+            return;
+        }
+        printer = 0;
+        sched_yield();
+    }
+
+    // Best effort without the lock: its holder may be the crashed code.
+    const bool tableLocked = pthread_mutex_trylock(&gLock) == 0;
+    if (maxFrames > kMaxCrashFrames)
+        maxFrames = kMaxCrashFrames;
+    if (skipFrames < 0)
+        skipFrames = 0;
+    int count = 0;
+    if (maxFrames > 0)
+    {
+        const LinuxBacktraceInternal::CrashCaptureFunction capture = gCrashCapture.load(std::memory_order_relaxed);
+        count = capture != nullptr ? capture(gCrashFrames, gCrashNames, maxFrames) : CaptureForCrash(gCrashFrames, gCrashNames, maxFrames);
+    }
+
+    int descriptor = gCrashOutput.load(std::memory_order_relaxed);
+    if (descriptor < 0)
+        descriptor = GetConsoleFileDescriptor();
+    CrashLine line;
+    line.Append("Obtained ");
+    line.AppendDecimal(count > skipFrames ? count - skipFrames : 0, 0);
+    line.Append(" stack frames.\n");
+    line.WriteTo(descriptor);
+    for (int i = skipFrames; i < count; ++i)
+    {
+        const char* name = gCrashNames[i];
+        // Earlier captures' names are demangled: nicer, when they may be read.
+        const char* cached = tableLocked ? CachedName(gCrashFrames[i]) : nullptr;
+        if (cached != nullptr)
+            name = cached;
+        if (name == nullptr || strstr(name, "???") != nullptr)
+        {
+            name = "(Unknown)";
+            if (TryGetManagedMethodFullNameForCrash(gCrashFrames[i], gCrashManagedName, sizeof(gCrashManagedName)))
+                name = gCrashManagedName;
+        }
+        line.Append("#");
+        line.AppendDecimal(i - skipFrames, 3);
+        line.AppendAddress(gCrashFrames[i]);
+        line.Append(" in ");
+        line.Append(name);
+        line.Append("\n");
+        line.WriteTo(descriptor);
+    }
+
+    if (tableLocked)
+        pthread_mutex_unlock(&gLock);
+    gCrashPrinter.store(0, std::memory_order_release);
+    errno = savedErrno;
+}
+
+namespace LinuxBacktraceInternal
+{
+    int GetCapturedEntryCount()
+    {
+        ScopedLock lock;
+        return gCapturedCount;
+    }
+
+    void LockTable()
+    {
+        pthread_mutex_lock(&gLock);
+    }
+
+    void UnlockTable()
+    {
+        pthread_mutex_unlock(&gLock);
+    }
+
+    void SetCrashCaptureForTests(CrashCaptureFunction capture)
+    {
+        gCrashCapture.store(capture, std::memory_order_relaxed);
+    }
+
+    void SetCrashOutputForTests(int descriptor)
+    {
+        gCrashOutput.store(descriptor, std::memory_order_relaxed);
     }
 }

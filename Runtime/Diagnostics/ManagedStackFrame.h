@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/Containers/String.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 struct ManagedStackFrame
@@ -17,3 +18,9 @@ struct ManagedStackFrame
 // Fills the frame and returns true when the managed runtime is loaded and the
 // address lies in code that it generated; otherwise leaves it alone.
 bool TryGetManagedStackFrameDetails(void* address, ManagedStackFrame& frame);
+
+// The full method name for an address in code that the managed runtime
+// generated, written terminated into buffer (cut to size), without allocating
+// or locking: the crash printer asks from a signal handler. False when the
+// address lies elsewhere.
+bool TryGetManagedMethodFullNameForCrash(void* address, char* buffer, size_t size);

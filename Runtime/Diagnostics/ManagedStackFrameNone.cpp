@@ -8,3 +8,11 @@ bool TryGetManagedStackFrameDetails(void* address, ManagedStackFrame& frame)
     (void)frame;
     return false;
 }
+
+bool TryGetManagedMethodFullNameForCrash(void* address, char* buffer, size_t size)
+{
+    (void)address;
+    (void)buffer;
+    (void)size;
+    return false;
+}

@@ -208,6 +208,13 @@ bool LogOutputToSpecificFile(const char* path, bool append)
     return OpenConsole();
 }
 
+int GetConsoleFileDescriptor()
+{
+    FILE* file = gConsoleFile.load(std::memory_order_relaxed);
+    const int descriptor = file != nullptr ? fileno(file) : -1;
+    return descriptor >= 0 ? descriptor : STDOUT_FILENO;
+}
+
 void SaveStdout()
 {
     // The first copy is the terminal; a later redirection must not replace it

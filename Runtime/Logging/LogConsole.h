@@ -66,6 +66,10 @@ void CloseConsole();
 // is set; returns whether the console is usable. False for a null path.
 bool LogOutputToSpecificFile(const char* path, bool append);
 
+// The descriptor the console file writes to (standard output while no log
+// file is open). Safe in a signal handler: no lock, no allocation.
+int GetConsoleFileDescriptor();
+
 // Keeps a duplicate of the initial standard output descriptor (once; later
 // calls keep the first one).
 void SaveStdout();

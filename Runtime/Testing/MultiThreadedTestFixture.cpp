@@ -1,6 +1,7 @@
 #include "Runtime/Testing/MultiThreadedTestFixture.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Misc/SystemInfo.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -23,9 +24,7 @@ void MultiThreadedTestFixture::SetThreadCount(size_t count)
 
 size_t MultiThreadedTestFixture::GetSuggestedThreadsCount()
 {
-    // The platform layer reports physical processors as the online count on Linux.
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count > 0 ? static_cast<size_t>(count) : 1;
+    return static_cast<size_t>(systeminfo::GetPhysicalProcessorCount());
 }
 
 void MultiThreadedTestFixture::Run()

@@ -8,6 +8,7 @@
 #include "Runtime/Bootstrap/BootConfigParameterData.h"
 #include "Runtime/Core/Format/Format.h"
 #include "Runtime/Jobs/ThreadJobIndex.h"
+#include "Runtime/Misc/SystemInfo.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Threads/AtomicQueue.h"
@@ -50,11 +51,6 @@ namespace
         destination[sizeof(destination) - 1] = '\0';
     }
 
-    int GetLogicalProcessorCount()
-    {
-        const long count = sysconf(_SC_NPROCESSORS_ONLN);
-        return count > 0 ? int(count) : 1;
-    }
 }
 
 bool CurrentThreadIsJobWorker()
@@ -328,7 +324,7 @@ void CreateJobQueue(const char* queueName, const char* threadName, int workerCou
 {
     JobQueue::CreatePools();
     if (workerCount == -1)
-        workerCount = GetLogicalProcessorCount() - 1;
+        workerCount = systeminfo::GetProcessorCount() - 1;
     if (workerCount <= 0)
         workerCount = 1;
     if (workerCount > kMaxMainJobQueueWorkers)

@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Misc/SystemInfo.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <pthread.h>
@@ -48,8 +49,8 @@ UNIT_TEST_SUITE(JobQueueWorkers)
         int expected = testCase.expected;
         if (expected == -1)
         {
-            const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-            expected = processors > 1 ? int(processors - 1) : 1;
+            const int processors = systeminfo::GetProcessorCount();
+            expected = processors > 1 ? processors - 1 : 1;
             if (expected > kMaxMainJobQueueWorkers)
                 expected = kMaxMainJobQueueWorkers;
         }

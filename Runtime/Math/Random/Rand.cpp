@@ -3,6 +3,7 @@
 #include "External/SpookyHash/SpookyHash.h"
 #include "External/plinth/PAL_Timer.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Misc/SystemInfo.h"
 #include "Runtime/Utilities/BuildIdentity.h"
 #include "Runtime/Utilities/DateTime.h"
 #include "Runtime/Utilities/Hash128.h"
@@ -51,11 +52,10 @@ namespace
         return FoldedSpookyHash(text, length);
     }
 
-    // The platform layer does not name the machine yet; the record keeps the
-    // word (the hash of the empty identifier) so its layout stays fixed.
     uint64_t HashOfDeviceIdentifier()
     {
-        return FoldedSpookyHash("", 0);
+        const core::string identifier = systeminfo::GetDeviceUniqueIdentifier();
+        return FoldedSpookyHash(identifier.c_str(), identifier.size());
     }
 
     Rand* s_ScriptingRand = nullptr;

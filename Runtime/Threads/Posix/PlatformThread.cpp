@@ -5,6 +5,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/ThreadHelper.h"
 
+#include <atomic>
 #include <errno.h>
 #include <pthread.h>
 #include <sched.h>
@@ -18,6 +19,13 @@ namespace
 {
     const int kLowestNiceness = 19;
 
+    int SystemSetNiceness(pid_t tid, int niceness)
+    {
+        return setpriority(PRIO_PROCESS, static_cast<id_t>(tid), niceness);
+    }
+
+    std::atomic<PlatformThreadInternal::SetNicenessFunction> gSetNiceness{ &SystemSetNiceness };
+
     int TargetNiceness(ThreadPriority priority, int defaultNiceness)
     {
         if (priority <= kBelowNormalPriority)
@@ -28,20 +36,22 @@ namespace
 
 PlatformThread::PlatformThread()
     : m_Thread(0)
-    , m_KernelThreadId(0)
-    , m_DefaultPriority(0)
-    , m_Processor(-1)
-    , m_StartupSemaphore(nullptr)
+    , m_BaseNiceness(0)
+    , m_Affinity(0)
+    , m_Tid(0)
+    , m_StartSignal(nullptr)
 {
 }
 
 void PlatformThread::Create(Thread* thread, unsigned int stackSize, int processor)
 {
-    m_Processor = processor;
+    m_BaseNiceness = 0;
+    m_Affinity = processor;
 
     PlatformSemaphore startup;
     startup.Create();
-    m_StartupSemaphore = &startup;
+    m_Tid = 0;
+    m_StartSignal = &startup;
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -66,17 +76,17 @@ void PlatformThread::Create(Thread* thread, unsigned int stackSize, int processo
         DebugStringToFile(message, __FILE__, __LINE__, error, kError);
     }
 
-    m_StartupSemaphore = nullptr;
+    m_StartSignal = nullptr;
     startup.Destroy();
 }
 
 void PlatformThread::Enter(Thread* thread)
 {
-    m_KernelThreadId = static_cast<pid_t>(syscall(SYS_gettid));
+    m_Tid = static_cast<pid_t>(syscall(SYS_gettid));
     errno = 0;
-    m_DefaultPriority = getpriority(PRIO_PROCESS, static_cast<id_t>(m_KernelThreadId));
-    ThreadHelper::SetThreadAffinity(*thread, m_Processor);
-    m_StartupSemaphore->Signal();
+    m_BaseNiceness = getpriority(PRIO_PROCESS, static_cast<id_t>(m_Tid));
+    ThreadHelper::SetThreadAffinity(*thread, m_Affinity);
+    m_StartSignal->Signal();
 }
 
 void PlatformThread::Exit(Thread* thread, void* result)
@@ -87,37 +97,43 @@ void PlatformThread::Exit(Thread* thread, void* result)
 
 void PlatformThread::Join(Thread* thread)
 {
-    if (m_Thread != 0 && pthread_equal(pthread_self(), m_Thread))
+    const bool joinsItself = m_Thread != 0 && pthread_equal(pthread_self(), m_Thread);
+    if (joinsItself)
     {
         char message[256];
         snprintf(message, sizeof(message), "***Thread '%s' tried to join itself!***", thread->GetName().c_str());
         DebugStringToFile(message, __FILE__, __LINE__, -1, kError);
-        return;
     }
-    if (m_Thread != 0)
+    if (m_Thread == 0)
+        return;
+    // A thread cannot join itself: the join's answer is known, and asking the
+    // system for it would leave the handle half consumed for some tools.
+    const int error = joinsItself ? EDEADLK : pthread_join(m_Thread, nullptr);
+    if (error != 0)
     {
-        const int error = pthread_join(m_Thread, nullptr);
-        if (error != 0)
-        {
-            char message[64];
-            snprintf(message, sizeof(message), "Error joining threads: %d", error);
-            DebugStringToFile(message, __FILE__, __LINE__, error, kError);
-        }
+        char message[64];
+        snprintf(message, sizeof(message), "Error joining threads: %d", error);
+        DebugStringToFile(message, __FILE__, __LINE__, error, kError);
+        // Nobody can join it any more once the handle is dropped: let the
+        // system reclaim the thread when it ends.
+        if (joinsItself)
+            pthread_detach(m_Thread);
     }
     m_Thread = 0;
 }
 
 void PlatformThread::UpdatePriority(Thread* thread) const
 {
-    const int target = TargetNiceness(thread->GetPriority(), m_DefaultPriority);
-    const int lowTarget = TargetNiceness(kLowPriority, m_DefaultPriority);
-    setpriority(PRIO_PROCESS, static_cast<id_t>(m_KernelThreadId), target);
+    const int target = TargetNiceness(thread->GetPriority(), m_BaseNiceness);
+    const int lowTarget = TargetNiceness(kLowPriority, m_BaseNiceness);
     errno = 0;
-    const int actual = getpriority(PRIO_PROCESS, static_cast<id_t>(m_KernelThreadId));
+    gSetNiceness.load(std::memory_order_relaxed)(m_Tid, target);
+    errno = 0;
+    const int actual = getpriority(PRIO_PROCESS, static_cast<id_t>(m_Tid));
     if (actual == target)
         return;
     // The system refused the change: record what the thread really runs at.
-    if (actual == m_DefaultPriority)
+    if (actual == m_BaseNiceness)
         thread->m_Priority = kNormalPriority;
     else if (actual == lowTarget)
         thread->m_Priority = kLowPriority;
@@ -133,4 +149,12 @@ void PlatformThread::UpdatePriority(Thread* thread) const
 void PlatformThread::Yield()
 {
     sched_yield();
+}
+
+namespace PlatformThreadInternal
+{
+    SetNicenessFunction SetNicenessFunctionForTests(SetNicenessFunction function)
+    {
+        return gSetNiceness.exchange(function != nullptr ? function : &SystemSetNiceness);
+    }
 }

@@ -36,9 +36,19 @@ private:
     // Written by Create on the controlling thread (0 when not started).
     pthread_t m_Thread;
     // Written by Enter on the new thread before it releases Create.
-    pid_t m_KernelThreadId;
-    int m_DefaultPriority; // niceness the thread started with
-    int m_Processor;
+    int m_BaseNiceness; // niceness the thread started with
+    int m_Affinity;
+    pid_t m_Tid;
     // Lives on Create's stack while the thread starts; null otherwise.
-    PlatformSemaphore* m_StartupSemaphore;
+    PlatformSemaphore* m_StartSignal;
 };
+
+// Internal to the platform threads, visible for their tests.
+namespace PlatformThreadInternal
+{
+    // Sets the niceness of a kernel thread; 0 on success, else -1 with errno.
+    typedef int (*SetNicenessFunction)(pid_t tid, int niceness);
+    // Replaces the setter (null restores the system's) and returns the one
+    // it replaces. Lets a test play a system that refuses the change.
+    SetNicenessFunction SetNicenessFunctionForTests(SetNicenessFunction function);
+}

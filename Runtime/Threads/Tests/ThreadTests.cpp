@@ -316,17 +316,21 @@ UNIT_TEST_SUITE(Thread)
         CHECK_EQUAL(19, probe.niceness);
     }
 
-    TEST(WaitForExit_OnItself_ReportsAndDoesNotJoin)
+    TEST(WaitForExit_OnItself_ReportsAndThenTriesTheJoin)
     {
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "***Thread 'Loading.SelfJoin' tried to join itself!***");
-        Thread thread;
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Error joining threads: 35");
+        // The failed self-join drops the handle, so nobody waits for the
+        // thread's last steps: its object must outlive the test.
+        static Thread thread;
         thread.SetName("Loading.SelfJoin");
-        ThreadProbe probe = {};
+        static ThreadProbe probe = {};
         probe.thread = &thread;
         thread.Run(&JoinItself, &probe);
         while (thread.IsRunning())
             CurrentThread::Yield();
         thread.WaitForExit(false);
+        CHECK(!thread.IsRunning());
     }
 
     TEST(ThreadSpecificValue_IsPerThread_AndDroppedByTheCleanUp)

@@ -1,0 +1,69 @@
+#pragma once
+// Facts about the machine and the platform: processor, memory, operating
+// system, device name and identifier, platform identity and capabilities.
+// Answers that cannot be found are 0, empty or the documented minimum.
+
+#include "Runtime/Core/Containers/String.h"
+
+enum RuntimePlatform
+{
+    kRuntimePlatformOSXEditor = 0,
+    kRuntimePlatformOSXPlayer = 1,
+    kRuntimePlatformWindowsPlayer = 2,
+    kRuntimePlatformWindowsEditor = 7,
+    kRuntimePlatformIPhonePlayer = 8,
+    kRuntimePlatformAndroidPlayer = 11,
+    kRuntimePlatformLinuxPlayer = 13,
+    kRuntimePlatformLinuxEditor = 16,
+    kRuntimePlatformWebGL = 17,
+    kRuntimePlatformUWPPlayerX86 = 18,
+    kRuntimePlatformUWPPlayerX64 = 19,
+    kRuntimePlatformUWPPlayerARM = 20,
+    kRuntimePlatformTvOSPlayer = 31,
+    kRuntimePlatformSwitchPlayer = 32,
+    kRuntimePlatformLuminPlayer = 33,
+};
+
+enum BatteryStatus
+{
+    kBatteryStatusUnknown = 0,
+};
+
+namespace systeminfo
+{
+    // Platform identity, the same on every Linux machine.
+    RuntimePlatform GetRuntimePlatform();
+    const char* GetRuntimePlatformString();
+    // "Unknown" for numbers outside the table.
+    const char* GetRuntimePlatformString(RuntimePlatform platform);
+    const char* GetApplicationPackageName();
+    int GetOperatingSystemFamily(); // 3, Linux
+    bool IsHandheldPlatform();
+    bool SupportsAccelerometer();
+    bool SupportsLocationService();
+    bool SupportsVibration();
+    bool SupportsAudio();
+    float GetBatteryLevel(); // -1: unknown
+    BatteryStatus GetBatteryStatus();
+    const char* GetDeviceModel();
+
+    // Online processors, at least 1. Linux reports no separate physical count.
+    int GetProcessorCount();
+    int GetPhysicalProcessorCount();
+    // MiB, rounded down; physical memory is at least 64.
+    int GetPhysicalMemoryMB();
+    int GetUsedVirtualMemoryMB();
+    int GetExecutableSizeMB();
+    // Read from "/proc/cpuinfo" on every call.
+    core::string GetProcessorType();
+    int GetProcessorFrequencyMHz();
+    // The host name, computed once.
+    core::string GetDeviceName();
+    // The machine id, else 32 hexadecimal digits of an MD5 of the network
+    // interfaces' hardware addresses; computed once.
+    core::string GetDeviceUniqueIdentifier();
+    core::string GetDeviceUniqueIdentifierUsingMACs();
+    // "<system> <release major>.<minor> <distribution> <release> <word size>";
+    // runs "/usr/bin/lsb_release" on every call.
+    core::string GetOperatingSystem();
+}
