@@ -41,23 +41,27 @@ namespace
     // thread destroys them, so a later set-up places its own there again.
     size_t gSetupMark = 0;
 
-    void* TakePreallocatedMemory(size_t size)
+    // Objects are placed at their own alignment (allocators hold
+    // cache-line-aligned locks), at least 16 bytes.
+    void* TakePreallocatedMemory(size_t size, size_t alignment)
     {
+        const size_t align = alignment > 16 ? alignment : 16;
+        const size_t start = (gPreallocatedBlockUsed + align - 1) & ~(align - 1);
         const size_t rounded = (size + 15) & ~size_t(15);
-        if (rounded > kPreallocatedBlockSize - gPreallocatedBlockUsed)
+        if (start > kPreallocatedBlockSize || rounded > kPreallocatedBlockSize - start)
         {
             DebugStringToFile("The memory manager's pre-allocated block is exhausted.", __FILE__, __LINE__, -1, kError | kFatal);
             abort();
         }
-        void* memory = gPreallocatedBlock + gPreallocatedBlockUsed;
-        gPreallocatedBlockUsed += rounded;
+        void* memory = gPreallocatedBlock + start;
+        gPreallocatedBlockUsed = start + rounded;
         return memory;
     }
 
     template<typename T, typename... Args>
     T* CreateInPreallocatedBlock(Args&&... args)
     {
-        return new (TakePreallocatedMemory(sizeof(T))) T(std::forward<Args>(args)...);
+        return new (TakePreallocatedMemory(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
     }
 
     typedef DynamicHeapAllocator<LowLevelAllocator> Heap;
@@ -77,8 +81,8 @@ namespace
         std::atomic<int32_t> waitingOperations{ 0 };
         // Set while the locker lets the waiting operations through.
         std::atomic<bool> roundOpen{ false };
-        AllocatorMutex entryMutex;
-        AllocatorMutex gateMutex;
+        Mutex entryMutex;
+        Mutex gateMutex;
         std::atomic<MemoryManager::MemoryLock::BlockedOperationCallback> callback{ nullptr };
     };
 
@@ -165,7 +169,7 @@ std::atomic<uint64_t> MemoryManager::m_RegisteredGfxDriverMemory(0);
 
 MemoryManager& GetMemoryManager()
 {
-    static MemoryManager* const manager = new (TakePreallocatedMemory(sizeof(MemoryManager))) MemoryManager();
+    static MemoryManager* const manager = new (TakePreallocatedMemory(sizeof(MemoryManager), alignof(MemoryManager))) MemoryManager();
     return *manager;
 }
 
@@ -193,7 +197,7 @@ MemoryManager::MemoryManager()
     for (int slot = 0; slot < kMaxCustomAllocators; ++slot)
         m_CustomAllocators[slot] = uintptr_t(slot + 1);
 
-    m_FallbackAllocator = new (TakePreallocatedMemory(sizeof(DynamicHeapAllocator<LowLevelAllocator>)))
+    m_FallbackAllocator = new (TakePreallocatedMemory(sizeof(DynamicHeapAllocator<LowLevelAllocator>), alignof(DynamicHeapAllocator<LowLevelAllocator>)))
         DynamicHeapAllocator<LowLevelAllocator>(1024 * 1024, 0, true, nullptr, "ALLOC_FALLBACK");
 
     for (int id = 0; id < kMemLabelCount; ++id)
@@ -908,7 +912,7 @@ BaseAllocator* MemoryManager::GetAllocator(const MemLabelId& label)
     const int slot = identifier - kFirstCustomMemLabel;
     if (identifier < kFirstCustomMemLabel || slot >= kMaxCustomAllocators)
         return nullptr;
-    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    Mutex::AutoLock lock(m_CustomMutex);
     return GetCustomAllocatorLocked(slot);
 }
 
@@ -916,7 +920,7 @@ MemLabelId MemoryManager::AddCustomAllocator(BaseAllocator* allocator)
 {
     int slot = kMaxCustomAllocators;
     {
-        AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+        Mutex::AutoLock lock(m_CustomMutex);
         if (m_NextFreeCustomAllocatorIndex < kMaxCustomAllocators)
         {
             slot = m_NextFreeCustomAllocatorIndex;
@@ -939,7 +943,7 @@ BaseAllocator* MemoryManager::RemoveCustomAllocator(const MemLabelId& label)
     const int slot = label.identifier - kFirstCustomMemLabel;
     if (label.identifier < kFirstCustomMemLabel || slot >= kMaxCustomAllocators)
         return nullptr;
-    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    Mutex::AutoLock lock(m_CustomMutex);
     BaseAllocator* allocator = GetCustomAllocatorLocked(slot);
     if (allocator == nullptr)
         return nullptr;
@@ -951,7 +955,7 @@ BaseAllocator* MemoryManager::RemoveCustomAllocator(const MemLabelId& label)
 
 int MemoryManager::GetAllocatorCount()
 {
-    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    Mutex::AutoLock lock(m_CustomMutex);
     return m_NumAllocators + m_NumCustomAllocators;
 }
 
@@ -964,7 +968,7 @@ BaseAllocator* MemoryManager::GetAllocatorAtIndex(int index)
     const int slot = index - m_NumAllocators;
     if (slot >= kMaxCustomAllocators)
         return nullptr;
-    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    Mutex::AutoLock lock(m_CustomMutex);
     return GetCustomAllocatorLocked(slot);
 }
 
@@ -978,7 +982,7 @@ BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* pointer)
     if (m_FallbackAllocator->Contains(pointer))
         return m_FallbackAllocator;
     {
-        AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+        Mutex::AutoLock lock(m_CustomMutex);
         for (int slot = 0; slot < kMaxCustomAllocators; ++slot)
         {
             BaseAllocator* allocator = GetCustomAllocatorLocked(slot);
@@ -1037,7 +1041,7 @@ void MemoryManager::ForEachAllocator(Visitor&& visit)
         visit(*m_BucketAllocator);
     for (int i = 0; i < m_NumAllocators; ++i)
         visit(*m_Allocators[i]);
-    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    Mutex::AutoLock lock(m_CustomMutex);
     for (int slot = 0; slot < kMaxCustomAllocators; ++slot)
         if (BaseAllocator* allocator = GetCustomAllocatorLocked(slot))
             visit(*allocator);

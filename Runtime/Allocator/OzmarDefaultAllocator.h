@@ -9,8 +9,8 @@
 // set for a live user pointer on that 16-byte granule. Tables come from
 // system memory when first needed and go back when their count drops to 0.
 
-#include "Runtime/Allocator/AllocatorLocks.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Threads/Mutex.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -79,5 +79,5 @@ private:
     void FreeTable(Table* table);
 
     RangeSlot m_Slots[kRangeSlots];
-    mutable AllocatorMutex m_Mutex;
+    mutable Mutex m_Mutex;
 };

@@ -128,7 +128,7 @@ template<class LLAllocator>
 bool OzmarDefaultAllocator<LLAllocator>::RegisterBlock(void* userPtr, size_t size)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(userPtr);
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     const int slot = FindSlot(address, true);
     if (slot < 0)
     {
@@ -166,7 +166,7 @@ template<class LLAllocator>
 void OzmarDefaultAllocator<LLAllocator>::UnregisterBlock(void* userPtr, size_t size)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(userPtr);
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     const int slot = FindSlot(address);
     Level1*& level1 = m_Slots[slot].table;
     const TableIndices at = IndicesOf(address);
@@ -260,7 +260,7 @@ void* OzmarDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
 template<class LLAllocator>
 bool OzmarDefaultAllocator<LLAllocator>::Contains(const void* pointer) const
 {
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     return IsRegistered(pointer);
 }
 
@@ -299,7 +299,7 @@ void OzmarDefaultAllocator<LLAllocator>::WalkAllocations(AllocationReportingCall
         const AllocationReportingData data = { const_cast<void*>(table), size, 0, 0, nullptr };
         allocationCallback(table, size, nullptr, 0, data);
     };
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     for (const RangeSlot& slot : m_Slots)
     {
         if (slot.table == nullptr)
