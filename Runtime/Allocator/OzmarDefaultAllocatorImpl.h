@@ -132,6 +132,8 @@ bool OzmarDefaultAllocator<LLAllocator>::RegisterBlock(void* userPtr, size_t siz
     const int slot = FindSlot(address, true);
     if (slot < 0)
     {
+        // The limit is 63 ranges above 4 GiB; the message keeps its
+        // established wording.
         DebugStringToFile("Using memoryadresses from more than 16GB of memory", __FILE__, __LINE__, -1, kError);
         return false;
     }
