@@ -18,7 +18,7 @@ namespace
     class StatisticsScope
     {
     public:
-        StatisticsScope(AllocatorSpinLock& lock, bool threadLocal) : m_Lock(threadLocal ? nullptr : &lock)
+        StatisticsScope(ReadWriteSpinLock& lock, bool threadLocal) : m_Lock(threadLocal ? nullptr : &lock)
         {
             if (m_Lock != nullptr)
                 m_Lock->WriteLock();
@@ -30,7 +30,7 @@ namespace
         }
 
     private:
-        AllocatorSpinLock* m_Lock;
+        ReadWriteSpinLock* m_Lock;
     };
 }
 

@@ -2,7 +2,7 @@
 // The interface every allocator of the memory manager implements, with the
 // statistics they share.
 
-#include "Runtime/Allocator/AllocatorLocks.h"
+#include "Runtime/Threads/ReadWriteSpinLock.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -96,7 +96,7 @@ protected:
 private:
     const char* m_Name;
     uint32_t m_AllocatorIdentifier;
-    AllocatorSpinLock m_StatisticsLock;
+    ReadWriteSpinLock m_StatisticsLock;
     // Written under the owner's serialisation or the statistics lock; read
     // without any lock (a momentary figure), hence relaxed atomics.
     std::atomic<uint32_t> m_NumAllocations;

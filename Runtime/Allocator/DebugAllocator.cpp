@@ -98,7 +98,7 @@ void* DebugAllocator::Allocate(size_t size, size_t alignment)
     header->magic = kMagic;
     header->root = AllocationRootWithSalt::kNoRoot;
 
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     RegisterAllocationData(size, header->overhead);
     AddReservedMemory(mappingSize);
     return userPtr;
@@ -114,7 +114,7 @@ void DebugAllocator::Deallocate(void* pointer)
     char* mapping = static_cast<char*>(pointer) - header->distance;
     header->magic = 0;
     {
-        AllocatorMutex::AutoLock lock(m_Mutex);
+        Mutex::AutoLock lock(m_Mutex);
         RegisterDeallocationData(size, overhead);
         RemoveReservedMemory(size + overhead);
     }

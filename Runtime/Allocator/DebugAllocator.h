@@ -4,9 +4,9 @@
 // are never handed out again, so an overrun or a use after free faults at the
 // offending instruction.
 
-#include "Runtime/Allocator/AllocatorLocks.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Threads/Mutex.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -59,6 +59,6 @@ private:
 
     size_t m_PageSize;
     ProtectionMode m_ProtectionMode;
-    AllocatorMutex m_Mutex; // around the statistics
+    Mutex m_Mutex; // around the statistics
     std::atomic<uintptr_t> m_NextAddressHint; // only grows
 };

@@ -11,7 +11,7 @@
 #include <new>
 
 // Serialises the creation of every pair's delayed deletion manager.
-AllocatorMutex g_CreateDelayedDeletionManagerLock;
+Mutex g_CreateDelayedDeletionManagerLock;
 
 DelayedPointerDeletionManager::DelayedPointerDeletionManager(BaseAllocator* mainHeap, BaseAllocator* threadHeap)
     : m_Pending(nullptr)
@@ -30,7 +30,7 @@ DelayedPointerDeletionManager::~DelayedPointerDeletionManager()
 
 uint32_t DelayedPointerDeletionManager::GetCount() const
 {
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     return m_Count;
 }
 
@@ -46,7 +46,7 @@ void DelayedPointerDeletionManager::GrowPendingBuffer()
 
 void DelayedPointerDeletionManager::AddPointerToMainThreadDealloc(void* pointer)
 {
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     if (m_Count + 1 > m_Capacity)
         GrowPendingBuffer();
     if (m_Count + 1 > m_Capacity)
@@ -57,7 +57,7 @@ void DelayedPointerDeletionManager::AddPointerToMainThreadDealloc(void* pointer)
 
 void DelayedPointerDeletionManager::CleanupPendingMainThreadPointers()
 {
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     m_HasPending.store(0, std::memory_order_release);
     for (uint32_t i = 0; i < m_Count; ++i)
         m_MainHeap->Deallocate(m_Pending[i]);
@@ -66,7 +66,7 @@ void DelayedPointerDeletionManager::CleanupPendingMainThreadPointers()
 
 void DelayedPointerDeletionManager::DeallocateLocalMemory()
 {
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     if (m_Pending != nullptr)
         LowLevelAllocator::Free(m_Pending, m_Capacity * sizeof(void*));
     m_Pending = nullptr;
@@ -116,7 +116,7 @@ void DualThreadAllocator<HeapAllocator>::QueueForMainThread(void* pointer)
     DelayedPointerDeletionManager* delayed = m_DelayedDeletion.load(std::memory_order_acquire);
     if (delayed == nullptr)
     {
-        AllocatorMutex::AutoLock lock(g_CreateDelayedDeletionManagerLock);
+        Mutex::AutoLock lock(g_CreateDelayedDeletionManagerLock);
         delayed = m_DelayedDeletion.load(std::memory_order_acquire);
         if (delayed == nullptr)
         {

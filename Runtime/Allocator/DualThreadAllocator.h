@@ -5,8 +5,8 @@
 // another thread is only queued there; the main thread frees it at its next
 // allocation from the pair or at the next frame maintenance.
 
-#include "Runtime/Allocator/AllocatorLocks.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Threads/Mutex.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -40,7 +40,7 @@ private:
     std::atomic<int32_t> m_HasPending;
     BaseAllocator* m_MainHeap;
     [[maybe_unused]] BaseAllocator* m_ThreadHeap;
-    mutable AllocatorMutex m_Mutex;
+    mutable Mutex m_Mutex;
 };
 
 template<class HeapAllocator>

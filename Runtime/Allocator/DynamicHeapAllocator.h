@@ -2,8 +2,8 @@
 // The engine's general-purpose heap: lists of TLSF pools for small and large
 // requests, and system blocks of their own for requests too large for a pool.
 
-#include "Runtime/Allocator/AllocatorLocks.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Threads/Mutex.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -80,7 +80,7 @@ private:
     size_t m_SplitSize;
     PoolList m_SmallPools;
     PoolList m_LargePools;
-    mutable AllocatorMutex m_Mutex;
+    mutable Mutex m_Mutex;
     bool m_UseLocking;
     uint32_t m_PoolSize;
     LargeAllocation* m_LargeAllocations; // newest first

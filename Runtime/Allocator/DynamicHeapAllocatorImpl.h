@@ -64,7 +64,7 @@ DynamicHeapAllocator<LLAllocator>::DynamicHeapAllocator(uint32_t poolSize, size_
 template<class LLAllocator>
 DynamicHeapAllocator<LLAllocator>::~DynamicHeapAllocator()
 {
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     PoolList* lists[] = { &m_SmallPools, &m_LargePools };
     for (PoolList* list : lists)
     {
@@ -147,7 +147,7 @@ void* DynamicHeapAllocator<LLAllocator>::Allocate(size_t size, size_t alignment)
             if (result == nullptr)
                 continue;
             // The pool that served the request becomes the active pool.
-            AllocatorMutex::AutoLock listLock(m_Mutex);
+            Mutex::AutoLock listLock(m_Mutex);
             pool->prev->next = pool->next;
             if (pool->next != nullptr)
                 pool->next->prev = pool->prev;
@@ -211,7 +211,7 @@ typename DynamicHeapAllocator<LLAllocator>::PoolElement* DynamicHeapAllocator<LL
         pool->allocationCount = 0;
         AddReservedMemory(blockSize);
 
-        AllocatorMutex::AutoLock listLock(m_Mutex);
+        Mutex::AutoLock listLock(m_Mutex);
         pool->prev = nullptr;
         pool->next = list.first;
         if (list.first != nullptr)
@@ -226,7 +226,7 @@ template<class LLAllocator>
 void DynamicHeapAllocator<LLAllocator>::DestroyPool(PoolList& list, PoolElement* pool)
 {
     {
-        AllocatorMutex::AutoLock listLock(m_Mutex);
+        Mutex::AutoLock listLock(m_Mutex);
         if (pool->prev != nullptr)
             pool->prev->next = pool->next;
         else
@@ -276,7 +276,7 @@ void* DynamicHeapAllocator<LLAllocator>::AllocateLarge(size_t size, size_t align
             record->rawSize = rawSize;
             record->requestedSize = size;
             {
-                AllocatorMutex::AutoLock listLock(m_Mutex);
+                Mutex::AutoLock listLock(m_Mutex);
                 record->next = m_LargeAllocations;
                 m_LargeAllocations = record;
             }
@@ -315,7 +315,7 @@ void DynamicHeapAllocator<LLAllocator>::ReleaseLarge(LargeAllocation* large, Lar
 
     RegisterDeallocationData(large->requestedSize, large->rawSize - large->requestedSize);
     {
-        AllocatorMutex::AutoLock listLock(m_Mutex);
+        Mutex::AutoLock listLock(m_Mutex);
         if (prev != nullptr)
             prev->next = large->next;
         else
@@ -416,7 +416,7 @@ bool DynamicHeapAllocator<LLAllocator>::Contains(const void* pointer) const
         return true;
     // Other threads may ask while the owner changes the lists, and which
     // thread is asking is not known here: always look under the mutex.
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     if (FindPool(pointer, nullptr) != nullptr)
         return true;
     // Any address inside a large block is the heap's, as inside a pool: an
@@ -539,7 +539,7 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
 template<class LLAllocator>
 bool DynamicHeapAllocator<LLAllocator>::CheckIntegrity()
 {
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     bool sound = true;
     const PoolList* lists[] = { &m_SmallPools, &m_LargePools };
     for (const PoolList* list : lists)
@@ -557,7 +557,7 @@ bool DynamicHeapAllocator<LLAllocator>::ValidateIntegrity(const void* pointer) c
     // A corrupted padding word must not send the check outside the block.
     const char* lowest = nullptr;
     {
-        AllocatorMutex::AutoLock lock(m_Mutex);
+        Mutex::AutoLock lock(m_Mutex);
         if (const PoolElement* pool = FindPool(pointer, nullptr))
             lowest = pool->memory;
         else if (const LargeAllocation* large = FindLarge(pointer, nullptr))
@@ -578,7 +578,7 @@ void DynamicHeapAllocator<LLAllocator>::WalkAllocations(AllocationReportingCallb
 {
     using namespace DynamicHeapAllocatorDetail;
 
-    AllocatorMutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock lock(m_Mutex);
     WalkContext context = { allocationCallback };
     const PoolList* lists[] = { &m_SmallPools, &m_LargePools };
     const char* const formats[] = { "Small Pool %d", "Large Pool %d" };

@@ -3,14 +3,11 @@
 #include "Runtime/Allocator/AllocationHeader.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/BucketAllocator.h"
-#include "Runtime/Allocator/DebugAllocator.h"
-#include "Runtime/Allocator/DualThreadAllocator.h"
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Allocator/OzmarDefaultAllocator.h"
+#include "Runtime/Allocator/MemoryManagerPreallocatedBlock.h"
 #include "Runtime/Allocator/StackAllocator.h"
-#include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
 #include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -32,37 +29,15 @@
 namespace
 {
     // The manager and every allocator object of the set-up live here, in
-    // creation order, each rounded up to 16 bytes; nothing is given back.
-    // Static storage, so it exists before any constructor has run.
+    // creation order, each at its alignment and rounded up to 16 bytes;
+    // nothing is given back. Static storage, so it exists before any
+    // constructor has run.
     const size_t kPreallocatedBlockSize = 128 * 1024;
     alignas(64) char gPreallocatedBlock[kPreallocatedBlockSize];
     size_t gPreallocatedBlockUsed = 0;
     // Where the default set-up's objects start; a clean-up on the main
     // thread destroys them, so a later set-up places its own there again.
     size_t gSetupMark = 0;
-
-    void* TakePreallocatedMemory(size_t size)
-    {
-        const size_t rounded = (size + 15) & ~size_t(15);
-        if (rounded > kPreallocatedBlockSize - gPreallocatedBlockUsed)
-        {
-            DebugStringToFile("The memory manager's pre-allocated block is exhausted.", __FILE__, __LINE__, -1, kError | kFatal);
-            abort();
-        }
-        void* memory = gPreallocatedBlock + gPreallocatedBlockUsed;
-        gPreallocatedBlockUsed += rounded;
-        return memory;
-    }
-
-    template<typename T, typename... Args>
-    T* CreateInPreallocatedBlock(Args&&... args)
-    {
-        return new (TakePreallocatedMemory(sizeof(T))) T(std::forward<Args>(args)...);
-    }
-
-    typedef DynamicHeapAllocator<LowLevelAllocator> Heap;
-    typedef DualThreadAllocator<Heap> HeapPair;
-    typedef OzmarDefaultAllocator<LowLevelAllocator> SystemAllocator;
 
     const uint32_t kMiB = 1024 * 1024;
 
@@ -77,8 +52,8 @@ namespace
         std::atomic<int32_t> waitingOperations{ 0 };
         // Set while the locker lets the waiting operations through.
         std::atomic<bool> roundOpen{ false };
-        AllocatorMutex entryMutex;
-        AllocatorMutex gateMutex;
+        Mutex entryMutex;
+        Mutex gateMutex;
         std::atomic<MemoryManager::MemoryLock::BlockedOperationCallback> callback{ nullptr };
     };
 
@@ -90,7 +65,7 @@ namespace
     MemoryLockContext& GetMemoryLockContext()
     {
         // Usable from the first allocation on, whatever the static order.
-        static MemoryLockContext* const context = CreateInPreallocatedBlock<MemoryLockContext>();
+        static MemoryLockContext* const context = MemoryManagerDetail::CreateInPreallocatedBlock<MemoryLockContext>();
         return *context;
     }
 
@@ -161,11 +136,26 @@ namespace
     };
 }
 
+void* MemoryManagerDetail::TakePreallocatedMemory(size_t size, size_t alignment)
+{
+    const size_t align = alignment > 16 ? alignment : 16;
+    const size_t start = (gPreallocatedBlockUsed + align - 1) & ~(align - 1);
+    const size_t rounded = (size + 15) & ~size_t(15);
+    if (start > kPreallocatedBlockSize || rounded > kPreallocatedBlockSize - start)
+    {
+        DebugStringToFile("The memory manager's pre-allocated block is exhausted.", __FILE__, __LINE__, -1, kError | kFatal);
+        abort();
+    }
+    void* memory = gPreallocatedBlock + start;
+    gPreallocatedBlockUsed = start + rounded;
+    return memory;
+}
+
 std::atomic<uint64_t> MemoryManager::m_RegisteredGfxDriverMemory(0);
 
 MemoryManager& GetMemoryManager()
 {
-    static MemoryManager* const manager = new (TakePreallocatedMemory(sizeof(MemoryManager))) MemoryManager();
+    static MemoryManager* const manager = new (MemoryManagerDetail::TakePreallocatedMemory(sizeof(MemoryManager), alignof(MemoryManager))) MemoryManager();
     return *manager;
 }
 
@@ -193,7 +183,7 @@ MemoryManager::MemoryManager()
     for (int slot = 0; slot < kMaxCustomAllocators; ++slot)
         m_CustomAllocators[slot] = uintptr_t(slot + 1);
 
-    m_FallbackAllocator = new (TakePreallocatedMemory(sizeof(DynamicHeapAllocator<LowLevelAllocator>)))
+    m_FallbackAllocator = new (MemoryManagerDetail::TakePreallocatedMemory(sizeof(DynamicHeapAllocator<LowLevelAllocator>), alignof(DynamicHeapAllocator<LowLevelAllocator>)))
         DynamicHeapAllocator<LowLevelAllocator>(1024 * 1024, 0, true, nullptr, "ALLOC_FALLBACK");
 
     for (int id = 0; id < kMemLabelCount; ++id)
@@ -231,128 +221,6 @@ void MemoryManager::StaticInitialize()
         manager.ThreadInitialize(kMiB);
 }
 
-bool MemoryManager::InitializeDebugAllocator()
-{
-    DebugAllocator* debug = CreateInPreallocatedBlock<DebugAllocator>("ALLOC_DEBUG");
-    const core::string value = GetFirstValueForARGV("debugallocator");
-    DebugAllocator::ProtectionMode mode = DebugAllocator::kGuardPageNoAccess;
-    if (!value.empty() && value[0] == '0')
-        mode = DebugAllocator::kNoProtection;
-    else if (!value.empty() && value[0] == '1')
-        mode = DebugAllocator::kGuardPageReadOnly;
-    debug->SetBufferOverrunProtectionMode(mode);
-    AddFixedAllocator(debug);
-    for (MemLabelIdentifier id = 0; id < kMemLabelCount; ++id)
-        BindLabel(id, debug);
-    return true;
-}
-
-void MemoryManager::InitializeDefaultAllocators()
-{
-    const bool systemAllocator = HasARGV("systemallocator");
-    BaseAllocator* defaultAllocator;
-    if (systemAllocator)
-    {
-        defaultAllocator = CreateInPreallocatedBlock<SystemAllocator>("ALLOC_DEFAULT");
-        AddFixedAllocator(defaultAllocator);
-    }
-    else
-    {
-        BucketAllocator* bucket = CreateInPreallocatedBlock<BucketAllocator>("ALLOC_BUCKET", 16, 8, 16 * kMiB, 1);
-        m_BucketAllocator = bucket;
-        Heap* main = CreateInPreallocatedBlock<Heap>(4 * kMiB, 1024, false, nullptr, "ALLOC_DEFAULT_MAIN");
-        Heap* thread = CreateInPreallocatedBlock<Heap>(1 * kMiB, 1024, true, nullptr, "ALLOC_DEFAULT_THREAD");
-        defaultAllocator = CreateInPreallocatedBlock<HeapPair>("ALLOC_DEFAULT", bucket, main, thread);
-        AddFixedAllocator(defaultAllocator, main, thread);
-    }
-    for (MemLabelIdentifier id = 0; id < kMemLabelCount; ++id)
-        BindLabel(id, defaultAllocator);
-
-    struct LinearSettings
-    {
-        const char* name;
-        uint32_t lifetimeFrames;
-        bool lifetimeChecks;
-        MemLabelIdentifier labels[2];
-    };
-    const LinearSettings linear[] = {
-        { "ALLOC_TEMP_JOB_1_FRAME", 1, true, { kMemTempJob1FrameId, 0 } },
-        { "ALLOC_TEMP_JOB_2_FRAMES", 2, true, { kMemTempJob2FrameId, 0 } },
-        { "ALLOC_TEMP_JOB_4_FRAMES", 4, true, { kMemTempJob4FrameId, kMemTempJobAllocId } },
-        { "ALLOC_TEMP_JOB_ASYNC", 15, false, { kMemTempBackgroundJobAllocId, kMemTempJobAsyncId } },
-    };
-    for (const LinearSettings& settings : linear)
-    {
-        BaseAllocator* allocator = CreateInPreallocatedBlock<ThreadsafeLinearAllocator>(kMiB, 64, settings.lifetimeFrames, settings.lifetimeChecks, settings.name);
-        AddFixedAllocator(allocator);
-        for (MemLabelIdentifier id : settings.labels)
-            if (id != 0)
-                BindLabel(id, allocator);
-    }
-
-    const MemLabelIdentifier gfxLabels[] = { kMemDynamicGeometryId, kMemVertexDataId, kMemImmediateGeometryId, kMemGeometryId, kMemBatchedGeometryId, kMemTextureId };
-    const MemLabelIdentifier profilerLabels[] = { kMemProfilerId, kMemMemoryProfilerId, kMemMemoryProfilerStringId };
-    if (systemAllocator)
-    {
-        BaseAllocator* gameObject = CreateInPreallocatedBlock<SystemAllocator>("ALLOC_GAMEOBJECT");
-        AddFixedAllocator(gameObject);
-        BindLabel(kMemBaseObjectId, gameObject);
-        BaseAllocator* gfx = CreateInPreallocatedBlock<SystemAllocator>("ALLOC_GFX");
-        AddFixedAllocator(gfx);
-        for (MemLabelIdentifier id : gfxLabels)
-            BindLabel(id, gfx);
-        BaseAllocator* profiler = CreateInPreallocatedBlock<SystemAllocator>("ALLOC_PROFILER");
-        AddFixedAllocator(profiler);
-        for (MemLabelIdentifier id : profilerLabels)
-            BindLabel(id, profiler);
-        BindLabel(kMemBootstrapId, m_FallbackAllocator);
-        return;
-    }
-
-    BucketAllocator* bucket = static_cast<BucketAllocator*>(m_BucketAllocator);
-    Heap* gfxMain = CreateInPreallocatedBlock<Heap>(4 * kMiB, 0, false, nullptr, "ALLOC_GFX_MAIN");
-    Heap* gfxThread = CreateInPreallocatedBlock<Heap>(1 * kMiB, 0, true, bucket, "ALLOC_GFX_THREAD");
-    HeapPair* gfx = CreateInPreallocatedBlock<HeapPair>("ALLOC_GFX", bucket, gfxMain, gfxThread);
-    AddFixedAllocator(gfx, gfxMain, gfxThread);
-    for (MemLabelIdentifier id : gfxLabels)
-        BindLabel(id, gfx, kMemGfxThreadId);
-    BindLabel(kMemGfxThreadId, gfxThread);
-
-    struct PairSettings
-    {
-        const char* name;
-        const char* mainName;
-        const char* threadName;
-        uint32_t mainPoolSize;
-        uint32_t threadPoolSize;
-        MemLabelIdentifier labels[3];
-    };
-    const PairSettings pairs[] = {
-        { "ALLOC_CACHEOBJECTS", "ALLOC_CACHEOBJECTS_MAIN", "ALLOC_CACHEOBJECTS_THREAD", 8 * kMiB, 2 * kMiB, { kMemTextureCacheId, kMemSerializationId, kMemFileId } },
-        { "ALLOC_TYPETREE", "ALLOC_TYPETREE_MAIN", "ALLOC_TYPETREE_THREAD", 4 * kMiB, 1 * kMiB, { kMemTypeTreeId, 0, 0 } },
-    };
-    for (const PairSettings& settings : pairs)
-    {
-        Heap* main = CreateInPreallocatedBlock<Heap>(settings.mainPoolSize, 0, false, nullptr, settings.mainName);
-        Heap* thread = CreateInPreallocatedBlock<Heap>(settings.threadPoolSize, 0, true, nullptr, settings.threadName);
-        HeapPair* pair = CreateInPreallocatedBlock<HeapPair>(settings.name, bucket, main, thread);
-        AddFixedAllocator(pair, main, thread);
-        for (MemLabelIdentifier id : settings.labels)
-            if (id != 0)
-                BindLabel(id, pair);
-    }
-
-    Heap* profiler = CreateInPreallocatedBlock<Heap>(4 * kMiB, 0, true, bucket, "ALLOC_PROFILER");
-    AddFixedAllocator(profiler);
-    for (MemLabelIdentifier id : profilerLabels)
-        BindLabel(id, profiler);
-
-    for (MemLabelIdentifier id = 0; id < kMemLabelCount; ++id)
-        if (m_Labels[id].allocator == defaultAllocator)
-            m_Labels[id].correspondingThreadLabel = kMemThreadId;
-    BindLabel(kMemBootstrapId, m_FallbackAllocator);
-}
-
 void MemoryManager::InitializeMainThreadAllocators()
 {
     gSetupMark = gPreallocatedBlockUsed;
@@ -360,7 +228,7 @@ void MemoryManager::InitializeMainThreadAllocators()
     if (!m_IsDebugAllocatorActive)
         InitializeDefaultAllocators();
 
-    m_TempAllocator = CreateInPreallocatedBlock<TLSAllocator<StackAllocator> >("ALLOC_TEMP_THREAD");
+    m_TempAllocator = MemoryManagerDetail::CreateInPreallocatedBlock<TLSAllocator<StackAllocator> >("ALLOC_TEMP_THREAD");
     AddFixedAllocator(m_TempAllocator);
     BindLabel(kMemTempAllocId, m_TempAllocator, kMemTempJobAllocId);
 
@@ -908,7 +776,7 @@ BaseAllocator* MemoryManager::GetAllocator(const MemLabelId& label)
     const int slot = identifier - kFirstCustomMemLabel;
     if (identifier < kFirstCustomMemLabel || slot >= kMaxCustomAllocators)
         return nullptr;
-    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    Mutex::AutoLock lock(m_CustomMutex);
     return GetCustomAllocatorLocked(slot);
 }
 
@@ -916,7 +784,7 @@ MemLabelId MemoryManager::AddCustomAllocator(BaseAllocator* allocator)
 {
     int slot = kMaxCustomAllocators;
     {
-        AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+        Mutex::AutoLock lock(m_CustomMutex);
         if (m_NextFreeCustomAllocatorIndex < kMaxCustomAllocators)
         {
             slot = m_NextFreeCustomAllocatorIndex;
@@ -939,7 +807,7 @@ BaseAllocator* MemoryManager::RemoveCustomAllocator(const MemLabelId& label)
     const int slot = label.identifier - kFirstCustomMemLabel;
     if (label.identifier < kFirstCustomMemLabel || slot >= kMaxCustomAllocators)
         return nullptr;
-    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    Mutex::AutoLock lock(m_CustomMutex);
     BaseAllocator* allocator = GetCustomAllocatorLocked(slot);
     if (allocator == nullptr)
         return nullptr;
@@ -951,7 +819,7 @@ BaseAllocator* MemoryManager::RemoveCustomAllocator(const MemLabelId& label)
 
 int MemoryManager::GetAllocatorCount()
 {
-    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    Mutex::AutoLock lock(m_CustomMutex);
     return m_NumAllocators + m_NumCustomAllocators;
 }
 
@@ -964,7 +832,7 @@ BaseAllocator* MemoryManager::GetAllocatorAtIndex(int index)
     const int slot = index - m_NumAllocators;
     if (slot >= kMaxCustomAllocators)
         return nullptr;
-    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    Mutex::AutoLock lock(m_CustomMutex);
     return GetCustomAllocatorLocked(slot);
 }
 
@@ -978,7 +846,7 @@ BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* pointer)
     if (m_FallbackAllocator->Contains(pointer))
         return m_FallbackAllocator;
     {
-        AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+        Mutex::AutoLock lock(m_CustomMutex);
         for (int slot = 0; slot < kMaxCustomAllocators; ++slot)
         {
             BaseAllocator* allocator = GetCustomAllocatorLocked(slot);
@@ -1037,7 +905,7 @@ void MemoryManager::ForEachAllocator(Visitor&& visit)
         visit(*m_BucketAllocator);
     for (int i = 0; i < m_NumAllocators; ++i)
         visit(*m_Allocators[i]);
-    AllocatorMutex::AutoLock lock(m_CustomAllocatorMutex);
+    Mutex::AutoLock lock(m_CustomMutex);
     for (int slot = 0; slot < kMaxCustomAllocators; ++slot)
         if (BaseAllocator* allocator = GetCustomAllocatorLocked(slot))
             visit(*allocator);
@@ -1055,56 +923,6 @@ size_t MemoryManager::GetTotalReservedMemory()
     size_t total = 0;
     ForEachAllocator([&](BaseAllocator& allocator) { total += allocator.GetReservedMemorySize(); });
     return total;
-}
-
-void MemoryManager::OutOfMemoryError(size_t size, size_t alignment, const MemLabelId& label, int line, const char* file)
-{
-    const size_t kLargeBufferSize = 32768;
-    char smallBuffer[512];
-    char* largeBuffer = static_cast<char*>(malloc_internal(kLargeBufferSize, 16, kMemTempAlloc, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
-    char* buffer = largeBuffer != nullptr ? largeBuffer : smallBuffer;
-    const size_t bufferSize = largeBuffer != nullptr ? kLargeBufferSize : sizeof(smallBuffer);
-
-    const int written = snprintf(buffer, bufferSize,
-        "Could not allocate memory: System out of memory!\nTrying to allocate: %zuB with %zu alignment. MemoryLabel: %s\nAllocation happened at: Line:%d in %s\n",
-        size, alignment, GetMemcatName(label), line, file != nullptr ? file : "");
-    if (written < 0 || size_t(written) >= bufferSize)
-    {
-        static const char kShortReport[] = "Could not allocate memory: System out of memory!\n";
-        printf_console("%s", kShortReport);
-        DebugStringToFile(kShortReport, __FILE__, __LINE__, -1, kError | kFatal | kCriticalError);
-    }
-    else
-    {
-        size_t used = size_t(written);
-        if (largeBuffer != nullptr && bufferSize - used > 16)
-        {
-            used += size_t(snprintf(buffer + used, bufferSize - used, "Memory overview\n\n"));
-            // Every custom slot is visited: a used slot may lie beyond the
-            // count of used slots.
-            const int count = m_NumAllocators + kMaxCustomAllocators;
-            for (int index = 0; index < count; ++index)
-            {
-                BaseAllocator* allocator = GetAllocatorAtIndex(index);
-                if (allocator == nullptr)
-                    continue;
-                char allocatorLine[256];
-                const int lineLength = snprintf(allocatorLine, sizeof(allocatorLine), "[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n",
-                    allocator->GetName(), allocator->GetAllocatedMemorySize(), allocator->GetPeakAllocatedMemorySize(), allocator->GetReservedMemorySize());
-                if (lineLength < 0 || size_t(lineLength) >= sizeof(allocatorLine))
-                    continue;
-                if (size_t(lineLength) >= bufferSize - used)
-                    break;
-                memcpy(buffer + used, allocatorLine, size_t(lineLength) + 1);
-                used += size_t(lineLength);
-            }
-        }
-        printf_console("%s", buffer);
-        DebugStringToFile(buffer, __FILE__, __LINE__, -1, kError | kFatal | kCriticalError);
-    }
-
-    if (largeBuffer != nullptr)
-        free_alloc_internal(largeBuffer, kMemTempAlloc);
 }
 
 void* MemoryManager::LowLevelAllocate(size_t size)

@@ -5,9 +5,9 @@
 // them, labels from 156 on to custom allocators. Until the allocators are set
 // up (and again after the main thread's clean-up) a fallback heap serves all.
 
-#include "Runtime/Allocator/AllocatorLocks.h"
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Core/Callbacks/CallbackArray.h"
+#include "Runtime/Threads/Mutex.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -200,7 +200,7 @@ private:
     uintptr_t m_CustomAllocators[kMaxCustomAllocators];
     int m_NextFreeCustomAllocatorIndex;
     int m_NumCustomAllocators;
-    mutable AllocatorMutex m_CustomAllocatorMutex;
+    mutable Mutex m_CustomMutex;
 
     bool m_IsActive;
     bool m_IsInitializedMainThread;

@@ -3,14 +3,14 @@
 // and the start of every live block recorded in a sparse bit table over the
 // address space: ownership answers are exact and all blocks can be walked.
 //
-// One table per 4 GiB range (five range slots; slot 0 is the range below
-// 4 GiB). Levels, by address bits: 25-31 (128 entries), 18-24 (128),
+// One table per 4 GiB range (64 range slots; slot 0 is the range below
+// 4 GiB, a block in a range beyond the other 63 fails its allocation). Levels, by address bits: 25-31 (128 entries), 18-24 (128),
 // 13-17 (32), leaf 9-12 (16 words); a leaf word's bit (address bits 4-8) is
 // set for a live user pointer on that 16-byte granule. Tables come from
 // system memory when first needed and go back when their count drops to 0.
 
-#include "Runtime/Allocator/AllocatorLocks.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Threads/Mutex.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -79,5 +79,5 @@ private:
     void FreeTable(Table* table);
 
     RangeSlot m_Slots[kRangeSlots];
-    mutable AllocatorMutex m_Mutex;
+    mutable Mutex m_Mutex;
 };

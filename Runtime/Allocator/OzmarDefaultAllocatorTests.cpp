@@ -1,9 +1,12 @@
 #include "Runtime/Allocator/OzmarDefaultAllocator.h"
 
 #include "Runtime/Allocator/LowLevelAllocator.h"
+#include "Runtime/Allocator/OzmarDefaultAllocatorImpl.h"
 #include "Runtime/Testing/TemplatedTest.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Utilities/dynamic_array.h"
+
+#include <sys/mman.h>
 
 #include <algorithm>
 
@@ -56,8 +59,100 @@ namespace
     }
 }
 
+namespace
+{
+    const uintptr_t kRangeSize = uintptr_t(1) << 32;
+    const int kSpreadRanges = 65;
+    // Every range above 4 GiB has a slot of its own while slots last; the
+    // first slot is kept for the range below.
+    const int kTrackedRanges = 63;
+
+    // A low-level allocator whose blocks lie in distinct 4 GiB ranges: one
+    // inaccessible reservation, one page made usable at each range's start.
+    struct SpreadLowLevelAllocator
+    {
+        static char* s_Base;
+        static int s_Handed;
+        static int s_Freed;
+
+        static bool Reserve()
+        {
+            const size_t size = (kSpreadRanges + 1) * kRangeSize;
+            void* reservation = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (reservation == MAP_FAILED)
+                return false;
+            s_Reservation = reservation;
+            s_Base = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(reservation) + kRangeSize - 1) & ~(kRangeSize - 1));
+            s_Handed = 0;
+            s_Freed = 0;
+            return true;
+        }
+
+        static void Release()
+        {
+            munmap(s_Reservation, (kSpreadRanges + 1) * kRangeSize);
+        }
+
+        static char* RangeStart(int range) { return s_Base + range * kRangeSize; }
+
+        static void* Malloc(size_t size)
+        {
+            if (s_Handed == kSpreadRanges || size > 4096)
+                return nullptr;
+            char* block = RangeStart(s_Handed++);
+            return mprotect(block, 4096, PROT_READ | PROT_WRITE) == 0 ? block : nullptr;
+        }
+
+        static void* Realloc(void*, size_t, size_t) { return nullptr; }
+        static void Free(void*, size_t) { ++s_Freed; }
+
+    private:
+        static void* s_Reservation;
+    };
+
+    char* SpreadLowLevelAllocator::s_Base = nullptr;
+    int SpreadLowLevelAllocator::s_Handed = 0;
+    int SpreadLowLevelAllocator::s_Freed = 0;
+    void* SpreadLowLevelAllocator::s_Reservation = nullptr;
+}
+
 UNIT_TEST_SUITE(OzmarDefaultAllocator)
 {
+    TEST(RangeSlots_QueriesClaimNone_AndABlockThatCannotBeTrackedFailsItsAllocation)
+    {
+        CHECK(SpreadLowLevelAllocator::Reserve());
+        {
+            OzmarDefaultAllocator<SpreadLowLevelAllocator> allocator("SpreadTestAlloc");
+            // Asking about every range first must leave all slots free.
+            for (int range = 0; range < kSpreadRanges; ++range)
+                CHECK(!allocator.Contains(SpreadLowLevelAllocator::RangeStart(range) + 16));
+
+            void* blocks[kSpreadRanges];
+            for (int range = 0; range < kSpreadRanges; ++range)
+            {
+                if (range >= kTrackedRanges)
+                    ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Using memoryadresses from more than 16GB of memory");
+                blocks[range] = allocator.Allocate(64, 16);
+            }
+            for (int range = 0; range < kSpreadRanges; ++range)
+            {
+                const bool tracked = range < kTrackedRanges;
+                CHECK_EQUAL(tracked, blocks[range] != nullptr);
+                CHECK_EQUAL(tracked, blocks[range] != nullptr && allocator.Contains(blocks[range]));
+            }
+            // The refused blocks went straight back to the system.
+            CHECK_EQUAL(kSpreadRanges - kTrackedRanges, SpreadLowLevelAllocator::s_Freed);
+            CHECK_EQUAL(uint64_t(kTrackedRanges * 64), uint64_t(allocator.GetAllocatedMemorySize()));
+
+            for (int range = 0; range < kTrackedRanges; ++range)
+                allocator.Deallocate(blocks[range]);
+            CHECK_EQUAL(kSpreadRanges, SpreadLowLevelAllocator::s_Freed);
+            CHECK_EQUAL(uint64_t(0), uint64_t(allocator.GetAllocatedMemorySize()));
+            allocator.WalkAllocations(NoAllocationsCallback, nullptr, nullptr);
+        }
+        SpreadLowLevelAllocator::Release();
+    }
+
     TEMPLATED_TEST(AllocateAndDeallocate, LowLevelAllocator)
     {
         OzmarDefaultAllocator<T> testAlloc("TestAlloc");

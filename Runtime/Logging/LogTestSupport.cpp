@@ -128,6 +128,75 @@ ChildProcessResult RunInChildProcess(void (*function)(void* userData), void* use
 
 namespace
 {
+    struct ExecArguments
+    {
+        const char* path;
+        char* const* argv;
+        char* const* envp;
+    };
+
+    // Runs in the forked child: only exec, which is safe after a fork of a
+    // threaded process; everything it needs was built before the fork.
+    void ExecInChild(void* userData)
+    {
+        const ExecArguments& exec = *static_cast<const ExecArguments*>(userData);
+        execve(exec.path, exec.argv, exec.envp);
+        static const char kFailed[] = "exec failed\n";
+        ssize_t ignored = write(STDERR_FILENO, kFailed, sizeof(kFailed) - 1);
+        (void)ignored;
+        _exit(126);
+    }
+}
+
+ChildProcessResult RunExecutable(const std::string& path, const std::vector<std::string>& arguments,
+    const std::vector<std::pair<std::string, std::string> >& environment)
+{
+    std::vector<std::string> argumentTexts;
+    argumentTexts.push_back(path);
+    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+
+    std::vector<std::string> environmentTexts;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+    {
+        const std::string text = *variable;
+        bool replaced = false;
+        for (const auto& change : environment)
+            replaced = replaced || text.compare(0, change.first.size() + 1, change.first + "=") == 0;
+        if (!replaced)
+            environmentTexts.push_back(text);
+    }
+    for (const auto& change : environment)
+    {
+        if (!change.second.empty())
+            environmentTexts.push_back(change.first + "=" + change.second);
+    }
+
+    std::vector<char*> argv;
+    for (std::string& text : argumentTexts)
+        argv.push_back(&text[0]);
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& text : environmentTexts)
+        envp.push_back(&text[0]);
+    envp.push_back(nullptr);
+
+    ExecArguments exec = { path.c_str(), argv.data(), envp.data() };
+    return RunInChildProcess(ExecInChild, &exec);
+}
+
+std::string GetExecutableFolder()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return std::string();
+    const std::string executable(path, size_t(length));
+    const size_t slash = executable.rfind('/');
+    return slash == std::string::npos ? std::string() : executable.substr(0, slash);
+}
+
+namespace
+{
     int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
     {
         remove(path);

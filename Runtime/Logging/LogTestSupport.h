@@ -3,6 +3,7 @@
 // process or in a forked child (for records that end the process).
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Sends standard output to a temporary file for its lifetime.
@@ -35,6 +36,16 @@ struct ChildProcessResult
 // Runs function(userData) in a forked child without core dumps and with its
 // console captured; the child exits with 0 when the function returns.
 ChildProcessResult RunInChildProcess(void (*function)(void* userData), void* userData);
+
+// Runs the program at path with the arguments (after its name) and this
+// process's environment changed by the given variables ("" unsets one), as a
+// child without core dumps; its standard output and error are captured.
+ChildProcessResult RunExecutable(const std::string& path, const std::vector<std::string>& arguments,
+    const std::vector<std::pair<std::string, std::string> >& environment = {});
+
+// The folder of the running executable ("" when unknown), where the build
+// puts the player and the test executable side by side.
+std::string GetExecutableFolder();
 
 // A fresh folder under /tmp, removed with everything in it at the end.
 class ScopedTemporaryFolder

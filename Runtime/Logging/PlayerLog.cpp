@@ -2,6 +2,7 @@
 
 #include "Runtime/Bootstrap/BootConfig.h"
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogPlatformSeams.h"
 #include "Runtime/Utilities/Argv.h"
@@ -9,6 +10,7 @@
 #include "Runtime/VirtualFileSystem/ApplicationFolders.h"
 #include "Runtime/VirtualFileSystem/FileUtilities.h"
 
+#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,6 +19,7 @@
 namespace
 {
     const int kLogFileFailureExitCode = 127;
+    const char kLoggingToStandardOutput[] = "Logging to standard output instead.\n";
     // Two short lines; anything far larger is not an "app.info" worth reading.
     const uint64_t kMaxAppInfoBytes = 64 * 1024;
 
@@ -163,8 +166,22 @@ core::string TrySetupLogFile()
             MoveReplaceFile(result, GetPreviousPlayerConsoleLogPath());
     }
 
-    if (!LogOutputToSpecificFile(result.c_str(), HasARGV(Text("appendlog"))) && logFileRequested)
-        ExitBecause("Unable to open log file, exiting.\n");
+    if (!LogOutputToSpecificFile(result.c_str(), HasARGV(Text("appendlog"))))
+    {
+        // The file actually tried ("OZMAR_LOG_FILE" replaces the chosen one),
+        // and why the system refused it.
+        const int reason = errno;
+        const core::string tried(GetConsoleLogPath(), kMemTempAlloc);
+        const core::string line = Format("Unable to open log file %s: %s\n", tried.c_str(), strerror(reason));
+        print_realstdout(line.c_str(), line.size());
+        if (logFileRequested)
+            ExitBecause("Unable to open log file, exiting.\n");
+        // The console stays on standard output; say so instead of naming a
+        // file that holds nothing.
+        CloseConsole();
+        result.clear();
+        print_realstdout(kLoggingToStandardOutput, strlen(kLoggingToStandardOutput));
+    }
 
     if (HasARGV(Text("cleanedLogFile")) && !TrySetupCleanedLogFile())
         ExitBecause("Unable to open cleaned log file, exiting.\n");

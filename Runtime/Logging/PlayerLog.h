@@ -9,7 +9,7 @@
 // "-appendlog" keeps the former contents, "-cleanedLogFile <path>" adds a
 // log without traces and locations, and "OZMAR_LOG_FILE" replaces whichever
 // path was chosen. A requested file that cannot be opened ends the process
-// with exit status 127.
+// with exit status 127, after a line that names it and the system's reason.
 
 #include "Runtime/Core/Containers/StringFwd.h"
 
@@ -19,7 +19,8 @@ core::string GetStringFromEnv(const char* name);
 core::string GetCustomLogFile();
 
 // Chooses and opens the player log and the cleaned log; returns the chosen
-// log path ("" for standard output).
+// log path ("" for standard output, also when the default place cannot be
+// opened: that is said on standard output with the path and the reason).
 core::string TrySetupLogFile();
 bool TrySetupCleanedLogFile();
 

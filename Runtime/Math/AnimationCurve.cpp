@@ -276,23 +276,57 @@ T AnimationCurveTpl<T>::FillConstantCache(Cache& cache, float start, float end, 
 }
 
 template<class T>
-T AnimationCurveTpl<T>::Evaluate(float t, Cache* cache) const
+bool AnimationCurveTpl<T>::EvaluateWithoutSearch(Cache& cache, float t, T& value) const
 {
     const int count = GetKeyCount();
     if (count == 1)
-        return m_Curve[0].value;
+    {
+        value = m_Curve[0].value;
+        return true;
+    }
+    if (t >= cache.segmentStart && t < cache.segmentEnd)
+    {
+        value = EvaluateCached(cache, t);
+        return true;
+    }
+    // Ends that are not finite leave no segment to wrap or clamp into.
+    if (count == 0 || !IsFinite(m_Curve[0].time) || !IsFinite(m_Curve[count - 1].time))
+    {
+        value = Zero<T>();
+        return true;
+    }
+    return false;
+}
 
+template<class T>
+T AnimationCurveTpl<T>::EvaluateSegment(Cache& cache, float wrapped, float t, float offset) const
+{
+    int lhs, rhs;
+    FindIndexForSampling(cache, wrapped, lhs, rhs);
+    // Bezier segments have no polynomial form; the cache keeps what it held.
+    if (IsWeightedSegment(m_Curve[lhs], m_Curve[rhs]))
+    {
+        T value;
+        EvaluateWithoutCache(t, value);
+        return value;
+    }
+    // The offset shifts the segment by whole periods, so later samples of
+    // the same repetition hit the cache.
+    CalculateCacheData(cache, lhs, rhs, offset);
+    return EvaluateCached(cache, t);
+}
+
+template<class T>
+T AnimationCurveTpl<T>::Evaluate(float t, Cache* cache) const
+{
     Cache& c = cache != nullptr ? *cache : m_EvalCache;
-    if (t >= c.segmentStart && t < c.segmentEnd)
-        return EvaluateCached(c, t);
+    T value;
+    if (EvaluateWithoutSearch(c, t, value))
+        return value;
 
-    if (count == 0)
-        return Zero<T>();
+    const int count = GetKeyCount();
     const float first = m_Curve[0].time;
     const float last = m_Curve[count - 1].time;
-    if (!IsFinite(first) || !IsFinite(last))
-        return Zero<T>();
-
     float wrapped = t;
     float offset = 0.0f;
     if (t >= last)
@@ -301,7 +335,6 @@ T AnimationCurveTpl<T>::Evaluate(float t, Cache* cache) const
             return FillConstantCache(c, last, kInfinity, m_Curve[count - 1].value);
         if (m_PostInfinity != kInternalWrapModeRepeat)
         {
-            T value;
             EvaluateWithoutCache(t, value);
             return value;
         }
@@ -316,7 +349,6 @@ T AnimationCurveTpl<T>::Evaluate(float t, Cache* cache) const
             return FillConstantCache(c, ClampedSegmentStart(t), first, m_Curve[0].value);
         if (m_PreInfinity != kInternalWrapModeRepeat)
         {
-            T value;
             EvaluateWithoutCache(t, value);
             return value;
         }
@@ -324,52 +356,25 @@ T AnimationCurveTpl<T>::Evaluate(float t, Cache* cache) const
         wrapped = (t - first) - std::floor((t - first) / length) * length + first;
         offset = t - wrapped;
     }
-
-    int lhs, rhs;
-    FindIndexForSampling(c, wrapped, lhs, rhs);
-    // Bezier segments have no polynomial form; the cache keeps what it held.
-    if (IsWeightedSegment(m_Curve[lhs], m_Curve[rhs]))
-    {
-        T value;
-        EvaluateWithoutCache(t, value);
-        return value;
-    }
-    // The offset shifts the segment by whole periods, so later samples of
-    // the same repetition hit the cache.
-    CalculateCacheData(c, lhs, rhs, offset);
-    return EvaluateCached(c, t);
+    return EvaluateSegment(c, wrapped, t, offset);
 }
 
 template<class T>
 T AnimationCurveTpl<T>::EvaluateClamp(float t, Cache* cache) const
 {
-    const int count = GetKeyCount();
-    if (count == 1)
-        return m_Curve[0].value;
-
     Cache& c = cache != nullptr ? *cache : m_ClampEvalCache;
-    if (t >= c.segmentStart && t < c.segmentEnd)
-        return EvaluateCached(c, t);
+    T value;
+    if (EvaluateWithoutSearch(c, t, value))
+        return value;
 
-    if (count == 0)
-        return Zero<T>();
+    const int count = GetKeyCount();
     const float first = m_Curve[0].time;
     const float last = m_Curve[count - 1].time;
     if (t > last)
         return FillConstantCache(c, last, kInfinity, m_Curve[count - 1].value);
     if (t < first)
         return FillConstantCache(c, ClampedSegmentStart(t), first, m_Curve[0].value);
-
-    int lhs, rhs;
-    FindIndexForSampling(c, t, lhs, rhs);
-    if (IsWeightedSegment(m_Curve[lhs], m_Curve[rhs]))
-    {
-        T value;
-        EvaluateWithoutCache(t, value);
-        return value;
-    }
-    CalculateCacheData(c, lhs, rhs, 0.0f);
-    return EvaluateCached(c, t);
+    return EvaluateSegment(c, t, t, 0.0f);
 }
 
 template<class T>

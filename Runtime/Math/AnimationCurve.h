@@ -249,6 +249,11 @@ public:
 private:
     T EvaluateCached(const Cache& cache, float t) const;
     T FillConstantCache(Cache& cache, float start, float end, const T& value) const;
+    // What Evaluate and EvaluateClamp share: one key, a cache hit, no keys or
+    // end times that are not finite answer without a search (true, value set).
+    bool EvaluateWithoutSearch(Cache& cache, float t, T& value) const;
+    // The segment holding wrapped, evaluated at t (wrapped + offset).
+    T EvaluateSegment(Cache& cache, float wrapped, float t, float offset) const;
 };
 
 typedef KeyframeTpl<float> Keyframe;

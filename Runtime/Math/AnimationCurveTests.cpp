@@ -412,8 +412,16 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
 
     TEST(NonFiniteKeysAndTimes_GiveZeroNaNOrTheHeldValue)
     {
-        AnimationCurve infinite = CurveOfKeys({ Keyframe(0, 3), Keyframe(kInfinity, 1) });
-        CHECK_EQUAL(0.0f, infinite.Evaluate(0.5f));
+        // Both evaluations refuse end times that are not finite.
+        for (const float end : { kInfinity, kNaN })
+        {
+            AnimationCurve infinite = CurveOfKeys({ Keyframe(0, 3), Keyframe(end, 1) });
+            CHECK_EQUAL(0.0f, infinite.Evaluate(0.5f));
+            CHECK_EQUAL(0.0f, infinite.EvaluateClamp(0.5f));
+        }
+        AnimationCurve infiniteStart = CurveOfKeys({ Keyframe(-kInfinity, 3), Keyframe(1, 1) });
+        CHECK_EQUAL(0.0f, infiniteStart.Evaluate(0.5f));
+        CHECK_EQUAL(0.0f, infiniteStart.EvaluateClamp(0.5f));
 
         const AnimationCurve curve = CurveOfKeys({ Keyframe(0, 3), Keyframe(1, 1) });
         CHECK(IsNAN(curve.Evaluate(kNaN)));

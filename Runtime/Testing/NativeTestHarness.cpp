@@ -58,6 +58,108 @@ namespace
         return unknown;
     }
 
+    // The per-test time limit's bounds in seconds: a day is far past any
+    // test, and keeps the watchdog's arithmetic well inside an int.
+    const int kDefaultTimeoutSeconds = 300;
+    const int kMaxTimeoutSeconds = 24 * 60 * 60;
+
+    const char kUsage[] =
+        "Usage: NativeTests [switches]\n"
+        "Runs the built-in test suites; without a switch the unit, integration and regression tests.\n"
+        "  -runNativeTests [filter...]        run the tests matching the filters (Suite., .Test, Suite.Test or a\n"
+        "                                     substring, case-insensitive); with a filter every category\n"
+        "  -listNativeTests [filter...]       list the matching tests instead\n"
+        "  -nativeTestsCategory <name...>     only these categories: unit, integration, performance, stress, regression\n"
+        "  -nativeTestsSummaryOnly            report failures and the summary only\n"
+        "  -dontReportPerformanceData         leave out the performance figures\n"
+        "  -nativeTestsSourcePrefix <folder>  only tests from that source folder (\"./Runtime/Core/\")\n"
+        "  -nativeTestsRequireTests           fail when no test is selected\n"
+        "  -nativeTestsTimeout <seconds>      abort a test that runs longer (1 to 86400; default 300)\n"
+        "  -nativeTestsSuiteCounts            print the number of tests per suite\n"
+        "  --help                             this text\n"
+        "Exit status: 0 all selected tests passed, 1 a test failed or none was selected under\n"
+        "-nativeTestsRequireTests, 2 a switch or value is not understood.\n";
+
+    bool IsHelpRequest(const char* argument)
+    {
+        return strcmp(argument, "--help") == 0 || strcmp(argument, "-help") == 0 || strcmp(argument, "-h") == 0;
+    }
+
+    bool HelpRequested()
+    {
+        for (int i = 1; i < GetArgc(); ++i)
+        {
+            if (IsHelpRequest(GetArgv()[i]))
+                return true;
+        }
+        return false;
+    }
+
+    bool IsKnownCategory(const core::string& name)
+    {
+        for (const char* category : Testing::gAllTestCategories)
+        {
+            if (strcasecmp(name.c_str(), category) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Every category given must be one the runner knows: a misspelt one
+    // would otherwise select nothing and pass.
+    bool ReportUnknownCategories()
+    {
+        if (!HasARGV("nativeTestsCategory"))
+            return false;
+        const std::vector<core::string> categories = GetValuesForARGV("nativeTestsCategory");
+        bool unknown = categories.empty();
+        if (categories.empty())
+            fprintf(stderr, "NativeTests: -nativeTestsCategory needs a category name\n");
+        for (const core::string& category : categories)
+        {
+            if (!IsKnownCategory(category))
+            {
+                fprintf(stderr, "NativeTests: unknown category '%s'\n", category.c_str());
+                unknown = true;
+            }
+        }
+        if (unknown)
+            fprintf(stderr, "NativeTests: valid categories: unit, integration, performance, stress, regression\n");
+        return unknown;
+    }
+
+    // The whole value must be a decimal number inside [minimum, maximum].
+    bool ParseBoundedInteger(const core::string& text, int minimum, int maximum, int& value)
+    {
+        if (text.empty() || text.size() > 10)
+            return false;
+        long long parsed = 0;
+        for (char c : text)
+        {
+            if (!isdigit(static_cast<unsigned char>(c)))
+                return false;
+            parsed = parsed * 10 + (c - '0');
+        }
+        if (parsed < minimum || parsed > maximum)
+            return false;
+        value = static_cast<int>(parsed);
+        return true;
+    }
+
+    // The per-test time limit, or false (said on standard error) when the
+    // value is not a number of seconds in range.
+    bool ChooseTimeout(int& seconds)
+    {
+        seconds = kDefaultTimeoutSeconds;
+        if (!HasARGV("nativeTestsTimeout"))
+            return true;
+        const core::string text = GetFirstValueForARGV("nativeTestsTimeout");
+        if (ParseBoundedInteger(text, 1, kMaxTimeoutSeconds, seconds))
+            return true;
+        fprintf(stderr, "NativeTests: -nativeTestsTimeout '%s' is not a whole number of seconds from 1 to %d\n", text.c_str(), kMaxTimeoutSeconds);
+        return false;
+    }
+
     // The shard's source folder ("./Runtime/Core/"), on top of the filter.
     class SourcePrefix
     {
@@ -217,8 +319,20 @@ namespace
 
 int RunNativeTestHarness()
 {
-    if (ReportUnknownSwitches())
+    if (HelpRequested())
+    {
+        fputs(kUsage, stdout);
+        return 0;
+    }
+    int timeoutSeconds = kDefaultTimeoutSeconds;
+    const bool unknownSwitches = ReportUnknownSwitches();
+    const bool unknownCategories = ReportUnknownCategories();
+    const bool badTimeout = !ChooseTimeout(timeoutSeconds);
+    if (unknownSwitches || unknownCategories || badTimeout)
+    {
+        fprintf(stderr, "NativeTests: --help lists the switches\n");
         return 2;
+    }
 
     Testing::g_IsRunningNativeTests = true;
     Testing::ParametricTestBase::CreateAllTestInstances();
@@ -252,8 +366,7 @@ int RunNativeTestHarness()
         return 0;
     }
 
-    const int timeoutSeconds = atoi(GetFirstValueForARGV("nativeTestsTimeout").c_str());
-    HarnessWatchdog watchdog(timeoutSeconds > 0 ? timeoutSeconds : 300);
+    HarnessWatchdog watchdog(timeoutSeconds);
 
     const bool summaryOnly = HasARGV("nativeTestsSummaryOnly");
     PlatformSpecificPreTestSetup();
@@ -271,14 +384,13 @@ int RunNativeTestHarness()
 
     if (failedTests != 0)
         printf_console("%i failures!\n", failedTests);
+    else if (testsRun == 0)
+        printf_console("No test ran: no test matched the selection.\n");
     else
         printf_console("All OK\n");
     SetLogEntryHandler(nullptr);
 
     if (testsRun == 0 && HasARGV("nativeTestsRequireTests"))
-    {
-        fprintf(stderr, "NativeTests: no test matched the selection\n");
         return 1;
-    }
     return failedTests != 0 ? 1 : 0;
 }

@@ -6,7 +6,8 @@
 // per-suite test counts.
 
 // Reads the command line set up with SetupArgv. Returns the process exit
-// status: 0 when every selected test passed (or only a listing was asked
-// for), 1 when a test failed or nothing matched a shard that requires tests,
-// 2 on an unknown switch.
+// status: 0 when every selected test passed (or only a listing or the usage
+// was asked for), 1 when a test failed or nothing matched a shard that
+// requires tests, 2 on an unknown switch or category or a time limit that is
+// not a number of seconds in range (said on standard error).
 int RunNativeTestHarness();

@@ -2,45 +2,17 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Math/FloatConversion.h"
+#include "Runtime/Math/Random/Rand.h"
 
 #include <string.h>
 
 namespace
 {
-    // Marsaglia's xorshift128.
-    class XorShift128
+    uint64_t Next64(Rand& random)
     {
-    public:
-        explicit XorShift128(uint32_t seed)
-        {
-            m_X = seed;
-            m_Y = m_X * 1812433253u + 1u;
-            m_Z = m_Y * 1812433253u + 1u;
-            m_W = m_Z * 1812433253u + 1u;
-        }
-
-        uint32_t Next()
-        {
-            const uint32_t t = m_X ^ (m_X << 11);
-            m_X = m_Y;
-            m_Y = m_Z;
-            m_Z = m_W;
-            m_W = m_W ^ (m_W >> 19) ^ t ^ (t >> 8);
-            return m_W;
-        }
-
-        uint64_t Next64()
-        {
-            const uint64_t high = Next();
-            return (high << 32) | Next();
-        }
-
-    private:
-        uint32_t m_X;
-        uint32_t m_Y;
-        uint32_t m_Z;
-        uint32_t m_W;
-    };
+        const uint64_t high = random.Get();
+        return (high << 32) | random.Get();
+    }
 }
 
 float NextValue(float x)
@@ -55,39 +27,39 @@ float NextValue(float x)
 
 void FillPerformanceTestData(float* dst, unsigned int count, float min, float max, unsigned int seed)
 {
-    XorShift128 random(seed);
+    Rand random(seed);
     const float end = NextValue(max);
     for (unsigned int i = 0; i < count; ++i)
     {
-        const float f = static_cast<float>(random.Next() & 0x7FFFFFu) * (1.0f / 8388607.0f);
+        const float f = random.GetFloat();
         dst[i] = min * f + (1.0f - f) * end;
     }
 }
 
 void FillPerformanceTestData(uint64_t* dst, unsigned int count, unsigned int seed)
 {
-    XorShift128 random(seed);
+    Rand random(seed);
     for (unsigned int i = 0; i < count; ++i)
-        dst[i] = random.Next64();
+        dst[i] = Next64(random);
 }
 
 void FillPerformanceTestData(uint8_t* dst, unsigned int count, unsigned int seed)
 {
-    XorShift128 random(seed);
+    Rand random(seed);
     for (unsigned int i = 0; i < count; ++i)
-        dst[i] = static_cast<uint8_t>(random.Next());
+        dst[i] = static_cast<uint8_t>(random.Get());
 }
 
 template<typename T>
 void FillPerformanceTestDataInt(T* dst, unsigned int count, uint64_t min, uint64_t max, unsigned int seed)
 {
-    XorShift128 random(seed);
+    Rand random(seed);
     const uint64_t end = max + 1;
     // Only [0, 2^64 - 1] wraps max + 1 round to min: every value is in range.
     const bool fullRange = end == min && max >= min;
     for (unsigned int i = 0; i < count; ++i)
     {
-        const uint64_t r = random.Next64();
+        const uint64_t r = Next64(random);
         uint64_t value;
         if (min < end)
             value = min + r % (end - min);

@@ -2,10 +2,10 @@
 
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Math/Random/Rand.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <string.h>
-#include <mutex>
 
 namespace
 {
@@ -17,7 +17,7 @@ namespace
     // state and hand out the same identifier.
     struct GUIDGenerator
     {
-        std::mutex mutex;
+        Mutex mutex;
         Rand rand;
 
         GUIDGenerator() { rand.RandomizeState(); }
@@ -34,7 +34,7 @@ void OzmarGUID::Init()
 {
     GUIDGenerator& generator = GetGUIDGenerator();
     {
-        std::lock_guard<std::mutex> lock(generator.mutex);
+        Mutex::AutoLock lock(generator.mutex);
         data[0] = generator.rand.Get();
         data[1] = generator.rand.Get();
         data[2] = generator.rand.Get();

@@ -9,6 +9,7 @@
 
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Utilities/Hash128.h"
+#include "Runtime/Utilities/algorithm_utility.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <stddef.h>
@@ -135,22 +136,8 @@ public:
     const T* find(const Hash128& hash) const
     {
         sort();
-        const T* first = m_Data.begin();
-        size_t count = m_Data.size();
-        while (count > 0)
-        {
-            const size_t half = count / 2;
-            const T* const middle = first + half;
-            if (SortedHashLess(m_Hasher(*middle), hash))
-            {
-                first = middle + 1;
-                count -= half + 1;
-            }
-            else
-            {
-                count = half;
-            }
-        }
+        const T* const first = LowerBound(m_Data.begin(), m_Data.size(), hash,
+            [this](const T& element, const Hash128& key) { return SortedHashLess(m_Hasher(element), key); });
         if (first != m_Data.end() && !SortedHashLess(hash, m_Hasher(*first)))
             return first;
         return m_Data.end();

@@ -1,7 +1,8 @@
 #include "Runtime/Utilities/TextUtilities.h"
 
+#include "Runtime/Core/Containers/hash_functions.h"
+
 #include <string.h>
-#include <xxhash.h>
 
 namespace ByteOrderMark
 {
@@ -60,5 +61,5 @@ void UInt32HexStringGenerator::Set(uint32_t value)
 
 uint32_t ComputeStringHash32(const char* text)
 {
-    return XXH32(text, strlen(text), 0x8F37154Bu);
+    return core::detail::hash_bytes(text, strlen(text));
 }

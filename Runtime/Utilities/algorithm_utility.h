@@ -1,6 +1,7 @@
 #pragma once
 // Small algorithms on sorted ranges.
 
+#include <stddef.h>
 #include <utility>
 
 // Removes the repeats of a range sorted by less, keeping the first of each
@@ -34,4 +35,25 @@ ForwardIt remove_duplicates(ForwardIt first, ForwardIt last, Less less)
         }
     }
     return write;
+}
+
+// The first of count elements from first that is not ordered before key, by
+// less(element, key): the binary search every sorted container shares.
+template<typename Iterator, typename Key, typename Less>
+inline Iterator LowerBound(Iterator first, size_t count, const Key& key, Less less)
+{
+    while (count > 0)
+    {
+        const size_t half = count / 2;
+        if (less(first[half], key))
+        {
+            first += half + 1;
+            count -= half + 1;
+        }
+        else
+        {
+            count = half;
+        }
+    }
+    return first;
 }

@@ -561,3 +561,31 @@ inline void swap(dynamic_array<T, Align>& a, dynamic_array<T, Align>& b)
 {
     a.swap(b);
 }
+
+// Compiled once in dynamic_array_instances.cpp: the instances every other
+// unit would otherwise compile again for itself.
+extern template class dynamic_array<bool>;
+extern template class dynamic_array<char>;
+extern template class dynamic_array<const char*>;
+extern template class dynamic_array<double>;
+extern template class dynamic_array<float>;
+extern template class dynamic_array<int>;
+extern template class dynamic_array<long>;
+extern template class dynamic_array<long long>;
+extern template class dynamic_array<short>;
+extern template class dynamic_array<signed char>;
+extern template class dynamic_array<unsigned char>;
+extern template class dynamic_array<unsigned char*>;
+extern template class dynamic_array<unsigned int>;
+extern template class dynamic_array<unsigned long>;
+extern template class dynamic_array<unsigned short>;
+extern template class dynamic_array<void*>;
+extern template class dynamic_array<float, 16>;
+extern template class dynamic_array<int, 16>;
+extern template class dynamic_array<unsigned int, 16>;
+extern template class dynamic_array<unsigned char, 4>;
+extern template class dynamic_array<unsigned char, 16>;
+extern template class dynamic_array<unsigned char, 32>;
+extern template class dynamic_array<dynamic_array<float> >;
+extern template class dynamic_array<dynamic_array<int> >;
+extern template class dynamic_array<dynamic_array<unsigned int> >;

@@ -6,6 +6,8 @@
 // its two faces. Any insertion may reallocate, so element addresses taken
 // before one are invalid after it.
 
+#include "Runtime/Utilities/algorithm_utility.h"
+
 #include <stddef.h>
 #include <functional>
 #include <memory>
@@ -116,22 +118,7 @@ protected:
     template<typename Key>
     size_t lower_bound_index(const Key& key) const
     {
-        size_t first = 0;
-        size_t count = c.size();
-        while (count > 0)
-        {
-            const size_t half = count / 2;
-            if (m_Compare(c[first + half], key))
-            {
-                first += half + 1;
-                count -= half + 1;
-            }
-            else
-            {
-                count = half;
-            }
-        }
-        return first;
+        return size_t(LowerBound(c.begin(), c.size(), key, m_Compare) - c.begin());
     }
 
     Compare m_Compare;

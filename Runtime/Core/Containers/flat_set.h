@@ -9,6 +9,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Core/Containers/pair.h"
+#include "Runtime/Utilities/algorithm_utility.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <stddef.h>
@@ -152,22 +153,7 @@ namespace core
         template<typename Key>
         const_iterator lower_bound(const Key& key) const
         {
-            const T* first = m_Data.begin();
-            size_t count = m_Data.size();
-            while (count > 0)
-            {
-                const size_t half = count / 2;
-                if (Compare()(first[half], key))
-                {
-                    first += half + 1;
-                    count -= half + 1;
-                }
-                else
-                {
-                    count = half;
-                }
-            }
-            return first;
+            return LowerBound(m_Data.begin(), m_Data.size(), key, Compare());
         }
 
         template<typename Key>

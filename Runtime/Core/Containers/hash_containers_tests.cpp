@@ -5,14 +5,44 @@
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Containers/StringRef.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 #include <stdint.h>
+#include <string.h>
+#include <xxhash.h>
 
 // What the HashMap and HashSet suites leave out: the hash functions' rules,
 // table sizes of reserve and copies below the first table, lookups by view,
 // and labels of nested and string-keyed elements.
 UNIT_TEST_SUITE(HashContainers)
 {
+    // Fixed values of XXH32 with seed 0x8F37154B, and the library itself:
+    // stored hashes of names must not move.
+    TEST(StringHash_KnownAnswers_AreXXH32WithTheEngineSeed)
+    {
+        struct KnownAnswer
+        {
+            const char* text;
+            uint32_t hash;
+        };
+        const KnownAnswer answers[] = {
+            { "", 0x2A9A86B7u },
+            { "a", 0x42D2F101u },
+            { "abc", 0xBE5F11D1u },
+            { "Ozmar", 0x490E5327u },
+            { "The quick brown fox jumps over the lazy dog", 0xBA39D368u },
+            { "0123456789abcdef0123456789abcdef!", 0x88F414D2u },
+        };
+        for (const KnownAnswer& answer : answers)
+        {
+            const size_t length = strlen(answer.text);
+            CHECK_EQUAL(answer.hash, XXH32(answer.text, length, 0x8F37154Bu));
+            CHECK_EQUAL(answer.hash, core::detail::hash_bytes(answer.text, length));
+            CHECK_EQUAL(answer.hash, core::hash<core::string>()(core::string(answer.text)));
+            CHECK_EQUAL(answer.hash, ComputeStringHash32(answer.text));
+        }
+    }
+
     TEST(StringHash_OfStringAndView_AreEqual)
     {
         const char* const texts[] = { "", "a", "First", "a somewhat longer text than the inline buffer holds" };

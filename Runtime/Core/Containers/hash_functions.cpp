@@ -8,7 +8,7 @@ namespace core
     {
         uint32_t hash_bytes(const void* data, size_t size)
         {
-            return XXH32(data, size, 0x8F37154Bu);
+            return XXH32(data, size, kStringHashSeed);
         }
     }
 }

@@ -25,8 +25,12 @@ namespace core
             return a;
         }
 
+        // The engine's standard seed of the text hash.
+        const uint32_t kStringHashSeed = 0x8F37154Bu;
+
         // XXH32 of the bytes with the engine's standard seed; the one hash of
-        // every text key, also outside the containers (Bloom filters).
+        // every text key, also outside the containers (Bloom filters, the
+        // 32-bit string hash).
         uint32_t hash_bytes(const void* data, size_t size);
 
         // The memory profiler calls the 64-bit form directly.

@@ -1,20 +1,19 @@
 #include "Runtime/Core/Containers/hash_set.h"
 
+#include "Runtime/Utilities/BitUtility.h"
+
 namespace core
 {
     namespace hash_set_detail
     {
-        static uint32_t next_power_of_two(uint64_t value)
-        {
-            uint32_t result = 1;
-            while (result < value)
-                result <<= 1;
-            return result;
-        }
-
         uint32_t bucket_count_for(uint64_t elementCount)
         {
-            return next_power_of_two((3 * elementCount + 1) >> 1);
+            // At least one bucket; a count past 2^31 buckets could never be
+            // allocated, and stays the largest 32-bit power of two.
+            const uint64_t wanted = (3 * elementCount + 1) >> 1;
+            if (wanted <= 1)
+                return 1;
+            return wanted > (uint64_t(1) << 31) ? uint32_t(1) << 31 : uint32_t(NextPowerOfTwo64(wanted));
         }
 
         uint32_t shrink_bucket_count(uint32_t elementCount, uint32_t currentBucketCount)

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Format/Format.h"
 
+#include "Runtime/Core/Format/FormatLimits.h"
 #include "Runtime/Core/Format/FormatOutput.h"
 #include "Runtime/Core/Format/NumberConversion.h"
 
@@ -103,17 +104,22 @@ namespace core
             const size_t nameEnd = comma != npos ? comma : (colon != npos ? colon : size);
             const core::string_ref name(text, nameEnd);
             int alignment = 0;
+            bool malformed = false;
             if (comma != npos)
             {
                 const size_t alignmentEnd = colon != npos ? colon : size;
-                alignment = StringToInt(core::string_ref(text + comma + 1, alignmentEnd - comma - 1));
+                const core::string_ref alignmentText(text + comma + 1, alignmentEnd - comma - 1);
+                malformed = IsFormatWidthOutOfRange(alignmentText);
+                alignment = StringToInt(alignmentText);
             }
             const core::string_ref valueFormat = colon != npos ? core::string_ref(text + colon + 1, size - colon - 1) : core::string_ref();
+            // The precision after the format letter falls under the same bound.
+            malformed = malformed || (valueFormat.size() > 1 && IsFormatWidthOutOfRange(valueFormat.substr(1)));
 
-            const int index = FindArgument(name, arguments);
+            const int index = malformed ? -1 : FindArgument(name, arguments);
             if (index < 0)
             {
-                // Unresolved: stays visible as written.
+                // Unresolved or malformed: stays visible as written.
                 format_detail::AppendText(output, "{", 1);
                 format_detail::AppendText(output, placeholder.data(), placeholder.size());
                 format_detail::AppendText(output, "}", 1);

@@ -226,6 +226,29 @@ UNIT_TEST_SUITE(CoreFormatEdgeCases)
             CHECK_EQUAL(row.expected, row.actual);
     }
 
+    // Past 4096 a width or precision makes the placeholder malformed, also
+    // where the number would not fit in an int.
+    TEST(WidthsAndPrecisionsPastTheBound_StayAsWritten)
+    {
+        const core::string wide = core::string(4095, ' ') + "1";
+        const core::string precise = "1." + core::string(4096, '0');
+        const Row rows[] = {
+            { wide.c_str(), core::Format("{0,4096}", 1) },
+            { wide.c_str(), core::Format("{0,+4096}", 1) },
+            { precise.c_str(), core::Format("{0:F4096}", 1) },
+            { "{0,4097}", core::Format("{0,4097}", 1) },
+            { "{0,-4097}", core::Format("{0,-4097}", 1) },
+            { "{0,2147483647}", core::Format("{0,2147483647}", 1) },
+            { "{0,4294967297}", core::Format("{0,4294967297}", 1) },
+            { "{0,-2147483649}", core::Format("{0,-2147483649}", 1) },
+            { "{0:F4097}", core::Format("{0:F4097}", 1) },
+            { "{0:E4294967298}", core::Format("{0:E4294967298}", 1.5) },
+            { "{0,3:D99999999999}|  2", core::Format("{0,3:D99999999999}|{1,3}", 1, 2) },
+        };
+        for (const Row& row : rows)
+            CHECK_EQUAL(row.expected, row.actual);
+    }
+
     TEST(Format_ReturnsTemporaryText_AndFormatToAppends)
     {
         const core::string result = core::Format("{0}-{1}", core::string("left"), core::string_ref("right"));

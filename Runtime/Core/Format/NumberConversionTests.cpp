@@ -1,6 +1,7 @@
 #include "Runtime/Core/Format/NumberConversion.h"
 
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <float.h>
@@ -198,6 +199,27 @@ UNIT_TEST_SUITE(NumberConversion)
         core::string restored(kMemDefault);
         XORDecryptFromHexString(secret, hex, restored);
         CHECK_EQUAL(plain, restored);
+    }
+
+    // No key byte to index: the data comes through unchanged (and builds
+    // with assertions say so).
+    TEST(XOR_EmptyKey_CopiesTheDataUnchanged)
+    {
+        const uint8_t data[] = { 0, 1, 2, 250, 255 };
+        uint8_t copied[5] = {};
+#if ENABLE_ASSERTIONS
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureAssert, "XORCrypt needs a key of at least one byte.");
+#endif
+        XORCrypt(nullptr, 0, data, 5, copied);
+        CHECK_ARRAY_EQUAL(data, copied, 5);
+
+        uint8_t inPlace[] = { 7, 8, 9 };
+        const uint8_t unchanged[] = { 7, 8, 9 };
+#if ENABLE_ASSERTIONS
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureAssert, "XORCrypt needs a key of at least one byte.");
+#endif
+        XORCrypt(nullptr, 0, inPlace, 3, inPlace);
+        CHECK_ARRAY_EQUAL(unchanged, inPlace, 3);
     }
 
     TEST(XOR_LongTexts_UseAHeapScratchBuffer)

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Format/PrintfFormat.h"
 
+#include "Runtime/Core/Format/FormatLimits.h"
 #include "Runtime/Core/Format/FormatScratchBuffer.h"
 #include "Runtime/Core/Format/ScopedCLocale.h"
 
@@ -57,8 +58,12 @@ namespace
     }
 }
 
+// A format asking for a width or precision past the bound is malformed: it
+// fails like an output error of the C library, before any output is made.
 core::string VFormat(const char* format, va_list arguments)
 {
+    if (core::HasOutOfRangePrintfWidth(format))
+        return core::string();
     char buffer[kFormatBufferSize];
     int length;
     {
@@ -84,6 +89,11 @@ int FormatBuffer(char* buffer, int size, const char* format, va_list arguments)
 {
     if (buffer == nullptr || size < 1)
         return 0;
+    if (core::HasOutOfRangePrintfWidth(format))
+    {
+        buffer[0] = 0;
+        return -1;
+    }
 
     va_list copy;
     va_copy(copy, arguments);
@@ -112,6 +122,8 @@ int FormatBuffer(char* buffer, int size, const char* format, ...)
 
 int FormatLength(const char* format, va_list arguments)
 {
+    if (core::HasOutOfRangePrintfWidth(format))
+        return -1;
     va_list copy;
     va_copy(copy, arguments);
     int length;

@@ -13,6 +13,10 @@
 
 #define ENGINE_PRINTF_FORMAT(formatIndex, firstArgument) __attribute__((format(printf, formatIndex, firstArgument)))
 
+// Every form treats a width or precision past 4096 (core::kMaxFormatWidth,
+// the bound brace formatting also keeps) as malformed: it fails like an
+// error of the C library.
+
 // At most 10,239 characters; labelled kMemString. Empty when the C library
 // reports an error.
 core::string Format(const char* format, ...) ENGINE_PRINTF_FORMAT(1, 2);

@@ -6,6 +6,7 @@
 #include <locale.h>
 #include <stdint.h>
 #include <string.h>
+#include <string>
 
 UNIT_TEST_SUITE(PrintfFormat)
 {
@@ -114,6 +115,28 @@ UNIT_TEST_SUITE(PrintfFormat)
         CHECK_EQUAL("18446744073709551615", FormatString("%lu", (unsigned long)(UINT64_MAX)));
         CHECK_EQUAL("0xfeefd00dbaff0123", FormatString("0x%lx", 0xFEEFD00DBAFF0123ul));
         CHECK_EQUAL("0xFEEFD00DBAFF0123", FormatString("0x%lX", 0xFEEFD00DBAFF0123ul));
+    }
+
+    // The same bound as brace formatting: a width or precision past 4096
+    // fails the whole format like an output error, before anything is made.
+    TEST(WidthsAndPrecisionsPastTheBound_AreMalformed)
+    {
+        CHECK_EQUAL(4096u, FormatStringUnlimited("%4096d", 1).size());
+        CHECK_EQUAL(4096u, FormatStringUnlimited("%1$4096d", 1).size());
+        CHECK_EQUAL(4098u, FormatStringUnlimited("%.4096f", 1.0).size());
+        CHECK_EQUAL("%4097d 1", FormatStringUnlimited("%%4097d %d", 1));
+        CHECK_EQUAL("    1", Format("%*d", 5, 1));
+        const char* const malformed[] = { "%4097d", "%-4097d", "%04097d", "%.4097f", "%5.4097f", "%1$4097d", "%2147483647d",
+            "%4294967297d", "%99999999999999999999d", "x %d %4097s" };
+        for (const char* format : malformed)
+        {
+            CHECK_EQUAL(std::string(format) + ": ", std::string(format) + ": " + FormatStringUnlimited(format, 1, "s").c_str());
+            CHECK_EQUAL(std::string(format) + ": ", std::string(format) + ": " + Format(format, 1, "s").c_str());
+            CHECK_EQUAL(-1, FormatLengthOf(format, 1, "s"));
+            char buffer[8] = "filled";
+            CHECK_EQUAL(-1, FormatBuffer(buffer, int(sizeof(buffer)), format, 1, "s"));
+            CHECK_EQUAL("", buffer);
+        }
     }
 
     TEST(EmptyResults_AreEmptyStrings)

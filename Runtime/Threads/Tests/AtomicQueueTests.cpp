@@ -1,4 +1,5 @@
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Threads/AtomicQueue.h"
 
@@ -29,5 +30,30 @@ UNIT_TEST_SUITE(AtomicQueue)
         }
         CHECK_NULL(queue->Dequeue());
         DestroyAtomicQueue(queue, kMemThread);
+    }
+
+    // With elements left the tail is the caller's node: destruction must
+    // free the queue's own sentinel and leave the caller's nodes alone.
+    TEST(Destructor_FreesItsSentinel_AndLeavesTheCallersNodes)
+    {
+        const size_t before = GetMemoryManager().GetAllocationCount(kMemTest);
+        {
+            AtomicQueue empty(kMemTest);
+        }
+        CHECK_EQUAL(before, GetMemoryManager().GetAllocationCount(kMemTest));
+
+        AtomicNode* nodes[3];
+        {
+            AtomicQueue queue(kMemTest);
+            for (AtomicNode*& node : nodes)
+            {
+                node = new (kMemTest, 8, __FILE__, __LINE__) AtomicNode();
+                queue.Enqueue(node);
+            }
+        }
+        CHECK_EQUAL(before + 3, GetMemoryManager().GetAllocationCount(kMemTest));
+        for (AtomicNode* node : nodes)
+            free_alloc_internal(node, kMemTest);
+        CHECK_EQUAL(before, GetMemoryManager().GetAllocationCount(kMemTest));
     }
 }

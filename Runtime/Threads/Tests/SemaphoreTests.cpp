@@ -34,6 +34,16 @@ namespace
             }
         }
 
+        // Every pass gave back the count it took: exactly one per thread is
+        // left, so a lost or an extra signal fails here instead of hanging.
+        void After() override
+        {
+            size_t left = 0;
+            while (left <= GetThreadsCount() && m_Semaphore.WaitForSignal(0))
+                ++left;
+            CHECK_EQUAL(GetThreadsCount(), left);
+        }
+
     protected:
         virtual void WaitOnce() { m_Semaphore.WaitForSignal(); }
 
@@ -68,7 +78,7 @@ namespace
 
 UNIT_TEST_SUITE(Semaphore)
 {
-    // They pass when they finish: a lost count would hang them.
+    // A lost count would hang them; the count left is checked after the run.
     TEST_FIXTURE(SemaphoreFixture1, Semaphore_WaitSignal_NoContention_Works)
     {
         Run();

@@ -2,6 +2,7 @@
 
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
+#include "Runtime/Utilities/algorithm_utility.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/FileNameFilters.h"
 #include "Runtime/Utilities/dynamic_block_array.h"
@@ -76,22 +77,8 @@ core::string MemoryFileSystem::MakeKey(const char* path) const
 
 size_t MemoryFileSystem::LowerBoundLocked(const core::string& key) const
 {
-    size_t first = 0;
-    size_t count = m_Nodes.size();
-    while (count > 0)
-    {
-        const size_t half = count / 2;
-        if (m_Nodes[first + half]->key.compare(key) < 0)
-        {
-            first += half + 1;
-            count -= half + 1;
-        }
-        else
-        {
-            count = half;
-        }
-    }
-    return first;
+    const auto less = [](const Node* node, const core::string& wanted) { return node->key.compare(wanted) < 0; };
+    return size_t(LowerBound(m_Nodes.begin(), m_Nodes.size(), key, less) - m_Nodes.begin());
 }
 
 MemoryFileSystem::Node* MemoryFileSystem::FindLocked(const core::string& key) const
