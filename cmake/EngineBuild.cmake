@@ -14,11 +14,15 @@ find_package(Threads REQUIRED)
 
 add_library(EngineBuildSettings INTERFACE)
 target_include_directories(EngineBuildSettings INTERFACE "${PROJECT_SOURCE_DIR}")
+# Source locations (test registration, failure reports, log records) are
+# recorded relative to the source root: "./Runtime/...". The second map covers
+# a compiler launcher that hands the compiler relative paths (ccache with
+# CCACHE_BASEDIR set).
+file(RELATIVE_PATH _engine_source_from_build "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
 target_compile_options(EngineBuildSettings INTERFACE
     -Wall -Wextra
-    # Source locations (test registration, failure reports, log records) are
-    # recorded relative to the source root: "./Runtime/...".
-    "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=./")
+    "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=./"
+    "-fmacro-prefix-map=${_engine_source_from_build}/=./")
 target_link_libraries(EngineBuildSettings INTERFACE Threads::Threads ${CMAKE_DL_LIBS})
 
 if(ENGINE_SANITIZE)

@@ -180,7 +180,8 @@ void* DualThreadAllocator<HeapAllocator>::Reallocate(void* pointer, size_t size,
         void* moved = Allocate(size, alignment);
         if (moved == nullptr)
             return nullptr;
-        const size_t oldSize = m_BucketAllocator->GetPtrSize(pointer);
+        // Only the requested bytes are the caller's; the rest of a block is slack.
+        const size_t oldSize = m_BucketAllocator->GetRequestedPtrSize(pointer);
         memcpy(moved, pointer, oldSize < size ? oldSize : size);
         m_BucketAllocator->Deallocate(pointer);
         return moved;
@@ -192,7 +193,7 @@ void* DualThreadAllocator<HeapAllocator>::Reallocate(void* pointer, size_t size,
 
     // The other heap's block moves into the current heap.
     HeapAllocator* other = current == m_MainHeap ? m_ThreadHeap : m_MainHeap;
-    const size_t oldSize = other == m_MainHeap ? m_MainHeap->GetRequestedPtrSize(pointer) : other->GetPtrSize(pointer);
+    const size_t oldSize = other->GetRequestedPtrSize(pointer);
     void* moved = current->Allocate(size, alignment);
     if (moved == nullptr)
         return nullptr;

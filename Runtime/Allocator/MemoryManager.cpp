@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/AllocationHeader.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Allocator/BucketAllocator.h"
 #include "Runtime/Allocator/DebugAllocator.h"
 #include "Runtime/Allocator/DualThreadAllocator.h"
@@ -735,7 +736,7 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, size_t alignment, co
         // resort, gets a copy of it and is not asked twice.
         if (label.identifier != kMemTempOverflowId)
         {
-            const size_t oldSize = allocator->GetPtrSize(pointer);
+            const size_t oldSize = allocator->GetRequestedPtrSize(pointer);
             void* moved = Allocate(size, effectiveAlignment, kMemTempOverflow, options, file, line);
             if (moved != nullptr)
             {
@@ -794,7 +795,8 @@ void* MemoryManager::ReallocateElsewhere(void* pointer, size_t size, size_t alig
         ReportUnownedPointer(pointer);
         return nullptr;
     }
-    const size_t oldSize = owner->GetPtrSize(pointer);
+    // The requested bytes only: the slack after them is not the caller's.
+    const size_t oldSize = owner->GetRequestedPtrSize(pointer);
     void* result = Allocate(size, alignment, label, options, file, line);
     if (result != nullptr)
     {
@@ -889,6 +891,9 @@ void MemoryManager::ReportUnownedPointer(const void* pointer)
 {
     // Never handed to the system: whatever it is, the memory manager did not
     // give it out, and freeing it could corrupt a heap it does not know.
+    // A large block freed before has gone back to the system: the sanitizer
+    // build reports that second free here.
+    AllocatorPoisoning::CheckNotFreed(pointer);
     char message[128];
     snprintf(message, sizeof(message), "Could not free memory at %p: no allocator of the memory manager owns it.", pointer);
     DebugStringToFile(message, __FILE__, __LINE__, -1, kError);
