@@ -19,6 +19,8 @@ target_include_directories(EngineBuildSettings INTERFACE "${PROJECT_SOURCE_DIR}"
 # a compiler launcher that hands the compiler relative paths (ccache with
 # CCACHE_BASEDIR set).
 file(RELATIVE_PATH _engine_source_from_build "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+# Some CMake versions end the relative path with a slash.
+string(REGEX REPLACE "/+$" "" _engine_source_from_build "${_engine_source_from_build}")
 target_compile_options(EngineBuildSettings INTERFACE
     -Wall -Wextra
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=./"
