@@ -1,6 +1,8 @@
 // Entry of the development test executable: runs the built-in suites without
 // starting the player.
 
+#include "PlatformDependent/LinuxStandalone/NativeTestsLeakGate.h"
+#include "Runtime/Profiler/MemoryProfiler.h"
 #include "Runtime/Testing/NativeTestHarness.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
@@ -8,10 +10,15 @@
 int main(int argc, char** argv)
 {
     SetupArgv(argc, const_cast<const char**>(argv));
+    const bool runsTests = HasARGV("runNativeTests");
     // Suites run against the engine's statically registered services (the
     // profiler manager and the like), as the player's own test run does.
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    const int result = RunNativeTestHarness();
+    int result = RunNativeTestHarness();
+    // Clean-up ends with the report of the engine memory still allocated.
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
+    if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun()
+        && !NativeTestsLeakGate::Check(MemoryProfiler::GetLastReportedAllocatedMemory()))
+        result = 1;
     return result;
 }

@@ -7,6 +7,7 @@
 // Outside the AddressSanitizer build every call compiles to nothing.
 
 #include <stddef.h>
+#include <string.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ENGINE_ALLOCATOR_POISONING 1
@@ -68,6 +69,31 @@ namespace AllocatorPoisoning
         (void)user;
 #endif
     }
+
+    // Moves bytes the way memmove does, without the sanitizer's checks: an
+    // allocator that moves a block moves its usable size, slack included.
+#if defined(ENGINE_ALLOCATOR_POISONING)
+    __attribute__((no_sanitize("address"))) inline void MoveBlockBytes(void* destination, const void* source, size_t size)
+    {
+        volatile unsigned char* to = static_cast<volatile unsigned char*>(destination);
+        const volatile unsigned char* from = static_cast<const volatile unsigned char*>(source);
+        if (to < from)
+        {
+            for (size_t i = 0; i < size; ++i)
+                to[i] = from[i];
+        }
+        else
+        {
+            for (size_t i = size; i > 0; --i)
+                to[i - 1] = from[i - 1];
+        }
+    }
+#else
+    inline void MoveBlockBytes(void* destination, const void* source, size_t size)
+    {
+        memmove(destination, source, size);
+    }
+#endif
 
     // A freed block: its user bytes are off limits until handed out again;
     // the header in front of them stays for the allocator's own lists.

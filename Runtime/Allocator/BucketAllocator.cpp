@@ -240,8 +240,7 @@ void* BucketAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
         void* moved = Allocate(size, alignment);
         if (moved == nullptr)
             return nullptr;
-        // Only the requested bytes are the caller's; the rest of the slot is slack.
-        memcpy(moved, pointer, GetRequestedPtrSize(pointer));
+        AllocatorPoisoning::MoveBlockBytes(moved, pointer, bucketSize);
         Deallocate(pointer);
         return moved;
     }

@@ -1,5 +1,6 @@
 #include "Runtime/Allocator/DualThreadAllocator.h"
 
+#include "Runtime/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Allocator/BucketAllocator.h"
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
@@ -180,9 +181,8 @@ void* DualThreadAllocator<HeapAllocator>::Reallocate(void* pointer, size_t size,
         void* moved = Allocate(size, alignment);
         if (moved == nullptr)
             return nullptr;
-        // Only the requested bytes are the caller's; the rest of a block is slack.
-        const size_t oldSize = m_BucketAllocator->GetRequestedPtrSize(pointer);
-        memcpy(moved, pointer, oldSize < size ? oldSize : size);
+        const size_t oldSize = m_BucketAllocator->GetPtrSize(pointer);
+        AllocatorPoisoning::MoveBlockBytes(moved, pointer, oldSize < size ? oldSize : size);
         m_BucketAllocator->Deallocate(pointer);
         return moved;
     }
@@ -193,11 +193,11 @@ void* DualThreadAllocator<HeapAllocator>::Reallocate(void* pointer, size_t size,
 
     // The other heap's block moves into the current heap.
     HeapAllocator* other = current == m_MainHeap ? m_ThreadHeap : m_MainHeap;
-    const size_t oldSize = other->GetRequestedPtrSize(pointer);
+    const size_t oldSize = other == m_MainHeap ? m_MainHeap->GetRequestedPtrSize(pointer) : other->GetPtrSize(pointer);
     void* moved = current->Allocate(size, alignment);
     if (moved == nullptr)
         return nullptr;
-    memcpy(moved, pointer, oldSize < size ? oldSize : size);
+    AllocatorPoisoning::MoveBlockBytes(moved, pointer, oldSize < size ? oldSize : size);
     Deallocate(pointer);
     return moved;
 }

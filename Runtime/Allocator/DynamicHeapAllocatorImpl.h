@@ -487,12 +487,11 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
             if (void* resized = m_BucketAllocator->Reallocate(pointer, size, alignment))
                 return resized;
         }
-        // Only the requested bytes are the caller's; the rest of the slot is slack.
-        const size_t oldSize = m_BucketAllocator->GetRequestedPtrSize(pointer);
+        const size_t oldUsable = m_BucketAllocator->GetPtrSize(pointer);
         void* moved = Allocate(size, alignment);
         if (moved == nullptr)
             return nullptr;
-        memcpy(moved, pointer, size < oldSize ? size : oldSize);
+        AllocatorPoisoning::MoveBlockBytes(moved, pointer, size < oldUsable ? size : oldUsable);
         m_BucketAllocator->Deallocate(pointer);
         return moved;
     }
@@ -506,7 +505,6 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
         char* oldRaw = static_cast<char*>(header->GetRawPtr());
         const size_t oldBlockSize = tlsf_block_size(oldRaw);
         const size_t oldUsable = oldBlockSize - AllocationHeader::kHeaderSize - oldPadding;
-        const size_t oldRequested = header->GetRequestedSize();
         const size_t rawSize = size + alignment + AllocationHeader::kHeaderSize - 1;
         char* newRaw = rawSize > size ? static_cast<char*>(tlsf_realloc_align(pool->tlsf, oldRaw, 16, rawSize)) : nullptr;
         if (newRaw != nullptr)
@@ -523,7 +521,7 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
             memcpy(&root, newRaw + oldPadding + sizeof(AllocationSizeHeader), sizeof(root));
             if (newPadding != oldPadding)
                 memmove(newRaw + AllocationHeader::kHeaderSize + newPadding, newRaw + AllocationHeader::kHeaderSize + oldPadding,
-                    size < oldRequested ? size : oldRequested);
+                    size < oldUsable ? size : oldUsable);
             AllocationHeader* newHeader = AllocationHeader::Init(newRaw, size, alignment);
             memcpy(newHeader->GetProfilerHeader(), &root, sizeof(root));
             AllocatorPoisoning::MarkHandedOut(newRaw, newHeader->GetUserPtr(), size, newRaw + newBlockSize);
@@ -532,7 +530,7 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
             Unlock();
             return newHeader->GetUserPtr();
         }
-        oldSize = oldRequested;
+        oldSize = oldUsable;
     }
     else if (LargeAllocation* large = FindLarge(pointer, nullptr))
     {
@@ -548,7 +546,7 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
     void* result = Allocate(size, alignment);
     if (result != nullptr)
     {
-        memcpy(result, pointer, size < oldSize ? size : oldSize);
+        AllocatorPoisoning::MoveBlockBytes(result, pointer, size < oldSize ? size : oldSize);
         TryDeallocate(pointer);
     }
     Unlock();

@@ -736,11 +736,11 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, size_t alignment, co
         // resort, gets a copy of it and is not asked twice.
         if (label.identifier != kMemTempOverflowId)
         {
-            const size_t oldSize = allocator->GetRequestedPtrSize(pointer);
+            const size_t oldSize = allocator->GetPtrSize(pointer);
             void* moved = Allocate(size, effectiveAlignment, kMemTempOverflow, options, file, line);
             if (moved != nullptr)
             {
-                memcpy(moved, pointer, oldSize < size ? oldSize : size);
+                AllocatorPoisoning::MoveBlockBytes(moved, pointer, oldSize < size ? oldSize : size);
                 allocator->Deallocate(pointer);
             }
             return moved;
@@ -795,12 +795,12 @@ void* MemoryManager::ReallocateElsewhere(void* pointer, size_t size, size_t alig
         ReportUnownedPointer(pointer);
         return nullptr;
     }
-    // The requested bytes only: the slack after them is not the caller's.
-    const size_t oldSize = owner->GetRequestedPtrSize(pointer);
+    const size_t oldSize = owner->GetPtrSize(pointer);
     void* result = Allocate(size, alignment, label, options, file, line);
     if (result != nullptr)
     {
-        memcpy(result, pointer, oldSize < size ? oldSize : size);
+        // The usable size may run into slack the sanitizer build marks off limits.
+        AllocatorPoisoning::MoveBlockBytes(result, pointer, oldSize < size ? oldSize : size);
         Deallocate(pointer);
     }
     return result;

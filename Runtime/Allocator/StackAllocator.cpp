@@ -174,14 +174,6 @@ size_t StackAllocator::GetPtrSize(const void* pointer) const
     return overflow != nullptr ? overflow->GetPtrSize(pointer) : 0;
 }
 
-size_t StackAllocator::GetRequestedPtrSize(const void* pointer) const
-{
-    if (InBlock(pointer))
-        return SizeOf(pointer);
-    BaseAllocator* overflow = GetMemoryManager().GetAllocator(m_OverflowLabel);
-    return overflow != nullptr ? overflow->GetRequestedPtrSize(pointer) : 0;
-}
-
 void StackAllocator::WalkAllocations(AllocationReportingCallback allocationCallback, MemoryRegionReportingCallback regionCallback,
     MemoryRegionEndReportingCallback regionEndCallback) const
 {

@@ -23,7 +23,7 @@ public:
     bool TryDeallocate(void* pointer) override;
     bool Contains(const void* pointer) const override;
     size_t GetPtrSize(const void* pointer) const override;
-    size_t GetRequestedPtrSize(const void* pointer) const override;
+    size_t GetRequestedPtrSize(const void* pointer) const override { return GetPtrSize(pointer); }
     ProfilerAllocationHeader* GetProfilerHeader(const void* pointer) const override
     {
         (void)pointer;

@@ -147,7 +147,7 @@ size_t TLSAllocator<UnderlyingAllocator>::GetRequestedPtrSize(const void* pointe
     if (allocator == nullptr)
         allocator = FirstThreadAllocator();
     if (allocator != nullptr)
-        return allocator->GetRequestedPtrSize(pointer);
+        return allocator->GetPtrSize(pointer);
     BaseAllocator* fallback = GetMemoryManager().GetAllocator(kMemDefault);
     return fallback != nullptr ? fallback->GetRequestedPtrSize(pointer) : 0;
 }

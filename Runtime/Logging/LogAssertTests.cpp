@@ -721,6 +721,21 @@ namespace
         return false;
     }
 
+    // Each of threadCount threads logs records records of text, then all are joined.
+    void LogFromThreads(int threadCount, int records, const char* text)
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t)
+        {
+            threads.emplace_back([records, text]() {
+                for (int i = 0; i < records; ++i)
+                    DebugStringToFile(text, "", 0, -1, kLog);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
     std::atomic<int> gThreadCallbackCalls{ 0 };
 
     void CountThreadCallback(const DebugStringToFileData&, LogType, bool)
@@ -740,16 +755,7 @@ UNIT_TEST_SUITE(DebugStringToFileThreads)
 
         const int kThreads = 4;
         const int kRecords = 200;
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-        {
-            threads.emplace_back([]() {
-                for (int i = 0; i < kRecords; ++i)
-                    DebugStringToFile("Outer", "", 0, -1, kLog);
-            });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
+        LogFromThreads(kThreads, kRecords, "Outer");
 
         RemoveCleanLogEntryHandler(&ThreadCleanHandlerThatLogs);
         SetLogEntryHandler(previous);
@@ -770,16 +776,7 @@ UNIT_TEST_SUITE(DebugStringToFileThreads)
 
         const int kThreads = 8;
         const int kRecords = 100;
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-        {
-            threads.emplace_back([]() {
-                for (int i = 0; i < kRecords; ++i)
-                    DebugStringToFile("Counted", "", 0, -1, kLog);
-            });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
+        LogFromThreads(kThreads, kRecords, "Counted");
 
         GlobalCallbacks::Get().logCallback.Unregister(&CountThreadCallback);
         SetLogEntryHandler(previous);
