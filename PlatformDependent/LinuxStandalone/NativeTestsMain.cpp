@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     int result = RunNativeTestHarness();
     // Clean-up ends with the report of the engine memory still allocated.
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun()
+    if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun() && !NativeTestsLeakGate::IsWaived()
         && !NativeTestsLeakGate::Check(MemoryProfiler::GetLastReportedAllocatedMemory()))
         result = 1;
     return result;

@@ -520,8 +520,8 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
             ProfilerAllocationHeader root;
             memcpy(&root, newRaw + oldPadding + sizeof(AllocationSizeHeader), sizeof(root));
             if (newPadding != oldPadding)
-                memmove(newRaw + AllocationHeader::kHeaderSize + newPadding, newRaw + AllocationHeader::kHeaderSize + oldPadding,
-                    size < oldUsable ? size : oldUsable);
+                AllocatorPoisoning::MoveBlockBytes(newRaw + AllocationHeader::kHeaderSize + newPadding,
+                    newRaw + AllocationHeader::kHeaderSize + oldPadding, size < oldUsable ? size : oldUsable);
             AllocationHeader* newHeader = AllocationHeader::Init(newRaw, size, alignment);
             memcpy(newHeader->GetProfilerHeader(), &root, sizeof(root));
             AllocatorPoisoning::MarkHandedOut(newRaw, newHeader->GetUserPtr(), size, newRaw + newBlockSize);
