@@ -30,6 +30,8 @@ namespace AllocatorPoisoningTestsDetail
         size_t size;
         void* (*allocate)(void* state, size_t size);
         void (*release)(void* state, void* block);
+        // An allocator that reports a second free itself, with this text.
+        const char* ownDoubleFreeReport;
     };
 
     void* AllocateWithLabel(const MemLabelId& label, size_t size)
@@ -65,13 +67,13 @@ namespace AllocatorPoisoningTestsDetail
     }
 
     const AllocatorKind kKinds[] = {
-        { "bucket", 4, &AllocateDefault, &FreeDefault },
-        { "dynamic heap", 1000, &AllocateDefault, &FreeDefault },
-        { "large heap block", 8 * 1024 * 1024, &AllocateDefault, &FreeDefault },
-        { "temporary stack", 24, &AllocateTemp, &FreeTemp },
-        { "thread-safe linear", 24, &AllocateTempJob, &FreeTempJob },
-        { "memory pool", 40, &AllocateFromPool, &FreeToPool },
-        { "page", 4000, &AllocatePage, nullptr },
+        { "bucket", 4, &AllocateDefault, &FreeDefault, nullptr },
+        { "dynamic heap", 1000, &AllocateDefault, &FreeDefault, nullptr },
+        { "large heap block", 8 * 1024 * 1024, &AllocateDefault, &FreeDefault, nullptr },
+        { "temporary stack", 24, &AllocateTemp, &FreeTemp, nullptr },
+        { "thread-safe linear", 24, &AllocateTempJob, &FreeTempJob, "Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!" },
+        { "memory pool", 40, &AllocateFromPool, &FreeToPool, nullptr },
+        { "page", 4000, &AllocatePage, nullptr, nullptr },
     };
 
     struct Misuse
@@ -119,12 +121,16 @@ namespace AllocatorPoisoningTestsDetail
     void ExpectReportForEachKind(Fault fault)
     {
 #if defined(ENGINE_ALLOCATOR_POISONING)
+        // An allocator's own report of a second free reaches the child's console.
+        EnableFullLogOutputForCurrentTest();
         for (const AllocatorKind& kind : kKinds)
         {
             if (fault != kOneByteOverrun && kind.release == nullptr)
                 continue;
             bool reported = false;
             const std::string output = RunMisuse(kind, fault, reported);
+            if (fault == kDoubleFree && kind.ownDoubleFreeReport != nullptr)
+                reported = output.find(kind.ownDoubleFreeReport) != std::string::npos;
             // A failure names the kind and shows the child's console.
             CHECK_EQUAL(std::string(kind.name) + ": reported", std::string(kind.name) + (reported ? ": reported" : ": not reported in\n" + output));
         }

@@ -261,7 +261,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
-    AllocatorPoisoning::CheckNotFreed(pointer);
+    // A second free is caught by the header's magic below and reported there.
     Header* header = HeaderOf(pointer);
     if ((header->frame & kMagicMask) != kMagic)
     {
