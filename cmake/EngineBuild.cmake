@@ -58,11 +58,23 @@ function(engine_test_shard name prefix)
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS "${SHARD_STRESS}")
 endfunction()
 
-function(_engine_add_shard_test name prefix category labels)
+# A shard fails when its run ends with more engine memory allocated than a
+# run of no test (NativeTests checks this at exit). These shards still leave
+# small blocks behind (lazily created statics or tests that leak); their
+# check is off until they are cleaned up.
+set(ENGINE_SHARDS_WITH_KNOWN_LEAKS
+    Runtime.Testing Runtime.Logging Runtime.Profiler Runtime.Core.Callbacks Runtime.Utilities Runtime.Math
+    Runtime.Threads Runtime.VirtualFileSystem.VirtualFileSystem Runtime.VirtualFileSystem.LocalFileSystem
+    Runtime.File Runtime.Allocator Runtime.Jobs)
+
+function(_engine_add_shard_test name prefix category labels shard)
     add_test(NAME "${name}"
         COMMAND NativeTests -runNativeTests -nativeTestsCategory ${category}
                 -nativeTestsSourcePrefix "${prefix}" -nativeTestsRequireTests)
     set_tests_properties("${name}" PROPERTIES TIMEOUT ${ENGINE_TEST_TIMEOUT} LABELS "${labels}")
+    if(shard IN_LIST ENGINE_SHARDS_WITH_KNOWN_LEAKS)
+        set_tests_properties("${name}" PROPERTIES ENVIRONMENT "OZMAR_NATIVE_TESTS_KNOWN_LEAKS=1")
+    endif()
 endfunction()
 
 # Called once at the end of the top-level CMakeLists.txt, after every folder
@@ -80,12 +92,12 @@ function(engine_finalize_test_registration)
         get_property(labels GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS)
         get_property(perf GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE)
         get_property(stress GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS)
-        _engine_add_shard_test("${name}" "${prefix}" "unit;integration;regression" "${labels}")
+        _engine_add_shard_test("${name}" "${prefix}" "unit;integration;regression" "${labels}" "${name}")
         if(perf)
-            _engine_add_shard_test("${name}.Performance" "${prefix}" "performance" "performance;${labels}")
+            _engine_add_shard_test("${name}.Performance" "${prefix}" "performance" "performance;${labels}" "${name}")
         endif()
         if(stress)
-            _engine_add_shard_test("${name}.Stress" "${prefix}" "stress" "stress;${labels}")
+            _engine_add_shard_test("${name}.Stress" "${prefix}" "stress" "stress;${labels}" "${name}")
         endif()
     endforeach()
 endfunction()

@@ -41,6 +41,22 @@ namespace
     // A leading block cut off for alignment must be a block of its own.
     const size_t kMinGap = kHeaderSize + kMinBlockSize;
 
+    // A sanitizer build marks the pool's free and slack bytes off limits;
+    // this file is built without the checks there, and the copy of a moved
+    // block goes byte by byte so that the library's checked copy never sees
+    // those bytes either.
+    inline void CopyPayload(void* destination, const void* source, size_t size)
+    {
+#if defined(TLSF_UNCHECKED_COPY)
+        volatile unsigned char* to = static_cast<volatile unsigned char*>(destination);
+        const unsigned char* from = static_cast<const unsigned char*>(source);
+        for (size_t i = 0; i < size; ++i)
+            to[i] = from[i];
+#else
+        memcpy(destination, source, size);
+#endif
+    }
+
     struct Control
     {
         BlockHeader nullBlock; // every list ends here instead of at null
@@ -351,7 +367,7 @@ void* tlsf_realloc_align(tlsf_t tlsf, void* ptr, size_t alignment, size_t size)
     void* moved = tlsf_memalign(tlsf, alignment, size);
     if (moved == nullptr)
         return nullptr;
-    memcpy(moved, ptr, current < size ? current : size);
+    CopyPayload(moved, ptr, current < size ? current : size);
     tlsf_free(tlsf, ptr);
     return moved;
 }

@@ -6,6 +6,8 @@ namespace
 {
     const uint32_t kReplacementCharacter = 0xFFFD;
     const uint32_t kLastCodePoint = 0x10FFFF;
+    // The smallest code point each sequence length may spell.
+    const uint32_t kSmallestCodePoint[5] = { 0, 0, 0x80, 0x800, 0x10000 };
 
     inline bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
     inline bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -41,7 +43,15 @@ namespace
             ++p;
             return kReplacementCharacter;
         }
+        const uint8_t* const start = p;
         const uint32_t codePoint = utf8::unchecked::next(p);
+        // An overlong form or a surrogate would let "/" or NUL through under
+        // another spelling: its lead byte is malformed like any other.
+        if (codePoint < kSmallestCodePoint[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        {
+            p = start + 1;
+            return kReplacementCharacter;
+        }
         return codePoint <= kLastCodePoint ? codePoint : kReplacementCharacter;
     }
 

@@ -7,8 +7,9 @@
 // Well-formed input converts exactly. Malformed UTF-8 is never read past its
 // end: a byte that starts no complete sequence (a stray continuation byte,
 // an invalid lead byte, a sequence with a missing continuation byte or cut
-// by the end of the input) becomes U+FFFD on its own, and a sequence above
-// U+10FFFF becomes one U+FFFD. A lone UTF-16 surrogate is encoded by itself.
+// by the end of the input, the lead byte of an overlong form or of an encoded
+// surrogate) becomes U+FFFD on its own, and a sequence above U+10FFFF becomes
+// one U+FFFD. A lone UTF-16 surrogate is encoded by itself.
 
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Utilities/dynamic_array.h"

@@ -136,6 +136,16 @@ UNIT_TEST_SUITE(UTF8Conversion)
             { "missing continuation byte", "\xE2" "ab", 3, 3, { 0xFFFD, 0x61, 0x62 } },
             { "invalid lead byte", "\xFF\xFE", 2, 2, { 0xFFFD, 0xFFFD } },
             { "above U+10FFFF", "\xF5\x80\x80\x80", 4, 1, { 0xFFFD } },
+            { "overlong slash in two bytes", "\xC0\xAF", 2, 2, { 0xFFFD, 0xFFFD } },
+            { "overlong NUL in two bytes", "\xC0\x80", 2, 2, { 0xFFFD, 0xFFFD } },
+            { "overlong U+007F in two bytes", "\xC1\xBF", 2, 2, { 0xFFFD, 0xFFFD } },
+            { "overlong slash in three bytes", "\xE0\x80\xAF", 3, 3, { 0xFFFD, 0xFFFD, 0xFFFD } },
+            { "overlong U+07FF in three bytes", "\xE0\x9F\xBF", 3, 3, { 0xFFFD, 0xFFFD, 0xFFFD } },
+            { "overlong slash in four bytes", "\xF0\x80\x80\xAF", 4, 4, { 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD } },
+            { "high surrogate", "\xED\xA0\x80", 3, 3, { 0xFFFD, 0xFFFD, 0xFFFD } },
+            { "low surrogate", "\xED\xBF\xBF", 3, 3, { 0xFFFD, 0xFFFD, 0xFFFD } },
+            { "smallest forms stay valid", "\xC2\x80\xE0\xA0\x80", 5, 2, { 0x80, 0x800 } },
+            { "around the surrogates", "\xED\x9F\xBF\xEE\x80\x80", 6, 2, { 0xD7FF, 0xE000 } },
         };
         for (const Case& c : cases)
         {

@@ -1,7 +1,9 @@
 // Entry of the development test executable: runs the built-in suites without
 // starting the player.
 
+#include "PlatformDependent/LinuxStandalone/NativeTestsLeakGate.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Profiler/MemoryProfiler.h"
 #include "Runtime/Testing/NativeTestHarness.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
@@ -9,6 +11,7 @@
 int main(int argc, char** argv)
 {
     SetupArgv(argc, const_cast<const char**>(argv));
+    const bool runsTests = HasARGV("runNativeTests");
     // Suites run against the engine's statically registered services (the
     // profiler manager and the like), as the player's own test run does.
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
@@ -16,8 +19,12 @@ int main(int argc, char** argv)
     RegisterAllClasses();
     TypeManager::Get().InitializeAllTypes();
     TypeManager::Get().CallInitializeTypes();
-    const int result = RunNativeTestHarness();
+    int result = RunNativeTestHarness();
     TypeManager::Get().CleanupAllTypes();
+    // Clean-up ends with the report of the engine memory still allocated.
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
+    if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun() && !NativeTestsLeakGate::IsWaived()
+        && !NativeTestsLeakGate::Check(MemoryProfiler::GetLastReportedAllocatedMemory()))
+        result = 1;
     return result;
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Allocator/BucketAllocator.h"
 
 #include "Runtime/Allocator/AllocationHeader.h"
+#include "Runtime/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
@@ -188,6 +189,7 @@ void* BucketAllocator::Allocate(size_t size, size_t alignment)
     __atomic_store_n(&SlotWords(slot)[1], kHandedOut, __ATOMIC_RELAXED);
     RaiseToAtLeast(buckets.peakUsedSlots, buckets.usedSlots.fetch_add(1, std::memory_order_relaxed) + 1);
     WriteHeader(slot, size);
+    AllocatorPoisoning::MarkHandedOut(slot, slot + AllocationHeader::kHeaderSize, size, slot + buckets.slotSize);
     RegisterAllocationData(0, 0);
     return slot + AllocationHeader::kHeaderSize;
 }
@@ -205,6 +207,8 @@ void BucketAllocator::Deallocate(void* pointer)
     const AllocationHeader* header = AllocationHeader::GetAllocationHeader(pointer);
     char* slot = static_cast<char*>(header->GetRawPtr());
     Buckets& buckets = BucketsOfPage(slot);
+    AllocatorPoisoning::CheckNotFreed(pointer);
+    AllocatorPoisoning::MarkFreed(pointer, slot + buckets.slotSize);
     __atomic_store_n(&SlotWords(slot)[1], uint64_t(0), __ATOMIC_RELAXED);
     buckets.freeSlots.Push(reinterpret_cast<AtomicNode*>(slot));
     buckets.usedSlots.fetch_sub(1, std::memory_order_relaxed);
@@ -236,11 +240,13 @@ void* BucketAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
         void* moved = Allocate(size, alignment);
         if (moved == nullptr)
             return nullptr;
-        memcpy(moved, pointer, bucketSize);
+        AllocatorPoisoning::MoveBlockBytes(moved, pointer, bucketSize);
         Deallocate(pointer);
         return moved;
     }
-    WriteHeader(static_cast<char*>(pointer) - AllocationHeader::kHeaderSize, size);
+    char* const slot = static_cast<char*>(pointer) - AllocationHeader::kHeaderSize;
+    WriteHeader(slot, size);
+    AllocatorPoisoning::MarkHandedOut(slot, pointer, size, static_cast<char*>(pointer) + bucketSize);
     return pointer;
 }
 

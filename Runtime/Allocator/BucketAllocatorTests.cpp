@@ -259,15 +259,20 @@ UNIT_TEST_SUITE(BucketAllocatorEdges)
         BucketAllocator* testAlloc = NewTestAlloc(1024 * 1024, 8, 1);
         unsigned char* block = static_cast<unsigned char*>(testAlloc->Allocate(20, 16));
         CHECK_EQUAL(size_t(32), testAlloc->GetPtrSize(block));
-        for (int i = 0; i < 32; ++i)
+        // Only the requested bytes are written: the sanitizer build marks the
+        // rest of the slot off limits.
+        for (int i = 0; i < 20; ++i)
             block[i] = static_cast<unsigned char>(i);
         CHECK_EQUAL(static_cast<void*>(block), testAlloc->Reallocate(block, 30, 16));
         CHECK_EQUAL(size_t(30), testAlloc->GetRequestedPtrSize(block));
+        for (int i = 20; i < 30; ++i)
+            block[i] = static_cast<unsigned char>(i);
 
         unsigned char* moved = static_cast<unsigned char*>(testAlloc->Reallocate(block, 40, 16));
         CHECK(moved != block);
         CHECK_EQUAL(size_t(48), testAlloc->GetPtrSize(moved));
-        CHECK_EQUAL(31, int(moved[31]));
+        CHECK_EQUAL(0, int(moved[0]));
+        CHECK_EQUAL(29, int(moved[29]));
         CHECK_NULL(testAlloc->Reallocate(moved, 129, 16));
         CHECK_EQUAL(size_t(48), testAlloc->GetAllocatedMemorySize());
         CHECK(testAlloc->TryDeallocate(moved));

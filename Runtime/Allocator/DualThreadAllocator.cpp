@@ -1,5 +1,6 @@
 #include "Runtime/Allocator/DualThreadAllocator.h"
 
+#include "Runtime/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Allocator/BucketAllocator.h"
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
@@ -181,7 +182,7 @@ void* DualThreadAllocator<HeapAllocator>::Reallocate(void* pointer, size_t size,
         if (moved == nullptr)
             return nullptr;
         const size_t oldSize = m_BucketAllocator->GetPtrSize(pointer);
-        memcpy(moved, pointer, oldSize < size ? oldSize : size);
+        AllocatorPoisoning::MoveBlockBytes(moved, pointer, oldSize < size ? oldSize : size);
         m_BucketAllocator->Deallocate(pointer);
         return moved;
     }
@@ -196,7 +197,7 @@ void* DualThreadAllocator<HeapAllocator>::Reallocate(void* pointer, size_t size,
     void* moved = current->Allocate(size, alignment);
     if (moved == nullptr)
         return nullptr;
-    memcpy(moved, pointer, oldSize < size ? oldSize : size);
+    AllocatorPoisoning::MoveBlockBytes(moved, pointer, oldSize < size ? oldSize : size);
     Deallocate(pointer);
     return moved;
 }

@@ -6,6 +6,7 @@
 
 #include "External/TLSF/tlsf.h"
 #include "Runtime/Allocator/AllocationHeader.h"
+#include "Runtime/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Allocator/BucketAllocator.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
@@ -73,6 +74,7 @@ DynamicHeapAllocator<LLAllocator>::~DynamicHeapAllocator()
         {
             PoolElement* next = pool->next;
             tlsf_destroy(pool->tlsf);
+            AllocatorPoisoning::MarkUsable(pool->memory, pool->size);
             LLAllocator::Free(pool->memory, pool->size);
             LLAllocator::Free(pool, sizeof(PoolElement));
             pool = next;
@@ -181,8 +183,12 @@ void* DynamicHeapAllocator<LLAllocator>::AllocateFromPool(PoolElement* pool, siz
     if (raw == nullptr)
         return nullptr;
     ++pool->allocationCount;
+    // Bytes of earlier, differently split blocks may still be off limits.
+    const size_t blockSize = tlsf_block_size(raw);
+    AllocatorPoisoning::MarkUsable(raw, blockSize);
     AllocationHeader* header = AllocationHeader::Init(raw, size, alignment);
-    const size_t usable = tlsf_block_size(raw) - AllocationHeader::kHeaderSize - header->GetPaddingCount();
+    AllocatorPoisoning::MarkHandedOut(raw, header->GetUserPtr(), size, static_cast<char*>(raw) + blockSize);
+    const size_t usable = blockSize - AllocationHeader::kHeaderSize - header->GetPaddingCount();
     RegisterAllocationData(usable, DynamicHeapAllocatorDetail::kPoolBlockBookKeeping);
     return header->GetUserPtr();
 }
@@ -235,6 +241,7 @@ void DynamicHeapAllocator<LLAllocator>::DestroyPool(PoolList& list, PoolElement*
             pool->next->prev = pool->prev;
     }
     tlsf_destroy(pool->tlsf);
+    AllocatorPoisoning::MarkUsable(pool->memory, pool->size);
     LLAllocator::Free(pool->memory, pool->size);
     RemoveReservedMemory(pool->size);
     LLAllocator::Free(pool, sizeof(PoolElement));
@@ -271,6 +278,7 @@ void* DynamicHeapAllocator<LLAllocator>::AllocateLarge(size_t size, size_t align
         {
             AddReservedMemory(size);
             AllocationHeader* header = AllocationHeader::Init(raw, size, alignment);
+            AllocatorPoisoning::MarkHandedOut(raw, header->GetUserPtr(), size, static_cast<char*>(raw) + rawSize);
             record->rawBlock = raw;
             record->userPtr = header->GetUserPtr();
             record->rawSize = rawSize;
@@ -299,10 +307,12 @@ void* DynamicHeapAllocator<LLAllocator>::AllocateLarge(size_t size, size_t align
 template<class LLAllocator>
 void DynamicHeapAllocator<LLAllocator>::FreePoolBlock(PoolList& list, PoolElement* pool, void* pointer)
 {
+    AllocatorPoisoning::CheckNotFreed(pointer);
     const AllocationHeader* header = AllocationHeader::GetAllocationHeader(pointer);
     void* raw = header->GetRawPtr();
     const size_t usable = tlsf_block_size(raw) - AllocationHeader::kHeaderSize - header->GetPaddingCount();
     RegisterDeallocationData(usable, DynamicHeapAllocatorDetail::kPoolBlockBookKeeping);
+    AllocatorPoisoning::MarkFreed(pointer, static_cast<char*>(raw) + tlsf_block_size(raw));
     tlsf_free(pool->tlsf, raw);
     if (--pool->allocationCount == 0)
         DestroyPool(list, pool);
@@ -324,6 +334,7 @@ void DynamicHeapAllocator<LLAllocator>::ReleaseLarge(LargeAllocation* large, Lar
     RemoveReservedMemory(large->requestedSize);
     void* raw = large->rawBlock;
     const size_t rawSize = large->rawSize;
+    AllocatorPoisoning::MarkUsable(raw, rawSize);
     LLAllocator::Free(large, sizeof(LargeAllocation));
     Unlock();
 
@@ -480,7 +491,7 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
         void* moved = Allocate(size, alignment);
         if (moved == nullptr)
             return nullptr;
-        memcpy(moved, pointer, size < oldUsable ? size : oldUsable);
+        AllocatorPoisoning::MoveBlockBytes(moved, pointer, size < oldUsable ? size : oldUsable);
         m_BucketAllocator->Deallocate(pointer);
         return moved;
     }
@@ -492,11 +503,16 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
         AllocationHeader* header = AllocationHeader::GetAllocationHeader(pointer);
         const size_t oldPadding = header->GetPaddingCount();
         char* oldRaw = static_cast<char*>(header->GetRawPtr());
-        const size_t oldUsable = tlsf_block_size(oldRaw) - AllocationHeader::kHeaderSize - oldPadding;
+        const size_t oldBlockSize = tlsf_block_size(oldRaw);
+        const size_t oldUsable = oldBlockSize - AllocationHeader::kHeaderSize - oldPadding;
         const size_t rawSize = size + alignment + AllocationHeader::kHeaderSize - 1;
         char* newRaw = rawSize > size ? static_cast<char*>(tlsf_realloc_align(pool->tlsf, oldRaw, 16, rawSize)) : nullptr;
         if (newRaw != nullptr)
         {
+            if (newRaw != oldRaw)
+                AllocatorPoisoning::MarkFreed(pointer, oldRaw + oldBlockSize);
+            const size_t newBlockSize = tlsf_block_size(newRaw);
+            AllocatorPoisoning::MarkUsable(newRaw, newBlockSize);
             // The pool moved the raw block as a whole; shift the contents when
             // the new address needs another gap, then write the header in
             // front of them. The root word travels with the block.
@@ -504,11 +520,12 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
             ProfilerAllocationHeader root;
             memcpy(&root, newRaw + oldPadding + sizeof(AllocationSizeHeader), sizeof(root));
             if (newPadding != oldPadding)
-                memmove(newRaw + AllocationHeader::kHeaderSize + newPadding, newRaw + AllocationHeader::kHeaderSize + oldPadding,
-                    size < oldUsable ? size : oldUsable);
+                AllocatorPoisoning::MoveBlockBytes(newRaw + AllocationHeader::kHeaderSize + newPadding,
+                    newRaw + AllocationHeader::kHeaderSize + oldPadding, size < oldUsable ? size : oldUsable);
             AllocationHeader* newHeader = AllocationHeader::Init(newRaw, size, alignment);
             memcpy(newHeader->GetProfilerHeader(), &root, sizeof(root));
-            const size_t newUsable = tlsf_block_size(newRaw) - AllocationHeader::kHeaderSize - newPadding;
+            AllocatorPoisoning::MarkHandedOut(newRaw, newHeader->GetUserPtr(), size, newRaw + newBlockSize);
+            const size_t newUsable = newBlockSize - AllocationHeader::kHeaderSize - newPadding;
             RegisterReallocationData(oldUsable, newUsable);
             Unlock();
             return newHeader->GetUserPtr();
@@ -529,7 +546,7 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
     void* result = Allocate(size, alignment);
     if (result != nullptr)
     {
-        memcpy(result, pointer, size < oldSize ? size : oldSize);
+        AllocatorPoisoning::MoveBlockBytes(result, pointer, size < oldSize ? size : oldSize);
         TryDeallocate(pointer);
     }
     Unlock();

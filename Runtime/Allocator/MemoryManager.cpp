@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/AllocationHeader.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Allocator/BucketAllocator.h"
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
@@ -607,7 +608,7 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, size_t alignment, co
             void* moved = Allocate(size, effectiveAlignment, kMemTempOverflow, options, file, line);
             if (moved != nullptr)
             {
-                memcpy(moved, pointer, oldSize < size ? oldSize : size);
+                AllocatorPoisoning::MoveBlockBytes(moved, pointer, oldSize < size ? oldSize : size);
                 allocator->Deallocate(pointer);
             }
             return moved;
@@ -666,7 +667,8 @@ void* MemoryManager::ReallocateElsewhere(void* pointer, size_t size, size_t alig
     void* result = Allocate(size, alignment, label, options, file, line);
     if (result != nullptr)
     {
-        memcpy(result, pointer, oldSize < size ? oldSize : size);
+        // The usable size may run into slack the sanitizer build marks off limits.
+        AllocatorPoisoning::MoveBlockBytes(result, pointer, oldSize < size ? oldSize : size);
         Deallocate(pointer);
     }
     return result;
@@ -757,6 +759,9 @@ void MemoryManager::ReportUnownedPointer(const void* pointer)
 {
     // Never handed to the system: whatever it is, the memory manager did not
     // give it out, and freeing it could corrupt a heap it does not know.
+    // A large block freed before has gone back to the system: the sanitizer
+    // build reports that second free here.
+    AllocatorPoisoning::CheckNotFreed(pointer);
     char message[128];
     snprintf(message, sizeof(message), "Could not free memory at %p: no allocator of the memory manager owns it.", pointer);
     DebugStringToFile(message, __FILE__, __LINE__, -1, kError);

@@ -1,5 +1,6 @@
 #include "Runtime/Allocator/MemoryPool.h"
 
+#include "Runtime/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
 
@@ -73,7 +74,12 @@ void* MemoryPool::Allocate(size_t size)
         AllocNewBubble();
     void* element = m_HeadOfFreeList;
     if (element != nullptr)
+    {
+        // A free element, its link included, is off limits to everyone else.
+        AllocatorPoisoning::MarkUsable(element, m_ElementSize);
         m_HeadOfFreeList = NextOf(element);
+        AllocatorPoisoning::MarkHandedOut(element, element, size, static_cast<char*>(element) + m_ElementSize);
+    }
     return element;
 }
 
@@ -81,7 +87,10 @@ void MemoryPool::Deallocate(void* element)
 {
     if (element == nullptr)
         return;
+    AllocatorPoisoning::CheckNotFreed(element);
+    AllocatorPoisoning::MarkUsable(element, m_ElementSize);
     SetNext(element, m_HeadOfFreeList);
+    AllocatorPoisoning::MarkOffLimits(element, m_ElementSize);
     m_HeadOfFreeList = element;
 }
 
@@ -93,7 +102,10 @@ void MemoryPool::Reset()
 void MemoryPool::DeallocateAll()
 {
     for (void* bubble : m_Bubbles)
+    {
+        AllocatorPoisoning::MarkUsable(bubble, m_BubbleSize);
         free_alloc_internal(bubble, m_BubbleLabel);
+    }
     m_Bubbles.clear_dealloc();
     m_HeadOfFreeList = nullptr;
 }
@@ -114,6 +126,7 @@ void MemoryPool::AllocNewBubble()
     for (char* element = bubble; element < last; element += m_ElementSize)
         SetNext(element, element + m_ElementSize);
     SetNext(last, m_HeadOfFreeList);
+    AllocatorPoisoning::MarkOffLimits(bubble, size_t(m_ElementsPerBubble) * m_ElementSize);
     m_HeadOfFreeList = bubble;
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Allocator/StackAllocator.h"
 
+#include "Runtime/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -47,6 +48,7 @@ StackAllocator::StackAllocator(size_t blockSize, const MemLabelId& overflowLabel
 
 StackAllocator::~StackAllocator()
 {
+    AllocatorPoisoning::MarkUsable(m_Block, m_BlockSize);
     MemoryManager::LowLevelFree(m_Block, m_BlockSize);
 }
 
@@ -68,6 +70,7 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
         if (base + m_BlockSize - candidate >= needed)
         {
             char* pointer = reinterpret_cast<char*>(candidate + headerPad);
+            AllocatorPoisoning::MarkHandedOut(reinterpret_cast<char*>(candidate), pointer, size, reinterpret_cast<char*>(candidate + needed));
             Header* header = HeaderOf(pointer);
             header->previousTop = m_Top;
             header->sizeAndFreed = uint32_t(size) << 1;
@@ -83,6 +86,7 @@ void StackAllocator::ReleaseFromStack(char* pointer)
 {
     Header* header = HeaderOf(pointer);
     header->sizeAndFreed |= 1;
+    AllocatorPoisoning::MarkFreed(pointer, pointer + (header->sizeAndFreed >> 1));
     RegisterDeallocationData(header->sizeAndFreed >> 1, kHeaderSize);
     if (pointer != m_Top)
         return; // its space comes back when everything above it is freed
@@ -101,7 +105,9 @@ bool StackAllocator::TryDeallocate(void* pointer)
         free_alloc_internal(p, m_OverflowLabel);
         return true;
     }
-    // A pointer freed twice, or one the stack has already dropped, is left alone.
+    // A pointer freed twice, or one the stack has already dropped, is left
+    // alone (and reported by the sanitizer build).
+    AllocatorPoisoning::CheckNotFreed(p);
     if (m_Top != nullptr && p <= m_Top && !IsFreed(p))
         ReleaseFromStack(p);
     return true;
@@ -131,6 +137,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
     if ((isTop || size <= oldSize) && aligned && size < oldSize + remaining && size <= kMaxStackAllocationSize)
     {
         HeaderOf(p)->sizeAndFreed = uint32_t(size) << 1;
+        AllocatorPoisoning::MarkHandedOut(HeaderOf(p), p, size, p + (size > oldSize ? size : oldSize));
         RegisterReallocationData(oldSize, size);
         return p;
     }
@@ -191,6 +198,7 @@ void StackAllocator::FreeAllAllocations()
         if (IsFreed(pointer))
             continue;
         HeaderOf(pointer)->sizeAndFreed |= 1;
+        AllocatorPoisoning::MarkFreed(pointer, pointer + SizeOf(pointer));
         RegisterDeallocationData(SizeOf(pointer), kHeaderSize);
     }
     m_Top = nullptr;
@@ -201,6 +209,8 @@ void StackAllocator::SetBlockSize(size_t size)
     // Live allocations keep their offsets, so the block never shrinks below them.
     if (m_Top != nullptr && size < size_t(m_Top - m_Block) + SizeOf(m_Top))
         return;
+    // The move copies the whole block, freed bytes included.
+    AllocatorPoisoning::MarkUsable(m_Block, m_BlockSize);
     char* block = static_cast<char*>(MemoryManager::LowLevelReallocate(m_Block, size, m_BlockSize));
     if (block == nullptr)
         return; // the old block is still there and still right

@@ -1,5 +1,6 @@
 #include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
 
+#include "Runtime/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -191,6 +192,8 @@ void* ThreadsafeLinearAllocator::PlaceAllocation(char* raw, size_t size, size_t 
 {
     const uintptr_t user = (reinterpret_cast<uintptr_t>(raw) + sizeof(Header) + alignment - 1) & ~uintptr_t(alignment - 1);
     char* pointer = reinterpret_cast<char*>(user);
+    // The span the caller reserved: size + alignment + 15 bytes from raw.
+    AllocatorPoisoning::MarkHandedOut(raw, pointer, size, raw + size + alignment + 15);
     const uint32_t frame = m_FrameCounter.load(std::memory_order_relaxed) % 16;
     Header* header = HeaderOf(pointer);
     header->size = size;
@@ -258,6 +261,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
+    // A second free is caught by the header's magic below and reported there.
     Header* header = HeaderOf(pointer);
     if ((header->frame & kMagicMask) != kMagic)
     {
@@ -291,6 +295,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
         return;
     }
 
+    AllocatorPoisoning::MarkFreed(pointer, static_cast<char*>(pointer) + header->size);
     const int64_t index = placement & 0xFF;
     Block& block = m_Blocks[index];
     const uint64_t old = block.fillAndCount.fetch_sub(kCountOne, std::memory_order_acq_rel);

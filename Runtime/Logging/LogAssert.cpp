@@ -404,8 +404,7 @@ void DebugStringToFilePostprocessedStacktrace(const DebugStringToFileData& data)
     const char* const message = data.message != nullptr ? data.message : "";
     const char* const file = data.file != nullptr ? data.file : "";
 
-    // An empty array is not entered: its invocation writes the array's own
-    // bookkeeping, which records of other threads would race on.
+    // An empty array is not entered: that saves the lock of its pass.
     if (depth.Depth() == 1 && data.invokeLogCallbacks && GlobalCallbacks::Get().logCallback.AnyRegistered())
         INVOKE_GLOBAL_CALLBACK(logCallback, data, level, CurrentThread::IsMainThread());
 

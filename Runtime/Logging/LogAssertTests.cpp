@@ -720,6 +720,28 @@ namespace
     {
         return false;
     }
+
+    // Each of threadCount threads logs records records of text, then all are joined.
+    void LogFromThreads(int threadCount, int records, const char* text)
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t)
+        {
+            threads.emplace_back([records, text]() {
+                for (int i = 0; i < records; ++i)
+                    DebugStringToFile(text, "", 0, -1, kLog);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
+    std::atomic<int> gThreadCallbackCalls{ 0 };
+
+    void CountThreadCallback(const DebugStringToFileData&, LogType, bool)
+    {
+        ++gThreadCallbackCalls;
+    }
 }
 
 UNIT_TEST_SUITE(DebugStringToFileThreads)
@@ -733,16 +755,7 @@ UNIT_TEST_SUITE(DebugStringToFileThreads)
 
         const int kThreads = 4;
         const int kRecords = 200;
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-        {
-            threads.emplace_back([]() {
-                for (int i = 0; i < kRecords; ++i)
-                    DebugStringToFile("Outer", "", 0, -1, kLog);
-            });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
+        LogFromThreads(kThreads, kRecords, "Outer");
 
         RemoveCleanLogEntryHandler(&ThreadCleanHandlerThatLogs);
         SetLogEntryHandler(previous);
@@ -750,5 +763,24 @@ UNIT_TEST_SUITE(DebugStringToFileThreads)
         // handler for itself and for its inner record, whose own inner record
         // is the dropped third level.
         CHECK_EQUAL(2 * kThreads * kRecords, gThreadHandlerCalls.load());
+    }
+
+    // Under ThreadSanitizer this shows any unordered write of the callback
+    // array's bookkeeping by two logging threads.
+    TEST(ThreadsLoggingWithALogCallbackRegistered_CallItOncePerRecord)
+    {
+        gThreadCallbackCalls = 0;
+        const LogEntryHandler previous = GetLogEntryHandler();
+        SetLogEntryHandler(&SwallowConsoleText);
+        GlobalCallbacks::Get().logCallback.Register(&CountThreadCallback);
+
+        const int kThreads = 8;
+        const int kRecords = 100;
+        LogFromThreads(kThreads, kRecords, "Counted");
+
+        GlobalCallbacks::Get().logCallback.Unregister(&CountThreadCallback);
+        SetLogEntryHandler(previous);
+        CHECK_EQUAL(kThreads * kRecords, gThreadCallbackCalls.load());
+        CHECK(!GlobalCallbacks::Get().logCallback.IsRegistered(&CountThreadCallback));
     }
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Testing/TestProtocol.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
+#include <atomic>
 #include <new>
 
 MemoryProfiler* MemoryProfiler::s_MemoryProfiler = nullptr;
@@ -339,12 +340,23 @@ void MemoryProfiler::GetIgnoredMemoryLabels(dynamic_array<MemLabelIdentifier>& l
         list.push_back(id);
 }
 
+namespace
+{
+    std::atomic<uint64_t> gLastReportedAllocatedMemory(0);
+}
+
+uint64_t MemoryProfiler::GetLastReportedAllocatedMemory()
+{
+    return gLastReportedAllocatedMemory.load(std::memory_order_acquire);
+}
+
 void MemoryProfiler::ReportAllocatedMemory()
 {
     dynamic_array<MemLabelIdentifier> ignored(kMemTempAlloc);
     GetIgnoredMemoryLabels(ignored);
     dynamic_array<std::pair<MemLabelIdentifier, uint64_t> > labels(kMemTempAlloc);
     const uint64_t total = GetMemLabelAllocations(labels, ignored);
+    gLastReportedAllocatedMemory.store(total, std::memory_order_release);
     const core::string text = Testing::MemoryLeakString(size_t(total), labels);
 
     // A trace of the shutdown path would say nothing about where the memory

@@ -99,6 +99,8 @@ public:
     // Logs what every label not ignored still holds, as one test-protocol
     // line without stack trace; runs at run-time clean-up.
     static void ReportAllocatedMemory();
+    // The total of the last report; 0 before the first.
+    static uint64_t GetLastReportedAllocatedMemory();
 
     void ThreadCleanup();
     void ShrinkMemoryUsage() {}

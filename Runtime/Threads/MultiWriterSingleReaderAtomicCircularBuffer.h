@@ -11,6 +11,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Utilities/BitUtility.h"
 
 #include <stdint.h>
 #include <string.h>
@@ -19,10 +20,13 @@
 class MultiWriterSingleReaderAtomicCircularBuffer
 {
 public:
+    // The largest ring: offsets and record lengths stay within 32 bits.
+    static const uint32_t kMaxSize = 1u << 31;
+
     // The size is in bytes; one that is not a power of two is rounded up to
-    // the next one (at least 8). Allocated under kMemThread.
+    // the next one (at least 8, at most kMaxSize). Allocated under kMemThread.
     explicit MultiWriterSingleReaderAtomicCircularBuffer(uint32_t size)
-        : m_Size(RoundUpToPowerOfTwo(size))
+        : m_Size(RoundedSize(size))
         , m_ReadOffset(0)
         , m_PublishedOffset(0)
         , m_ReservedOffset(0)
@@ -35,25 +39,41 @@ public:
 
     uint32_t GetSize() const { return m_Size; }
 
+    // The ring size a requested size gets.
+    static uint32_t RoundedSize(uint32_t size)
+    {
+        if (size <= 8)
+            return 8;
+        if (size >= kMaxSize)
+            return kMaxSize;
+        return NextPowerOfTwo(size);
+    }
+
     // Writers. The handle is the record's address, or null when the ring has
-    // no room for it.
+    // no room for it (a negative size or a record longer than the free part).
     void* ReserveSpaceForData(int32_t payloadSize)
     {
         ValidateSentinels();
+        if (payloadSize < 0 || static_cast<uint32_t>(payloadSize) >= m_Size)
+        {
+            ValidateSentinels();
+            return nullptr;
+        }
         const uint32_t length = RecordLength(payloadSize);
         uint32_t reserved = m_ReservedOffset.load(std::memory_order_relaxed);
         uint32_t wrapped;
         for (;;)
         {
             const uint32_t read = m_ReadOffset.load(std::memory_order_acquire);
-            const uint32_t newEnd = reserved + length;
-            wrapped = newEnd & (m_Size - 1);
-            // The writer never catches up with the reader.
-            if (reserved < read ? newEnd >= read : (newEnd >= m_Size && wrapped >= read))
+            // The writer never catches up with the reader: at least one byte
+            // stays free, so equal offsets keep meaning empty.
+            const uint32_t used = (reserved - read) & (m_Size - 1);
+            if (length >= m_Size - used)
             {
                 ValidateSentinels();
                 return nullptr;
             }
+            wrapped = (reserved + length) & (m_Size - 1);
             if (m_ReservedOffset.compare_exchange_weak(reserved, wrapped, std::memory_order_acq_rel, std::memory_order_relaxed))
                 break;
         }
@@ -108,11 +128,11 @@ public:
         return payloadSize;
     }
 
-    // Copies the next payload, padded to 4 bytes, into destination, which
-    // must have room for that many; size is not consulted. False when empty.
+    // Copies the next payload, padded to 4 bytes, into destination, but never
+    // more than size bytes; the whole record is consumed either way. False
+    // when empty.
     bool ReadNextPayload(void* destination, uint32_t size)
     {
-        (void)size;
         ValidateSentinels();
         const uint32_t read = m_ReadOffset.load(std::memory_order_relaxed);
         if (read == m_PublishedOffset.load(std::memory_order_acquire))
@@ -123,16 +143,17 @@ public:
         int32_t payloadSize;
         memcpy(&payloadSize, m_Base + read, sizeof(payloadSize));
         const uint32_t padded = RecordLength(payloadSize) - sizeof(int32_t);
+        const uint32_t copied = padded < size ? padded : size;
         const uint8_t* payload = m_Base + read + sizeof(int32_t);
         if (payload >= m_End)
             payload -= m_Size;
         const uint32_t beforeEnd = static_cast<uint32_t>(m_End - payload);
-        if (padded <= beforeEnd)
-            memcpy(destination, payload, padded);
+        if (copied <= beforeEnd)
+            memcpy(destination, payload, copied);
         else
         {
             memcpy(destination, payload, beforeEnd);
-            memcpy(static_cast<uint8_t*>(destination) + beforeEnd, m_Base, padded - beforeEnd);
+            memcpy(static_cast<uint8_t*>(destination) + beforeEnd, m_Base, copied - beforeEnd);
         }
         // Hands the bytes back to the writers.
         m_ReadOffset.store((read + RecordLength(payloadSize)) & (m_Size - 1), std::memory_order_release);
@@ -149,14 +170,6 @@ public:
 
 private:
     static uint32_t RecordLength(int32_t payloadSize) { return sizeof(int32_t) + ((static_cast<uint32_t>(payloadSize) + 3u) & ~3u); }
-
-    static uint32_t RoundUpToPowerOfTwo(uint32_t size)
-    {
-        uint32_t rounded = 8;
-        while (rounded < size)
-            rounded <<= 1;
-        return rounded;
-    }
 
     void CopyIn(uint8_t* destination, const void* source, uint32_t count)
     {

@@ -1,12 +1,17 @@
 #pragma once
 // Fixed-capacity lists of plain function pointers through which subsystems
-// learn about events without calling each other. Registration, removal and
-// invocation never allocate and take no lock: arrays are filled on the main
-// thread and invoked on the thread that raises the event.
+// learn about events without calling each other. Nothing here allocates.
+// Arrays are usually filled on the main thread; any thread may invoke one,
+// also several at once (log callbacks run on whichever thread logs). A short
+// lock orders registration, removal, the start and end of each pass and the
+// compaction after it; callbacks themselves run outside it, so a callback may
+// invoke, register or unregister on the same array.
 
 #include "Runtime/Logging/LogAssert.h"
 
 #include <stdint.h>
+#include <atomic>
+#include <mutex>
 
 enum { kMaxCallback = 128 };
 
@@ -15,9 +20,9 @@ class CallbackArrayBase
 {
 public:
     constexpr CallbackArrayBase()
-        : m_Callbacks{}
+        : m_Entries{}
         , m_NumRegistered(0)
-        , m_Invoking(nullptr)
+        , m_ActiveInvocations(0)
         , m_NeedsCompaction(false)
     {
     }
@@ -28,20 +33,17 @@ public:
     void Register(FunctionType fn, FunctionTypeWithUserData fnWithUserData, void* userData)
     {
         // Fatal: more than kMaxCallback registrations is a programming error.
-        if (ReportIfFull(kError | kFatal))
-            return;
-        CallbackInfo& info = m_Callbacks[m_NumRegistered++];
-        info.function = fn != nullptr ? reinterpret_cast<GenericFunction>(fn) : reinterpret_cast<GenericFunction>(fnWithUserData);
-        info.userData = userData;
-        info.hasUserData = fn == nullptr;
+        if (!TryRegister(fn, fnWithUserData, userData))
+            ReportFull(kError | kFatal);
     }
 
     void Register(FunctionType fn) { Register(fn, nullptr, nullptr); }
     void Register(FunctionTypeWithUserData fn, void* userData) { Register(nullptr, fn, userData); }
 
     // Removes the first entry whose function and user data both match; the
-    // plain form matches entries without user data. During an invocation of
-    // this array the entry is only cleared and removed when the pass ends.
+    // plain form matches entries without user data. While any invocation of
+    // this array runs the entry is only cleared, and removed when the last
+    // pass ends.
     void Unregister(FunctionType fn, void* userData = nullptr) { UnregisterImpl(reinterpret_cast<GenericFunction>(fn), userData); }
     void Unregister(FunctionTypeWithUserData fn, void* userData) { UnregisterImpl(reinterpret_cast<GenericFunction>(fn), userData); }
 
@@ -54,56 +56,75 @@ public:
         return Find(reinterpret_cast<GenericFunction>(fn), userData) >= 0;
     }
 
-    bool AnyRegistered() const { return m_NumRegistered != 0; }
+    bool AnyRegistered() const { return m_NumRegistered.load(std::memory_order_acquire) != 0; }
     // During an invocation this still counts entries cleared in it.
-    uint32_t GetNumRegistered() const { return m_NumRegistered; }
+    uint32_t GetNumRegistered() const { return m_NumRegistered.load(std::memory_order_acquire); }
 
+    // Not while the array is being invoked.
     void Clear()
     {
-        for (CallbackInfo& info : m_Callbacks)
-            info = CallbackInfo();
-        m_NumRegistered = 0;
+        std::lock_guard<std::mutex> lock(m_Lock);
+        for (Entry& entry : m_Entries)
+            entry.Reset();
+        m_NumRegistered.store(0, std::memory_order_release);
         m_NeedsCompaction = false;
     }
 
 protected:
-    // Logs the full array's message with the mode and answers true when
-    // nothing more fits.
-    bool ReportIfFull(LogMessageFlags mode) const
+    // Adds the entry unless the array is full; false when nothing more fits.
+    bool TryRegister(FunctionType fn, FunctionTypeWithUserData fnWithUserData, void* userData)
     {
-        if (m_NumRegistered < kMaxCallback)
+        std::lock_guard<std::mutex> lock(m_Lock);
+        const uint32_t count = m_NumRegistered.load(std::memory_order_relaxed);
+        if (count == kMaxCallback)
             return false;
-        DebugStringToFile("Callback registration failed. Increase kMaxCallback.", __FILE__, __LINE__, -1, mode);
+        // The entry is complete before the count that makes it visible.
+        Entry& entry = m_Entries[count];
+        entry.userData = userData;
+        entry.hasUserData = fn == nullptr;
+        entry.function.store(fn != nullptr ? reinterpret_cast<GenericFunction>(fn) : reinterpret_cast<GenericFunction>(fnWithUserData),
+            std::memory_order_relaxed);
+        m_NumRegistered.store(count + 1, std::memory_order_release);
         return true;
+    }
+
+    static void ReportFull(LogMessageFlags mode)
+    {
+        DebugStringToFile("Callback registration failed. Increase kMaxCallback.", __FILE__, __LINE__, -1, mode);
     }
 
     // Function pointers of either kind are stored as this type and cast back
     // before the call.
     typedef void (*GenericFunction)();
 
+    // One entry as a pass sees it.
     struct CallbackInfo
     {
-        GenericFunction function = nullptr; // null marks a removed entry
-        void* userData = nullptr;
-        bool hasUserData = false; // the function takes the user data first
+        GenericFunction function;
+        void* userData;
+        bool hasUserData; // the function takes the user data first
     };
 
     // Calls every entry in index order; call(info) returns true to stop the
     // pass. Entries appended by a callback are called in the same pass;
-    // entries removed by one are skipped and compacted afterwards.
+    // entries removed by one are skipped and compacted once no pass runs.
     template<typename Call>
     void InvokeEntries(Call call)
     {
-        m_Invoking = this;
-        for (uint32_t i = 0; i < m_NumRegistered; ++i)
         {
-            const CallbackInfo info = m_Callbacks[i];
+            std::lock_guard<std::mutex> lock(m_Lock);
+            ++m_ActiveInvocations;
+        }
+        for (uint32_t i = 0; i < m_NumRegistered.load(std::memory_order_acquire); ++i)
+        {
+            const Entry& entry = m_Entries[i];
+            const CallbackInfo info = { entry.function.load(std::memory_order_acquire), entry.userData, entry.hasUserData };
             if (info.function != nullptr && call(info))
                 break;
         }
-        if (m_NeedsCompaction)
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (--m_ActiveInvocations == 0 && m_NeedsCompaction)
             Compact();
-        m_Invoking = nullptr;
     }
 
     static FunctionType AsPlain(const CallbackInfo& info) { return reinterpret_cast<FunctionType>(info.function); }
@@ -113,11 +134,35 @@ protected:
     }
 
 private:
+    // Passes read entries without the lock: the function is atomic, the user
+    // data and its mark change only while no pass runs.
+    struct Entry
+    {
+        std::atomic<GenericFunction> function{nullptr}; // null marks a removed entry
+        void* userData = nullptr;
+        bool hasUserData = false;
+
+        void Reset()
+        {
+            function.store(nullptr, std::memory_order_relaxed);
+            userData = nullptr;
+            hasUserData = false;
+        }
+
+        void CopyFrom(const Entry& other)
+        {
+            function.store(other.function.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            userData = other.userData;
+            hasUserData = other.hasUserData;
+        }
+    };
+
     int Find(GenericFunction fn, const void* userData) const
     {
-        for (uint32_t i = 0; i < m_NumRegistered; ++i)
+        const uint32_t count = m_NumRegistered.load(std::memory_order_acquire);
+        for (uint32_t i = 0; i < count; ++i)
         {
-            if (m_Callbacks[i].function == fn && m_Callbacks[i].userData == userData)
+            if (m_Entries[i].function.load(std::memory_order_acquire) == fn && m_Entries[i].userData == userData)
                 return int(i);
         }
         return -1;
@@ -125,43 +170,54 @@ private:
 
     void UnregisterImpl(GenericFunction fn, void* userData)
     {
+        std::lock_guard<std::mutex> lock(m_Lock);
         const int index = Find(fn, userData);
         if (index < 0)
             return;
-        if (m_Invoking == this)
+        if (m_ActiveInvocations != 0)
         {
-            m_Callbacks[index] = CallbackInfo();
+            m_Entries[index].function.store(nullptr, std::memory_order_release);
             m_NeedsCompaction = true;
             return;
         }
         RemoveAt(uint32_t(index));
     }
 
+    // Under the lock, with no pass running.
     void RemoveAt(uint32_t index)
     {
-        for (uint32_t i = index + 1; i < m_NumRegistered; ++i)
-            m_Callbacks[i - 1] = m_Callbacks[i];
-        m_Callbacks[--m_NumRegistered] = CallbackInfo();
+        const uint32_t count = m_NumRegistered.load(std::memory_order_relaxed);
+        for (uint32_t i = index + 1; i < count; ++i)
+            m_Entries[i - 1].CopyFrom(m_Entries[i]);
+        m_Entries[count - 1].Reset();
+        m_NumRegistered.store(count - 1, std::memory_order_release);
     }
 
+    // Under the lock, with no pass running.
     void Compact()
     {
+        const uint32_t count = m_NumRegistered.load(std::memory_order_relaxed);
         uint32_t kept = 0;
-        for (uint32_t i = 0; i < m_NumRegistered; ++i)
+        for (uint32_t i = 0; i < count; ++i)
         {
-            if (m_Callbacks[i].function != nullptr)
-                m_Callbacks[kept++] = m_Callbacks[i];
+            if (m_Entries[i].function.load(std::memory_order_relaxed) != nullptr)
+            {
+                if (kept != i)
+                    m_Entries[kept].CopyFrom(m_Entries[i]);
+                ++kept;
+            }
         }
-        for (uint32_t i = kept; i < m_NumRegistered; ++i)
-            m_Callbacks[i] = CallbackInfo();
-        m_NumRegistered = kept;
+        for (uint32_t i = kept; i < count; ++i)
+            m_Entries[i].Reset();
+        m_NumRegistered.store(kept, std::memory_order_release);
         m_NeedsCompaction = false;
     }
 
-    CallbackInfo m_Callbacks[kMaxCallback]; // the first m_NumRegistered are in use, in registration order
-    uint32_t m_NumRegistered;
-    const void* m_Invoking; // this array while one of its invocations runs
-    bool m_NeedsCompaction; // an entry was cleared during the running invocation
+    Entry m_Entries[kMaxCallback]; // the first m_NumRegistered are in use, in registration order
+    std::atomic<uint32_t> m_NumRegistered;
+    std::mutex m_Lock;
+    uint32_t m_ActiveInvocations; // passes running on any thread; under the lock
+    bool m_NeedsCompaction; // an entry was cleared while a pass ran; under the lock
 };
 
 // The arrays proper: callbacks return Result and take Args (after the user
@@ -273,8 +329,8 @@ public:
 
     void Register(typename Base::FunctionType fn)
     {
-        if (!this->ReportIfFull(kError))
-            Base::Register(fn);
+        if (!this->TryRegister(fn, nullptr, nullptr))
+            Base::ReportFull(kError);
     }
 };
 

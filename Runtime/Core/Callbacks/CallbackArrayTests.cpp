@@ -5,7 +5,10 @@
 
 #include <signal.h>
 #include <stdio.h>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 UNIT_TEST_SUITE(CallbackArray)
 {
@@ -527,5 +530,54 @@ UNIT_TEST_SUITE(CallbackArrayInvocation)
         CHECK_EQUAL(SIGTRAP, result.signalNumber);
         CHECK(result.output.find("Callback registration failed. Increase kMaxCallback.") != std::string::npos);
         CHECK(result.output.find("after:") == std::string::npos);
+    }
+}
+
+// Several threads invoking one array at once, as log callbacks are.
+UNIT_TEST_SUITE(CallbackArrayThreads)
+{
+    struct SharedArray
+    {
+        CallbackArray array;
+        std::atomic<int> counted{ 0 };
+        std::atomic<int> selfRemovals{ 0 };
+    };
+
+    void CountAtomically(void* userData)
+    {
+        ++static_cast<SharedArray*>(userData)->counted;
+    }
+
+    // The first thread to get here removes this entry while other passes run.
+    void UnregistersItselfOnce(void* userData)
+    {
+        SharedArray* shared = static_cast<SharedArray*>(userData);
+        if (shared->selfRemovals.fetch_add(1) == 0)
+            shared->array.Unregister(&UnregistersItselfOnce, userData);
+    }
+
+    TEST(EightThreadsInvoking_CallEveryEntry_AndRemovalDuringTheirPassesIsCompactedAfterwards)
+    {
+        SharedArray shared;
+        shared.array.Register(&UnregistersItselfOnce, &shared);
+        shared.array.Register(&CountAtomically, &shared);
+
+        const int kThreads = 8;
+        const int kPasses = 200;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+        {
+            threads.emplace_back([&shared]() {
+                for (int i = 0; i < kPasses; ++i)
+                    shared.array.Invoke();
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+
+        CHECK_EQUAL(kThreads * kPasses, shared.counted.load());
+        CHECK(shared.selfRemovals.load() >= 1);
+        CHECK(!shared.array.IsRegistered(&UnregistersItselfOnce, &shared));
+        CHECK_EQUAL(1u, shared.array.GetNumRegistered());
     }
 }

@@ -106,6 +106,62 @@ UNIT_TEST_SUITE(MultiWriterSingleReaderAtomicCircularBufferSizes)
         CHECK_EQUAL(8u, tiny.GetSize());
     }
 
+    TEST(RoundedSize_IsAPowerOfTwoBetween8AndTheCap)
+    {
+        struct Case { uint32_t requested; uint32_t rounded; };
+        const Case cases[] =
+        {
+            { 0u, 8u }, { 8u, 8u }, { 9u, 16u }, { 1000u, 1024u }, { 1u << 30, 1u << 30 },
+            { (1u << 30) + 1u, 1u << 31 }, { 1u << 31, 1u << 31 }, { (1u << 31) + 1u, 1u << 31 }, { 0xFFFFFFFFu, 1u << 31 },
+        };
+        for (const Case& c : cases)
+            CHECK_EQUAL(c.rounded, MultiWriterSingleReaderAtomicCircularBuffer::RoundedSize(c.requested));
+    }
+
+    // Moves the read offset of a 64-byte ring to 16, then asks for records
+    // whose wrapped end would land before the reader.
+    TEST(ReserveSpaceForData_RefusesARecordThatDoesNotFit)
+    {
+        MultiWriterSingleReaderAtomicCircularBuffer buffer(64);
+        const uint8_t twelve[12] = {};
+        uint8_t sink[12];
+        void* first = buffer.ReserveSpaceForData(12);
+        CHECK(first != nullptr);
+        buffer.CopyDataAndMakeAvailableForRead(first, twelve, 0, sizeof(twelve));
+        CHECK(buffer.ReadNextPayload(sink, sizeof(sink)));
+
+        const int32_t refused[] = { 60, 64, 108, 124, 0x7FFFFFFF, -1, -100 };
+        for (int32_t size : refused)
+            CHECK(buffer.ReserveSpaceForData(size) == nullptr);
+        // The largest record that fits: 64 - 1 free byte, rounded down to the 4-byte record grain.
+        void* largest = buffer.ReserveSpaceForData(56);
+        CHECK(largest != nullptr);
+        CHECK(buffer.ReserveSpaceForData(0) == nullptr);
+    }
+
+    TEST(ReadNextPayload_CopiesAtMostTheSizeAsked)
+    {
+        MultiWriterSingleReaderAtomicCircularBuffer buffer(64);
+        const uint8_t payload[12] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+        for (int record = 0; record < 2; ++record)
+        {
+            void* handle = buffer.ReserveSpaceForData(sizeof(payload));
+            CHECK(handle != nullptr);
+            if (handle != nullptr)
+                buffer.CopyDataAndMakeAvailableForRead(handle, payload, 0, sizeof(payload));
+        }
+        uint8_t destination[8] = { 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA };
+        CHECK(buffer.ReadNextPayload(destination, 4));
+        const uint8_t expected[8] = { 1, 2, 3, 4, 0xAA, 0xAA, 0xAA, 0xAA };
+        CHECK_ARRAY_EQUAL(expected, destination, 8);
+        // The short read consumed the whole first record.
+        CHECK_EQUAL(12, buffer.GetNextPayloadSize());
+        uint8_t second[12] = {};
+        CHECK(buffer.ReadNextPayload(second, sizeof(second)));
+        CHECK_ARRAY_EQUAL(payload, second, 12);
+        CHECK_EQUAL(0, buffer.GetNextPayloadSize());
+    }
+
     TEST(ReadNextPayload_OnAnEmptyRing_LeavesTheDestination)
     {
         MultiWriterSingleReaderAtomicCircularBuffer buffer(64);

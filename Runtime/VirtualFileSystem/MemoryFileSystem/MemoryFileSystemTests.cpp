@@ -195,6 +195,8 @@ UNIT_TEST_SUITE(MemoryFileSystem)
     {
         FileEntryData entry("test");
         CHECK(instance.Open(entry, kWritePermission, kNormalBehavior));
+        // An entry left open keeps its data alive past the file system.
+        instance.Close(entry);
     }
 
     TEST_FIXTURE(Fixture, Open_ForWriting_LocksFile)
@@ -202,6 +204,8 @@ UNIT_TEST_SUITE(MemoryFileSystem)
         FileEntryData entry("test");
         instance.Open(entry, kWritePermission, kNormalBehavior);
         CHECK(instance.IsLocked(entry));
+        // An entry left open keeps its data alive past the file system.
+        instance.Close(entry);
     }
 
     TEST_FIXTURE(Fixture, Open_CanOpenExistingFileForWriting)
@@ -209,6 +213,8 @@ UNIT_TEST_SUITE(MemoryFileSystem)
         FileEntryData entry("test");
         instance.CreateAsFile(entry);
         CHECK(instance.Open(entry, kWritePermission, kNormalBehavior));
+        // An entry left open keeps its data alive past the file system.
+        instance.Close(entry);
     }
 
     TEST_FIXTURE(Fixture, Open_CanOpenExistingFileForReading)
@@ -216,12 +222,16 @@ UNIT_TEST_SUITE(MemoryFileSystem)
         FileEntryData entry("test");
         instance.CreateAsFile(entry);
         CHECK(instance.Open(entry, kReadPermission, kNormalBehavior));
+        // An entry left open keeps its data alive past the file system.
+        instance.Close(entry);
     }
 
     TEST_FIXTURE(Fixture, Open_CanOpenNonExistingFileForReadingAndWriting)
     {
         FileEntryData entry("test");
         CHECK(instance.Open(entry, kReadWritePermission, kNormalBehavior));
+        // An entry left open keeps its data alive past the file system.
+        instance.Close(entry);
     }
 
     TEST_FIXTURE(Fixture, Open_CanOpenExistingFileForReadingAndWriting)
@@ -229,6 +239,8 @@ UNIT_TEST_SUITE(MemoryFileSystem)
         FileEntryData entry("test");
         instance.CreateAsFile(entry);
         CHECK(instance.Open(entry, kReadWritePermission, kNormalBehavior));
+        // An entry left open keeps its data alive past the file system.
+        instance.Close(entry);
     }
 
     TEST_FIXTURE(Fixture, CanReadAndWriteFile)
@@ -245,6 +257,8 @@ UNIT_TEST_SUITE(MemoryFileSystem)
         CHECK(instance.Read(entry, testData.size(), buffer.data(), &bytesRead));
         CHECK_EQUAL(testData.size(), bytesRead);
         CHECK(memcmp(testData.data(), buffer.data(), testData.size()) == 0);
+        // An entry left open keeps its data alive past the file system.
+        instance.Close(entry);
     }
 
     TEST_FIXTURE(Fixture, Copy_FailsIfSourceDoesNotExist)
@@ -272,6 +286,8 @@ UNIT_TEST_SUITE(MemoryFileSystem)
         instance.Open(source, kWritePermission, kNormalBehavior);
         CHECK(!instance.Copy(source, destination));
         CHECK(!instance.Exists(destination));
+        // An entry left open keeps its data alive past the file system.
+        instance.Close(source);
     }
 
     TEST_FIXTURE(Fixture, Copy_CanCopyEmptyFile)
@@ -293,6 +309,8 @@ UNIT_TEST_SUITE(MemoryFileSystem)
         instance.Open(destination, kWritePermission, kNormalBehavior);
         instance.Write(destination, 4, "test", nullptr);
         CheckFileContents(source);
+        // An entry left open keeps its data alive past the file system.
+        instance.Close(destination);
     }
 
     TEST_FIXTURE(Fixture, Copy_CanCopyWithinSameFileSystem)
