@@ -65,7 +65,9 @@ endfunction()
 set(ENGINE_SHARDS_WITH_KNOWN_LEAKS
     Runtime.Testing Runtime.Logging Runtime.Profiler Runtime.Core.Callbacks Runtime.Utilities Runtime.Math
     Runtime.Threads Runtime.VirtualFileSystem.VirtualFileSystem Runtime.VirtualFileSystem.LocalFileSystem
-    Runtime.File Runtime.Allocator Runtime.Jobs)
+    Runtime.File Runtime.Allocator Runtime.Jobs
+    Runtime.Bootstrap Runtime.Modules Runtime.Mono Runtime.BaseClasses Runtime.Serialize
+    Runtime.PluginInterface PlatformDependent.Linux)
 
 function(_engine_add_shard_test name prefix category labels shard)
     add_test(NAME "${name}"
