@@ -54,7 +54,11 @@ namespace
         // Set while the locker lets the waiting operations through.
         std::atomic<bool> roundOpen{ false };
         Mutex entryMutex;
-        Mutex gateMutex;
+        // Closed while the locker lets one round of waiting operations through
+        // the entry: they wait here until it holds the entry again. A flag,
+        // not a second mutex, so the locker never nests two locks in both
+        // orders.
+        std::atomic<bool> gateClosed{ false };
         std::atomic<MemoryManager::MemoryLock::BlockedOperationCallback> callback{ nullptr };
     };
 
@@ -454,8 +458,8 @@ MemoryManager::MemoryLock::MemoryLock(BaseAllocator* allocator)
         context.activeOperations.fetch_sub(1);
     }
     context.waitingOperations.fetch_sub(1);
-    context.gateMutex.Lock();
-    context.gateMutex.Unlock();
+    while (context.gateClosed.load())
+        CurrentThread::Yield();
 }
 
 MemoryManager::MemoryLock::~MemoryLock()
@@ -480,14 +484,14 @@ void MemoryManager::MemoryLock::LockAllOperations(BlockedOperationCallback callb
         // Let the operations that wait at the entry through, one round.
         ++context.rounds;
         timeoutMs = timeoutMs * 2 < 100 ? timeoutMs * 2 : 100;
-        context.gateMutex.Lock();
+        context.gateClosed.store(true);
         context.roundOpen.store(true);
         context.entryMutex.Unlock();
         while (context.waitingOperations.load() != 0)
             CurrentThread::Yield();
         context.entryMutex.Lock();
         context.roundOpen.store(false);
-        context.gateMutex.Unlock();
+        context.gateClosed.store(false);
         start = MillisecondsNow();
     }
 }
