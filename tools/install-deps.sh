@@ -30,6 +30,10 @@ PACKAGES=(
     # Managed runtime: Debian's Boehm build of the runtime, which the binding
     # tests check the entry-point table against
     libmonoboehm-2.0-1
+    # Linux platform layer: SDL2 (windows, events, GL contexts), the PNG window
+    # icon; its tests: Mesa's EGL and llvmpipe for offscreen GL contexts, and
+    # Xvfb with xauth for tests that start their own X server
+    libsdl2-dev libpng-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
 )
 
 missing=()
