@@ -1,10 +1,38 @@
 #include "PlatformDependent/Linux/SDLWindow.h"
 
+#include "PlatformDependent/Linux/LoadPng.h"
+
 #include <SDL.h>
+
+#include <stdio.h>
+#include <stdlib.h>
 
 namespace
 {
     const Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS;
+
+    // A missing or corrupt icon leaves the window without one.
+    void SetIconFromPng(SDL_Window* window, const char* iconPath)
+    {
+        FILE* file = fopen(iconPath, "rb");
+        if (!file)
+            return;
+        unsigned char* pixels = nullptr;
+        char* mask = nullptr;
+        unsigned width = 0, height = 0, stride = 0;
+        const bool decoded = LoadPng(file, &pixels, &mask, &width, &height, &stride, false);
+        fclose(file);
+        if (!decoded)
+            return;
+        free(mask);
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(pixels, static_cast<int>(width), static_cast<int>(height), 32,
+                static_cast<int>(stride), 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000))
+        {
+            SDL_SetWindowIcon(window, surface);
+            SDL_FreeSurface(surface);
+        }
+        free(pixels);
+    }
 
     // A full-screen window must stay when focus moves to another display.
     void SetWindowHints()
@@ -15,7 +43,6 @@ namespace
 
 void* CreateMainPlayerWindow(const char* title, const char* iconPath, int x, int y, int w, int h, bool fullscreen, bool resizable)
 {
-    (void)iconPath; // the icon is not loaded yet
     SetWindowHints();
     if (x == 0 && y == 0)
         x = y = SDL_WINDOWPOS_CENTERED;
@@ -24,7 +51,10 @@ void* CreateMainPlayerWindow(const char* title, const char* iconPath, int x, int
         flags |= SDL_WINDOW_RESIZABLE;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    return SDL_CreateWindow(title, x, y, w, h, flags);
+    SDL_Window* window = SDL_CreateWindow(title, x, y, w, h, flags);
+    if (window && iconPath)
+        SetIconFromPng(window, iconPath);
+    return window;
 }
 
 void* CreateNativeWindow(const char* title, int w, int h)

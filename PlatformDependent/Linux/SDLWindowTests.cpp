@@ -42,6 +42,22 @@ namespace
         SDL_Quit();
     }
 
+    void CreateWindowsWithBadIcons(const std::string& folder)
+    {
+        SDL_Init(SDL_INIT_VIDEO);
+        const std::string corrupt = folder + "/corrupt.png";
+        FILE* file = fopen(corrupt.c_str(), "wb");
+        fwrite("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 1, 16, file);
+        fclose(file);
+        void* withCorrupt = CreateMainPlayerWindow("corrupt", corrupt.c_str(), 0, 0, 32, 32, false, false);
+        ReportLine("corrupt icon window %d", withCorrupt ? 1 : 0);
+        void* withMissing = CreateMainPlayerWindow("missing", (folder + "/missing.png").c_str(), 0, 0, 32, 32, false, false);
+        ReportLine("missing icon window %d", withMissing ? 1 : 0);
+        DestroyWindow(withMissing);
+        DestroyWindow(withCorrupt);
+        SDL_Quit();
+    }
+
     void CreateWindowWithoutOpenGL(const std::string&)
     {
         SDL_Init(SDL_INIT_VIDEO);
@@ -62,6 +78,11 @@ INTEGRATION_TEST_SUITE(SDLWindow)
             "resized at 462,359 size 200x150 hint 0\n"
             "maximized 0\n",
             RunSDLScenario(&CreateWindowsAtEachPosition));
+    }
+
+    TEST(CreateMainPlayerWindow_WithACorruptOrMissingIcon_StillCreatesTheWindow)
+    {
+        CHECK_EQUAL("corrupt icon window 1\nmissing icon window 1\n", RunSDLScenario(&CreateWindowsWithBadIcons));
     }
 
     TEST(CreateMainPlayerWindow_WithoutOpenGLSupport_ReturnsNull)
