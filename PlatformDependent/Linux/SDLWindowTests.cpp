@@ -1,6 +1,8 @@
 #include "PlatformDependent/Linux/SDLWindow.h"
 
+#include "PlatformDependent/Linux/SDLCursor.h"
 #include "PlatformDependent/Linux/SDLTestSupport.h"
+#include "PlatformDependent/Linux/SystemWindowInfo.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <SDL.h>
@@ -58,6 +60,21 @@ namespace
         SDL_Quit();
     }
 
+    void AskForSystemInfoAndCursors(const std::string&)
+    {
+        SDL_Init(SDL_INIT_VIDEO);
+        void* window = CreateNativeWindow("info", 32, 32);
+        const SystemWindowInfo info = GetSystemWindowInfo(window);
+        ReportLine("kind %d display %d window %d", info.kind, info.display ? 1 : 0, info.x11Window ? 1 : 0);
+        unsigned pixels[4] = { 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0u };
+        void* surface = CreateRGBSurfaceFrom(pixels, 2, 2, 32, 8, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+        ReportLine("surface %d", surface ? 1 : 0);
+        SDL_FreeSurface(static_cast<SDL_Surface*>(surface));
+        ReportLine("confine %d", ConfineCursor(false, window) ? 1 : 0);
+        DestroyWindow(window);
+        SDL_Quit();
+    }
+
     void CreateWindowWithoutOpenGL(const std::string&)
     {
         SDL_Init(SDL_INIT_VIDEO);
@@ -83,6 +100,16 @@ INTEGRATION_TEST_SUITE(SDLWindow)
     TEST(CreateMainPlayerWindow_WithACorruptOrMissingIcon_StillCreatesTheWindow)
     {
         CHECK_EQUAL("corrupt icon window 1\nmissing icon window 1\n", RunSDLScenario(&CreateWindowsWithBadIcons));
+    }
+
+    TEST(GetSystemWindowInfo_OnTheOffscreenDriver_FailsWithTheMessage)
+    {
+        CHECK_EQUAL(
+            "Error getting system window info: That operation is not supported\n"
+            "kind 0 display 0 window 0\n"
+            "surface 1\n"
+            "confine 1\n",
+            RunSDLScenario(&AskForSystemInfoAndCursors));
     }
 
     TEST(CreateMainPlayerWindow_WithoutOpenGLSupport_ReturnsNull)
