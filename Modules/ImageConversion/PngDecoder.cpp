@@ -36,7 +36,7 @@ PngDecoder::~PngDecoder()
     png_infop info = static_cast<png_infop>(m_Info);
     if (png)
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    delete static_cast<ReadSource*>(m_UserData);
+    delete static_cast<ReadSource*>(m_Source);
 }
 
 void PngDecoder::SetReadFunc(void* userData, ImageReadFunction readFunction)
@@ -45,7 +45,7 @@ void PngDecoder::SetReadFunc(void* userData, ImageReadFunction readFunction)
     if (m_Png)
         return;
     ReadSource* source = new ReadSource { userData, readFunction };
-    m_UserData = source;
+    m_Source = source;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &StopOnError, &IgnoreWarning);
     if (!png)
         return;

@@ -18,6 +18,5 @@ public:
 private:
     void* m_Png = nullptr; // png_structp
     void* m_Info = nullptr; // png_infop
-    void* m_UserData = nullptr;
-    ImageReadFunction m_Read = nullptr;
+    void* m_Source = nullptr; // the read function and its user data, for libpng
 };
