@@ -36,6 +36,10 @@ PACKAGES=(
     libvulkan-dev
     # The TLS interface's crypto back end (MD5 of the device identifier so far)
     libmbedtls-dev
+    # Linux platform layer: SDL2 (windows, events, GL contexts), the PNG window
+    # icon; its tests: Mesa's EGL and llvmpipe for offscreen GL contexts, and
+    # Xvfb with xauth for tests that start their own X server
+    libsdl2-dev libpng-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
 )
 
 missing=()

@@ -12,6 +12,7 @@ enum TextureFormat
     kTexFormatDXT1 = 10,
     kTexFormatDXT5 = 12,
     kTexFormatRGBA4444 = 13,
+    kTexFormatBGRA32 = 14,
     kTexFormatETC_RGB4 = 34,
     kTexFormatETC2_RGB = 45,
     kTexFormatETC2_RGBA8 = 47,

@@ -1,0 +1,20 @@
+#pragma once
+// Test support for the SDL2 layer: SDL2 keeps process-wide state (its
+// subsystems, hints, mappings, the current GL context), so every scenario runs
+// in a forked child with its own runtime folder and the chosen video driver.
+
+#include <string>
+
+struct SDLScenarioSettings
+{
+    const char* videoDriver = "offscreen";
+    const char* glVersionOverride = nullptr; // MESA_GL_VERSION_OVERRIDE when set
+};
+
+// Runs body(folder) in a child whose XDG_RUNTIME_DIR is a fresh private folder
+// (folder is a second fresh folder the body may use). Returns what the child
+// printed, or "child failed: " and its output when it did not exit with 0.
+std::string RunSDLScenario(void (*body)(const std::string& folder), const SDLScenarioSettings& settings = SDLScenarioSettings());
+
+// printf to standard output, flushed, for the parent to read.
+void ReportLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

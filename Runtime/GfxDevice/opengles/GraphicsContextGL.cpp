@@ -1,0 +1,37 @@
+#include "Runtime/GfxDevice/opengles/GraphicsContextGL.h"
+
+#include "PlatformDependent/Linux/SDLGLContext.h"
+
+namespace
+{
+    GraphicsContextGL* gMainContext = nullptr;
+    GraphicsContextGL* gMasterContext = nullptr;
+    GfxDeviceLevelGL gMasterLevel = kGfxLevelUninitialized;
+}
+
+GraphicsContextGL* GetMainGraphicsContext() { return gMainContext; }
+void SetMainGraphicsContext(GraphicsContextGL* context) { gMainContext = context; }
+
+GraphicsContextGL* GetMasterGraphicsContext() { return gMasterContext; }
+bool IsMasterGraphicsContextValid() { return gMasterContext != nullptr && gMasterContext->context != nullptr; }
+void AssignMasterGraphicsContextGL(GraphicsContextGL* context) { gMasterContext = context; }
+void SetMasterContextLevel(GfxDeviceLevelGL level) { gMasterLevel = level; }
+GfxDeviceLevelGL GetMasterContextLevel() { return gMasterLevel; }
+
+void CleanupMasterContext()
+{
+    if (!gMasterContext)
+        return;
+    if (gMainContext == gMasterContext)
+        gMainContext = nullptr;
+    DestroyNativeGLContext(gMasterContext->context);
+    delete gMasterContext;
+    gMasterContext = nullptr;
+    gMasterLevel = kGfxLevelUninitialized;
+}
+
+void PresentContextGL(GraphicsContextGL* context)
+{
+    if (context && context->window)
+        SwapNativeBuffers(context->window);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// What the graphics device can do. Only the fields read so far; the device
+// fills them when it starts.
+
+struct GraphicsCaps
+{
+    // Largest swap interval the device presents with (the quality settings'
+    // vertical-sync counts run from 0 to 4).
+    int maxVSyncCount = 4;
+};
+
+GraphicsCaps& GetGraphicsCaps();
