@@ -2,6 +2,7 @@
 // starting the player.
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Testing/NativeTestHarness.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     RegisterAllClasses();
     TypeManager::Get().InitializeAllTypes();
     TypeManager::Get().CallInitializeTypes();
+    ManagerContextInitializeClasses();
     const int result = RunNativeTestHarness();
     TypeManager::Get().CleanupAllTypes();
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
