@@ -3,6 +3,7 @@
 
 #include "PlatformDependent/LinuxStandalone/NativeTestsLeakGate.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Profiler/MemoryProfiler.h"
 #include "Runtime/Testing/NativeTestHarness.h"
 #include "Runtime/Utilities/Argv.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     RegisterAllClasses();
     TypeManager::Get().InitializeAllTypes();
     TypeManager::Get().CallInitializeTypes();
+    ManagerContextInitializeClasses();
     int result = RunNativeTestHarness();
     TypeManager::Get().CleanupAllTypes();
     // Clean-up ends with the report of the engine memory still allocated.

@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogTestSupport.h"
@@ -98,6 +99,7 @@ namespace
         bool IsObjectAvailable(int) override { ++calls; return false; }
         void InstanceIDToLocalSerializedObjectIdentifier(int, LocalSerializedObjectIdentifier&) override { ++calls; }
         void LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier&, int&, int) override { ++calls; }
+        void MakeObjectUnpersistent(int, UnpersistMode) override { ++calls; }
 
         int calls = 0;
     };
@@ -483,5 +485,105 @@ UNIT_TEST_SUITE(BaseObject)
         }
         CHECK_EQUAL(before, Object::GetRegisteredObjectCount());
         delete work;
+    }
+}
+
+namespace
+{
+    Object* ProduceFor(const Ozmar::Type* expected, const Ozmar::Type* requested)
+    {
+        return Object::Produce(expected, requested, 0, kMemBaseObject, kObjectCreationDefault);
+    }
+
+    template<typename T>
+    T* ProduceAs(const Ozmar::Type* requested)
+    {
+        return static_cast<T*>(ProduceFor(TypeOf<T>(), requested));
+    }
+
+    template<typename T>
+    T* ProduceDirect()
+    {
+        return ProduceAs<T>(TypeOf<T>());
+    }
+
+    void ResetAndDestroy(Object* object)
+    {
+        if (object == nullptr)
+            return;
+        object->Reset();
+        DestroySingleObject(object);
+    }
+}
+
+UNIT_TEST_SUITE(BaseObjectProduce)
+{
+    using namespace ObjectProduceTestTypes;
+
+    TEST(NullTypeReturnsNull)
+    {
+        Object* nullRaw = ProduceFor(TypeOf<Derived>(), nullptr);
+        Derived* nullMacro = ProduceAs<Derived>(nullptr);
+        CHECK_NULL(nullRaw);
+        CHECK_NULL(nullMacro);
+    }
+
+    TEST(ValidTypeReturnsValidObject)
+    {
+        Object* derivedRaw = ProduceFor(TypeOf<Derived>(), TypeOf<Derived>());
+        Derived* derivedMacro = ProduceAs<Derived>(TypeOf<Derived>());
+        CHECK_NOT_NULL(derivedRaw);
+        CHECK_NOT_NULL(derivedMacro);
+        if (derivedRaw != nullptr)
+            CHECK_EQUAL(TypeOf<Derived>(), derivedRaw->GetType());
+        if (derivedMacro != nullptr)
+            CHECK_EQUAL(TypeOf<Derived>(), derivedMacro->GetType());
+        ResetAndDestroy(derivedRaw);
+        ResetAndDestroy(derivedMacro);
+    }
+
+    TEST(ValidDerivedTypeReturnsValidObject)
+    {
+        Object* subDerivedRaw = ProduceFor(TypeOf<Derived>(), TypeOf<SubDerived>());
+        Derived* subDerivedPartial = ProduceAs<Derived>(TypeOf<SubDerived>());
+        SubDerived* subDerivedDirect = ProduceDirect<SubDerived>();
+        CHECK_NOT_NULL(subDerivedRaw);
+        CHECK_NOT_NULL(subDerivedPartial);
+        CHECK_NOT_NULL(subDerivedDirect);
+        if (subDerivedRaw != nullptr)
+            CHECK_EQUAL(TypeOf<SubDerived>(), subDerivedRaw->GetType());
+        if (subDerivedPartial != nullptr)
+            CHECK_EQUAL(TypeOf<SubDerived>(), subDerivedPartial->GetType());
+        if (subDerivedDirect != nullptr)
+            CHECK_EQUAL(TypeOf<SubDerived>(), subDerivedDirect->GetType());
+        ResetAndDestroy(subDerivedRaw);
+        ResetAndDestroy(subDerivedPartial);
+        ResetAndDestroy(subDerivedDirect);
+    }
+
+    TEST(IncompatibleTypesAssertsAndReturnsNull)
+    {
+        Object* invalidRaw = ProduceFor(TypeOf<SiblingDerived>(), TypeOf<SubDerived>());
+        SubDerived* invalidMacro = ProduceAs<SubDerived>(TypeOf<SiblingDerived>());
+        CHECK_NULL(invalidRaw);
+        CHECK_NULL(invalidMacro);
+    }
+
+    TEST(ObjectHasAttribute)
+    {
+        SiblingDerived* siblingDerived = ProduceDirect<SiblingDerived>();
+        const Ozmar::Type* siblingType = TypeOf<SiblingDerived>();
+        CHECK(siblingDerived->HasAttribute<ObjectTestAttribute>());
+        CHECK(siblingType->HasAttribute<ObjectTestAttribute>());
+        ResetAndDestroy(siblingDerived);
+    }
+
+    TEST(ObjectDoesNotHaveAttribute)
+    {
+        SubDerived* subDerived = ProduceDirect<SubDerived>();
+        const Ozmar::Type* subDerivedType = TypeOf<SubDerived>();
+        CHECK(!subDerived->HasAttribute<ObjectTestAttribute>());
+        CHECK(!subDerivedType->HasAttribute<ObjectTestAttribute>());
+        ResetAndDestroy(subDerived);
     }
 }

@@ -1,6 +1,8 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 
 class Polygon2D;
 class Vector3f;
@@ -61,6 +63,8 @@ void RegisterBuiltinTypes()
 void RegisterAllClasses()
 {
     RegisterBuiltinTypes();
-    // The core classes join here, in their fixed order, as they are built.
+    // The core classes, in their fixed order.
+    GameManagerClasses::RegisterClasses();
+    ObjectProduceTestTypes::RegisterClasses();
     StaticClassRegistration::RegisterAll();
 }

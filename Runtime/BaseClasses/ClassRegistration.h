@@ -12,6 +12,7 @@
 // classes, from a StaticClassRegistration that RegisterAllClasses runs after
 // the core list).
 
+#include "Runtime/BaseClasses/ObjectFactory.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 
 #include <type_traits>
@@ -63,11 +64,23 @@ namespace detail
     {
         return nullptr;
     }
+
+    template<typename T, bool isAbstract>
+    inline Ozmar::Type::FactoryFunction* FactoryOf(std::false_type)
+    {
+        return &ProduceHelper<T, isAbstract>::Produce;
+    }
+
+    // Object itself has no factory.
+    template<typename T, bool isAbstract>
+    inline Ozmar::Type::FactoryFunction* FactoryOf(std::true_type)
+    {
+        return nullptr;
+    }
 }
 
 // The class's one description, filled and registered with the global
-// registry. The factory is the class's production entry once object creation
-// provides it; until then classes have none.
+// registry, with the class's factory.
 template<typename T>
 void RegisterOzmarClass(const char* module)
 {
@@ -81,6 +94,7 @@ void RegisterOzmarClass(const char* module)
     desc.init.persistentTypeID = Traits::kPersistentTypeID;
     desc.init.size = int32_t(sizeof(T));
     desc.init.isAbstract = (Traits::kFlags & kTypeFlagAbstract) != 0;
+    desc.init.factory = detail::FactoryOf<T, (Traits::kFlags & kTypeFlagAbstract) != 0>(typename std::is_void<typename T::Super>::type());
     desc.init.isSealed = (Traits::kFlags & kTypeFlagSealed) != 0;
     desc.init.isEditorOnly = (Traits::kFlags & kTypeFlagEditorOnly) != 0;
     desc.init.isStripped = (Traits::kFlags & kTypeFlagStripped) != 0;

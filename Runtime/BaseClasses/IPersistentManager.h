@@ -19,6 +19,13 @@ struct LocalSerializedObjectIdentifier
     int64_t localIdentifierInFile = 0;
 };
 
+// How an object stops being persistent.
+enum UnpersistMode
+{
+    kUnpersistKeepFileData = 0, // the object can be loaded from its file again
+    kUnpersistDropFileData = 1, // the manager forgets the object's file data
+};
+
 class IPersistentManager
 {
 public:
@@ -32,6 +39,8 @@ public:
     virtual void InstanceIDToLocalSerializedObjectIdentifier(int instanceID, LocalSerializedObjectIdentifier& identifier) = 0;
     virtual void LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& identifier, int& instanceID,
         int lockFlags) = 0;
+    // Drops the identifier's file binding; the live object, if any, is no longer persistent.
+    virtual void MakeObjectUnpersistent(int instanceID, UnpersistMode mode) = 0;
 };
 
 // Null uninstalls. Set on the main thread while no lookup runs elsewhere.

@@ -189,6 +189,11 @@ void Object::InsertObjectInMap(Object* object)
 void Object::EraseObjectFromMap(Object* object)
 {
     profiler_unregister_object(object);
+    RemoveFromMapAndTypeSet(object);
+}
+
+void Object::RemoveFromMapAndTypeSet(Object* object)
+{
     IDToPointerMap::iterator found = ms_IDToPointer->find(object->m_InstanceID);
     if (found != ms_IDToPointer->end() && found->second == object)
         ms_IDToPointer->erase(found);

@@ -145,14 +145,24 @@ public:
     template<typename TransferFunction>
     void Transfer(TransferFunction&) {}
 
+    // An object of produceType, registered, or null: null or factory-less
+    // types and produced objects outside targetCastType's subtree give null
+    // (the latter are reset and destroyed again). instanceID 0 draws a fresh
+    // one; a given one with kObjectCreationFromLoadingThread is left for the
+    // loader to register.
+    static Object* Produce(const Ozmar::Type* targetCastType, const Ozmar::Type* produceType, int instanceID, MemLabelId label,
+        ObjectCreationMode mode);
+
     // Identifiers and registration.
     static void CalculateCachedTypeIndex(Object* object);
     // Caller holds the creation lock. An existing entry for the identifier is
     // kept; then the type set of the cached index and the memory statistics.
     static void InsertObjectInMap(Object* object);
-    // The reverse, for the deletion path: memory statistics, map entry (only
-    // when it is this object), type set. Caller holds the creation lock.
+    // The reverse: memory statistics, then RemoveFromMapAndTypeSet. Caller
+    // holds the creation lock.
     static void EraseObjectFromMap(Object* object);
+    // The map entry (only when it is this object) and the type set.
+    static void RemoveFromMapAndTypeSet(Object* object);
     // Identifier and cached type index already set; takes the lock.
     static void RegisterInstanceID(Object* object);
     static void RegisterInstanceIDNoLock(Object* object);
@@ -244,6 +254,22 @@ Object* InstanceIDToObjectPartiallyLoadedThreadSafe(int instanceID, bool lock);
 bool IsObjectAvailable(int instanceID);
 void InstanceIDToLocalSerializedObjectIdentifier(int instanceID, LocalSerializedObjectIdentifier& identifier);
 void LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& identifier, int& instanceID);
+
+// The deletion path; null does nothing. The caller holds the creation lock.
+// Step 1 unregisters and cleans up (memory statistics, events with code 2,
+// map, type set, MainThreadCleanup, identifier 0, script wrapper); step 2
+// destructs and frees with the object's own label.
+void delete_object_internal(Object* object);
+void delete_object_internal_step1(Object* object);
+void delete_object_internal_step2(Object* object);
+// For good: a persistent object first drops its file data, then it is
+// deleted under the lock.
+void DestroySingleObject(Object* object);
+// Under the lock, persistence untouched: an object of a file can be loaded again.
+void UnloadObject(Object* object);
+// Never loads the object: optionally unpersists it keeping its file data,
+// then unloads the live object, if any. Main thread.
+void DestroyWithoutLoadingButDontDestroyFromFile(int instanceID, bool makeUnpersistent);
 
 inline bool IsEditorOnlyObject(const Object& object)
 {

@@ -1,0 +1,94 @@
+#include "Runtime/Misc/BatchDelete.h"
+
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Profiler/BuiltinCategories.h"
+#include "Runtime/Profiler/Profiler.h"
+
+#include <algorithm>
+
+namespace
+{
+    profiling::Marker gBatchDeleteObjectsMarker(profiling::kOther, "BatchDeleteObjects", 0);
+    profiling::Marker gBatchDeleteObjectsThreadMarker(profiling::kOther, "BatchDeleteObjectsThread", 0);
+
+    BatchDeleteCommitHook* gCommitHook = nullptr;
+
+    void SetEntry(BatchDelete& batch, size_t slot, Object* object)
+    {
+        batch.objects[slot] = object;
+        batch.instanceIDs[slot] = object != nullptr ? object->GetInstanceID() : 0;
+    }
+}
+
+void CreateBatchDelete(BatchDelete& batch, size_t wanted)
+{
+    batch.count = 0;
+    batch.capacity = std::min(wanted, BatchDelete::kMaxBatchSize);
+}
+
+void AddObjectToBatchDelete(BatchDelete& batch, Object* object)
+{
+    if (batch.count >= batch.capacity)
+    {
+        CommitBatchDelete(batch);
+        CreateBatchDelete(batch, BatchDelete::kMaxBatchSize);
+    }
+    SetEntry(batch, size_t(batch.count++), object);
+}
+
+void CommitBatchDelete(BatchDelete& batch)
+{
+    profiler_begin(&gBatchDeleteObjectsThreadMarker);
+    if (gCommitHook != nullptr)
+        gCommitHook(size_t(batch.count));
+    {
+        ObjectCreationLockScope lock;
+        for (uint64_t i = 0; i < batch.count; ++i)
+        {
+            Object* object = batch.objects[i];
+            // An entry whose object already went (listed twice, or deleted by
+            // an earlier entry's clean-up) must not be touched again.
+            if (object != nullptr && Object::LookUpInstanceID(batch.instanceIDs[i]) == object)
+                delete_object_internal(object);
+        }
+    }
+    profiler_end(&gBatchDeleteObjectsThreadMarker);
+}
+
+void BatchDeleteObjectInternal(const int* instanceIDs, int count)
+{
+    if (count <= 0)
+        return;
+    profiler_begin(&gBatchDeleteObjectsMarker);
+    BatchDelete storage;
+    BatchDelete* batch = &storage;
+    size_t done = 0;
+    while (done < size_t(count))
+    {
+        CreateBatchDelete(*batch, size_t(count) - done);
+        for (size_t slot = 0; slot < batch->capacity; ++slot)
+            SetEntry(*batch, slot, Object::LookUpInstanceID(instanceIDs[done + slot]));
+        batch->count = batch->capacity;
+        CommitBatchDelete(*batch);
+        done += size_t(batch->capacity);
+    }
+    profiler_end(&gBatchDeleteObjectsMarker);
+}
+
+bool HasBatchDeleteObjects()
+{
+    return false;
+}
+
+void InitializeBatchDelete()
+{
+}
+
+void CleanupBatchDelete()
+{
+}
+
+void SetBatchDeleteCommitHookForTests(BatchDeleteCommitHook* hook)
+{
+    gCommitHook = hook;
+}
