@@ -44,25 +44,29 @@ function(engine_test_sources)
     target_sources(OzmarEngineTests PRIVATE ${ARGN})
 endfunction()
 
-# engine_test_shard(<name> <source prefix> [LABELS <label>...] [PERFORMANCE] [STRESS])
+# engine_test_shard(<name> <source prefix> [LABELS <label>...] [ENVIRONMENT <VAR=value>...] [PERFORMANCE] [STRESS])
 # One CTest entry that runs, in its own process, the built-in tests whose
 # source file starts with the prefix ("./Runtime/Core/"). The default entry runs
 # the unit, integration and regression categories; PERFORMANCE and STRESS add
 # entries for those categories, labelled so the default CI run leaves them out.
 function(engine_test_shard name prefix)
-    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS" "" "LABELS" ${ARGN})
+    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS" "" "LABELS;ENVIRONMENT" ${ARGN})
     set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_SHARDS "${name}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PREFIX "${prefix}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS "${SHARD_LABELS}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE "${SHARD_PERFORMANCE}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS "${SHARD_STRESS}")
+    set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_ENVIRONMENT "${SHARD_ENVIRONMENT}")
 endfunction()
 
-function(_engine_add_shard_test name prefix category labels)
+function(_engine_add_shard_test name prefix category labels environment)
     add_test(NAME "${name}"
         COMMAND NativeTests -runNativeTests -nativeTestsCategory ${category}
                 -nativeTestsSourcePrefix "${prefix}" -nativeTestsRequireTests)
     set_tests_properties("${name}" PROPERTIES TIMEOUT ${ENGINE_TEST_TIMEOUT} LABELS "${labels}")
+    if(environment)
+        set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${environment}")
+    endif()
 endfunction()
 
 # Called once at the end of the top-level CMakeLists.txt, after every folder
@@ -79,12 +83,13 @@ function(engine_finalize_test_registration)
         get_property(labels GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS)
         get_property(perf GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE)
         get_property(stress GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS)
-        _engine_add_shard_test("${name}" "${prefix}" "unit;integration;regression" "${labels}")
+        get_property(environment GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_ENVIRONMENT)
+        _engine_add_shard_test("${name}" "${prefix}" "unit;integration;regression" "${labels}" "${environment}")
         if(perf)
-            _engine_add_shard_test("${name}.Performance" "${prefix}" "performance" "performance;${labels}")
+            _engine_add_shard_test("${name}.Performance" "${prefix}" "performance" "performance;${labels}" "${environment}")
         endif()
         if(stress)
-            _engine_add_shard_test("${name}.Stress" "${prefix}" "stress" "stress;${labels}")
+            _engine_add_shard_test("${name}.Stress" "${prefix}" "stress" "stress;${labels}" "${environment}")
         endif()
     endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 // The project's runtime library, the layer over Debian's Boehm build: which
 // entry points it resolves, and the environment its loading sets.
+#include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Testing/Testing.h"
 
@@ -68,8 +69,9 @@ namespace
     }
 
     // The two variables the layer sets, as a child process sees them after
-    // opening the layer with the given starting values (null: unset).
-    std::string EnvironmentAfterLoading(const char* suspend, const char* debug)
+    // opening the layer at the path with the given starting values (null:
+    // unset).
+    std::string EnvironmentAfterLoading(const std::string& layerPath, const char* suspend, const char* debug)
     {
         int channel[2];
         if (pipe(channel) != 0)
@@ -87,7 +89,7 @@ namespace
             else
                 unsetenv("MONO_DEBUG");
             std::string report = "no layer";
-            if (dlopen(MONO_LAYER_LIBRARY, RTLD_NOW | RTLD_LOCAL) != nullptr)
+            if (dlopen(layerPath.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr)
             {
                 const char* suspendAfter = getenv("MONO_THREADS_SUSPEND");
                 const char* debugAfter = getenv("MONO_DEBUG");
@@ -147,7 +149,12 @@ INTEGRATION_TEST_SUITE(MonoLayer)
             { nullptr, "casts,no-gdb-backtrace", "preemptive | casts,no-gdb-backtrace" },
             { nullptr, "no-gdb-backtrace-x", "preemptive | no-gdb-backtrace-x,no-gdb-backtrace" },
         };
+        // A copy, which no test of this process has loaded yet, so its
+        // constructor runs in each child.
+        ScopedTemporaryFolder folder;
+        const std::string layerPath = folder.Join("libmonobdwgc-2.0.so");
+        CHECK(WriteTextFile(layerPath, ReadTextFile(MONO_LAYER_LIBRARY)));
         for (const Case& test : cases)
-            CHECK_EQUAL(test.expected, EnvironmentAfterLoading(test.suspend, test.debug));
+            CHECK_EQUAL(test.expected, EnvironmentAfterLoading(layerPath, test.suspend, test.debug));
     }
 }
