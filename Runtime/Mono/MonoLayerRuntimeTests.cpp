@@ -62,6 +62,16 @@ namespace
         return probe != nullptr ? mono_class_get_method_from_name(probe, name, parameterCount) : nullptr;
     }
 
+    // Probe.CallNative(left, right); null when the method is missing or threw.
+    MonoObject* CallNative(int left, int right, MonoObject** exception)
+    {
+        MonoMethod* const method = ProbeMethod("CallNative", 2);
+        if (method == nullptr)
+            return nullptr;
+        void* arguments[] = { &left, &right };
+        return mono_runtime_invoke(method, nullptr, arguments, exception);
+    }
+
     // Kept out of line so no reference to the objects stays in the caller's
     // frame, which the collector scans conservatively.
     __attribute__((noinline)) void NewWeakHandles(uint32_t* handles, int count)
@@ -83,15 +93,8 @@ INTEGRATION_TEST_SUITE(MonoLayerRuntime)
 
     TEST(ProbeMethod_CallsTheRegisteredInternalCall_AndReturnsItsResult)
     {
-        MonoMethod* const method = ProbeMethod("CallNative", 2);
-        CHECK_NOT_NULL(method);
-        if (method == nullptr)
-            return;
-        int left = 4;
-        int right = 2;
-        void* arguments[] = { &left, &right };
         MonoObject* exception = nullptr;
-        MonoObject* const result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+        MonoObject* const result = CallNative(4, 2, &exception);
         CHECK_NULL(exception);
         CHECK_NOT_NULL(result);
         if (result != nullptr)
@@ -115,15 +118,8 @@ INTEGRATION_TEST_SUITE(MonoLayerRuntime)
     // collection on the host's main thread.
     TEST(Collection_OnTheMainThread_AfterAManagedCall_ClearsWeakHandlesToUnreferencedObjects)
     {
-        MonoMethod* const method = ProbeMethod("CallNative", 2);
-        CHECK_NOT_NULL(method);
-        if (method == nullptr)
-            return;
-        int left = 1;
-        int right = 1;
-        void* arguments[] = { &left, &right };
         MonoObject* exception = nullptr;
-        mono_runtime_invoke(method, nullptr, arguments, &exception);
+        CHECK_NOT_NULL(CallNative(1, 1, &exception));
         CHECK_NULL(exception);
 
         const int kCount = 1000;
