@@ -44,18 +44,19 @@ function(engine_test_sources)
     target_sources(OzmarEngineTests PRIVATE ${ARGN})
 endfunction()
 
-# engine_test_shard(<name> <source prefix> [LABELS <label>...] [PERFORMANCE] [STRESS])
+# engine_test_shard(<name> <source prefix> [LABELS <label>...] [ENVIRONMENT <VAR=value>...] [PERFORMANCE] [STRESS])
 # One CTest entry that runs, in its own process, the built-in tests whose
 # source file starts with the prefix ("./Runtime/Core/"). The default entry runs
 # the unit, integration and regression categories; PERFORMANCE and STRESS add
 # entries for those categories, labelled so the default CI run leaves them out.
 function(engine_test_shard name prefix)
-    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS" "" "LABELS" ${ARGN})
+    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS" "" "LABELS;ENVIRONMENT" ${ARGN})
     set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_SHARDS "${name}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PREFIX "${prefix}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS "${SHARD_LABELS}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE "${SHARD_PERFORMANCE}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS "${SHARD_STRESS}")
+    set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_ENVIRONMENT "${SHARD_ENVIRONMENT}")
 endfunction()
 
 # A shard fails when its run ends with more engine memory allocated than a
@@ -69,13 +70,16 @@ set(ENGINE_SHARDS_WITH_KNOWN_LEAKS
     Runtime.Bootstrap Runtime.Modules Runtime.Mono Runtime.BaseClasses Runtime.Serialize
     Runtime.PluginInterface PlatformDependent.Linux)
 
-function(_engine_add_shard_test name prefix category labels shard)
+function(_engine_add_shard_test name prefix category labels shard environment)
     add_test(NAME "${name}"
         COMMAND NativeTests -runNativeTests -nativeTestsCategory ${category}
                 -nativeTestsSourcePrefix "${prefix}" -nativeTestsRequireTests)
     set_tests_properties("${name}" PROPERTIES TIMEOUT ${ENGINE_TEST_TIMEOUT} LABELS "${labels}")
     if(shard IN_LIST ENGINE_SHARDS_WITH_KNOWN_LEAKS)
-        set_tests_properties("${name}" PROPERTIES ENVIRONMENT "OZMAR_NATIVE_TESTS_KNOWN_LEAKS=1")
+        list(APPEND environment "OZMAR_NATIVE_TESTS_KNOWN_LEAKS=1")
+    endif()
+    if(environment)
+        set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${environment}")
     endif()
 endfunction()
 
@@ -94,12 +98,13 @@ function(engine_finalize_test_registration)
         get_property(labels GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS)
         get_property(perf GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE)
         get_property(stress GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS)
-        _engine_add_shard_test("${name}" "${prefix}" "unit;integration;regression" "${labels}" "${name}")
+        get_property(environment GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_ENVIRONMENT)
+        _engine_add_shard_test("${name}" "${prefix}" "unit;integration;regression" "${labels}" "${name}" "${environment}")
         if(perf)
-            _engine_add_shard_test("${name}.Performance" "${prefix}" "performance" "performance;${labels}" "${name}")
+            _engine_add_shard_test("${name}.Performance" "${prefix}" "performance" "performance;${labels}" "${name}" "${environment}")
         endif()
         if(stress)
-            _engine_add_shard_test("${name}.Stress" "${prefix}" "stress" "stress;${labels}" "${name}")
+            _engine_add_shard_test("${name}.Stress" "${prefix}" "stress" "stress;${labels}" "${name}" "${environment}")
         endif()
     endforeach()
 endfunction()

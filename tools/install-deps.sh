@@ -30,8 +30,12 @@ PACKAGES=(
     # Player preferences file (XML)
     libtinyxml-dev
     # Managed runtime: Debian's Boehm build of the runtime, which the binding
-    # tests check the entry-point table against
-    libmonoboehm-2.0-1
+    # tests check the entry-point table against and the runtime layer
+    # (External/MonoLayer) runs over; its embedding headers and link library
+    libmonoboehm-2.0-1 libmono-2.0-dev libmonoboehm-2.0-dev
+    # Managed runtime: the C# compiler of the engine and test assemblies, and
+    # the profile assemblies placed in data folders
+    mono-mcs libmono-corlib4.5-cil libmono-system4.0-cil libmono-system-core4.0-cil
     # Vulkan headers: the Vulkan back-end's function table and the plug-in interface records
     libvulkan-dev
     # The TLS interface's crypto back end (MD5 of the device identifier so far)
