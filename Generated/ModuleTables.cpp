@@ -5,7 +5,7 @@
 // No module has native classes, required-component pairs or internal calls
 // in this build yet: the object model and the scripting bindings do not
 // exist. Each module's own tables replace its line below; the
-// specification record stays the same object at every call.
+// module record stays the same object at every call.
 #define EMPTY_MODULE_TABLES(Name)                                   \
     namespace                                                       \
     {                                                               \

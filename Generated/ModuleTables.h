@@ -1,6 +1,6 @@
 #pragma once
 // The build's per-module tables: each module's native class list, its
-// required-component specification and its internal-call registration, and
+// required-component record and its internal-call registration, and
 // the module list that registers every module in order.
 
 #include "Runtime/Modules/ModuleSpec.h"
