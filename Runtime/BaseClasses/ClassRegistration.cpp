@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
+#include "Runtime/Input/TimeManager.h"
 
 class Polygon2D;
 class Vector3f;
@@ -65,6 +66,7 @@ void RegisterAllClasses()
     RegisterBuiltinTypes();
     // The core classes, in their fixed order.
     GameManagerClasses::RegisterClasses();
+    TimeManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     StaticClassRegistration::RegisterAll();
 }

@@ -7,6 +7,11 @@ class IVRDevice
 {
 public:
     virtual ~IVRDevice() {}
+
+    // True while the device renders.
+    virtual bool GetActive() const { return false; }
+    // True when the device wants the engine not to wait for vertical sync.
+    virtual bool GetDisableVSync() const { return false; }
 };
 
 IVRDevice* GetIVRDevice();
