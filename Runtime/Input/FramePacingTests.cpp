@@ -4,6 +4,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TimeManagerTestFixture.h"
 #include "Runtime/Interfaces/IVRDevice.h"
+#include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/ProfilerManager.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Utilities/Argv.h"
@@ -304,7 +305,7 @@ UNIT_TEST_SUITE(FramePacing)
         CHECK_NOT_NULL(marker);
         if (marker == nullptr)
             return;
-        CHECK_EQUAL(profiling::kVSync, marker->GetCategory());
+        CHECK_EQUAL(uint16_t(profiling::kVSync), marker->GetCategory());
 
         profiling::MarkerCallbackRecord record(&RecordMarkerEvent, nullptr);
         manager->RegisterMarkerCallback(&record, marker);

@@ -127,8 +127,6 @@ private:
     void ThreadedCleanup() {}
     template<typename TransferFunction>
     void TransferState(TransferFunction& transfer);
-    static void TransferTimeHolder(TimeHolder& holder, StreamedBinaryWrite& transfer);
-    static void TransferTimeHolder(TimeHolder& holder, StreamedBinaryRead& transfer);
 
     TimeHolder m_FixedTime;
     TimeHolder m_DynamicTime;

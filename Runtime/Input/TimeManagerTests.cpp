@@ -115,7 +115,9 @@ UNIT_TEST_SUITE(TimeManager)
             CHECK_EQUAL(0.0, timeManager->GetCurTime());
             CHECK_EQUAL(0.02f, timeManager->GetDeltaTime());
             CHECK_EQUAL(1, timeManager->GetFrameCount());
-            CHECK_CLOSE(4.0, timeManager->GetUnscaledTime(), 1e-9);
+            // The skip leaves the active values; only the dynamic unscaled time moved.
+            CHECK_EQUAL(0.0, timeManager->GetUnscaledTime());
+            CHECK_CLOSE(4.0, timeManager->GetDynamicTimeHolder().m_UnscaledTime, 1e-9);
 
             UpdateAfter(4.0);
             CHECK_EQUAL(double(0.02f * scale), timeManager->GetCurTime());

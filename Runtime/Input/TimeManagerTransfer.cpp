@@ -1,9 +1,86 @@
 #include "Runtime/Input/TimeManager.h"
 
-void TimeManager::VirtualRedirectTransfer(StreamedBinaryWrite&) {}
-void TimeManager::VirtualRedirectTransfer(StreamedBinaryRead&) {}
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
+
+namespace
+{
+    template<typename TransferFunction>
+    void TransferTimeHolder(TimeManager::TimeHolder& holder, TransferFunction& transfer)
+    {
+        transfer.Transfer(holder.m_CurFrameTime, "m_CurFrameTime");
+        transfer.Transfer(holder.m_LastFrameTime, "m_LastFrameTime");
+        transfer.Transfer(holder.m_UnscaledTime, "m_UnscaledTime");
+        transfer.Transfer(holder.m_DeltaTime, "m_DeltaTime");
+        transfer.Transfer(holder.m_UnscaledDeltaTime, "m_UnscaledDeltaTime");
+        transfer.Transfer(holder.m_SmoothDeltaTime, "m_SmoothDeltaTime");
+        transfer.Transfer(holder.m_SmoothingWeight, "m_SmoothingWeight");
+        transfer.Transfer(holder.m_InvDeltaTime, "m_InvDeltaTime");
+    }
+}
+
+template<typename TransferFunction>
+void TimeManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_FixedTime.m_DeltaTime, "Fixed Timestep");
+    transfer.Transfer(m_MaximumDeltaTime, "Maximum Allowed Timestep");
+    TRANSFER(m_TimeScale);
+    transfer.Transfer(m_MaximumParticleDeltaTime, "Maximum Particle Timestep");
+}
+
+// Field after field, no alignment: the record is only ever exchanged between
+// nodes running this same program.
+template<typename TransferFunction>
+void TimeManager::TransferState(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_SkipNextUpdate);
+    TRANSFER(m_FirstFrame);
+    TRANSFER(m_FirstFixedStep);
+    TRANSFER(m_FrameCount);
+    TRANSFER(m_RenderedFrameCount);
+    TRANSFER(m_AlwaysZero);
+    TRANSFER(m_CaptureDeltaTime);
+    TRANSFER(m_ZeroTime);
+    TRANSFER(m_ClockOrigin);
+    TRANSFER(m_LevelLoadOffset);
+    TRANSFER(m_IsPaused);
+    TRANSFER(m_IsInFixedTimeStep);
+    TRANSFER(m_TimeScale);
+    TRANSFER(m_MaximumDeltaTime);
+    TRANSFER(m_MaximumParticleDeltaTime);
+    TRANSFER(m_FrameStartTime);
+    TransferTimeHolder(m_DynamicTime, transfer);
+    TransferTimeHolder(m_FixedTime, transfer);
+    TransferTimeHolder(m_ActiveTime, transfer);
+}
+
+void TimeManager::VirtualRedirectTransfer(StreamedBinaryWrite& transfer)
+{
+    Transfer(transfer);
+}
+
+void TimeManager::VirtualRedirectTransfer(StreamedBinaryRead& transfer)
+{
+    Transfer(transfer);
+}
+
+// The settings hold no object references.
 void TimeManager::VirtualRedirectTransfer(RemapPPtrTransfer&) {}
+
+// Type trees and the type-tree-driven reader arrive with the serialization
+// core's later share; until then these passes see no fields.
 void TimeManager::VirtualRedirectTransfer(GenerateTypeTreeTransfer&) {}
 void TimeManager::VirtualRedirectTransfer(SafeBinaryRead&) {}
-void TimeManager::VirtualTransferState(StreamedBinaryWrite&) {}
-void TimeManager::VirtualTransferState(StreamedBinaryRead&) {}
+
+void TimeManager::VirtualTransferState(StreamedBinaryWrite& transfer)
+{
+    TransferState(transfer);
+}
+
+void TimeManager::VirtualTransferState(StreamedBinaryRead& transfer)
+{
+    TransferState(transfer);
+}
