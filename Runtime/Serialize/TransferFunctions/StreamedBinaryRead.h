@@ -57,6 +57,13 @@ public:
 
     template<class T>
     void TransferBasicData(T& data) { m_Cache.Read(data); }
+    // Any stored byte but 0 reads as true: a bool never holds another value.
+    void TransferBasicData(bool& data)
+    {
+        uint8_t stored = 0;
+        m_Cache.Read(stored);
+        data = stored != 0;
+    }
 
     template<class T>
     void TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);

@@ -466,6 +466,10 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         CHECK_EQUAL(0u, text.size());
         CHECK_EQUAL(0u, map.size());
         CHECK_EQUAL(0u, strings.size());
+
+        // The allocator does see what the label allocates.
+        byteArray.resize_initialized(8);
+        CHECK(allocator.m_Allocations > before);
     }
 
     TEST(StoredCountThatCannotFit_SetsTheReaderOutOfBounds_AndLogsOnce)
@@ -554,5 +558,19 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         ReadTypeFromBytes(curve, bytes);
         CHECK_EQUAL(0, curve.GetKeyCount());
+    }
+    TEST(StoredBoolByteOtherThanZeroOrOne_ReadsAsTrue)
+    {
+        dynamic_array<uint8_t> bytes = BytesFromHex("02 00 01");
+        bool values[3] = { false, true, false };
+        MemoryCacheReader cache(bytes);
+        StreamedBinaryRead read;
+        read.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
+        for (bool& value : values)
+            read.Transfer(value, "value");
+        CHECK_EQUAL(3u, read.GetCachedReader().End());
+        CHECK(values[0]);
+        CHECK(!values[1]);
+        CHECK(values[2]);
     }
 }
