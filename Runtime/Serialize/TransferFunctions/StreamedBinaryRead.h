@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedTransferFunction.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 
 #include <stddef.h>
@@ -23,7 +24,7 @@ namespace Ozmar
     class Type;
 }
 
-class StreamedBinaryRead : public TransferBase
+class StreamedBinaryRead : public StreamedTransferFunction<StreamedBinaryRead>
 {
 public:
     // Sets the flags; the caller starts the returned reader (InitRead) over
@@ -39,21 +40,6 @@ public:
     bool IsReadingPPtr() const { return true; }
     bool DidReadLastProperty() const { return true; }
     bool DidReadLastPPtrProperty() const { return true; }
-
-    template<class T>
-    void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags)
-    {
-        TransferWithTypeString(data, name, nullptr, metaFlags);
-    }
-
-    // The stream carries no names or types: both are ignored.
-    template<class T>
-    void TransferWithTypeString(T& data, const char*, const char*, TransferMetaFlags metaFlags = kNoTransferFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-        if (metaFlags & kAlignBytesFlag)
-            Align();
-    }
 
     template<class T>
     void TransferBasicData(T& data) { m_Cache.Read(data); }
