@@ -49,6 +49,12 @@ public:
     }
 };
 
+// A string of a fixed label is a string like any other in the stream.
+template<MemLabelIdentifier N>
+class SerializeTraits<core::string_with_label<N>> : public SerializeTraits<core::string>
+{
+};
+
 // Immutable and shared: read into a temporary string and assigned, written
 // from a temporary copy of its text.
 template<>

@@ -237,6 +237,10 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         CHECK_EQUAL("abcde", text.c_str());
         CHECK_EQUAL(5u, text.size());
         CHECK(text.get_memory_label().identifier == kMemTempAlloc.identifier);
+
+        core::string_with_label<kMemTempAllocId> labelled;
+        CHECK_EQUAL(12u, ReadTypeFromBytes(labelled, bytes));
+        CHECK_EQUAL("abcde", labelled.c_str());
     }
 
     TEST(VectorOfStrings_PadsAfterEveryString)
