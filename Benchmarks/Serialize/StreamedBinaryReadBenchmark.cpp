@@ -118,9 +118,14 @@ namespace
             archive(object.small);
     }
 
+    // Built on first use, freed before the engine shuts down.
+    std::vector<MixedObject>* gObjects = nullptr;
+    dynamic_array<uint8_t>* gEngineStream = nullptr;
+    std::string* gCerealStream = nullptr;
+
     std::vector<MixedObject>& SourceObjects()
     {
-        static std::vector<MixedObject>* objects = nullptr;
+        std::vector<MixedObject>*& objects = gObjects;
         if (objects == nullptr)
         {
             objects = new std::vector<MixedObject>(kObjectCount);
@@ -143,7 +148,7 @@ namespace
 
     dynamic_array<uint8_t>& EngineStream()
     {
-        static dynamic_array<uint8_t>* bytes = nullptr;
+        dynamic_array<uint8_t>*& bytes = gEngineStream;
         if (bytes == nullptr)
         {
             bytes = new dynamic_array<uint8_t>(kMemTempAlloc);
@@ -154,7 +159,7 @@ namespace
 
     const std::string& CerealStream()
     {
-        static std::string* bytes = nullptr;
+        std::string*& bytes = gCerealStream;
         if (bytes == nullptr)
         {
             std::ostringstream stream;
@@ -251,6 +256,9 @@ int main(int argc, char** argv)
         printf("streamed read time / cereal read time: %.2f\n", engine / cereal);
     }
     benchmark::Shutdown();
+    delete gCerealStream;
+    delete gEngineStream;
+    delete gObjects;
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
     return 0;
 }

@@ -237,6 +237,10 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         CHECK_EQUAL("abcde", text.c_str());
         CHECK_EQUAL(5u, text.size());
         CHECK(text.get_memory_label().identifier == kMemTempAlloc.identifier);
+
+        core::string_with_label<kMemTempAllocId> labelled;
+        CHECK_EQUAL(12u, ReadTypeFromBytes(labelled, bytes));
+        CHECK_EQUAL("abcde", labelled.c_str());
     }
 
     TEST(VectorOfStrings_PadsAfterEveryString)
@@ -466,6 +470,10 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         CHECK_EQUAL(0u, text.size());
         CHECK_EQUAL(0u, map.size());
         CHECK_EQUAL(0u, strings.size());
+
+        // The allocator does see what the label allocates.
+        byteArray.resize_initialized(8);
+        CHECK(allocator.m_Allocations > before);
     }
 
     TEST(StoredCountThatCannotFit_SetsTheReaderOutOfBounds_AndLogsOnce)
@@ -554,5 +562,19 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         ReadTypeFromBytes(curve, bytes);
         CHECK_EQUAL(0, curve.GetKeyCount());
+    }
+    TEST(StoredBoolByteOtherThanZeroOrOne_ReadsAsTrue)
+    {
+        dynamic_array<uint8_t> bytes = BytesFromHex("02 00 01");
+        bool values[3] = { false, true, false };
+        MemoryCacheReader cache(bytes);
+        StreamedBinaryRead read;
+        read.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
+        for (bool& value : values)
+            read.Transfer(value, "value");
+        CHECK_EQUAL(3u, read.GetCachedReader().End());
+        CHECK(values[0]);
+        CHECK(!values[1]);
+        CHECK(values[2]);
     }
 }
