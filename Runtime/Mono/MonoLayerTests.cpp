@@ -16,31 +16,6 @@
 
 namespace
 {
-    // Required entry points the layer does not provide yet; each one of them
-    // makes LoadMono fail, so this list must end empty.
-    const char* const kRequiredNotYetInTheLayer[] = {
-        "mono_runtime_unhandled_exception_policy_set",
-        "mono_assembly_name_parse",
-        "mono_type_get_name_full",
-        "mono_type_get_attrs",
-        "mono_class_is_blittable",
-        "mono_class_is_generic",
-        "ozmar_mono_method_is_generic",
-        "ozmar_mono_method_is_inflated",
-        "ozmar_mono_reflection_method_get_method",
-        "mono_ozmar_loader_get_last_error_and_error_prepare_exception",
-        "mono_ozmar_liveness_stop_gc_world",
-        "mono_ozmar_liveness_finalize",
-        "mono_ozmar_liveness_start_gc_world",
-        "mono_ozmar_liveness_free_struct",
-        "mono_ozmar_liveness_calculation_begin",
-        "mono_ozmar_liveness_calculation_end",
-        "mono_ozmar_liveness_calculation_from_root",
-        "mono_ozmar_liveness_calculation_from_statics",
-        "mono_ozmar_capture_memory_snapshot",
-        "mono_ozmar_free_captured_memory_snapshot",
-    };
-
     // Optional entry points the layer leaves out, so the features behind them
     // stay off: the thread-local interface, incremental collection, write
     // barrier checks, per-method coverage resets and IL-offset source lines.
@@ -178,7 +153,7 @@ INTEGRATION_TEST_SUITE(MonoLayer)
                 continue;
             (table[i].requirement == kMonoRequired ? missingRequired : absentOptional) += std::string(table[i].name) + "\n";
         }
-        CHECK_EQUAL(JoinNames(kRequiredNotYetInTheLayer), missingRequired);
+        CHECK_EQUAL("", missingRequired);
         CHECK_EQUAL(JoinNames(kOptionalAbsentFromTheLayer), absentOptional);
         dlclose(layer);
     }
@@ -278,5 +253,24 @@ INTEGRATION_TEST_SUITE(MonoLayer)
         for (std::thread& reader : readers)
             reader.join();
         CHECK_EQUAL(0u, wrong.load());
+    }
+
+    // The runtime takes the legacy policy only from the configuration of a
+    // program it runs as its main program, so asking for it changes nothing:
+    // an exception nobody catches on a managed thread ends the process.
+    TEST(UncaughtExceptionOnAManagedWorkerThread_EndsTheProcess_WhicheverPolicyWasAskedFor)
+    {
+        ScopedTemporaryFolder folder;
+        const char* const policies[] = { "current", "legacy" };
+        for (const char* policy : policies)
+        {
+            const ChildProcessResult result = RunExecutable(MONO_LAYER_SELF_TEST,
+                { "worker-exception", MONO_LAYER_SELF_TEST_ASSEMBLY, folder.Path(), policy });
+            const std::string row = std::string(policy) + ": ";
+            CHECK_EQUAL(row + "exit 1", row + (result.exited ? "exit " + std::to_string(result.exitCode) : "signal " + std::to_string(result.signalNumber)));
+            CHECK(result.output.find("Unhandled Exception:") != std::string::npos);
+            CHECK(result.output.find("uncaught on a worker") != std::string::npos);
+            CHECK(result.output.find("survived") == std::string::npos);
+        }
     }
 }
