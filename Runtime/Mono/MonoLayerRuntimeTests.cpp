@@ -524,4 +524,75 @@ INTEGRATION_TEST_SUITE(MonoLayerRuntime)
             CHECK_EQUAL(0u, *static_cast<const uint32_t*>(snapshot));
         mono_ozmar_free_captured_memory_snapshot(snapshot);
     }
+
+    // The engine's own assemblies load beside the probe: the initialiser and
+    // the managed-code check run, the classes keep their family, and the
+    // engine object's address is the first word after the object header.
+    TEST(EngineAssemblies_Load_RunTheirStartUpMethods_AndPutTheNativeAddressFirst)
+    {
+        const StartedRuntime& runtime = MonoLayerRuntime();
+        MonoAssembly* const coreAssembly = mono_domain_assembly_open(runtime.domain, ENGINE_MANAGED_FOLDER "/OzmarEngine.CoreModule.dll");
+        MonoAssembly* const engineAssembly = mono_domain_assembly_open(runtime.domain, ENGINE_MANAGED_FOLDER "/OzmarEngine.dll");
+        CHECK_NOT_NULL(coreAssembly);
+        CHECK_NOT_NULL(engineAssembly);
+        if (coreAssembly == nullptr || engineAssembly == nullptr)
+            return;
+        MonoImage* const core = mono_assembly_get_image(coreAssembly);
+        MonoImage* const engine = mono_assembly_get_image(engineAssembly);
+
+        auto callStatic = [](MonoImage* image, const char* className, const char* methodName, MonoObject** exception) -> MonoObject* {
+            MonoClass* const klass = mono_class_from_name(image, "OzmarEngine", className);
+            MonoMethod* const method = klass != nullptr ? mono_class_get_method_from_name(klass, methodName, 0) : nullptr;
+            return method != nullptr ? mono_runtime_invoke(method, nullptr, nullptr, exception) : nullptr;
+        };
+        MonoObject* exception = nullptr;
+        MonoClass* const initializer = mono_class_from_name(engine, "OzmarEngine", "ClassLibraryInitializer");
+        CHECK_NOT_NULL(initializer != nullptr ? mono_class_get_method_from_name(initializer, "Init", 0) : nullptr);
+        callStatic(engine, "ClassLibraryInitializer", "Init", &exception);
+        CHECK_NULL(exception);
+        MonoObject* const working = callStatic(core, "ScriptingUtility", "IsManagedCodeWorking", &exception);
+        CHECK_NULL(exception);
+        CHECK(working != nullptr && *static_cast<mono_bool*>(mono_object_unbox(working)) != 0);
+
+        struct Family
+        {
+            const char* name;
+            const char* parent;
+        };
+        const Family families[] = {
+            { "Object", "Object" }, // System.Object
+            { "Component", "Object" },
+            { "Behaviour", "Component" },
+            { "MonoBehaviour", "Behaviour" },
+            { "ScriptableObject", "Object" },
+            { "GameObject", "Object" },
+            { "Transform", "Component" },
+            { "Camera", "Behaviour" },
+            { "Coroutine", "YieldInstruction" },
+            { "WaitForSeconds", "YieldInstruction" },
+            { "WaitForEndOfFrame", "YieldInstruction" },
+            { "WaitForFixedUpdate", "YieldInstruction" },
+            { "AsyncOperation", "YieldInstruction" },
+            { "StackTraceUtility", "Object" },
+            { "SetupCoroutine", "Object" },
+            { "UnhandledExceptionHandler", "Object" },
+            { "OzmarSynchronizationContext", "SynchronizationContext" },
+        };
+        for (const Family& family : families)
+        {
+            MonoClass* const klass = mono_class_from_name(core, "OzmarEngine", family.name);
+            MonoClass* const parent = klass != nullptr ? mono_class_get_parent(klass) : nullptr;
+            CHECK_EQUAL(std::string(family.name) + " < " + family.parent, std::string(family.name) + " < " + (parent != nullptr ? mono_class_get_name(parent) : "(none)"));
+        }
+
+        MonoClass* const object = mono_class_from_name(core, "OzmarEngine", "Object");
+        void* iterator = nullptr;
+        MonoClassField* const first = object != nullptr ? mono_class_get_fields(object, &iterator) : nullptr;
+        CHECK_NOT_NULL(first);
+        if (first != nullptr)
+        {
+            CHECK_EQUAL(std::string("m_CachedPtr"), mono_field_get_name(first));
+            CHECK_EQUAL(2 * sizeof(void*), static_cast<size_t>(mono_field_get_offset(first)));
+        }
+    }
 }
