@@ -18,4 +18,8 @@
  * exception then in *exception when that is given). */
 MonoObject* MonoLayerGetProperty(MonoObject* target, const char* propertyName, MonoObject** exception);
 
+/* A type whose values are references to managed objects (strings, classes,
+ * arrays, constructed generic classes). */
+mono_bool MonoLayerTypeIsReference(MonoType* type);
+
 #endif

@@ -88,43 +88,25 @@ static void MonoLayerVisit(MonoLayerLiveness* state, MonoObject* object)
 
 static void MonoLayerScanInline(MonoLayerLiveness* state, MonoClass* valueClass, char* data);
 
-/* The value of a field of the given type that lies at the address. */
+/* The value of a field of the given type that lies at the address: a
+ * reference is followed, a value type other than an enum is walked in place. */
 static void MonoLayerScanValue(MonoLayerLiveness* state, MonoType* type, char* address)
 {
     if (type == NULL || mono_type_is_byref(type))
         return;
-    switch (mono_type_get_type(type))
-    {
-    case MONO_TYPE_STRING:
-    case MONO_TYPE_CLASS:
-    case MONO_TYPE_OBJECT:
-    case MONO_TYPE_SZARRAY:
-    case MONO_TYPE_ARRAY:
+    if (MonoLayerTypeIsReference(type))
     {
         MonoObject* referenced;
         memcpy(&referenced, address, sizeof(referenced));
         MonoLayerVisit(state, referenced);
         return;
     }
-    case MONO_TYPE_VALUETYPE:
-    case MONO_TYPE_GENERICINST:
-    {
-        MonoClass* klass = mono_class_from_mono_type(type);
-        if (klass == NULL)
-            return;
-        if (!mono_class_is_valuetype(klass))
-        {
-            MonoObject* referenced;
-            memcpy(&referenced, address, sizeof(referenced));
-            MonoLayerVisit(state, referenced);
-        }
-        else if (!mono_class_is_enum(klass))
-            MonoLayerScanInline(state, klass, address);
+    int kind = mono_type_get_type(type);
+    if (kind != MONO_TYPE_VALUETYPE && kind != MONO_TYPE_GENERICINST)
         return;
-    }
-    default:
-        return;
-    }
+    MonoClass* klass = mono_class_from_mono_type(type);
+    if (klass != NULL && mono_class_is_valuetype(klass) && !mono_class_is_enum(klass))
+        MonoLayerScanInline(state, klass, address);
 }
 
 /* The instance fields declared by one class, relative to a base address. */

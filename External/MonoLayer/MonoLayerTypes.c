@@ -68,12 +68,8 @@ static MonoLayerPointerMap s_Blittable = MONO_LAYER_POINTER_MAP_INITIALIZER;
 
 static mono_bool MonoLayerIsBlittable(MonoClass* klass, int depth);
 
-/* A field the runtime can hand to native code as it lies in memory. */
-static mono_bool MonoLayerFieldIsBlittable(MonoClassField* field, int depth)
+mono_bool MonoLayerTypeIsReference(MonoType* type)
 {
-    MonoType* type = mono_field_get_type(field);
-    if (type == NULL || mono_type_is_byref(type))
-        return 0;
     switch (mono_type_get_type(type))
     {
     case MONO_TYPE_STRING:
@@ -81,12 +77,26 @@ static mono_bool MonoLayerFieldIsBlittable(MonoClassField* field, int depth)
     case MONO_TYPE_OBJECT:
     case MONO_TYPE_SZARRAY:
     case MONO_TYPE_ARRAY:
-    case MONO_TYPE_VAR:
-    case MONO_TYPE_MVAR:
-        return 0;
-    default:
-        break;
+        return 1;
+    case MONO_TYPE_GENERICINST:
+    {
+        MonoClass* klass = mono_class_from_mono_type(type);
+        return klass != NULL && !mono_class_is_valuetype(klass);
     }
+    default:
+        return 0;
+    }
+}
+
+/* A field the runtime can hand to native code as it lies in memory. */
+static mono_bool MonoLayerFieldIsBlittable(MonoClassField* field, int depth)
+{
+    MonoType* type = mono_field_get_type(field);
+    if (type == NULL || mono_type_is_byref(type) || MonoLayerTypeIsReference(type))
+        return 0;
+    int kind = mono_type_get_type(type);
+    if (kind == MONO_TYPE_VAR || kind == MONO_TYPE_MVAR)
+        return 0;
     MonoClass* fieldClass = mono_class_from_mono_type(type);
     return fieldClass != NULL && mono_class_is_valuetype(fieldClass) && MonoLayerIsBlittable(fieldClass, depth + 1);
 }
