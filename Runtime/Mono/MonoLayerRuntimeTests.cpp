@@ -1,64 +1,34 @@
-// The real runtime, started once through the layer (it cannot restart in a
-// process), driven through the entry-point pointers.
+// The real runtime through the layer: calls in both directions, managed
+// exceptions and collection.
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Testing/Testing.h"
-
-#include <dlfcn.h>
 
 #include <string>
 
 namespace
 {
-    // Binds every pointer the layer resolves; again on each use, since the
-    // binding tests of the same process clear the pointers.
-    void BindLayer(void* layer)
-    {
-        const MonoFunctionEntry* const table = GetMonoFunctionTable();
-        for (size_t i = 0; i < GetMonoFunctionCount(); ++i)
-            table[i].bind(dlsym(layer, table[i].name));
-    }
-
     int NativeCombine(int left, int right)
     {
         return left * 10 + right;
     }
 
-    struct StartedRuntime
+    // The probe's internal call, registered before its first use.
+    const StartedMonoRuntime& ProbeRuntime()
     {
-        void* layer = nullptr;
-        MonoDomain* domain = nullptr;
-        MonoImage* probe = nullptr;
-    };
-
-    // Null members when the runtime did not start or the probe did not load.
-    const StartedRuntime& MonoLayerRuntime()
-    {
-        static StartedRuntime runtime;
-        static bool started = false;
-        if (!started)
+        const StartedMonoRuntime& runtime = MonoLayerRuntime();
+        static bool registered = false;
+        if (!registered && runtime.domain != nullptr)
         {
-            started = true;
-            runtime.layer = dlopen(MONO_LAYER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-            if (runtime.layer == nullptr)
-                return runtime;
-            BindLayer(runtime.layer);
-            mono_set_dirs("/usr/lib", "/etc");
-            mono_config_parse(nullptr);
-            runtime.domain = mono_jit_init_version("Ozmar Root Domain", "v4.0.30319");
-            if (runtime.domain == nullptr)
-                return runtime;
+            registered = true;
             mono_add_internal_call("MonoLayerProbe.Probe::NativeCombine", reinterpret_cast<const void*>(&NativeCombine));
-            MonoAssembly* const assembly = mono_domain_assembly_open(runtime.domain, MONO_LAYER_PROBE_ASSEMBLY);
-            runtime.probe = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
         }
-        if (runtime.layer != nullptr)
-            BindLayer(runtime.layer);
         return runtime;
     }
 
     MonoMethod* ProbeMethod(const char* name, int parameterCount)
     {
-        MonoClass* const probe = mono_class_from_name(MonoLayerRuntime().probe, "MonoLayerProbe", "Probe");
+        MonoClass* const probe = mono_class_from_name(ProbeRuntime().probe, "MonoLayerProbe", "Probe");
         return probe != nullptr ? mono_class_get_method_from_name(probe, name, parameterCount) : nullptr;
     }
 
@@ -85,7 +55,7 @@ INTEGRATION_TEST_SUITE(MonoLayerRuntime)
 {
     TEST(Runtime_StartsWithTheRootDomain_AndLoadsTheProbe)
     {
-        const StartedRuntime& runtime = MonoLayerRuntime();
+        const StartedMonoRuntime& runtime = ProbeRuntime();
         CHECK_NOT_NULL(runtime.domain);
         CHECK_NOT_NULL(runtime.probe);
         CHECK_EQUAL(runtime.domain, mono_get_root_domain());

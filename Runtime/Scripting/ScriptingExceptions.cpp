@@ -1,0 +1,151 @@
+#include "Runtime/Scripting/ScriptingExceptions.h"
+
+#include "Runtime/Mono/MonoFunctions.h"
+
+#include <stdio.h>
+
+namespace
+{
+    struct ExceptionMessage
+    {
+        char text[Scripting::kExceptionMessageBufferSize];
+    };
+
+    void FormatMessage(ExceptionMessage& message, const char* format, va_list arguments) SCRIPTING_PRINTF_FORMAT(2, 0);
+    void FormatMessage(ExceptionMessage& message, const char* format, va_list arguments)
+    {
+        vsnprintf(message.text, sizeof(message.text), format, arguments);
+    }
+}
+
+#define SCRIPTING_WITH_ARGUMENTS(call) \
+    va_list arguments; \
+    va_start(arguments, format); \
+    call; \
+    va_end(arguments)
+
+namespace Scripting
+{
+    ScriptingExceptionPtr CreateManagedExceptionImpl(const char* nameSpace, const char* name, const char* format, va_list arguments)
+    {
+        ExceptionMessage message;
+        FormatMessage(message, format, arguments);
+        return mono_exception_from_name_msg(mono_get_corlib(), nameSpace, name, message.text);
+    }
+
+    ScriptingExceptionPtr CreateOzmarExceptionImpl(const char* format, va_list arguments)
+    {
+        ExceptionMessage message;
+        FormatMessage(message, format, arguments);
+        return mono_exception_from_name_msg(mono_image_loaded("OzmarEngine"), "OzmarEngine", "OzmarException", message.text);
+    }
+
+    void RaiseDotNetExceptionImpl(const char* nameSpace, const char* name, const char* format, va_list arguments)
+    {
+        scripting_raise_exception(CreateManagedExceptionImpl(nameSpace, name, format, arguments));
+    }
+
+    void RaiseSystemExceptionImpl(const char* name, const char* format, va_list arguments)
+    {
+        RaiseDotNetExceptionImpl("System", name, format, arguments);
+    }
+
+    ScriptingExceptionPtr CreateArgumentException(const char* format, ...)
+    {
+        ScriptingExceptionPtr exception;
+        SCRIPTING_WITH_ARGUMENTS(exception = CreateManagedExceptionImpl("System", "ArgumentException", format, arguments));
+        return exception;
+    }
+
+    ScriptingExceptionPtr CreateInvalidOperationException(const char* format, ...)
+    {
+        ScriptingExceptionPtr exception;
+        SCRIPTING_WITH_ARGUMENTS(exception = CreateManagedExceptionImpl("System", "InvalidOperationException", format, arguments));
+        return exception;
+    }
+
+    ScriptingExceptionPtr CreateNullReferenceException(const char* format, ...)
+    {
+        ScriptingExceptionPtr exception;
+        SCRIPTING_WITH_ARGUMENTS(exception = CreateManagedExceptionImpl("System", "NullReferenceException", format, arguments));
+        return exception;
+    }
+
+    ScriptingExceptionPtr CreateOutOfRangeException(const char* format, ...)
+    {
+        ScriptingExceptionPtr exception;
+        SCRIPTING_WITH_ARGUMENTS(exception = CreateManagedExceptionImpl("System", "IndexOutOfRangeException", format, arguments));
+        return exception;
+    }
+
+    ScriptingExceptionPtr CreateOzmarException(const char* format, ...)
+    {
+        ScriptingExceptionPtr exception;
+        SCRIPTING_WITH_ARGUMENTS(exception = CreateOzmarExceptionImpl(format, arguments));
+        return exception;
+    }
+
+    ScriptingExceptionPtr CreateArgumentNullException(const char* parameterName)
+    {
+        return mono_get_exception_argument_null(parameterName);
+    }
+
+    ScriptingExceptionPtr CreateNullExceptionObject(ScriptingObjectPtr)
+    {
+        return mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", "");
+    }
+
+    void RaiseArgumentException(const char* format, ...)
+    {
+        SCRIPTING_WITH_ARGUMENTS(RaiseSystemExceptionImpl("ArgumentException", format, arguments));
+    }
+
+    void RaiseInvalidOperationException(const char* format, ...)
+    {
+        SCRIPTING_WITH_ARGUMENTS(RaiseSystemExceptionImpl("InvalidOperationException", format, arguments));
+    }
+
+    void RaiseNullException(const char* format, ...)
+    {
+        SCRIPTING_WITH_ARGUMENTS(RaiseSystemExceptionImpl("NullReferenceException", format, arguments));
+    }
+
+    void RaiseOutOfRangeException(const char* format, ...)
+    {
+        SCRIPTING_WITH_ARGUMENTS(RaiseSystemExceptionImpl("IndexOutOfRangeException", format, arguments));
+    }
+
+    void RaiseMonoException(const char* format, ...)
+    {
+        ScriptingExceptionPtr exception;
+        SCRIPTING_WITH_ARGUMENTS(exception = CreateOzmarExceptionImpl(format, arguments));
+        scripting_raise_exception(exception);
+    }
+
+    void RaiseArgumentNullException(const char* parameterName)
+    {
+        scripting_raise_exception(CreateArgumentNullException(parameterName));
+    }
+
+    void RaiseNullExceptionObject(ScriptingObjectPtr object)
+    {
+        scripting_raise_exception(CreateNullExceptionObject(object));
+    }
+
+    void RaiseIfNull(ScriptingObjectPtr object)
+    {
+        if (object.IsNull())
+            RaiseNullException("(null)");
+    }
+
+    void RaiseIfNull(const void* pointer)
+    {
+        if (pointer == nullptr)
+            RaiseNullException("(null)");
+    }
+}
+
+void scripting_raise_exception(ScriptingExceptionPtr exception)
+{
+    mono_raise_exception(exception);
+}
