@@ -108,7 +108,10 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
     {
         ScriptingClassPtr lookup = FixtureClass("Lookup");
         if (lookup == nullptr)
-            return CHECK_NOT_NULL(lookup);
+        {
+            CHECK_NOT_NULL(lookup);
+            return;
+        }
         ScriptingClassPtr intHolder = FieldClass(lookup, "IntHolder");
         ScriptingTypePtr intType = scripting_class_get_type(mono_get_int32_class());
         ScriptingTypePtr stringType = scripting_class_get_type(mono_get_string_class());
@@ -156,7 +159,10 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
     {
         ScriptingMethodPtr method = scripting_class_get_method_from_name(FixtureClass("Lookup"), "TwoParameters", 2);
         if (method == nullptr)
-            return CHECK_NOT_NULL(method);
+        {
+            CHECK_NOT_NULL(method);
+            return;
+        }
         CHECK_EQUAL(2, scripting_method_get_argument_count(method));
         CHECK_NULL(scripting_method_get_nth_argumenttype(method, -1));
         CHECK(scripting_types_equal(scripting_class_get_type(mono_get_int32_class()), scripting_method_get_nth_argumenttype(method, 0)));
@@ -170,7 +176,10 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
     {
         ScriptingImagePtr image = LoadedFixtures().api;
         if (image == nullptr)
-            return CHECK_NOT_NULL(image);
+        {
+            CHECK_NOT_NULL(image);
+            return;
+        }
         ScriptingClassPtr first = scripting_image_get_class(image, 0);
         CHECK_NOT_NULL(first);
         CHECK_EQUAL(first, mono_ozmar_class_get(image, 0x02000001));
@@ -185,7 +194,10 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
         ScriptingClassPtr userList = FixtureClass("List`1");
         ScriptingClassPtr coreList = FieldClass(FixtureClass("Lookup"), "Names");
         if (userList == nullptr || coreList == nullptr)
-            return CHECK(userList != nullptr && coreList != nullptr);
+        {
+            CHECK(userList != nullptr && coreList != nullptr);
+            return;
+        }
         CHECK_EQUAL(std::string("List`1"), scripting_class_get_name(userList));
         CHECK(!Scripting::IsSystemCollectionsGenericList(userList));
         CHECK_NULL(Scripting::BackingArrayFieldForListOfT(userList));
@@ -223,7 +235,10 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
     {
         ScriptingMethodPtr method = scripting_class_get_method_from_name(FixtureClass("Calls"), "InvalidUtf16", 0);
         if (method == nullptr)
-            return CHECK_NOT_NULL(method);
+        {
+            CHECK_NOT_NULL(method);
+            return;
+        }
         MonoObject* exception = nullptr;
         ScriptingStringPtr invalid = reinterpret_cast<MonoString*>(mono_runtime_invoke(method, nullptr, nullptr, &exception));
         CHECK_NULL(exception);
@@ -295,7 +310,10 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
     {
         ScriptingClassPtr counting = FixtureClass("CountingConstructor");
         if (counting == nullptr)
-            return CHECK_NOT_NULL(counting);
+        {
+            CHECK_NOT_NULL(counting);
+            return;
+        }
         MonoClassField* const runs = mono_class_get_field_from_name(counting, "Runs");
         int before = -1;
         mono_field_static_get_value(mono_class_vtable(MonoLayerRuntime().domain, counting), runs, &before);
