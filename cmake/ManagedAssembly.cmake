@@ -16,7 +16,7 @@ function(managed_assembly target)
     add_custom_command(OUTPUT "${ASSEMBLY_OUTPUT}" BYPRODUCTS "${ASSEMBLY_OUTPUT}.mdb"
         COMMAND "${ENGINE_CSHARP_COMPILER}" -nologo -target:library -debug -warnaserror
                 ${references} "-out:${ASSEMBLY_OUTPUT}" ${sources}
-        DEPENDS ${sources}
+        DEPENDS ${sources} ${ASSEMBLY_REFERENCES}
         COMMENT "Compiling managed assembly ${ASSEMBLY_OUTPUT}"
         VERBATIM)
     add_custom_target(${target} DEPENDS "${ASSEMBLY_OUTPUT}")

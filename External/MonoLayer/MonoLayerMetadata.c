@@ -5,7 +5,6 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
-#include <mono/utils/mono-error.h>
 
 #include <stdint.h>
 
@@ -29,19 +28,6 @@ MONO_LAYER_EXPORT mono_bool mono_ozmar_class_is_interface(MonoClass* klass)
 MONO_LAYER_EXPORT mono_bool mono_ozmar_class_is_abstract(MonoClass* klass)
 {
     return (mono_class_get_flags(klass) & kTypeAttributeAbstract) != 0;
-}
-
-/* A class made from a generic definition with type arguments. */
-MONO_LAYER_EXPORT mono_bool mono_class_is_inflated(MonoClass* klass)
-{
-    return mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_GENERICINST;
-}
-
-MONO_LAYER_EXPORT MonoMethodSignature* mono_method_signature_checked(MonoMethod* method, MonoError* error)
-{
-    if (error != NULL)
-        mono_error_init(error);
-    return mono_method_signature(method);
 }
 
 MONO_LAYER_EXPORT MonoString* mono_ozmar_string_empty_wrapper(void)

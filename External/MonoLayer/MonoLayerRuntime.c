@@ -23,6 +23,13 @@ MONO_LAYER_EXPORT void mono_threads_set_shutting_down(void) {}
 MONO_LAYER_EXPORT void mono_thread_push_appdomain_ref(MonoDomain* domain) { (void)domain; }
 MONO_LAYER_EXPORT void mono_thread_pop_appdomain_ref(void) {}
 
+/* The runtime takes the legacy policy (an exception nobody catches on a
+ * managed thread does not end the process) only from the configuration file
+ * of a program it runs as its main program; neither the domain's
+ * configuration file nor that of a created domain sets it. So an embedding
+ * host keeps the current policy, whatever it asks for. */
+MONO_LAYER_EXPORT void mono_runtime_unhandled_exception_policy_set(int policy) { (void)policy; }
+
 MONO_LAYER_EXPORT void mono_ozmar_jit_cleanup(MonoDomain* domain)
 {
     mono_jit_cleanup(domain);

@@ -9,38 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
-    // Required entry points the layer does not provide yet; each one of them
-    // makes LoadMono fail, so this list must end empty.
-    const char* const kRequiredNotYetInTheLayer[] = {
-        "mono_runtime_unhandled_exception_policy_set",
-        "mono_assembly_name_parse",
-        "mono_class_get_userdata_offset",
-        "mono_class_get_userdata",
-        "mono_class_set_userdata",
-        "mono_type_get_name_full",
-        "mono_type_get_attrs",
-        "mono_class_is_blittable",
-        "mono_class_is_generic",
-        "ozmar_mono_method_is_generic",
-        "ozmar_mono_method_is_inflated",
-        "ozmar_mono_reflection_method_get_method",
-        "mono_ozmar_loader_get_last_error_and_error_prepare_exception",
-        "mono_ozmar_liveness_stop_gc_world",
-        "mono_ozmar_liveness_finalize",
-        "mono_ozmar_liveness_start_gc_world",
-        "mono_ozmar_liveness_free_struct",
-        "mono_ozmar_liveness_calculation_begin",
-        "mono_ozmar_liveness_calculation_end",
-        "mono_ozmar_liveness_calculation_from_root",
-        "mono_ozmar_liveness_calculation_from_statics",
-        "mono_ozmar_capture_memory_snapshot",
-        "mono_ozmar_free_captured_memory_snapshot",
-    };
-
     // Optional entry points the layer leaves out, so the features behind them
     // stay off: the thread-local interface, incremental collection, write
     // barrier checks, per-method coverage resets and IL-offset source lines.
@@ -109,6 +84,56 @@ namespace
         waitpid(child, &status, 0);
         return report;
     }
+
+    // The class user-data entry points, looked up on the layer. The table
+    // never looks inside a class record, so addresses of a plain buffer
+    // stand in for classes.
+    struct ClassUserData
+    {
+        void* layer = nullptr;
+        int (*offset)() = nullptr;
+        void* (*get)(void* klass) = nullptr;
+        void (*set)(void* klass, void* userData) = nullptr;
+
+        ClassUserData()
+        {
+            layer = dlopen(MONO_LAYER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+            if (layer == nullptr)
+                return;
+            offset = reinterpret_cast<int (*)()>(dlsym(layer, "mono_class_get_userdata_offset"));
+            get = reinterpret_cast<void* (*)(void*)>(dlsym(layer, "mono_class_get_userdata"));
+            set = reinterpret_cast<void (*)(void*, void*)>(dlsym(layer, "mono_class_set_userdata"));
+        }
+        ~ClassUserData()
+        {
+            if (layer != nullptr)
+                dlclose(layer);
+        }
+        bool Bound() const { return offset != nullptr && get != nullptr && set != nullptr; }
+
+        ClassUserData(const ClassUserData&) = delete;
+        ClassUserData& operator=(const ClassUserData&) = delete;
+    };
+
+    // Stand-in class records, spaced as real ones would be, and a distinct
+    // user-data value for each.
+    struct StandInClasses
+    {
+        StandInClasses(const ClassUserData& userData, size_t count)
+            : table(userData), storage(count * 64) {}
+        // The addresses may later hold real class records of a runtime in
+        // this process: leave them without user data.
+        ~StandInClasses()
+        {
+            for (size_t i = 0; i * 64 < storage.size(); ++i)
+                table.set(Class(i), nullptr);
+        }
+        void* Class(size_t index) { return &storage[index * 64]; }
+        static void* Value(size_t index, size_t generation) { return reinterpret_cast<void*>((index + 1) * 16 + generation); }
+
+        const ClassUserData& table;
+        std::vector<char> storage;
+    };
 }
 
 INTEGRATION_TEST_SUITE(MonoLayer)
@@ -128,7 +153,7 @@ INTEGRATION_TEST_SUITE(MonoLayer)
                 continue;
             (table[i].requirement == kMonoRequired ? missingRequired : absentOptional) += std::string(table[i].name) + "\n";
         }
-        CHECK_EQUAL(JoinNames(kRequiredNotYetInTheLayer), missingRequired);
+        CHECK_EQUAL("", missingRequired);
         CHECK_EQUAL(JoinNames(kOptionalAbsentFromTheLayer), absentOptional);
         dlclose(layer);
     }
@@ -156,5 +181,96 @@ INTEGRATION_TEST_SUITE(MonoLayer)
         CHECK(WriteTextFile(layerPath, ReadTextFile(MONO_LAYER_LIBRARY)));
         for (const Case& test : cases)
             CHECK_EQUAL(test.expected, EnvironmentAfterLoading(layerPath, test.suspend, test.debug));
+    }
+
+    TEST(ClassUserData_HasNoSlotInTheClassRecord_AndKeepsEachClassValueInTheSideTable)
+    {
+        ClassUserData userData;
+        CHECK(userData.Bound());
+        if (!userData.Bound())
+            return;
+        CHECK_EQUAL(0, userData.offset());
+
+        // Enough classes to make the table grow several times.
+        const size_t kCount = 5000;
+        StandInClasses classes(userData, kCount + 1);
+        for (size_t i = 0; i < kCount; ++i)
+            userData.set(classes.Class(i), StandInClasses::Value(i, 0));
+        for (size_t i = 0; i < kCount; i += 2)
+            userData.set(classes.Class(i), StandInClasses::Value(i, 1));
+        userData.set(classes.Class(7), nullptr);
+
+        size_t wrong = 0;
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            void* const expected = i == 7 ? nullptr : StandInClasses::Value(i, i % 2 == 0 ? 1 : 0);
+            wrong += userData.get(classes.Class(i)) != expected ? 1 : 0;
+        }
+        CHECK_EQUAL(0u, wrong);
+        CHECK_NULL(userData.get(classes.Class(kCount)));
+
+        // A null class has no user data and cannot be given any.
+        userData.set(nullptr, StandInClasses::Value(0, 0));
+        CHECK_NULL(userData.get(nullptr));
+    }
+
+    TEST(ClassUserData_ReadersOnOtherThreads_SeeEveryPublishedValue_WhileTheTableGrows)
+    {
+        ClassUserData userData;
+        CHECK(userData.Bound());
+        if (!userData.Bound())
+            return;
+        const size_t kCount = 20000;
+        StandInClasses classes(userData, kCount);
+        std::atomic<size_t> published(0);
+        std::atomic<size_t> wrong(0);
+        std::vector<std::thread> readers;
+        for (int reader = 0; reader < 3; ++reader)
+        {
+            readers.emplace_back([&, reader] {
+                size_t seen = 0;
+                for (size_t round = 0; seen < kCount; ++round)
+                {
+                    seen = published.load(std::memory_order_acquire);
+                    // Every class published so far, newest first, where the
+                    // growth happens.
+                    for (size_t i = seen; i > 0 && seen - i < 64; --i)
+                    {
+                        if (userData.get(classes.Class(i - 1)) != StandInClasses::Value(i - 1, 2))
+                            wrong.fetch_add(1);
+                    }
+                    const size_t spot = (round * 7919 + static_cast<size_t>(reader)) % (seen + 1);
+                    if (spot < seen && userData.get(classes.Class(spot)) != StandInClasses::Value(spot, 2))
+                        wrong.fetch_add(1);
+                }
+            });
+        }
+        for (size_t i = 0; i < kCount; ++i)
+        {
+            userData.set(classes.Class(i), StandInClasses::Value(i, 2));
+            published.store(i + 1, std::memory_order_release);
+        }
+        for (std::thread& reader : readers)
+            reader.join();
+        CHECK_EQUAL(0u, wrong.load());
+    }
+
+    // The runtime takes the legacy policy only from the configuration of a
+    // program it runs as its main program, so asking for it changes nothing:
+    // an exception nobody catches on a managed thread ends the process.
+    TEST(UncaughtExceptionOnAManagedWorkerThread_EndsTheProcess_WhicheverPolicyWasAskedFor)
+    {
+        ScopedTemporaryFolder folder;
+        const char* const policies[] = { "current", "legacy" };
+        for (const char* policy : policies)
+        {
+            const ChildProcessResult result = RunExecutable(MONO_LAYER_SELF_TEST,
+                { "worker-exception", MONO_LAYER_SELF_TEST_ASSEMBLY, folder.Path(), policy });
+            const std::string row = std::string(policy) + ": ";
+            CHECK_EQUAL(row + "exit 1", row + (result.exited ? "exit " + std::to_string(result.exitCode) : "signal " + std::to_string(result.signalNumber)));
+            CHECK(result.output.find("Unhandled Exception:") != std::string::npos);
+            CHECK(result.output.find("uncaught on a worker") != std::string::npos);
+            CHECK(result.output.find("survived") == std::string::npos);
+        }
     }
 }
