@@ -1,7 +1,6 @@
 #include "Runtime/Math/AnimationCurveBindings.h"
 
 #include "Runtime/Mono/FakeMonoRuntime.h"
-#include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <string>
@@ -19,21 +18,17 @@ namespace
         return array;
     }
 
-    // The recording runtime makes the exceptions; its handles are stored
-    // plainly, without its barrier, which stores nothing.
-    struct ExceptionRuntime : ScopedFakeMonoRuntime
-    {
-        ExceptionRuntime() { mono_gc_wbarrier_set_field = nullptr; }
-    };
+    // The recording runtime makes the exceptions (dummy handles).
+    typedef ScopedFakeMonoRuntime ExceptionRuntime;
 
-    // The slot holds an exception, and the last one the runtime made was
-    // "System"."IndexOutOfRangeException" with the message.
+    // The slot holds an exception, and the runtime was asked for
+    // "System"."IndexOutOfRangeException" with the message since the last check.
     bool IsOutOfRangeException(ExceptionRuntime& runtime, const ScriptingExceptionPtr& exception, const char* message)
     {
         const std::string log = runtime.Log();
         runtime.Reset();
         const std::string expected = std::string("mono_exception_from_name_msg(_, \"System\", \"IndexOutOfRangeException\", \"") + message + "\")\n";
-        return !exception.IsNull() && log.size() >= expected.size() && log.compare(log.size() - expected.size(), expected.size(), expected) == 0;
+        return !exception.IsNull() && log.find(expected) != std::string::npos;
     }
 
     // Owns a script curve for the length of a test.

@@ -4,6 +4,10 @@
 
 #include <stdio.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace
 {
     struct ExceptionMessage
@@ -132,7 +136,7 @@ namespace Scripting
         scripting_raise_exception(CreateNullExceptionObject(object));
     }
 
-    void RaiseIfNull(ScriptingObjectPtr object)
+    void RaiseIfNull(const ScriptingObjectPtr& object)
     {
         if (object.IsNull())
             RaiseNullException("(null)");
@@ -147,5 +151,10 @@ namespace Scripting
 
 void scripting_raise_exception(ScriptingExceptionPtr exception)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The runtime unwinds the native frames without returning through them;
+    // their poisoned stack bytes must not outlive them.
+    __asan_handle_no_return();
+#endif
     mono_raise_exception(exception);
 }

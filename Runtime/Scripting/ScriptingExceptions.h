@@ -42,7 +42,7 @@ namespace Scripting
     void RaiseArgumentNullException(const char* parameterName);
     void RaiseNullExceptionObject(ScriptingObjectPtr object);
     // A NullReferenceException "(null)" when null; otherwise nothing.
-    void RaiseIfNull(ScriptingObjectPtr object);
+    void RaiseIfNull(const ScriptingObjectPtr& object);
     void RaiseIfNull(const void* pointer);
 }
 

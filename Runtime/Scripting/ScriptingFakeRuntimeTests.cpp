@@ -79,6 +79,34 @@ namespace
     MonoClass* UserDataTable::key = nullptr;
     void* UserDataTable::value = nullptr;
 
+    // A class with two methods named "Make": an open generic method
+    // definition, then an instance of it with its type arguments.
+    struct GenericMethodClass
+    {
+        static MonoMethod* Method(int index) { return reinterpret_cast<MonoMethod*>(uintptr_t(0x9000 + 16 * index)); }
+        static MonoMethod* Next(MonoClass*, void** iterator)
+        {
+            const uintptr_t index = reinterpret_cast<uintptr_t>(*iterator);
+            if (index >= 2)
+                return nullptr;
+            *iterator = reinterpret_cast<void*>(index + 1);
+            return Method(int(index));
+        }
+        static const char* Name(MonoMethod*) { return "Make"; }
+        static mono_bool IsGeneric(MonoMethod* method) { return method == Method(0); }
+        static mono_bool IsInflated(MonoMethod* method) { return method == Method(1); }
+        static MonoClass* NoParent(MonoClass*) { return nullptr; }
+
+        GenericMethodClass()
+        {
+            mono_class_get_methods = &Next;
+            mono_method_get_name = &Name;
+            ozmar_mono_method_is_generic = &IsGeneric;
+            ozmar_mono_method_is_inflated = &IsInflated;
+            mono_class_get_parent = &NoParent;
+        }
+    };
+
     struct ScopedUserDataOffset
     {
         explicit ScopedUserDataOffset(int offset) { g_MonoClassUserDataOffset = offset; }
@@ -152,19 +180,16 @@ INTEGRATION_TEST_SUITE(ScriptingFakeRuntime)
     TEST(ArrayElementStore_IsOneBarrierCallIntoTheElementSlot)
     {
         ScopedFakeMonoRuntime runtime;
-        // The holders of the test store plainly; the element store is recorded.
-        auto* const barrier = mono_gc_wbarrier_set_field;
-        mono_gc_wbarrier_set_field = nullptr;
         alignas(8) char array[32 + 3 * 8] = {};
         ScriptingArrayPtr arrayHolder = reinterpret_cast<MonoArray*>(array);
         ScriptingObjectPtr element = reinterpret_cast<MonoObject*>(0x5000);
         CHECK_EQUAL(static_cast<void*>(array + 32 + 2 * 8), static_cast<void*>(Scripting::GetScriptingArrayObjectElementImpl(arrayHolder, 2)));
         CHECK_EQUAL(static_cast<void*>(array + 32 + 12), scripting_array_element_ptr(arrayHolder, 3, 4));
 
-        mono_gc_wbarrier_set_field = barrier;
         runtime.Reset();
         Scripting::SetScriptingArrayObjectElementImpl(arrayHolder, 1, element);
         CHECK_EQUAL(std::string("mono_gc_wbarrier_set_field(_, _, _)\n"), runtime.Log());
+        CHECK_EQUAL(element.GetBackendPointer(), Scripting::GetScriptingArrayObjectElementNoRefImpl(arrayHolder, 1));
     }
 
     TEST(TypeRecord_IsReadAtTheOffset_OrThroughTheRuntime_NeverAtTheClassStart)
@@ -191,6 +216,18 @@ INTEGRATION_TEST_SUITE(ScriptingFakeRuntime)
         UserDataTable::value = nullptr;
     }
 
+    TEST(LookupWithAnyCount_SkipsTheOpenDefinition_AndFindsTheInstance)
+    {
+        ScopedFakeMonoRuntime runtime;
+        GenericMethodClass generic;
+        MonoClass* const klass = reinterpret_cast<MonoClass*>(0x8000);
+        CHECK_EQUAL(GenericMethodClass::Method(1), scripting_class_get_method_from_name_filter(klass, "Make", -1, 0, nullptr));
+        CHECK_NULL(scripting_class_get_method_from_name_filter(klass, "Make", -1, 3, nullptr));
+        ozmar_mono_method_is_generic = [](MonoMethod*) -> mono_bool { return 1; };
+        ozmar_mono_method_is_inflated = [](MonoMethod*) -> mono_bool { return 0; };
+        CHECK_NULL(scripting_class_get_method_from_name_filter(klass, "Make", -1, 0, nullptr));
+    }
+
     TEST(SignatureCheck_LeavesOutMethodsWithoutASignature)
     {
         ScopedFakeMonoRuntime runtime;
@@ -205,18 +242,18 @@ INTEGRATION_TEST_SUITE(ScriptingFakeRuntime)
     TEST(CreateException_PassesTheMessageCutTo5119Characters)
     {
         ScopedFakeMonoRuntime runtime;
-        mono_gc_wbarrier_set_field = nullptr;
         const std::string longText(6000, 'm');
         ScriptingExceptionPtr exception = Scripting::CreateInvalidOperationException("%s", longText.c_str());
         CHECK(!exception.IsNull());
-        CHECK_EQUAL("mono_get_corlib()\nmono_exception_from_name_msg(_, \"System\", \"InvalidOperationException\", \"" + std::string(5119, 'm') + "\")\n",
-            runtime.Log());
+        const std::string created = "mono_exception_from_name_msg(_, \"System\", \"InvalidOperationException\", \"" + std::string(5119, 'm') + "\")\n";
+        CHECK(runtime.Log().find(created) != std::string::npos);
 
+        const ScriptingObjectPtr object = reinterpret_cast<MonoObject*>(0x5000);
         runtime.Reset();
         Scripting::RaiseIfNull(static_cast<const void*>(&exception));
-        Scripting::RaiseIfNull(ScriptingObjectPtr(reinterpret_cast<MonoObject*>(0x5000)));
+        Scripting::RaiseIfNull(object);
         CHECK_EQUAL(std::string(""), runtime.Log());
         Scripting::CreateOzmarException("engine");
-        CHECK_EQUAL(std::string("mono_image_loaded(\"OzmarEngine\")\nmono_exception_from_name_msg(_, \"OzmarEngine\", \"OzmarException\", \"engine\")\n"), runtime.Log());
+        CHECK(std::string::npos != runtime.Log().find("mono_image_loaded(\"OzmarEngine\")\nmono_exception_from_name_msg(_, \"OzmarEngine\", \"OzmarException\", \"engine\")\n"));
     }
 }

@@ -25,7 +25,7 @@ namespace ScriptingApiFixture
     public class Lookup : LookupBase
     {
         public Holder<int> IntHolder;
-        public List<string> Names;
+        public System.Collections.Generic.List<string> Names;
 
         public void Instance()
         {

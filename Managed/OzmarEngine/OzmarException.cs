@@ -1,5 +1,4 @@
-// The engine's own exception class, as the scripting API's tests need it
-// from an assembly named "OzmarEngine".
+// The exception native code raises for the engine's own errors.
 using System;
 
 namespace OzmarEngine
