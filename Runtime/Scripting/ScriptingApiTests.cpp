@@ -173,6 +173,23 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
         CHECK(!scripting_method_is_instance(nullptr));
     }
 
+    TEST(GetMethods_LeavesOutAMethodWhoseSignatureNamesATypeThatCannotLoad)
+    {
+        ScriptingClassPtr klass = FixtureClass("UnloadableSignatures");
+        if (klass == nullptr)
+        {
+            CHECK_NOT_NULL(klass);
+            return;
+        }
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "System.TypeLoadException: Could not load signature of");
+        dynamic_array<ScriptingMethodPtr> methods(kMemTempAlloc);
+        scripting_class_get_methods(klass, methods);
+        std::string names;
+        for (ScriptingMethodPtr method : methods)
+            names += std::string(scripting_method_get_name(method)) + " ";
+        CHECK_EQUAL(std::string(".ctor Before After "), names);
+    }
+
     TEST(ImageClass_ZeroIsTheFirstTypeDefinitionRow)
     {
         ScriptingImagePtr image = LoadedFixtures().api;
