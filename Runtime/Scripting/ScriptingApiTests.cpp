@@ -190,6 +190,29 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
         CHECK_EQUAL(std::string(".ctor Before After "), names);
     }
 
+    TEST(Types_ByRefOutAndNames)
+    {
+        ScriptingClassPtr lookup = FixtureClass("Lookup");
+        ScriptingMethodPtr method = scripting_class_get_method_from_name(lookup, "OutAndRef", 2);
+        if (method == nullptr)
+        {
+            CHECK_NOT_NULL(method);
+            return;
+        }
+        ScriptingTypePtr out = scripting_method_get_nth_argumenttype(method, 0);
+        ScriptingTypePtr byRef = scripting_method_get_nth_argumenttype(method, 1);
+        CHECK(scripting_type_is_byref(out));
+        CHECK(scripting_type_is_out(out));
+        CHECK(scripting_type_is_byref(byRef));
+        CHECK(!scripting_type_is_out(byRef));
+        CHECK(!scripting_type_is_out(scripting_class_get_type(lookup)));
+
+        const core::string qualified = scripting_type_get_assembly_qualified_name(scripting_class_get_type(mono_get_int32_class()));
+        CHECK_EQUAL(0u, qualified.find("System.Int32, mscorlib, Version="));
+        CHECK_EQUAL(std::string("Unsupported enum type 'System.DayOfWeek' used for field 'Day' in class 'Lookup'"),
+            std::string(Scripting::ErrorMessageForUnsupportedEnumField(scripting_class_get_field_from_name(lookup, "Day")).c_str()));
+    }
+
     TEST(ImageClass_ZeroIsTheFirstTypeDefinitionRow)
     {
         ScriptingImagePtr image = LoadedFixtures().api;

@@ -26,6 +26,7 @@ namespace ScriptingApiFixture
     {
         public Holder<int> IntHolder;
         public System.Collections.Generic.List<string> Names;
+        public DayOfWeek Day;
 
         public void Instance()
         {
@@ -41,6 +42,11 @@ namespace ScriptingApiFixture
 
         public void TwoParameters(int count, string name)
         {
+        }
+
+        public void OutAndRef(out int result, ref int value)
+        {
+            result = value;
         }
     }
 
