@@ -68,14 +68,15 @@ namespace
     }
     BENCHMARK(UtfcppUtf16To8);
 
-    // Console output, then each run's time over the engine's.
+    // Console output, then each run's processor time over the engine's (the
+    // machine is shared, so wall time says less).
     class RatioReporter : public benchmark::ConsoleReporter
     {
     public:
         void ReportRuns(const std::vector<Run>& runs) override
         {
             for (const Run& run : runs)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_Times[run.benchmark_name()] = run.GetAdjustedCPUTime();
             ConsoleReporter::ReportRuns(runs);
         }
 
@@ -85,7 +86,7 @@ namespace
             if (engine == m_Times.end() || engine->second <= 0)
                 return;
             for (const auto& entry : m_Times)
-                printf("%-32s %6.2fx the engine's time\n", entry.first.c_str(), entry.second / engine->second);
+                printf("%-32s %6.2fx the engine's processor time\n", entry.first.c_str(), entry.second / engine->second);
         }
 
     private:
