@@ -54,33 +54,19 @@ namespace Scripting
         RaiseDotNetExceptionImpl("System", name, format, arguments);
     }
 
-    ScriptingExceptionPtr CreateArgumentException(const char* format, ...)
-    {
-        ScriptingExceptionPtr exception;
-        SCRIPTING_WITH_ARGUMENTS(exception = CreateManagedExceptionImpl("System", "ArgumentException", format, arguments));
-        return exception;
+// A Create function of a System exception class: the formatted message.
+#define SCRIPTING_DEFINE_CREATE_SYSTEM_EXCEPTION(function, className)                                        \
+    ScriptingExceptionPtr function(const char* format, ...)                                                   \
+    {                                                                                                         \
+        ScriptingExceptionPtr exception;                                                                      \
+        SCRIPTING_WITH_ARGUMENTS(exception = CreateManagedExceptionImpl("System", className, format, arguments)); \
+        return exception;                                                                                     \
     }
 
-    ScriptingExceptionPtr CreateInvalidOperationException(const char* format, ...)
-    {
-        ScriptingExceptionPtr exception;
-        SCRIPTING_WITH_ARGUMENTS(exception = CreateManagedExceptionImpl("System", "InvalidOperationException", format, arguments));
-        return exception;
-    }
-
-    ScriptingExceptionPtr CreateNullReferenceException(const char* format, ...)
-    {
-        ScriptingExceptionPtr exception;
-        SCRIPTING_WITH_ARGUMENTS(exception = CreateManagedExceptionImpl("System", "NullReferenceException", format, arguments));
-        return exception;
-    }
-
-    ScriptingExceptionPtr CreateOutOfRangeException(const char* format, ...)
-    {
-        ScriptingExceptionPtr exception;
-        SCRIPTING_WITH_ARGUMENTS(exception = CreateManagedExceptionImpl("System", "IndexOutOfRangeException", format, arguments));
-        return exception;
-    }
+    SCRIPTING_DEFINE_CREATE_SYSTEM_EXCEPTION(CreateArgumentException, "ArgumentException")
+    SCRIPTING_DEFINE_CREATE_SYSTEM_EXCEPTION(CreateInvalidOperationException, "InvalidOperationException")
+    SCRIPTING_DEFINE_CREATE_SYSTEM_EXCEPTION(CreateNullReferenceException, "NullReferenceException")
+    SCRIPTING_DEFINE_CREATE_SYSTEM_EXCEPTION(CreateOutOfRangeException, "IndexOutOfRangeException")
 
     ScriptingExceptionPtr CreateOzmarException(const char* format, ...)
     {
@@ -99,25 +85,17 @@ namespace Scripting
         return mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", "");
     }
 
-    void RaiseArgumentException(const char* format, ...)
-    {
-        SCRIPTING_WITH_ARGUMENTS(RaiseSystemExceptionImpl("ArgumentException", format, arguments));
+// A Raise function of a System exception class.
+#define SCRIPTING_DEFINE_RAISE_SYSTEM_EXCEPTION(function, className)               \
+    void function(const char* format, ...)                                          \
+    {                                                                               \
+        SCRIPTING_WITH_ARGUMENTS(RaiseSystemExceptionImpl(className, format, arguments)); \
     }
 
-    void RaiseInvalidOperationException(const char* format, ...)
-    {
-        SCRIPTING_WITH_ARGUMENTS(RaiseSystemExceptionImpl("InvalidOperationException", format, arguments));
-    }
-
-    void RaiseNullException(const char* format, ...)
-    {
-        SCRIPTING_WITH_ARGUMENTS(RaiseSystemExceptionImpl("NullReferenceException", format, arguments));
-    }
-
-    void RaiseOutOfRangeException(const char* format, ...)
-    {
-        SCRIPTING_WITH_ARGUMENTS(RaiseSystemExceptionImpl("IndexOutOfRangeException", format, arguments));
-    }
+    SCRIPTING_DEFINE_RAISE_SYSTEM_EXCEPTION(RaiseArgumentException, "ArgumentException")
+    SCRIPTING_DEFINE_RAISE_SYSTEM_EXCEPTION(RaiseInvalidOperationException, "InvalidOperationException")
+    SCRIPTING_DEFINE_RAISE_SYSTEM_EXCEPTION(RaiseNullException, "NullReferenceException")
+    SCRIPTING_DEFINE_RAISE_SYSTEM_EXCEPTION(RaiseOutOfRangeException, "IndexOutOfRangeException")
 
     void RaiseMonoException(const char* format, ...)
     {
