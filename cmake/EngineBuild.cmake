@@ -67,7 +67,7 @@ set(ENGINE_SHARDS_WITH_KNOWN_LEAKS
     Runtime.Testing Runtime.Logging Runtime.Profiler Runtime.Core.Callbacks Runtime.Utilities Runtime.Math
     Runtime.Threads Runtime.VirtualFileSystem.VirtualFileSystem Runtime.VirtualFileSystem.LocalFileSystem
     Runtime.File Runtime.Allocator Runtime.Jobs
-    Runtime.Bootstrap Runtime.Modules Runtime.Mono Runtime.BaseClasses Runtime.Serialize
+    Runtime.Bootstrap Runtime.Modules Runtime.Mono Runtime.Scripting Runtime.BaseClasses Runtime.Serialize
     Runtime.PluginInterface PlatformDependent.Linux Runtime.Input)
 
 function(_engine_add_shard_test name prefix category labels shard environment)

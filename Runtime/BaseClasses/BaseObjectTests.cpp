@@ -132,7 +132,7 @@ namespace
         }
 
         ScriptingGCHandleBackend backend = { &Acquire, &Release, &Resolve, &SetCachedPtr };
-        ScriptingObjectPtr wrapper = reinterpret_cast<ScriptingObjectPtr>(0x1000);
+        ScriptingObjectPtr wrapper = reinterpret_cast<ScriptingObjectPtr::ReferencedType*>(0x1000);
         ScriptingBackendNativeGCHandle acquired = 0;
         ScriptingBackendNativeGCHandle released = 0;
         void* cachedPtr = reinterpret_cast<void*>(0x2000);

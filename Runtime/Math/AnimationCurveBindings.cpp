@@ -3,31 +3,9 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Math/AnimationCurveUtility.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
-
-ScriptingExceptionPtr::ScriptingExceptionPtr(const char* nameSpace, const char* className, const char* message)
-    : m_Namespace(nameSpace)
-    , m_ClassName(className)
-{
-    snprintf(m_Message, sizeof(m_Message), "%s", message != nullptr ? message : "");
-}
-
-namespace Scripting
-{
-    ScriptingExceptionPtr CreateOutOfRangeException(const char* format, ...)
-    {
-        char message[256];
-        va_list arguments;
-        va_start(arguments, format);
-        vsnprintf(message, sizeof(message), format, arguments);
-        va_end(arguments);
-        return ScriptingExceptionPtr("System", "IndexOutOfRangeException", message);
-    }
-}
 
 namespace AnimationCurveBindings
 {

@@ -5,34 +5,9 @@
 // function stored in its slot once the function returns.
 
 #include "Runtime/Math/AnimationCurve.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 
 #include <stddef.h>
-
-// The exception slot of a binding call. This stand-in holds what the
-// scripting bridge would create as a managed exception object: its namespace,
-// class and message. A slot without an exception is null.
-class ScriptingExceptionPtr
-{
-public:
-    ScriptingExceptionPtr() : m_Namespace(nullptr), m_ClassName(nullptr) { m_Message[0] = '\0'; }
-    ScriptingExceptionPtr(const char* nameSpace, const char* className, const char* message);
-
-    bool IsNull() const { return m_ClassName == nullptr; }
-    const char* GetNamespace() const { return m_Namespace != nullptr ? m_Namespace : ""; }
-    const char* GetClassName() const { return m_ClassName != nullptr ? m_ClassName : ""; }
-    const char* GetMessage() const { return m_Message; }
-
-private:
-    const char* m_Namespace;
-    const char* m_ClassName;
-    char m_Message[256];  // longer messages are cut
-};
-
-namespace Scripting
-{
-    // A "System.IndexOutOfRangeException" whose message is the formatted text.
-    ScriptingExceptionPtr CreateOutOfRangeException(const char* format, ...) __attribute__((format(printf, 1, 2)));
-}
 
 namespace AnimationCurveBindings
 {

@@ -1,6 +1,9 @@
 #include "Runtime/Math/AnimationCurveBindings.h"
 
+#include "Runtime/Mono/FakeMonoRuntime.h"
 #include "Runtime/Testing/Testing.h"
+
+#include <string>
 
 #include <cstring>
 #include <limits>
@@ -15,10 +18,17 @@ namespace
         return array;
     }
 
-    bool IsOutOfRangeException(const ScriptingExceptionPtr& exception, const char* message)
+    // The recording runtime makes the exceptions (dummy handles).
+    typedef ScopedFakeMonoRuntime ExceptionRuntime;
+
+    // The slot holds an exception, and the runtime was asked for
+    // "System"."IndexOutOfRangeException" with the message since the last check.
+    bool IsOutOfRangeException(ExceptionRuntime& runtime, const ScriptingExceptionPtr& exception, const char* message)
     {
-        return !exception.IsNull() && std::strcmp(exception.GetNamespace(), "System") == 0
-            && std::strcmp(exception.GetClassName(), "IndexOutOfRangeException") == 0 && std::strcmp(exception.GetMessage(), message) == 0;
+        const std::string log = runtime.Log();
+        runtime.Reset();
+        const std::string expected = std::string("mono_exception_from_name_msg(_, \"System\", \"IndexOutOfRangeException\", \"") + message + "\")\n";
+        return !exception.IsNull() && log.find(expected) != std::string::npos;
     }
 
     // Owns a script curve for the length of a test.
@@ -60,6 +70,7 @@ UNIT_TEST_SUITE(AnimationCurveBindings)
 
     TEST(IndexedCalls_OutOfRange_StoreAnExceptionNamedAfterTheCall)
     {
+        ExceptionRuntime runtime;
         ScriptCurve script({ Keyframe(0, 1), Keyframe(1, 2) });
         AnimationCurve& curve = *script.curve;
         const int badIndices[] = { -1, 2 };
@@ -67,7 +78,7 @@ UNIT_TEST_SUITE(AnimationCurveBindings)
         {
             ScriptingExceptionPtr getException;
             const Keyframe key = AnimationCurveBindings::GetKey(curve, index, &getException);
-            CHECK(IsOutOfRangeException(getException, "GetKey"));
+            CHECK(IsOutOfRangeException(runtime, getException, "GetKey"));
             CHECK_EQUAL(0.0f, key.time);
             CHECK_EQUAL(0.0f, key.value);
             CHECK_EQUAL(0, key.weightedMode);
@@ -75,15 +86,15 @@ UNIT_TEST_SUITE(AnimationCurveBindings)
 
             ScriptingExceptionPtr moveException;
             CHECK_EQUAL(0, AnimationCurveBindings::MoveKey(curve, index, Keyframe(0.5f, 0), &moveException));
-            CHECK(IsOutOfRangeException(moveException, "MoveKey"));
+            CHECK(IsOutOfRangeException(runtime, moveException, "MoveKey"));
 
             ScriptingExceptionPtr removeException;
             AnimationCurveBindings::RemoveKey(curve, index, &removeException);
-            CHECK(IsOutOfRangeException(removeException, "RemoveKey"));
+            CHECK(IsOutOfRangeException(runtime, removeException, "RemoveKey"));
 
             ScriptingExceptionPtr smoothException;
             AnimationCurveBindings::SmoothTangents(curve, index, 0.0f, &smoothException);
-            CHECK(IsOutOfRangeException(smoothException, "SmoothTangents"));
+            CHECK(IsOutOfRangeException(runtime, smoothException, "SmoothTangents"));
         }
         CHECK_EQUAL(2, curve.GetKeyCount());
         CHECK_EQUAL(1.0f, curve.GetKey(1).time);
@@ -91,6 +102,7 @@ UNIT_TEST_SUITE(AnimationCurveBindings)
 
     TEST(IndexedCalls_InRange_LeaveTheSlotNull)
     {
+        ExceptionRuntime runtime;
         ScriptCurve script({ Keyframe(0, 0), Keyframe(1, 1), Keyframe(2, 0) });
         AnimationCurve& curve = *script.curve;
         ScriptingExceptionPtr exception;
@@ -142,8 +154,9 @@ UNIT_TEST_SUITE(AnimationCurveBindings)
 
     TEST(CreateOutOfRangeException_FormatsItsMessage)
     {
+        ExceptionRuntime runtime;
         const ScriptingExceptionPtr exception = Scripting::CreateOutOfRangeException("index %d of %d", 7, 3);
-        CHECK(IsOutOfRangeException(exception, "index 7 of 3"));
+        CHECK(IsOutOfRangeException(runtime, exception, "index 7 of 3"));
         CHECK(ScriptingExceptionPtr().IsNull());
     }
 }

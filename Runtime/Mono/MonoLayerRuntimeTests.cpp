@@ -1,7 +1,8 @@
-// The real runtime, started once through the layer (it cannot restart in a
-// process), driven through the entry-point pointers.
+// The real runtime through the layer (MonoRuntimeFixture.h), driven through
+// the entry-point pointers.
 #include "External/MonoLayer/MonoLayerAssemblyName.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <dlfcn.h>
@@ -13,56 +14,28 @@
 
 namespace
 {
-    // Binds every pointer the layer resolves; again on each use, since the
-    // binding tests of the same process clear the pointers.
-    void BindLayer(void* layer)
-    {
-        const MonoFunctionEntry* const table = GetMonoFunctionTable();
-        for (size_t i = 0; i < GetMonoFunctionCount(); ++i)
-            table[i].bind(dlsym(layer, table[i].name));
-    }
-
     int NativeCombine(int left, int right)
     {
         return left * 10 + right;
     }
 
-    struct StartedRuntime
+    // The shared runtime with the probe's internal call, registered before
+    // its first use.
+    const StartedMonoRuntime& ProbeRuntime()
     {
-        void* layer = nullptr;
-        MonoDomain* domain = nullptr;
-        MonoImage* probe = nullptr;
-    };
-
-    // Null members when the runtime did not start or the probe did not load.
-    const StartedRuntime& MonoLayerRuntime()
-    {
-        static StartedRuntime runtime;
-        static bool started = false;
-        if (!started)
+        const StartedMonoRuntime& runtime = MonoLayerRuntime();
+        static bool registered = false;
+        if (!registered && runtime.domain != nullptr)
         {
-            started = true;
-            runtime.layer = dlopen(MONO_LAYER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-            if (runtime.layer == nullptr)
-                return runtime;
-            BindLayer(runtime.layer);
-            mono_set_dirs("/usr/lib", "/etc");
-            mono_config_parse(nullptr);
-            runtime.domain = mono_jit_init_version("Ozmar Root Domain", "v4.0.30319");
-            if (runtime.domain == nullptr)
-                return runtime;
+            registered = true;
             mono_add_internal_call("MonoLayerProbe.Probe::NativeCombine", reinterpret_cast<const void*>(&NativeCombine));
-            MonoAssembly* const assembly = mono_domain_assembly_open(runtime.domain, MONO_LAYER_PROBE_ASSEMBLY);
-            runtime.probe = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
         }
-        if (runtime.layer != nullptr)
-            BindLayer(runtime.layer);
         return runtime;
     }
 
     MonoMethod* ProbeMethod(const char* name, int parameterCount)
     {
-        MonoClass* const probe = mono_class_from_name(MonoLayerRuntime().probe, "MonoLayerProbe", "Probe");
+        MonoClass* const probe = mono_class_from_name(ProbeRuntime().probe, "MonoLayerProbe", "Probe");
         return probe != nullptr ? mono_class_get_method_from_name(probe, name, parameterCount) : nullptr;
     }
 
@@ -81,14 +54,14 @@ namespace
     __attribute__((noinline)) void NewWeakHandles(uint32_t* handles, int count)
     {
         for (int i = 0; i < count; ++i)
-            handles[i] = mono_gchandle_new_weakref(mono_object_new(MonoLayerRuntime().domain, mono_get_object_class()), 0);
+            handles[i] = mono_gchandle_new_weakref(mono_object_new(ProbeRuntime().domain, mono_get_object_class()), 0);
     }
 
     // A runtime function the engine's table does not bind, from the layer.
     template<typename Function>
     Function LayerFunction(const char* name)
     {
-        void* const symbol = MonoLayerRuntime().layer != nullptr ? dlsym(MonoLayerRuntime().layer, name) : nullptr;
+        void* const symbol = ProbeRuntime().layer != nullptr ? dlsym(ProbeRuntime().layer, name) : nullptr;
         Function function = nullptr;
         memcpy(&function, &symbol, sizeof(symbol));
         return function;
@@ -96,7 +69,7 @@ namespace
 
     MonoClass* ProbeClass(const char* name)
     {
-        return MonoLayerRuntime().probe != nullptr ? mono_class_from_name(MonoLayerRuntime().probe, "MonoLayerProbe", name) : nullptr;
+        return ProbeRuntime().probe != nullptr ? mono_class_from_name(ProbeRuntime().probe, "MonoLayerProbe", name) : nullptr;
     }
 
     // A static method of a probe class called with up to one argument (an
@@ -226,7 +199,7 @@ INTEGRATION_TEST_SUITE(MonoLayerRuntime)
 {
     TEST(Runtime_StartsWithTheRootDomain_AndLoadsTheProbe)
     {
-        const StartedRuntime& runtime = MonoLayerRuntime();
+        const StartedMonoRuntime& runtime = ProbeRuntime();
         CHECK_NOT_NULL(runtime.domain);
         CHECK_NOT_NULL(runtime.probe);
         CHECK_EQUAL(runtime.domain, mono_get_root_domain());
@@ -361,7 +334,7 @@ INTEGRATION_TEST_SUITE(MonoLayerRuntime)
                 continue;
             const std::string row = std::string(test.name) + ": ";
             CHECK_EQUAL(row + test.methodName, row + mono_method_get_name(method));
-            CHECK_EQUAL(methodObject, reinterpret_cast<MonoObject*>(mono_method_get_object(MonoLayerRuntime().domain, method, mono_method_get_class(method))));
+            CHECK_EQUAL(methodObject, reinterpret_cast<MonoObject*>(mono_method_get_object(ProbeRuntime().domain, method, mono_method_get_class(method))));
             CHECK_EQUAL(row + (test.genericDefinition ? "1" : "0"), row + (CallOracle("IsGenericMethodDefinition", methodObject) ? "1" : "0"));
             CHECK_EQUAL(row + (test.genericDefinition ? "1" : "0"), row + (ozmar_mono_method_is_generic(method) ? "1" : "0"));
             CHECK_EQUAL(row + (test.constructedGeneric ? "1" : "0"), row + (CallOracle("IsConstructedGenericMethod", methodObject) ? "1" : "0"));
@@ -452,7 +425,7 @@ INTEGRATION_TEST_SUITE(MonoLayerRuntime)
         MonoAssembly* const probe = mono_assembly_loaded(name);
         CHECK_NOT_NULL(probe);
         if (probe != nullptr)
-            CHECK_EQUAL(MonoLayerRuntime().probe, mono_assembly_get_image(probe));
+            CHECK_EQUAL(ProbeRuntime().probe, mono_assembly_get_image(probe));
         mono_assembly_name_free(name);
 
         CHECK(mono_assembly_name_parse("MonoLayerNotLoaded, Version=1.0.0.0", name));
@@ -475,7 +448,7 @@ INTEGRATION_TEST_SUITE(MonoLayerRuntime)
             return;
         // Its vtable and static storage exist; its static constructor has
         // not run.
-        CHECK_NOT_NULL(mono_class_vtable(MonoLayerRuntime().domain, neverInitialized));
+        CHECK_NOT_NULL(mono_class_vtable(ProbeRuntime().domain, neverInitialized));
         MonoObject* const root = graph.items[0];
 
         FoundObjects fromRoot;
@@ -530,7 +503,7 @@ INTEGRATION_TEST_SUITE(MonoLayerRuntime)
     // engine object's address is the first word after the object header.
     TEST(EngineAssemblies_Load_RunTheirStartUpMethods_AndPutTheNativeAddressFirst)
     {
-        const StartedRuntime& runtime = MonoLayerRuntime();
+        const StartedMonoRuntime& runtime = ProbeRuntime();
         MonoAssembly* const coreAssembly = mono_domain_assembly_open(runtime.domain, ENGINE_MANAGED_FOLDER "/OzmarEngine.CoreModule.dll");
         MonoAssembly* const engineAssembly = mono_domain_assembly_open(runtime.domain, ENGINE_MANAGED_FOLDER "/OzmarEngine.dll");
         CHECK_NOT_NULL(coreAssembly);

@@ -4,10 +4,9 @@
 // needs. The scripting runtime installs its backend when it starts; until
 // then no handle can be made and every handle stays empty (-1).
 
-#include <stdint.h>
+#include "Runtime/Scripting/ScriptingReferenceWrapper.h"
 
-struct ScriptingObject;
-typedef ScriptingObject* ScriptingObjectPtr;
+#include <stdint.h>
 
 enum ScriptingGCHandleWeakness
 {

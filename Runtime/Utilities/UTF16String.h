@@ -5,7 +5,7 @@
 // managed string it points into.
 
 #include "Runtime/Allocator/MemoryLabels.h"
-#include "Runtime/Utilities/ScriptingStringSeam.h"
+#include "Runtime/Scripting/ScriptingApiStrings.h"
 
 #include <stddef.h>
 #include <stdint.h>

@@ -1,6 +1,7 @@
 #include "Runtime/Utilities/UTF16String.h"
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <string.h>
@@ -74,6 +75,7 @@ UNIT_TEST_SUITE(UTF16String)
 
     TEST(GetScriptingString_AndBorrowString_RoundTrip)
     {
+        CHECK_NOT_NULL(MonoLayerRuntime().domain); // the strings are the real runtime's
         const UTF16String text(kMixedText, kMemUTF16String);
         const ScriptingStringPtr managed = text.GetScriptingString();
         CHECK_NOT_NULL(managed);
@@ -88,6 +90,7 @@ UNIT_TEST_SUITE(UTF16String)
 
     TEST(BorrowString_NullOrEmpty_GivesTheEmptyString)
     {
+        CHECK_NOT_NULL(MonoLayerRuntime().domain); // the strings are the real runtime's
         UTF16String text(kMixedText, kMemUTF16String);
         text.BorrowString(nullptr);
         CHECK_NULL(text.GetText());

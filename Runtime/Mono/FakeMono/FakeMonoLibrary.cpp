@@ -1,7 +1,8 @@
 // A recording stand-in for the managed runtime library, for tests: every
 // entry point of MonoFunctions.def records its call (the name and its text
 // arguments) and answers a distinct dummy handle or number, or zero for the
-// names the test lists. It runs nothing. The build leaves chosen entry
+// names the test lists. It runs nothing, except that the write barrier
+// stores. The build leaves chosen entry
 // points out of a variant's exports to make incomplete runtimes.
 //
 // The test reads and resets the record through fakemono_log and
@@ -57,6 +58,24 @@ namespace
         }
     };
 
+    // The one behaviour the stand-in has: a barrier store is a store, as in
+    // the runtime, so native holders of references keep what they are given.
+    struct SideEffect
+    {
+        const char* name;
+
+        void operator()(MonoObject*, void* slot, MonoObject* value) const
+        {
+            if (strcmp(name, "mono_gc_wbarrier_set_field") == 0)
+                *static_cast<MonoObject**>(slot) = value;
+        }
+
+        template<typename... Arguments>
+        void operator()(const Arguments&...) const
+        {
+        }
+    };
+
     template<typename Result>
     Result Answer(const char* name, int row)
     {
@@ -92,6 +111,7 @@ __attribute__((visibility("default"))) void fakemono_reset(const char* nullNames
     __attribute__((visibility("default"))) returnType name parameters                \
     {                                                                                \
         Recorder{ #name } arguments;                                                 \
+        SideEffect{ #name } arguments;                                               \
         return Answer<returnType>(#name, __COUNTER__);                               \
     }
 #include "Runtime/Mono/MonoFunctions.def"

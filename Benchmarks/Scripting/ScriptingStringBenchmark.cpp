@@ -1,0 +1,104 @@
+// The string argument of an internal call to UTF-8: the engine's conversion
+// (no runtime call for short ASCII text) against the runtime's own
+// conversion with its free, and against utfcpp's utf16to8 into a
+// std::string. The real runtime is started through the layer. After the
+// runs the times are printed as ratios to the engine's conversion.
+
+#include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoRuntimeFixture.h"
+#include "Runtime/Scripting/ScriptingApiStrings.h"
+
+#include <benchmark/benchmark.h>
+#include <utf8.h>
+
+#include <stdio.h>
+
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace
+{
+    const char kText[] = "OnTriggerEnter2D_PlayerCharacter"; // 32 ASCII characters
+
+    MonoString* Text()
+    {
+        static MonoString* text = MonoLayerRuntime().domain != nullptr ? mono_string_new_wrapper(kText) : nullptr;
+        return text;
+    }
+
+    void EngineIcallStringToUtf8(benchmark::State& state)
+    {
+        if (Text() == nullptr)
+            return state.SkipWithError("no runtime");
+        for (auto _ : state)
+        {
+            core::string utf8 = scripting_icall_string_to_utf8(Text());
+            benchmark::DoNotOptimize(utf8.data());
+        }
+    }
+    BENCHMARK(EngineIcallStringToUtf8);
+
+    void RuntimeStringToUtf8AndFree(benchmark::State& state)
+    {
+        if (Text() == nullptr)
+            return state.SkipWithError("no runtime");
+        for (auto _ : state)
+        {
+            char* const utf8 = mono_string_to_utf8(Text());
+            benchmark::DoNotOptimize(utf8);
+            mono_ozmar_g_free(utf8);
+        }
+    }
+    BENCHMARK(RuntimeStringToUtf8AndFree);
+
+    void UtfcppUtf16To8(benchmark::State& state)
+    {
+        if (Text() == nullptr)
+            return state.SkipWithError("no runtime");
+        ScriptingStringPtr text = Text();
+        const UTF16* const units = scripting_string_chars(text);
+        const int32_t length = scripting_string_length(text);
+        for (auto _ : state)
+        {
+            std::string utf8;
+            utf8::utf16to8(units, units + length, std::back_inserter(utf8));
+            benchmark::DoNotOptimize(utf8.data());
+        }
+    }
+    BENCHMARK(UtfcppUtf16To8);
+
+    // Console output, then each run's processor time over the engine's (the
+    // machine is shared, so wall time says less).
+    class RatioReporter : public benchmark::ConsoleReporter
+    {
+    public:
+        void ReportRuns(const std::vector<Run>& runs) override
+        {
+            for (const Run& run : runs)
+                m_Times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            ConsoleReporter::ReportRuns(runs);
+        }
+
+        void PrintRatios() const
+        {
+            const auto engine = m_Times.find("EngineIcallStringToUtf8");
+            if (engine == m_Times.end() || engine->second <= 0)
+                return;
+            for (const auto& entry : m_Times)
+                printf("%-32s %6.2fx the engine's processor time\n", entry.first.c_str(), entry.second / engine->second);
+        }
+
+    private:
+        std::map<std::string, double> m_Times;
+    };
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    return 0;
+}
