@@ -203,6 +203,8 @@ def streamed_cases():
     write(folder, "cut-short", full[:len(full) // 2])
     write(folder, "huge-count", streamed_string(b"n") + b"\1\0\0\0" + struct.pack("<i", 0x7FFFFFFF) + b"\0" * 16)
     write(folder, "negative-length", struct.pack("<i", -1) + b"\0" * 12)
+    # Ends inside the padding after the first string.
+    write(folder, "padding-past-end", struct.pack("<i", 1) + b"a")
 
 
 if __name__ == "__main__":

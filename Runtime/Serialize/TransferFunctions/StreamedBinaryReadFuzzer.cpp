@@ -19,10 +19,12 @@ namespace
         StreamedBinaryRead read;
         read.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
         SerializeTraits<MixedStringsObject>::Transfer(object, read);
+        // Padding after the last field may step past the end; End reports that.
         const size_t end = read.GetCachedReader().End();
-        if (end > bytes.size())
+        const bool inBounds = !read.GetCachedReader().IsOutOfBounds();
+        if (inBounds && end > bytes.size())
             abort();
-        return !read.GetCachedReader().IsOutOfBounds();
+        return inBounds;
     }
 }
 
