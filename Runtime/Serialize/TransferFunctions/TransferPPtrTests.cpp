@@ -18,6 +18,8 @@ using namespace ObjectProduceTestTypes;
 
 namespace
 {
+    const char kNullPair[] = "000000000000000000000000";
+
     template<class T>
     std::string WriteHex(T& value, TransferInstructionFlags flags)
     {
@@ -80,22 +82,19 @@ UNIT_TEST_SUITE(TransferPPtr)
         CHECK_EQUAL("PPtr<Derived>", SerializeTraits<ImmediatePtr<Derived> >::GetTypeString());
     }
 
-    TEST(FilePass_WithoutAPersistentManager_WritesNullAndReadsNull)
+    TEST(FilePass_RuntimeObject_IsWrittenAsNull_AndReadsBackNull_WithAndWithoutAPersistentManager)
     {
         Derived* runtimeObject = ProduceRuntime<Derived>();
         PPtr<Derived> reference(runtimeObject);
-        CHECK_EQUAL("000000000000000000000000", WriteHex(reference, kReadWriteFromSerializedFile));
+        CHECK_EQUAL(kNullPair, WriteHex(reference, kReadWriteFromSerializedFile));
+        CHECK_EQUAL(0, ReadFilePair(kNullPair));
+        {
+            PersistentManagerTestDouble manager(2, TypeOf<Derived>());
+            CHECK_EQUAL(kNullPair, WriteHex(reference, kReadWriteFromSerializedFile));
+            CHECK_EQUAL(0, ReadFilePair(kNullPair));
+        }
+        // Without a manager no stored pair names anything.
         CHECK_EQUAL(0, ReadFilePair("01000000 0500000000000000"));
-        DestroySingleObject(runtimeObject);
-    }
-
-    TEST(FilePass_RuntimeObject_IsWrittenAsNull_AndReadsBackNull)
-    {
-        PersistentManagerTestDouble manager(2, TypeOf<Derived>());
-        Derived* runtimeObject = ProduceRuntime<Derived>();
-        PPtr<Derived> reference(runtimeObject);
-        CHECK_EQUAL("000000000000000000000000", WriteHex(reference, kReadWriteFromSerializedFile));
-        CHECK_EQUAL(0, ReadFilePair("000000000000000000000000"));
         DestroySingleObject(runtimeObject);
     }
 
