@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 #include "Runtime/Input/TimeManager.h"
@@ -66,6 +67,7 @@ void RegisterAllClasses()
     RegisterBuiltinTypes();
     // The core classes, in their fixed order.
     GameManagerClasses::RegisterClasses();
+    NamedObjectClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     StaticClassRegistration::RegisterAll();
