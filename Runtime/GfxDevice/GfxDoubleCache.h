@@ -215,14 +215,7 @@ public:
     explicit GfxDoubleCache(const MemLabelId& label) : m_Table(nullptr), m_Label(label) {}
 
     // Frees the current table; values are their owner's to destroy first.
-    ~GfxDoubleCache()
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        Table* table = m_Table.load(std::memory_order_relaxed);
-        m_Table.store(nullptr, std::memory_order_release);
-        if (table != nullptr)
-            delete_internal(table, m_Label);
-    }
+    ~GfxDoubleCache() { Destroy(); }
 
     // Creates the empty 32-bucket table; a second call does nothing.
     void Init()
@@ -298,6 +291,26 @@ public:
     void Clear()
     {
         Clear([](const Key&, Value&) {});
+    }
+
+    // Under the lock; the visitor may change the values (not the keys).
+    template<typename Visitor>
+    void ForEachEntry(Visitor&& visitor)
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        if (Table* table = m_Table.load(std::memory_order_relaxed))
+            table->ForEachEntry(visitor);
+    }
+
+    // Frees the table at once, back to the state before Init. Only when no
+    // lookup can run (clean-up).
+    void Destroy()
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        Table* table = m_Table.load(std::memory_order_relaxed);
+        m_Table.store(nullptr, std::memory_order_release);
+        if (table != nullptr)
+            delete_internal(table, m_Label);
     }
 
     // Writer's view, under the lock.
