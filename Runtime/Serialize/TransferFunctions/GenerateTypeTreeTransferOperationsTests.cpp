@@ -167,19 +167,26 @@ UNIT_TEST_SUITE(GenerateTypeTreeTransferOperations)
 
     TEST(ByteOffsets_InsideTheObject_InsideTheManagedInstance_AndOutsideBoth)
     {
-        TwoFields object = { 1, 2.0f };
-        alignas(8) char managed[24] = {};
+        // One block, so the neighbours of the object are known: the word
+        // right past its end lies outside both ranges.
+        struct Layout
+        {
+            TwoFields object;
+            int pastEnd;
+            alignas(8) char managed[24];
+        } layout = {};
+        TwoFields& object = layout.object;
+        char* managed = layout.managed;
         int outside = 0;
         TypeTree tree(kMemTypeTree, false);
         GenerateTypeTreeTransfer transfer(tree, kNoTransferInstructionFlags, &object, sizeof(object));
-        transfer.SetScriptingObject(reinterpret_cast<ScriptingObject*>(managed), sizeof(managed));
+        transfer.SetScriptingObject(reinterpret_cast<ScriptingObject*>(managed), sizeof(layout.managed));
         transfer.BeginTransfer("Base", "TwoFields", reinterpret_cast<char*>(&object), kNoTransferFlags);
         transfer.Transfer(object.a, "a");
         transfer.Transfer(object.b, "b");
         transfer.Transfer(*reinterpret_cast<int*>(managed + 16), "managed");
         transfer.Transfer(outside, "outside");
-        // One past the end of the object lies outside it.
-        transfer.Transfer(*reinterpret_cast<int*>(reinterpret_cast<char*>(&object) + sizeof(object)), "pastEnd", kNoTransferFlags);
+        transfer.Transfer(layout.pastEnd, "pastEnd");
         transfer.EndTransfer();
 
         TypeTreeIterator node = tree.Root();
