@@ -86,6 +86,8 @@ namespace
             }
         }
 
+        void AddMetaFlag(uint32_t) {}
+
         std::string m_Text;
         int m_Depth = 0;
     };
