@@ -83,7 +83,7 @@ void RegisterAllowNameConversion(const char* typeName, const char* oldName, cons
     AllowNameConversions* registry = GetGlobalAllowNameConversions();
     if (registry == nullptr)
     {
-        ErrorString("A field rename was registered before the rename registry exists.");
+        DebugStringToFile("A field rename was registered before the rename registry exists.", __FILE__, __LINE__, -1, kError);
         return;
     }
     registry->Add(typeName, oldName, newName);

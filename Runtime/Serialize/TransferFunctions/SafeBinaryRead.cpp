@@ -53,9 +53,10 @@ CachedReader& SafeBinaryRead::Init(const TypeTreeIterator& oldBase, int64_t byte
     m_OldBaseType = oldBase;
     m_BaseBytePosition = bytePosition;
     m_BaseByteSize = byteSize;
-    m_BaseByteEnd = byteSize > INT64_MAX - bytePosition ? INT64_MAX : bytePosition + byteSize;
-    m_StackInfo.clear_dealloc_not();
-    m_PositionInArray.clear_dealloc_not();
+    // One byte below the largest position, so "past the end" always has a value.
+    m_BaseByteEnd = byteSize >= INT64_MAX - bytePosition ? INT64_MAX - 1 : bytePosition + byteSize;
+    m_StackInfo.resize_uninitialized(0);
+    m_PositionInArray.resize_uninitialized(0);
     m_CurrentStackInfo = nullptr;
     m_CurrentArrayPosition = nullptr;
     m_DidReadLastProperty = false;
@@ -65,9 +66,26 @@ CachedReader& SafeBinaryRead::Init(const TypeTreeIterator& oldBase, int64_t byte
 
 void SafeBinaryRead::ReportCorruptData()
 {
-    // A range no source holds: the cached reader reports the file once and
-    // reads zeros from here on.
-    m_Cache.OutOfBoundsError(0, SIZE_MAX);
+    // The cached reader reports the file once and reads zeros from here on.
+    m_Cache.ReportOutOfBounds();
+}
+
+bool SafeBinaryRead::StopPastEnd(int64_t& position)
+{
+    if (position <= m_BaseByteEnd)
+        return false;
+    ReportCorruptData();
+    position = m_BaseByteEnd + 1;
+    return true;
+}
+
+bool SafeBinaryRead::AcceptStoredCount(int count, int64_t position, int64_t minimumSize)
+{
+    const int64_t left = m_BaseByteEnd - position;
+    if (count >= 0 && left >= 0 && int64_t(count) <= left / minimumSize)
+        return true;
+    ReportCorruptData();
+    return false;
 }
 
 int32_t SafeBinaryRead::ReadCount(int64_t position)
@@ -82,6 +100,10 @@ int32_t SafeBinaryRead::ReadCount(int64_t position)
 
 void SafeBinaryRead::Walk(const TypeTreeIterator& type, int64_t* bytePosition)
 {
+    // Once the data was found corrupt, every read gives zeros: there is
+    // nothing left to step over.
+    if (m_Cache.IsOutOfBounds())
+        return;
     ++m_SteppedNodeCount;
     const TypeTreeNode& node = *type.GetNode();
     if (node.m_ByteSize != -1 && (node.m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0)
@@ -101,8 +123,7 @@ void SafeBinaryRead::Walk(const TypeTreeIterator& type, int64_t* bytePosition)
         else if (IsFixedSize(*element.GetNode()))
         {
             *bytePosition += int64_t(count) * element.GetNode()->m_ByteSize;
-            if (IsPastEnd(*bytePosition))
-                ReportCorruptData();
+            StopPastEnd(*bytePosition);
         }
         else
         {
@@ -112,12 +133,7 @@ void SafeBinaryRead::Walk(const TypeTreeIterator& type, int64_t* bytePosition)
                 Walk(element, bytePosition);
                 // Past the object's end nothing more is there to step over;
                 // an element of no bytes means the rest have none either.
-                if (IsPastEnd(*bytePosition))
-                {
-                    ReportCorruptData();
-                    break;
-                }
-                if (*bytePosition == before)
+                if (StopPastEnd(*bytePosition) || *bytePosition == before)
                     break;
             }
         }
@@ -188,6 +204,7 @@ void SafeBinaryRead::PositionArrayElement(const TypeTreeIterator& elementType, i
     if (IsFixedSize(element))
     {
         position += int64_t(index) * element.m_ByteSize;
+        StopPastEnd(position);
     }
     else
     {
@@ -200,11 +217,8 @@ void SafeBinaryRead::PositionArrayElement(const TypeTreeIterator& elementType, i
         for (; reached < index; ++reached)
         {
             Walk(elementType, &position);
-            if (IsPastEnd(position))
-            {
-                ReportCorruptData();
+            if (StopPastEnd(position))
                 break;
-            }
         }
         array.cachedArrayPosition = index;
         array.cachedBytePosition = position;
@@ -221,7 +235,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeString, Conv
     if (m_CurrentStackInfo == nullptr)
     {
         if (!NameMatches(m_OldBaseType.Name(), name))
-            ErrorString("name != m_OldBaseType.Name()");
+            DebugStringToFile("name != m_OldBaseType.Name()", __FILE__, __LINE__, -1, kError);
         PushLevel(m_OldBaseType, m_BaseBytePosition, typeString);
         return kMatchesType;
     }
@@ -251,7 +265,7 @@ int SafeBinaryRead::BeginTransfer(const char* name, const char* typeString, Conv
 
 void SafeBinaryRead::EndTransfer()
 {
-    m_StackInfo.pop_back();
+    m_StackInfo.resize_uninitialized(m_StackInfo.size() - 1);
     m_CurrentStackInfo = m_StackInfo.empty() ? nullptr : &m_StackInfo.back();
     m_DidReadLastProperty = true;
 }
@@ -284,7 +298,7 @@ bool SafeBinaryRead::BeginArrayTransfer(const char* name, const char* typeString
 
 void SafeBinaryRead::EndArrayTransfer()
 {
-    m_PositionInArray.pop_back();
+    m_PositionInArray.resize_uninitialized(m_PositionInArray.size() - 1);
     m_CurrentArrayPosition = m_PositionInArray.empty() ? nullptr : &m_PositionInArray.back();
     EndTransfer();
 }
@@ -326,12 +340,8 @@ void SafeBinaryRead::TransferTypeless(unsigned* byteSize, const char* name, Tran
     // The count read leaves the cached reader at the block's first byte. The
     // caller allocates that many bytes: more than the object has left is
     // refused before it does.
-    const int64_t left = m_BaseByteEnd - static_cast<int64_t>(m_Cache.GetPosition());
-    if (count < 0 || count > left)
-    {
-        ReportCorruptData();
+    if (!AcceptStoredCount(count, static_cast<int64_t>(m_Cache.GetPosition()), 1))
         count = 0;
-    }
     *byteSize = static_cast<unsigned>(count);
     EndArrayTransfer();
 }
@@ -341,4 +351,14 @@ void SafeBinaryRead::TransferTypelessData(unsigned byteSize, void* copyData, Tra
     if (copyData == nullptr || byteSize == 0)
         return;
     m_Cache.Read(copyData, byteSize);
+}
+
+void SafeBinaryRead::TransferResourceImage(ActiveResourceImage, const char* name, StreamingInfo& streamingInfo, void*, uint32_t, uint32_t, const Ozmar::Type*)
+{
+    // Only the record is read; the image bytes stay where they are.
+    ConversionFunction* converter = nullptr;
+    if (BeginTransfer(name, "StreamingInfo", &converter, true) == kNotFound)
+        return;
+    streamingInfo.Transfer(*this);
+    EndTransfer();
 }

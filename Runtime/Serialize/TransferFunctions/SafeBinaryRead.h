@@ -7,9 +7,13 @@
 // read. Belongs to the one thread that reads the object.
 
 #include "Runtime/Serialize/SerializationCaching/CachedReader.h"
+#include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/Serialize/SwapEndianBytes.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConverters.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsTypePointer.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -17,9 +21,14 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 class AllowNameConversions;
 struct StreamingInfo;
-namespace Ozmar { class Type; }
+namespace Ozmar
+{
+    class Type;
+}
 
 class SafeBinaryRead : public TransferBase
 {
@@ -77,12 +86,38 @@ public:
 
     void TransferTypeless(unsigned* byteSize, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags);
     void TransferTypelessData(unsigned byteSize, void* copyData, TransferMetaFlags metaFlags = kNoTransferFlags);
-    void TransferResourceImage(int targetResourceImage, const char* name, StreamingInfo& streamingInfo, void* buffer, uint32_t byteSize, uint32_t flags, const Ozmar::Type* type);
+    void TransferResourceImage(ActiveResourceImage targetResourceImage, const char* name, StreamingInfo& streamingInfo, void* buffer, uint32_t byteSize, uint32_t flags, const Ozmar::Type* type);
 
     // Advances the position past the stored data of the node.
     void Walk(const TypeTreeIterator& type, int64_t* bytePosition);
 
-    bool ConvertEndianess() const { return (GetFlags() & kSwapEndianess) != 0; }
+    bool IsReading() const { return true; }
+    bool IsReadingPPtr() const { return true; }
+    bool DidReadLastPPtrProperty() const { return m_DidReadLastProperty; }
+    // Padding is part of the stored tree: every read positions itself.
+    void Align() {}
+
+    template<class T>
+    void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags)
+    {
+        TransferWithTypeString(data, name, SerializeTraits<T>::GetTypeString(&data), metaFlags);
+    }
+    // A type is stored as an integer identifier: asking for "Type*" sends
+    // every stored integer form through its converter.
+    void Transfer(const Ozmar::Type*& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags)
+    {
+        TransferWithTypeString(data, name, "Type*", metaFlags);
+    }
+
+    // One named field. Basic values and strings of another stored type go
+    // through a converter; classes, references and containers are read
+    // field by field whatever their stored type name.
+    template<class T>
+    void TransferWithTypeString(T& data, const char* name, const char* typeString, TransferMetaFlags metaFlags = kNoTransferFlags);
+
+    // The "Array" node of the open level into the container.
+    template<class T>
+    void TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
 
     // Reads the basic value of the open level at its position.
     template<class T>
@@ -134,9 +169,20 @@ private:
         memcpy(&value, &word, sizeof(Word));
     }
 
+    template<class T>
+    static constexpr bool IsReadWithConverter()
+    {
+        return std::is_arithmetic<T>::value || std::is_same<T, core::string>::value || std::is_same<T, const Ozmar::Type*>::value;
+    }
+
+    // Accepts a stored element count when it is not negative and that many
+    // elements of at least minimumSize bytes fit before the object's end.
+    bool AcceptStoredCount(int count, int64_t position, int64_t minimumSize);
     int32_t ReadCount(int64_t position);
     void ReportCorruptData();
-    bool IsPastEnd(int64_t position) const { return position > m_BaseByteEnd; }
+    // A position past the object's end is reported once and held just past
+    // it, so later steps cannot run away with it.
+    bool StopPastEnd(int64_t& position);
     void PushLevel(const TypeTreeIterator& type, int64_t bytePosition, const char* typeString);
     bool SearchChild(const char* name, TypeTreeIterator& found, int64_t& foundPosition);
     void PositionArrayElement(const TypeTreeIterator& elementType, int64_t& position);
@@ -154,3 +200,72 @@ private:
     const AllowNameConversions* m_AllowNameConversions;
     uint64_t m_SteppedNodeCount;
 };
+
+template<class T>
+void SafeBinaryRead::TransferWithTypeString(T& data, const char* name, const char* typeString, TransferMetaFlags)
+{
+    ConversionFunction* converter = nullptr;
+    const int result = BeginTransfer(name, typeString, &converter, !IsReadWithConverter<T>());
+    if (result == kNotFound)
+        return;
+    if (result > 0)
+        SerializeTraits<T>::Transfer(data, *this);
+    else if (converter != nullptr)
+        converter(&data, *this);
+    EndTransfer();
+}
+
+template<class T>
+void SafeBinaryRead::TransferSTLStyleArray(T& data, TransferMetaFlags)
+{
+    typedef SerializeTraits<T> Traits;
+    typedef typename Traits::element_type Element;
+
+    int count = static_cast<int>(data.size());
+    if (!BeginArrayTransfer("Array", "Array", count))
+        return;
+    const int64_t arrayPosition = m_CurrentStackInfo->bytePosition;
+    const TypeTreeIterator elementNode = m_CurrentStackInfo->type.Children().Next();
+    const int64_t storedElementSize = elementNode.IsNull() ? 0 : elementNode.GetNode()->m_ByteSize;
+    if (!AcceptStoredCount(count, arrayPosition + 4, storedElementSize > 0 ? storedElementSize : 1))
+        count = 0;
+
+    Traits::ResizeSTLStyleArray(data, static_cast<size_t>(count));
+    if (count == 0 || data.size() != static_cast<size_t>(count))
+    {
+        EndArrayTransfer();
+        return;
+    }
+
+    ConversionFunction* converter = nullptr;
+    const int probe = BeginTransfer("data", SerializeTraits<Element>::GetTypeString(nullptr), &converter, !IsReadWithConverter<Element>());
+    if (probe == kFastPathMatchesType)
+    {
+        // Stored element type equals the current one and has a fixed size:
+        // the probe's level is moved from element to element.
+        const int64_t first = m_CurrentStackInfo->bytePosition;
+        const int64_t elementSize = m_CurrentStackInfo->type.GetNode()->m_ByteSize;
+        const TypeTreeIterator elementChildren = m_CurrentStackInfo->type.Children();
+        m_CurrentArrayPosition->arrayPosition = 0;
+        int64_t position = first;
+        for (auto& element : data)
+        {
+            m_CurrentStackInfo->bytePosition = position;
+            m_CurrentStackInfo->cachedBytePosition = position;
+            m_CurrentStackInfo->cachedIterator = elementChildren;
+            ++m_CurrentArrayPosition->arrayPosition;
+            SerializeTraits<Element>::Transfer(element, *this);
+            position += elementSize;
+        }
+        EndTransfer();
+    }
+    else
+    {
+        if (probe != kNotFound)
+            EndTransfer();
+        m_CurrentArrayPosition->arrayPosition = 0;
+        for (auto& element : data)
+            TransferWithTypeString(element, "data", SerializeTraits<Element>::GetTypeString(&element));
+    }
+    EndArrayTransfer();
+}
