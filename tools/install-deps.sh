@@ -15,7 +15,7 @@ PACKAGES=(
     liblz4-dev lzma-dev
     # Test oracle of the CRC-32 suites
     zlib1g-dev
-    # String hashes (XXH32)
+    # String hashes (XXH32); XXH64 is the benchmarks' peer of CityHash64
     libxxhash-dev
     # Benchmarks (Google Benchmark, and peer libraries measured side by side)
     libbenchmark-dev libfmt-dev libglm-dev

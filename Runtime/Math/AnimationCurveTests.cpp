@@ -558,6 +558,7 @@ namespace
 
         void SetVersion(int version) { m_Lines[m_Open.back()].version = version; }
         void Align() {}
+        void AddMetaFlag(uint32_t) {}
         bool IsReading() const { return false; }
 
         std::string Text() const
@@ -623,6 +624,7 @@ namespace
 
         void SetVersion(int) {}
         void Align() { m_Bytes.resize((m_Bytes.size() + 3) & ~size_t(3), 0); }
+        void AddMetaFlag(uint32_t) {}
         bool IsReading() const { return false; }
 
         std::vector<uint8_t> m_Bytes;
@@ -665,6 +667,7 @@ namespace
 
         void SetVersion(int) {}
         void Align() { m_Position = (m_Position + 3) & ~size_t(3); }
+        void AddMetaFlag(uint32_t) {}
         bool IsReading() const { return true; }
 
         size_t m_Position = 0;
@@ -727,6 +730,7 @@ namespace
 
         void SetVersion(int version) { m_DeclaredVersions.push_back(version); }
         void Align() {}
+        void AddMetaFlag(uint32_t) {}
         bool IsReading() const { return true; }
 
         std::vector<int> m_DeclaredVersions;

@@ -151,6 +151,8 @@ namespace
             }
         }
 
+        void AddMetaFlag(uint32_t) {}
+
         TestCachedWriter m_Writer;
     };
 
@@ -172,6 +174,8 @@ namespace
                 value.Transfer(*this);
             }
         }
+
+        void AddMetaFlag(uint32_t) {}
 
         TestCachedReader m_Reader;
     };
@@ -200,6 +204,8 @@ namespace
                 --m_Depth;
             }
         }
+
+        void AddMetaFlag(uint32_t) {}
 
         std::string m_Text;
         int m_Depth = 0;

@@ -3,6 +3,7 @@
 // elements of an array, so vertex arrays stay tightly packed.
 
 #include "Runtime/Math/FloatConversion.h"
+#include "Runtime/Math/VectorTransferMetaFlag.h"
 
 namespace UnitTest { class MemoryOutStream; }
 
@@ -42,6 +43,7 @@ public:
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        transfer.AddMetaFlag(kVectorTransferMetaFlag);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");

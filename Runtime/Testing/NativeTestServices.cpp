@@ -4,6 +4,7 @@
 #include "External/UnitTest++/src/Test.h"
 #include "External/UnitTest++/src/TestResults.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Misc/EndOfFrameCallbacks.h"
 #include "Runtime/Testing/NativeTestReporter.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 
@@ -121,4 +122,5 @@ void PlatformSpecificPreTestSetup()
 
 void PlatformSpecificIntraTestHandler(UnitTest::TestDetails const&, float)
 {
+    EndOfFrameCallbacks::DequeAll();
 }

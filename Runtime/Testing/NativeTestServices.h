@@ -56,5 +56,6 @@ void CleanupNativeTestResources();
 
 // Before the first category runs; nothing to do on this platform.
 void PlatformSpecificPreTestSetup();
-// The reporters' after-test hook; nothing to do on this platform.
+// The reporters' after-test hook: one end of frame, as the player loop would
+// run it (tables retired by the double caches are freed here).
 void PlatformSpecificIntraTestHandler(UnitTest::TestDetails const& details, float secondsElapsed);

@@ -69,6 +69,10 @@ public:
     CallbackArray lightProbesUpdated;
     CallbackArray1<bool> suspendPointHook;
     CallbackArray displayChanged;
+    // Resets of the caches keyed by managed classes (type trees, managed
+    // serialization, API updating), for a reload of those classes; the
+    // player never invokes it.
+    CallbackArray resetManagedTypeCaches;
     // Native plug-ins' listeners to graphics device events.
     PluginCallbackArray1<OzmarGfxDeviceEventType> pluginGraphicsDeviceEvent;
 };

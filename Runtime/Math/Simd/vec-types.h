@@ -12,6 +12,8 @@
 #error "The math library's SIMD layer is written for SSE2 (x86-64)."
 #endif
 
+#include "Runtime/Math/VectorTransferMetaFlag.h"
+
 #include <emmintrin.h>
 #include <cstdint>
 #include <type_traits>
@@ -573,6 +575,7 @@ namespace math
     {
         // Through temporaries, so lane w keeps whatever it held.
         float x = extract(*this, 0), y = extract(*this, 1), z = extract(*this, 2);
+        transfer.AddMetaFlag(kVectorTransferMetaFlag);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");
@@ -583,6 +586,7 @@ namespace math
     void _float4::Transfer(TransferFunction& transfer)
     {
         float x = extract(*this, 0), y = extract(*this, 1), z = extract(*this, 2), w = extract(*this, 3);
+        transfer.AddMetaFlag(kVectorTransferMetaFlag);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");
