@@ -118,6 +118,10 @@ public:
     // The "Array" node of the open level into the container.
     template<class T>
     void TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // The "Array" node of pairs into a map; a key stored twice keeps the
+    // value stored first.
+    template<class T>
+    void TransferSTLStyleMap(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
 
     // Reads the basic value of the open level at its position.
     template<class T>
@@ -266,6 +270,28 @@ void SafeBinaryRead::TransferSTLStyleArray(T& data, TransferMetaFlags)
         m_CurrentArrayPosition->arrayPosition = 0;
         for (auto& element : data)
             TransferWithTypeString(element, "data", SerializeTraits<Element>::GetTypeString(&element));
+    }
+    EndArrayTransfer();
+}
+
+template<class T>
+void SafeBinaryRead::TransferSTLStyleMap(T& data, TransferMetaFlags)
+{
+    typedef typename SerializeTraits<T>::element_type Element;
+
+    int count = static_cast<int>(data.size());
+    if (!BeginArrayTransfer("Array", "Array", count))
+        return;
+    const TypeTreeIterator elementNode = m_CurrentStackInfo->type.Children().Next();
+    const int64_t storedElementSize = elementNode.IsNull() ? 0 : elementNode.GetNode()->m_ByteSize;
+    if (!AcceptStoredCount(count, m_CurrentStackInfo->bytePosition + 4, storedElementSize > 0 ? storedElementSize : 1))
+        count = 0;
+    data.clear();
+    for (int i = 0; i < count; ++i)
+    {
+        Element element;
+        TransferWithTypeString(element, "data", SerializeTraits<Element>::GetTypeString(&element));
+        data.insert(element.first, element.second);
     }
     EndArrayTransfer();
 }

@@ -2,6 +2,8 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializationCaching/StreamingInfo.h"
@@ -46,10 +48,10 @@ namespace SafeBinaryReadTestTypes
     };
 }
 
-OZMAR_CLASS_TRAITS(SafeBinaryReadTestTypes::RenameBase, "SafeBinaryReadTestTypes", "RenameBase", 990301, kTypeFlagAbstract)
-OZMAR_CLASS_TRAITS(SafeBinaryReadTestTypes::RenameChildA, "SafeBinaryReadTestTypes", "RenameChildA", 990302, kTypeFlagNone)
-OZMAR_CLASS_TRAITS(SafeBinaryReadTestTypes::RenameChildB, "SafeBinaryReadTestTypes", "RenameChildB", 990303, kTypeFlagNone)
-OZMAR_CLASS_TRAITS(SafeBinaryReadTestTypes::RenameUnrelated, "SafeBinaryReadTestTypes", "RenameUnrelated", 990304, kTypeFlagNone)
+OZMAR_CLASS_TRAITS(SafeBinaryReadTestTypes::RenameBase, "SafeBinaryReadTestTypes", "RenameBase", 990371, kTypeFlagAbstract)
+OZMAR_CLASS_TRAITS(SafeBinaryReadTestTypes::RenameChildA, "SafeBinaryReadTestTypes", "RenameChildA", 990372, kTypeFlagNone)
+OZMAR_CLASS_TRAITS(SafeBinaryReadTestTypes::RenameChildB, "SafeBinaryReadTestTypes", "RenameChildB", 990373, kTypeFlagNone)
+OZMAR_CLASS_TRAITS(SafeBinaryReadTestTypes::RenameUnrelated, "SafeBinaryReadTestTypes", "RenameUnrelated", 990374, kTypeFlagNone)
 
 namespace
 {
@@ -211,7 +213,7 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
         CHECK_NULL(ReadAs<const Ozmar::Type*>("SInt16", 2, 0xFFFF, "Type*", someType));
         const int objectID = TypeOf<Object>()->GetPersistentTypeID();
         CHECK_EQUAL(TypeOf<Object>(), ReadAs<const Ozmar::Type*>("SInt16", 2, static_cast<uint64_t>(objectID), "Type*", nullptr));
-        CHECK_EQUAL(TypeOf<RenameChildB>(), ReadAs<const Ozmar::Type*>("unsigned int", 4, 990303, "Type*", nullptr));
+        CHECK_EQUAL(TypeOf<RenameChildB>(), ReadAs<const Ozmar::Type*>("unsigned int", 4, 990373, "Type*", nullptr));
         const Ozmar::Type* const stub = ReadAs<const Ozmar::Type*>("int", 4, 987654, "Type*", nullptr);
         CHECK_NOT_NULL(stub);
         CHECK_EQUAL(Ozmar::Type::GetDeserializationStubForPersistentTypeID(987654), stub);
@@ -697,4 +699,41 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
         ClearPersistentTypeIDRemaps();
         CHECK_EQUAL(1234, RemapPersistentTypeIDToNewPersistentTypeID(1234));
     }
+
+    TEST(PPtr_TypeTreeForms_GenerateBothFields_AndReadThemByName)
+    {
+        PPtr<Object> reference;
+        TypeTree generated(kMemTypeTree);
+        {
+            GenerateTypeTreeTransfer generate(generated, kNoTransferInstructionFlags, nullptr, 0);
+            generate.BeginTransfer("Base", "PPtr<Object>", nullptr, kNoTransferFlags);
+            reference.Transfer(generate);
+            generate.EndTransfer();
+        }
+        core::string text;
+        generated.Root().DebugPrint(text, 0, static_cast<DebugPrintInstructions>(kDebugPrintName | kDebugPrintType | kDebugPrintByteSize | kDebugPrintMetaFlags));
+        CHECK_EQUAL("Base Type:PPtr<Object> ByteSize:12 MetaFlag:0\n"
+                    "\tm_FileID Type:int ByteSize:4 MetaFlag:8388609\n"
+                    "\tm_PathID Type:SInt64 ByteSize:8 MetaFlag:8388609\n",
+            text.c_str());
+
+        // In memory the file identifier is the instance identifier.
+        StoredObject inMemory("Holder");
+        const TypeTreeIterator field = inMemory.Add(inMemory.root, "PPtr<Object>", "m_Target", 12);
+        inMemory.Add(field, "int", "m_FileID", 4);
+        inMemory.Add(field, "SInt64", "m_PathID", 8);
+        inMemory.bytes.U32(static_cast<uint32_t>(-14)).U32(5).U32(0);
+        inMemory.Read([&](SafeBinaryRead& reader) { reader.Transfer(reference, "m_Target"); });
+        CHECK_EQUAL(-14, reference.GetInstanceID());
+
+        // A file pass without a path identifier, and without a persistent
+        // manager, gives a null reference.
+        StoredObject inFile("Holder");
+        const TypeTreeIterator fileField = inFile.Add(inFile.root, "PPtr<Object>", "m_Target", 4);
+        inFile.Add(fileField, "int", "m_FileID", 4);
+        inFile.bytes.U32(1);
+        inFile.Read([&](SafeBinaryRead& reader) { reader.Transfer(reference, "m_Target"); }, kReadWriteFromSerializedFile);
+        CHECK_EQUAL(0, reference.GetInstanceID());
+    }
 }
+
