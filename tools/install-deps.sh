@@ -21,6 +21,8 @@ PACKAGES=(
     libbenchmark-dev libfmt-dev libglm-dev
     libmimalloc-dev
     libspdlog-dev
+    # Peer of the streamed binary reader benchmark (cereal's binary archive)
+    libcereal-dev
     # Hash-table baselines: dense_hash_map (performance suite, benchmarks), flat_hash_map (benchmarks)
     libsparsehash-dev libabsl-dev
     # Real-number text of the value formatters, and UTF-8 decoding and encoding

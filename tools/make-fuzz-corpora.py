@@ -177,7 +177,36 @@ def text_cases():
     })
 
 
+# Streamed binary objects: a string, a byte, padding, a vector of strings, an
+# int array, a string-to-string map and an int, each string and array padded
+# to 4 bytes after itself.
+def streamed_string(text):
+    data = struct.pack("<i", len(text)) + text
+    return data + b"\0" * (-len(data) % 4)
+
+
+def streamed_object(name, flag, tags, numbers, properties, number):
+    data = streamed_string(name) + bytes([flag]) + b"\0\0\0"
+    data += struct.pack("<i", len(tags)) + b"".join(streamed_string(t) for t in tags)
+    data += struct.pack("<i", len(numbers)) + b"".join(struct.pack("<i", n) for n in numbers)
+    data += struct.pack("<i", len(properties))
+    data += b"".join(streamed_string(k) + streamed_string(v) for k, v in properties)
+    return data + struct.pack("<i", number)
+
+
+def streamed_cases():
+    folder = "Runtime/Serialize/TransferFunctions/StreamedBinaryReadFuzzer.corpus"
+    full = streamed_object(b"object", 1, [b"red", b"", b"green"], [1, -2, 3], [(b"key", b"value"), (b"k", b"v")], 77)
+    write(folder, "empty-object", streamed_object(b"", 0, [], [], [], 0))
+    write(folder, "full-object", full)
+    write(folder, "repeated-key", streamed_object(b"a", 0, [b"x"], [], [(b"k", b"1"), (b"k", b"2")], 5))
+    write(folder, "cut-short", full[:len(full) // 2])
+    write(folder, "huge-count", streamed_string(b"n") + b"\1\0\0\0" + struct.pack("<i", 0x7FFFFFFF) + b"\0" * 16)
+    write(folder, "negative-length", struct.pack("<i", -1) + b"\0" * 12)
+
+
 if __name__ == "__main__":
+    streamed_cases()
     lz4_cases()
     lzma_cases()
     text_cases()

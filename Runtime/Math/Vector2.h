@@ -35,6 +35,9 @@ public:
     bool operator!=(const Vector2f& v) const { return x != v.x || y != v.y; }
 
     static const char* GetTypeString() { return "Vector2f"; }
+    // Stored as its float fields in memory order: arrays of it move as one block.
+    static bool MightContainPPtr() { return false; }
+    static bool AllowTransferOptimization() { return true; }
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -39,6 +39,9 @@ public:
     bool operator!=(const Vector3f& v) const { return x != v.x || y != v.y || z != v.z; }
 
     static const char* GetTypeString() { return "Vector3f"; }
+    // Stored as its float fields in memory order: arrays of it move as one block.
+    static bool MightContainPPtr() { return false; }
+    static bool AllowTransferOptimization() { return true; }
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 
+#include "Runtime/BaseClasses/PPtr.h"
+
 namespace
 {
     const uint32_t kArrayTypeFlag = TypeTreeNode::kFlagIsArray;
@@ -161,4 +163,14 @@ void GenerateTypeTreeTransfer::TransferResourceImage(ActiveResourceImage, const 
     BeginTransfer(name, "StreamingInfo", reinterpret_cast<char*>(&info), kNoTransferFlags);
     info.Transfer(*this);
     EndTransfer();
+}
+
+// An object reference's two members, as its streamed forms store them.
+void TransferPPtr(int&, GenerateTypeTreeTransfer& transfer)
+{
+    const TransferMetaFlags kReferenceMemberFlags = static_cast<TransferMetaFlags>(0x800001);
+    int32_t fileID = 0;
+    int64_t pathID = 0;
+    transfer.Transfer(fileID, "m_FileID", kReferenceMemberFlags);
+    transfer.Transfer(pathID, "m_PathID", kReferenceMemberFlags);
 }

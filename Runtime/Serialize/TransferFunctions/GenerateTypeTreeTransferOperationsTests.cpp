@@ -4,6 +4,7 @@
 
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Containers/hash_map.h"
 #include "Runtime/Math/Simd/vec-types.h"
@@ -290,5 +291,20 @@ UNIT_TEST_SUITE(GenerateTypeTreeTransferOperations)
             "\t\t\t\tdata Type:char ByteSize:1 MetaFlag:1 (node index: 7)\n",
             TreeText(tree).c_str());
         CHECK_EQUAL(0u, tree.Root().Children().ByteOffset());
+    }
+
+    TEST(ObjectReference_IsItsFileAndPathIdentifiers)
+    {
+        struct Holder
+        {
+            PPtr<Object> m_Field;
+        } holder;
+        TypeTree tree(kMemTypeTree, false);
+        CHECK_EQUAL(
+            "Base Type:Holder ByteSize:12 MetaFlag:0 (node index: 0)\n"
+            "\tm_Field Type:PPtr<Object> ByteSize:12 MetaFlag:0 (node index: 1)\n"
+            "\t\tm_FileID Type:int ByteSize:4 MetaFlag:8388609 (node index: 2)\n"
+            "\t\tm_PathID Type:SInt64 ByteSize:8 MetaFlag:8388609 (node index: 3)\n",
+            FieldTree(holder, holder.m_Field, tree).c_str());
     }
 }

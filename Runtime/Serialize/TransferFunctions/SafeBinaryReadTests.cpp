@@ -3,7 +3,6 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializationCaching/StreamingInfo.h"
@@ -700,23 +699,9 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
         CHECK_EQUAL(1234, RemapPersistentTypeIDToNewPersistentTypeID(1234));
     }
 
-    TEST(PPtr_TypeTreeForms_GenerateBothFields_AndReadThemByName)
+    TEST(PPtr_ReadByFieldName_InMemoryAndInAFilePass)
     {
         PPtr<Object> reference;
-        TypeTree generated(kMemTypeTree);
-        {
-            GenerateTypeTreeTransfer generate(generated, kNoTransferInstructionFlags, nullptr, 0);
-            generate.BeginTransfer("Base", "PPtr<Object>", nullptr, kNoTransferFlags);
-            reference.Transfer(generate);
-            generate.EndTransfer();
-        }
-        core::string text;
-        generated.Root().DebugPrint(text, 0, static_cast<DebugPrintInstructions>(kDebugPrintName | kDebugPrintType | kDebugPrintByteSize | kDebugPrintMetaFlags));
-        CHECK_EQUAL("Base Type:PPtr<Object> ByteSize:12 MetaFlag:0\n"
-                    "\tm_FileID Type:int ByteSize:4 MetaFlag:8388609\n"
-                    "\tm_PathID Type:SInt64 ByteSize:8 MetaFlag:8388609\n",
-            text.c_str());
-
         // In memory the file identifier is the instance identifier.
         StoredObject inMemory("Holder");
         const TypeTreeIterator field = inMemory.Add(inMemory.root, "PPtr<Object>", "m_Target", 12);

@@ -117,45 +117,40 @@ public:
     }
 };
 
-// Sets and vector maps keep the stored order: nothing is sorted after a read.
-template<class T, class C, class A>
-class SerializeTraits<vector_set<T, C, A>> : public SerializeTraitsForContainer<vector_set<T, C, A>>
+// Sets and vector maps keep the stored order: nothing is sorted after a
+// read, and no padding follows them.
+template<class Container, class Element>
+class SerializeTraitsForSortedVector : public SerializeTraitsForContainer<Container>
 {
 public:
-    typedef vector_set<T, C, A> value_type;
-    typedef T element_type;
+    typedef Container value_type;
+    typedef Element element_type;
 
-    static const char* GetTypeString(const void* = nullptr) { return "vector"; }
-    static bool MightContainPPtr() { return SerializeTraits<T>::MightContainPPtr(); }
     static bool IsContinousMemoryArray() { return true; }
-    static void ResizeSTLStyleArray(value_type& data, size_t count) { data.get_vector().resize(count); }
-    static T* Data(value_type& data) { return data.get_vector().data(); }
+    static void ResizeSTLStyleArray(Container& data, size_t count) { data.get_vector().resize(count); }
+    static Element* Data(Container& data) { return data.get_vector().data(); }
 
     template<class TransferFunction>
-    static void Transfer(value_type& data, TransferFunction& transfer)
+    static void Transfer(Container& data, TransferFunction& transfer)
     {
         transfer.TransferSTLStyleArray(data, kNoTransferFlags);
     }
 };
 
-template<class K, class V, class C, class A>
-class SerializeTraits<vector_map<K, V, C, A>> : public SerializeTraitsForContainer<vector_map<K, V, C, A>>
+template<class T, class C, class A>
+class SerializeTraits<vector_set<T, C, A>> : public SerializeTraitsForSortedVector<vector_set<T, C, A>, T>
 {
 public:
-    typedef vector_map<K, V, C, A> value_type;
-    typedef std::pair<K, V> element_type;
+    static const char* GetTypeString(const void* = nullptr) { return "vector"; }
+    static bool MightContainPPtr() { return SerializeTraits<T>::MightContainPPtr(); }
+};
 
+template<class K, class V, class C, class A>
+class SerializeTraits<vector_map<K, V, C, A>> : public SerializeTraitsForSortedVector<vector_map<K, V, C, A>, std::pair<K, V>>
+{
+public:
     static const char* GetTypeString(const void* = nullptr) { return "map"; }
     static bool MightContainPPtr() { return SerializeTraits<K>::MightContainPPtr() || SerializeTraits<V>::MightContainPPtr(); }
-    static bool IsContinousMemoryArray() { return true; }
-    static void ResizeSTLStyleArray(value_type& data, size_t count) { data.get_vector().resize(count); }
-    static element_type* Data(value_type& data) { return data.get_vector().data(); }
-
-    template<class TransferFunction>
-    static void Transfer(value_type& data, TransferFunction& transfer)
-    {
-        transfer.TransferSTLStyleArray(data, kNoTransferFlags);
-    }
 };
 
 template<class K, class V, class H, class E>

@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedTransferFunction.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 
 #include <stddef.h>
@@ -23,7 +24,7 @@ namespace Ozmar
     class Type;
 }
 
-class StreamedBinaryRead : public TransferBase
+class StreamedBinaryRead : public StreamedTransferFunction<StreamedBinaryRead>
 {
 public:
     // Sets the flags; the caller starts the returned reader (InitRead) over
@@ -41,22 +42,14 @@ public:
     bool DidReadLastPPtrProperty() const { return true; }
 
     template<class T>
-    void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags)
-    {
-        TransferWithTypeString(data, name, nullptr, metaFlags);
-    }
-
-    // The stream carries no names or types: both are ignored.
-    template<class T>
-    void TransferWithTypeString(T& data, const char*, const char*, TransferMetaFlags metaFlags = kNoTransferFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-        if (metaFlags & kAlignBytesFlag)
-            Align();
-    }
-
-    template<class T>
     void TransferBasicData(T& data) { m_Cache.Read(data); }
+    // Any stored byte but 0 reads as true: a bool never holds another value.
+    void TransferBasicData(bool& data)
+    {
+        uint8_t stored = 0;
+        m_Cache.Read(stored);
+        data = stored != 0;
+    }
 
     template<class T>
     void TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);

@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedTransferFunction.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 
 #include <stddef.h>
@@ -19,7 +20,7 @@ namespace Ozmar
     class Type;
 }
 
-class StreamedBinaryWrite : public TransferBase
+class StreamedBinaryWrite : public StreamedTransferFunction<StreamedBinaryWrite>
 {
 public:
     // Sets the flags and the target and clears the user data; the caller
@@ -37,20 +38,6 @@ public:
 
     bool IsWriting() const { return true; }
     bool IsWritingPPtr() const { return true; }
-
-    template<class T>
-    void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags)
-    {
-        TransferWithTypeString(data, name, nullptr, metaFlags);
-    }
-
-    template<class T>
-    void TransferWithTypeString(T& data, const char*, const char*, TransferMetaFlags metaFlags = kNoTransferFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-        if (metaFlags & kAlignBytesFlag)
-            Align();
-    }
 
     template<class T>
     void TransferBasicData(T& data) { m_Cache.Write(data); }

@@ -1,22 +1,13 @@
-// The type-tree forms of an object reference: nodes "m_FileID" ("int", 4
-// bytes) and "m_PathID" ("SInt64", 8 bytes), both marked 0x800001; read by
-// name, so a missing path identifier gives a null reference in a file pass.
+// An object reference under the type-tree-driven reader: "m_FileID" and
+// "m_PathID" read by name, so a missing path identifier gives a null
+// reference in a file pass.
 
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 
 namespace
 {
     const TransferMetaFlags kPPtrFieldMetaFlags = static_cast<TransferMetaFlags>(0x800001);
-}
-
-void TransferPPtr(int&, GenerateTypeTreeTransfer& transfer)
-{
-    int32_t fileID = 0;
-    int64_t pathID = 0;
-    transfer.Transfer(fileID, "m_FileID", kPPtrFieldMetaFlags);
-    transfer.Transfer(pathID, "m_PathID", kPPtrFieldMetaFlags);
 }
 
 void TransferPPtr(int& instanceID, SafeBinaryRead& transfer)
