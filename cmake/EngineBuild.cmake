@@ -64,9 +64,8 @@ endfunction()
 # small blocks behind (lazily created statics or tests that leak); their
 # check is off until they are cleaned up.
 set(ENGINE_SHARDS_WITH_KNOWN_LEAKS
-    Runtime.Testing Runtime.Core.Callbacks Runtime.Utilities Runtime.Math Runtime.Threads
-    Runtime.VirtualFileSystem.VirtualFileSystem Runtime.Allocator Runtime.Jobs
-    Runtime.Mono Runtime.BaseClasses Runtime.PluginInterface)
+    Runtime.Testing Runtime.Utilities Runtime.VirtualFileSystem.VirtualFileSystem Runtime.Allocator Runtime.Jobs
+    Runtime.Mono Runtime.BaseClasses)
 
 function(_engine_add_shard_test name prefix category labels shard environment)
     add_test(NAME "${name}"
