@@ -64,7 +64,7 @@ endfunction()
 # small blocks behind (lazily created statics or tests that leak); their
 # check is off until they are cleaned up.
 set(ENGINE_SHARDS_WITH_KNOWN_LEAKS
-    Runtime.Testing Runtime.Utilities Runtime.VirtualFileSystem.VirtualFileSystem Runtime.Allocator Runtime.Jobs
+    Runtime.Testing Runtime.VirtualFileSystem.VirtualFileSystem Runtime.Allocator Runtime.Jobs
     Runtime.Mono)
 
 function(_engine_add_shard_test name prefix category labels shard environment)
