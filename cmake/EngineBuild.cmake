@@ -64,11 +64,8 @@ endfunction()
 # small blocks behind (lazily created statics or tests that leak); their
 # check is off until they are cleaned up.
 set(ENGINE_SHARDS_WITH_KNOWN_LEAKS
-    Runtime.Testing Runtime.Logging Runtime.Profiler Runtime.Core.Callbacks Runtime.Utilities Runtime.Math
-    Runtime.Threads Runtime.VirtualFileSystem.VirtualFileSystem Runtime.VirtualFileSystem.LocalFileSystem
-    Runtime.File Runtime.Allocator Runtime.Jobs
-    Runtime.Bootstrap Runtime.Modules Runtime.Mono Runtime.Scripting Runtime.BaseClasses Runtime.Serialize
-    Runtime.PluginInterface PlatformDependent.Linux Runtime.Input)
+    Runtime.Testing Runtime.VirtualFileSystem.VirtualFileSystem Runtime.Allocator Runtime.Jobs
+    Runtime.Mono Runtime.Scripting Runtime.Input)
 
 function(_engine_add_shard_test name prefix category labels shard environment)
     add_test(NAME "${name}"

@@ -12,6 +12,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/Hash128.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -49,6 +50,8 @@ namespace
     bool gDeviceNameKnown = false;
     core::string* gDeviceName = nullptr;
     core::string* gDeviceUniqueIdentifier = nullptr;
+    // Emptied at clean-up, so that the memory report finds none of them.
+    RegisterRuntimeInitializeAndCleanup gCachesCleanup(nullptr, [](void*) { SystemInfoInternal::ResetCachesForTests(); });
 
     const char* SystemErrorText(int error, char (&buffer)[128])
     {

@@ -8,6 +8,7 @@
 #include "Runtime/Testing/NativeTestHarness.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 int main(int argc, char** argv)
 {
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
     ManagerContextInitializeClasses();
     int result = RunNativeTestHarness();
     TypeManager::Get().CleanupAllTypes();
+    // The first test that reached a file started the file system; it is shut
+    // down as the player's is, here before the memory report.
+    FileSystem::Shutdown();
     // Clean-up ends with the report of the engine memory still allocated.
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
     if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun() && !NativeTestsLeakGate::IsWaived()

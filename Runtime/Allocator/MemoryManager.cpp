@@ -76,6 +76,10 @@ namespace
 
     // The run-time initialisation brings the allocators up before any other step.
     RegisterRuntimeInitializeAndCleanup gMemoryManagerInitialization([](void*) { MemoryManager::StaticInitialize(); }, nullptr, -2000000000);
+    // Right before the memory report (and after the job workers are gone):
+    // blocks that workers freed are given back and the queues go with them.
+    RegisterRuntimeInitializeAndCleanup gMainThreadFreeQueuesCleanup(nullptr,
+        [](void*) { GetMemoryManager().ReleaseMainThreadFreeQueues(); }, -1999999998);
 
     const char* const kMemLabelNames[kMemLabelCount] = {
 #define DO_LABEL(name, id) #name,
@@ -302,6 +306,18 @@ void MemoryManager::ThreadCleanup()
     for (int id = 0; id < kMemLabelCount; ++id)
         BindLabel(id, m_FallbackAllocator);
     gPreallocatedBlockUsed = gSetupMark;
+}
+
+void MemoryManager::ReleaseMainThreadFreeQueues()
+{
+    // The allocators built from a main and a worker heap are the ones that
+    // queue a worker's free of a main-heap block; their clean-up pass frees
+    // the queue.
+    for (int i = 0; i < m_NumAllocators; ++i)
+    {
+        if (m_MainAllocators[i] != nullptr)
+            m_Allocators[i]->FrameMaintenance(true);
+    }
 }
 
 void MemoryManager::FrameMaintenance(bool cleanup)

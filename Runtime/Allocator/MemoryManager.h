@@ -99,6 +99,9 @@ public:
     // Each fixed allocator's frame maintenance, in creation order; on the
     // main thread, once per frame.
     void FrameMaintenance(bool cleanup);
+    // Main thread, at clean-up: the frees still queued for the main thread
+    // are done and the queues themselves freed (made again on later use).
+    void ReleaseMainThreadFreeQueues();
     // The calling thread's stack allocator only (threads that run no frames).
     void ThreadTempAllocFrameMaintenance();
     // Block size of the calling thread's stack allocator, 0 without one.

@@ -49,6 +49,8 @@ namespace ObjectLifetimeTestTypes
         }
 
         static std::string s_Log;
+        // Gives the log's block back at the end of a test.
+        static void ReleaseLog() { std::string().swap(s_Log); }
 
     private:
         // With no root of its own: the current root is charged.
@@ -157,6 +159,7 @@ UNIT_TEST_SUITE(ObjectLifetime)
         CHECK_NULL(Object::LookUpInstanceID(id));
         CHECK_EQUAL(before, Object::GetRegisteredObjectCount());
         CHECK_EQUAL("construct;reset;cleanup(gone);destruct;", Recorder::s_Log);
+        Recorder::ReleaseLog();
     }
 
     TEST(Produce_WithAGivenIdentifier_RegistersItUnlessALoadingThreadProducesIt)
@@ -215,6 +218,7 @@ UNIT_TEST_SUITE(ObjectLifetime)
         Recorder::s_Log.clear();
         DestroySingleObject(object);
         CHECK_EQUAL("cleanup(gone);destruct;", Recorder::s_Log);
+        Recorder::ReleaseLog();
     }
 
     TEST(CreateObjectFromCode_ChargesTheObjectsOwnRoot_NotTheCallersOpenRoot)
@@ -240,6 +244,7 @@ UNIT_TEST_SUITE(ObjectLifetime)
         DestroySingleObject(made);
         DestroySingleObject(produced);
         free_alloc_internal(caller.GetMemory(), caller.GetLabel());
+        Recorder::ReleaseLog();
     }
 
     TEST(Deletion_CallsEachEventCallbackOnceWithCode2_BeforeTheObjectLeavesTheMap)

@@ -41,7 +41,11 @@ namespace
             gPassOn = true;
             SetLogEntryHandler(&RecordLine);
         }
-        ~HandlerFixture() { SetLogEntryHandler(previous); }
+        ~HandlerFixture()
+        {
+            SetLogEntryHandler(previous);
+            std::vector<ConsoleLine>().swap(gLines);
+        }
 
         LogEntryHandler previous;
     };

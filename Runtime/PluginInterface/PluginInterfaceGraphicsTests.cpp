@@ -71,6 +71,7 @@ UNIT_TEST_SUITE(PluginInterfaceGraphics)
         INVOKE_GLOBAL_CALLBACK(pluginGraphicsDeviceEvent, kOzmarGfxDeviceEventInitialize);
         CHECK_EQUAL(2u, unsigned(s_Events.size()));
         CHECK(s_Events == std::vector<int>({ 0, 1 }));
+        std::vector<int>().swap(s_Events);
     }
 
     TEST(RegisterDeviceEventCallback_PastTheLimit_LogsAnErrorAndAddsNothing)

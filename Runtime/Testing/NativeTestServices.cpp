@@ -30,12 +30,13 @@ namespace Testing
             return message;
         }
 
-        // Serialises the hand-over of messages from all threads. Never
-        // destroyed: threads may log while the process exits.
+        // Serialises the hand-over of messages from all threads. Constant
+        // initialised with nothing to destroy (no heap block left at exit),
+        // so threads may log while the process exits.
         std::mutex& LogHandlerMutex()
         {
-            static std::mutex* const s_Mutex = new std::mutex();
-            return *s_Mutex;
+            static std::mutex s_Mutex;
+            return s_Mutex;
         }
     }
 

@@ -41,6 +41,7 @@ UNIT_TEST_SUITE(DynamicArrayInstances)
         CHECK_EQUAL(4, (int)DestructionRecorder::Order().size());
         if (DestructionRecorder::Order().size() == 4)
             CHECK_ARRAY_EQUAL(expected, DestructionRecorder::Order().data(), 4);
+        std::vector<int>().swap(DestructionRecorder::Order());
     }
 
     struct AlignmentCase

@@ -169,6 +169,7 @@ UNIT_TEST_SUITE(CallbacksProfiler)
             CallbacksProfilerTestAccess::ClearCache<PollRegistrator>();
             if (createdManager)
                 profiling::ProfilerManager::Cleanup();
+            std::vector<Event>().swap(gEvents);
         }
 
         // Listens to the marker of that name while the test runs.

@@ -79,7 +79,11 @@ UNIT_TEST_SUITE(PlayerLoopCallbacks)
             gPlayerLoopCallbacks = PlayerLoopCallbacks();
             calls.clear();
         }
-        ~GlobalTableFixture() { gPlayerLoopCallbacks = saved; }
+        ~GlobalTableFixture()
+        {
+            gPlayerLoopCallbacks = saved;
+            std::string().swap(calls);
+        }
 
         // What the loop's tree does each frame: it holds the slot addresses
         // and calls what they hold when it is not null.

@@ -159,6 +159,10 @@ void JobQueue::CleanupPools()
         while (AtomicNode* node = g_JobInfoPool->Pop())
             free_alloc_internal(node, kMemThread);
     }
+    // The destroying thread (the main thread) outlives the memory report:
+    // its wait semaphore goes with the pools and is made again if needed.
+    delete_internal(g_Semaphore.semaphore, kMemThread);
+    g_Semaphore.semaphore = nullptr;
 }
 
 JobGroup* JobQueue::CreateGroup(uint32_t jobCount, JobGroupID dependency)

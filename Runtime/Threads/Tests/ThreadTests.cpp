@@ -318,12 +318,13 @@ UNIT_TEST_SUITE(Thread)
 
     TEST(WaitForExit_OnItself_ReportsAndThenTriesTheJoin)
     {
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "***Thread 'Loading.SelfJoin' tried to join itself!***");
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "***Thread 'Loading.Self' tried to join itself!***");
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Error joining threads: 35");
         // The failed self-join drops the handle, so nobody waits for the
-        // thread's last steps: its object must outlive the test.
+        // thread's last steps: its object must outlive the test. The name
+        // fits inside the string, so the object holds no heap block.
         static Thread thread;
-        thread.SetName("Loading.SelfJoin");
+        thread.SetName("Loading.Self");
         static ThreadProbe probe = {};
         probe.thread = &thread;
         thread.Run(&JoinItself, &probe);
