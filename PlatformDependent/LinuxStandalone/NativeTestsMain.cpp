@@ -4,6 +4,7 @@
 #include "PlatformDependent/LinuxStandalone/NativeTestsLeakGate.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Profiler/MemoryProfiler.h"
 #include "Runtime/Testing/NativeTestHarness.h"
 #include "Runtime/Utilities/Argv.h"
@@ -19,9 +20,14 @@ int main(int argc, char** argv)
     // Classes are registered and numbered as the player's start-up does.
     RegisterAllClasses();
     TypeManager::Get().InitializeAllTypes();
+    // Messages are numbered before the class initialisers register their
+    // handlers; the handler tables are resolved once all have.
+    MessageHandler::Get().Initialize(TypeOf<Object>());
     TypeManager::Get().CallInitializeTypes();
+    MessageHandler::Get().ResolveCallbacks();
     ManagerContextInitializeClasses();
     int result = RunNativeTestHarness();
+    MessageHandler::Get().Cleanup();
     TypeManager::Get().CleanupAllTypes();
     // Clean-up ends with the report of the engine memory still allocated.
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();

@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 
@@ -65,6 +66,7 @@ void RegisterAllClasses()
     RegisterBuiltinTypes();
     // The core classes, in their fixed order.
     GameManagerClasses::RegisterClasses();
+    GameObjectClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     StaticClassRegistration::RegisterAll();
 }

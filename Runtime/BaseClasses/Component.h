@@ -1,0 +1,63 @@
+#pragma once
+// Ozmar::Component: the base of everything a game object is made of. It
+// points back to its game object (null while detached) and talks to the
+// other components of that game object only through messages. The game
+// object's list is the only owner of the association; the object registry
+// owns the component itself.
+
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+
+#include <stdint.h>
+
+namespace Ozmar
+{
+    class Component : public EditorExtension
+    {
+        DECLARE_OBJECT_CLASS(Component, EditorExtension)
+    public:
+        Component(MemLabelId label, ObjectCreationMode mode);
+        ~Component() override;
+
+        void AwakeFromLoad(AwakeFromLoadMode) override {}
+        // The game object's name when attached, else the class name.
+        const char* GetName() const override;
+        // Renames the game object; nothing while detached.
+        void SetName(const char* name) override;
+
+        void VirtualRedirectTransfer(StreamedBinaryWrite& transfer) override;
+        void VirtualRedirectTransfer(StreamedBinaryRead& transfer) override;
+        void VirtualRedirectTransfer(RemapPPtrTransfer& transfer) override;
+        void VirtualRedirectTransfer(GenerateTypeTreeTransfer& transfer) override;
+        void VirtualRedirectTransfer(SafeBinaryRead& transfer) override;
+
+        template<typename TransferFunction>
+        void Transfer(TransferFunction& transfer);
+
+        // Virtual operations added here, in slot order.
+        // Bits of the fast-lookup messages the component handles.
+        virtual uint32_t CalculateSupportedMessages() { return 0; }
+        virtual void SupportedMessagesDidChange(uint32_t) {}
+        virtual void WillDestroyComponent() {}
+        virtual void Deactivate(DeactivateOperation) {}
+        virtual bool HasEnabled() const { return false; }
+        virtual bool GetEnabled() const { return true; }
+        // Warns: a plain component has no enabled switch.
+        virtual void SetEnabled(bool enabled);
+
+        GameObject* GetGameObjectPtr() const { return m_GameObject; }
+        // Attached components only.
+        GameObject& GetGameObject() const { return *m_GameObject; }
+        // The back pointer and nothing else.
+        void SetGameObjectInternal(GameObject* gameObject) { m_GameObject = gameObject; }
+        // Whether the game object is active in the hierarchy; false while detached.
+        bool IsActive() const { return m_GameObject != nullptr && m_GameObject->IsActive(); }
+
+        // To the game object; nothing while detached.
+        void SendMessageAny(const MessageIdentifier& message, MessageData& data);
+
+    private:
+        GameObject* m_GameObject;
+    };
+}
