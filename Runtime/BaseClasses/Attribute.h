@@ -172,3 +172,9 @@ inline const Attribute* FindAttribute(const Ozmar::Type& type)
 {
     return type.FindAttribute<Attribute>();
 }
+
+// Carried by classes whose objects cannot be produced, reset and awoken off
+// the main thread like every other class's.
+class ClassViolatesCreationContractAttribute
+{
+};

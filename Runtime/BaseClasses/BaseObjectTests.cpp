@@ -1,6 +1,9 @@
 #include "Runtime/Testing/Testing.h"
 
+#include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/Attribute.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
@@ -8,6 +11,7 @@
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Profiler/MemoryProfilerStats.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -182,7 +186,7 @@ namespace
     }
 }
 
-UNIT_TEST_SUITE(BaseObject)
+UNIT_TEST_SUITE(ObjectRegistry)
 {
     TEST(InstanceIDCounter_DrawsMinus12ThenMinus14_AndEvenNegativeIdentifiersFromEightThreads)
     {
@@ -485,6 +489,230 @@ UNIT_TEST_SUITE(BaseObject)
         }
         CHECK_EQUAL(before, Object::GetRegisteredObjectCount());
         delete work;
+    }
+}
+
+namespace
+{
+    // Fills every block it hands out with one chosen byte, so that a field
+    // Reset forgets shows as a difference between two fill bytes.
+    class StompingAllocator : public BaseAllocator
+    {
+    public:
+        explicit StompingAllocator(BaseAllocator* wrapped) : BaseAllocator("Stomping allocator", false), m_Wrapped(wrapped), m_FillByte(0) {}
+
+        void SetFillByte(uint8_t fill) { m_FillByte = fill; }
+
+        void* Allocate(size_t size, size_t alignment) override
+        {
+            void* block = m_Wrapped->Allocate(size, alignment);
+            if (block != nullptr)
+                memset(block, m_FillByte, size);
+            return block;
+        }
+        void* Reallocate(void*, size_t, size_t) override { return nullptr; }
+        void Deallocate(void* pointer) override { m_Wrapped->Deallocate(pointer); }
+        bool Contains(const void* pointer) const override { return m_Wrapped->Contains(pointer); }
+        size_t GetPtrSize(const void* pointer) const override { return m_Wrapped->GetPtrSize(pointer); }
+        ProfilerAllocationHeader* GetProfilerHeader(const void* pointer) const override { return m_Wrapped->GetProfilerHeader(pointer); }
+        size_t GetRequestedPtrSize(const void* pointer) const override { return m_Wrapped->GetRequestedPtrSize(pointer); }
+        bool CanStompMemoryOnAlloc() const override { return false; }
+
+    private:
+        BaseAllocator* m_Wrapped;
+        uint8_t m_FillByte;
+    };
+
+    const int kBaseVeryHighInstanceID = 2147463646;
+
+    // Same size and same bytes.
+    bool operator==(const dynamic_array<uint8_t>& a, const dynamic_array<uint8_t>& b)
+    {
+        return a.size() == b.size() && (a.size() == 0 || memcmp(a.data(), b.data(), a.size()) == 0);
+    }
+
+    // The case sets drop classes by name, so a class that is not built yet
+    // drops nothing.
+    void AddDerived(dynamic_array<const Ozmar::Type*, 0>& dropped, const char* name, bool withDerived)
+    {
+        const Ozmar::Type* type = Ozmar::Type::FindTypeByName(name);
+        if (type == nullptr)
+            return;
+        if (withDerived)
+        {
+            dynamic_array<const Ozmar::Type*, 0> derived(kMemTempAlloc);
+            type->FindAllDerivedClasses(derived, kAllTypes);
+            for (const Ozmar::Type* each : derived)
+                dropped.push_back(each);
+        }
+        else
+        {
+            dropped.push_back(type);
+        }
+    }
+
+    void EmitNonAbstractTypesExcept(Testing::TestCaseEmitter<const Ozmar::Type*>& emitter, const dynamic_array<const Ozmar::Type*, 0>& dropped,
+        bool dropCreationContractViolators)
+    {
+        dynamic_array<const Ozmar::Type*, 0> types(kMemTempAlloc);
+        TypeOf<Object>()->FindAllDerivedClasses(types, kOnlyNonAbstract);
+        for (const Ozmar::Type* type : types)
+        {
+            if (std::find(dropped.begin(), dropped.end(), type) != dropped.end())
+                continue;
+            if (dropCreationContractViolators && type->HasAttribute<ClassViolatesCreationContractAttribute>())
+                continue;
+            emitter.WithValues(type);
+        }
+    }
+
+    void AllNonAbstractTypes(Testing::TestCaseEmitter<const Ozmar::Type*>& emitter)
+    {
+        dynamic_array<const Ozmar::Type*, 0> dropped(kMemTempAlloc);
+        AddDerived(dropped, "MonoManager", false);
+        AddDerived(dropped, "AudioMixer", true);
+        EmitNonAbstractTypesExcept(emitter, dropped, false);
+    }
+
+    void AllTypesThatCanBeAwakedInTests(Testing::TestCaseEmitter<const Ozmar::Type*>& emitter)
+    {
+        dynamic_array<const Ozmar::Type*, 0> dropped(kMemTempAlloc);
+        AddDerived(dropped, "GameManager", true);
+        AddDerived(dropped, "AudioMixer", true);
+        AddDerived(dropped, "MonoManager", false);
+        AddDerived(dropped, "MonoScript", false);
+        AddDerived(dropped, "AnimationClip", true);
+        AddDerived(dropped, "AnimatorOverrideController", false);
+        AddDerived(dropped, "Texture3D", false);
+        AddDerived(dropped, "MovieTexture", false);
+        AddDerived(dropped, "Font", false);
+        AddDerived(dropped, "GUITexture", false);
+        EmitNonAbstractTypesExcept(emitter, dropped, true);
+    }
+
+    void AllTypesThatCanBeSerializedAfterReset(Testing::TestCaseEmitter<const Ozmar::Type*>& emitter)
+    {
+        dynamic_array<const Ozmar::Type*, 0> dropped(kMemTempAlloc);
+        AddDerived(dropped, "GameManager", true);
+        AddDerived(dropped, "AudioMixer", true);
+        AddDerived(dropped, "MonoBehaviour", false);
+        AddDerived(dropped, "MonoScript", false);
+        EmitNonAbstractTypesExcept(emitter, dropped, false);
+    }
+
+    Object* ProduceOfType(const Ozmar::Type* type, int instanceID, MemLabelId label, ObjectCreationMode mode)
+    {
+        return Object::Produce(TypeOf<Object>(), type, instanceID, label, mode);
+    }
+
+    // Produced, reset and written with flags 0 into bytes; destroyed again.
+    void WriteFreshObject(const Ozmar::Type* type, MemLabelId label, dynamic_array<uint8_t>& bytes)
+    {
+        Object* object = ProduceOfType(type, 0, label, kObjectCreationDefault);
+        if (object == nullptr)
+            return;
+        object->Reset();
+        WriteObjectToVector(*object, bytes, kNoTransferInstructionFlags);
+        DestroySingleObject(object);
+    }
+
+    struct CreateObjectsOnNonMainThreadFixture
+    {
+        CreateObjectsOnNonMainThreadFixture() : m_Type(nullptr), m_Object(nullptr) {}
+        ~CreateObjectsOnNonMainThreadFixture() { DestroySingleObject(m_Object); }
+
+        static void* CreateObjectThread(void* userData)
+        {
+            CreateObjectsOnNonMainThreadFixture* fixture = static_cast<CreateObjectsOnNonMainThreadFixture*>(userData);
+            Object* object = ProduceOfType(fixture->m_Type, kBaseVeryHighInstanceID, kMemBaseObject, kObjectCreationFromLoadingThread);
+            if (object != nullptr)
+            {
+                object->Reset();
+                object->AwakeFromLoadThreaded();
+            }
+            fixture->m_Object = object;
+            return nullptr;
+        }
+
+        const Ozmar::Type* m_Type;
+        Object* m_Object;
+    };
+}
+
+// Every registered class against the object model's contract. The check of
+// FindInstanceIDsOfTypes over a game object and a transform joins when those
+// classes are registered.
+INTEGRATION_TEST_SUITE(BaseObject)
+{
+    PARAMETRIC_TEST(ClassAllowsDestructionWithoutAwakening, AllNonAbstractTypes, const Ozmar::Type* type)
+    {
+        Object* object = ProduceOfType(type, 0, kMemBaseObject, kObjectCreationDefault);
+        CHECK_NOT_NULL(object);
+        if (object == nullptr)
+            return;
+        object->Reset();
+        DestroySingleObject(object);
+    }
+
+    PARAMETRIC_TEST(Class_AfterCreateAndReset_HasConsistentSerializedData, AllNonAbstractTypes, const Ozmar::Type* type)
+    {
+        StompingAllocator stomping(GetMemoryManager().GetAllocator(kMemDefault));
+        const MemLabelId label = GetMemoryManager().AddCustomAllocator(&stomping);
+
+        dynamic_array<uint8_t> a(kMemTempAlloc);
+        dynamic_array<uint8_t> b(kMemTempAlloc);
+        stomping.SetFillByte(0);
+        WriteFreshObject(type, label, a);
+        stomping.SetFillByte(0xFF);
+        WriteFreshObject(type, label, b);
+
+        CHECK_EQUAL(a.size(), b.size());
+        const size_t common = std::min(a.size(), b.size());
+        if (!(a == b))
+        {
+            size_t position = 0;
+            while (position < common && a[position] == b[position])
+                ++position;
+            char message[256];
+            snprintf(message, sizeof(message),
+                "Expected two created+reset instances to match when serialized, but they differed at position %u (of %u). This means you "
+                "forgot to initialize a field that is serialized.",
+                unsigned(position), unsigned(a.size()));
+            UNITTEST_CURRENT_RESULTS().OnTestFailure(UNITTEST_CHECK_DETAILS(), message);
+        }
+
+        GetMemoryManager().RemoveCustomAllocator(label);
+    }
+
+    PARAMETRIC_TEST_FIXTURE(CreateObjectsOnNonMainThreadFixture, Class_CanBeCreatedOnNonMainThread_ThenAwakedOnMainThread,
+        AllTypesThatCanBeAwakedInTests, const Ozmar::Type* type)
+    {
+        m_Type = type;
+        Thread thread;
+        thread.Run(&CreateObjectsOnNonMainThreadFixture::CreateObjectThread, this);
+        thread.WaitForExit();
+        CHECK_NOT_NULL(m_Object);
+        if (m_Object == nullptr)
+            return;
+        Object::RegisterInstanceID(m_Object);
+        m_Object->AwakeFromLoad(kDidLoadThreaded);
+    }
+
+    PARAMETRIC_TEST(Class_AfterCreateAndReset_RoundTripsWithConsistentData, AllTypesThatCanBeSerializedAfterReset, const Ozmar::Type* type)
+    {
+        Object* object = ProduceOfType(type, 0, kMemBaseObject, kObjectCreationDefault);
+        CHECK_NOT_NULL(object);
+        if (object == nullptr)
+            return;
+        object->Reset();
+        dynamic_array<uint8_t> before(kMemTempAlloc);
+        dynamic_array<uint8_t> after(kMemTempAlloc);
+        WriteObjectToVector(*object, before, kNoTransferInstructionFlags);
+        ReadObjectFromVector(*object, before, kNoTransferInstructionFlags);
+        WriteObjectToVector(*object, after, kNoTransferInstructionFlags);
+        CHECK_EQUAL(before.size(), after.size());
+        CHECK(before == after);
+        DestroySingleObject(object);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 
@@ -66,6 +67,7 @@ void RegisterAllClasses()
     RegisterBuiltinTypes();
     // The core classes, in their fixed order.
     GameManagerClasses::RegisterClasses();
+    NamedObjectClasses::RegisterClasses();
     GameObjectClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     StaticClassRegistration::RegisterAll();

@@ -2,10 +2,14 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/RTTI.h"
+#include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 
 OZMAR_CLASS_TRAITS(GameManager, "", "GameManager", 9, kTypeFlagAbstract)
 OZMAR_CLASS_TRAITS(GlobalGameManager, "", "GlobalGameManager", 6, kTypeFlagAbstract)
 OZMAR_CLASS_TRAITS(LevelGameManager, "", "LevelGameManager", 3, kTypeFlagAbstract)
+
+IMPLEMENT_OBJECT_SERIALIZE(GlobalGameManager)
+IMPLEMENT_OBJECT_SERIALIZE(LevelGameManager)
 
 const char* const kManagerContextClassNames[ManagerContext::kManagerCount] = {
     "PlayerSettings",

@@ -26,6 +26,7 @@ private:
 class GlobalGameManager : public GameManager
 {
     DECLARE_OBJECT_CLASS(GlobalGameManager, GameManager)
+    DECLARE_OBJECT_SERIALIZE()
 public:
     GlobalGameManager(MemLabelId label, ObjectCreationMode mode) : GameManager(label, mode) {}
     ~GlobalGameManager() override { ThreadedCleanup(); }
@@ -40,6 +41,7 @@ private:
 class LevelGameManager : public GameManager
 {
     DECLARE_OBJECT_CLASS(LevelGameManager, GameManager)
+    DECLARE_OBJECT_SERIALIZE()
 public:
     LevelGameManager(MemLabelId label, ObjectCreationMode mode) : GameManager(label, mode) {}
     ~LevelGameManager() override { ThreadedCleanup(); }
@@ -50,6 +52,19 @@ public:
 private:
     void ThreadedCleanup() {}
 };
+
+// Neither adds a field: their type tree is the root alone.
+template<typename TransferFunction>
+void GlobalGameManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
+template<typename TransferFunction>
+void LevelGameManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
 
 class ManagerContext
 {

@@ -52,6 +52,21 @@ public:                                                                         
                                                                                            \
 private:
 
+// In the body of every class with its own templated Transfer: that Transfer
+// and the five serialization entries that redirect to it
+// (IMPLEMENT_OBJECT_SERIALIZE in the class's source file defines them).
+#define DECLARE_OBJECT_SERIALIZE()                                  \
+public:                                                             \
+    template<typename TransferFunction>                             \
+    void Transfer(TransferFunction& transfer);                      \
+    void VirtualRedirectTransfer(StreamedBinaryWrite&) override;      \
+    void VirtualRedirectTransfer(StreamedBinaryRead&) override;       \
+    void VirtualRedirectTransfer(RemapPPtrTransfer&) override;        \
+    void VirtualRedirectTransfer(GenerateTypeTreeTransfer&) override; \
+    void VirtualRedirectTransfer(SafeBinaryRead&) override;           \
+                                                                    \
+private:
+
 class Object : public NonCopyable
 {
 public:

@@ -23,4 +23,5 @@ enum TransferMetaFlags : uint32_t
     kStrongPPtrMask = 0x40,
     kAlignBytesFlag = 0x4000, // the stream is padded to 4 bytes after this field
     kAnyChildUsesAlignBytesFlag = 0x8000, // some node below carries kAlignBytesFlag
+    kExcludeFromJSONMask = 0x80000, // left out by the text transfers
 };

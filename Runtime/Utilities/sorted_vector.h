@@ -53,6 +53,10 @@ public:
 
     const value_compare& value_comp() const { return m_Compare; }
 
+    // The storage in its kept order, for readers that fill it in stored order.
+    container_type& get_vector() { return c; }
+    const container_type& get_vector() const { return c; }
+
     // The first element not ordered before key.
     template<typename Key>
     iterator lower_bound(const Key& key) { return begin() + (lower_bound_index(key)); }

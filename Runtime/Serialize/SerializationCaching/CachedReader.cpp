@@ -64,11 +64,8 @@ void CachedReader::OutOfBoundsError(size_t position, size_t size)
     if (m_OutOfBoundsRead)
         return;
     const size_t length = m_CacheReader->GetFileLength();
-    if (size > length || position > length - size)
-        ReportCorruptedFile();
-    if (size > m_RangeEnd || position > m_RangeEnd - size)
-        ReportCorruptedFile();
-    if (position < m_RangeStart)
+    // One report, also for a read that leaves both the source and the range.
+    if (size > length || position > length - size || size > m_RangeEnd || position > m_RangeEnd - size || position < m_RangeStart)
         ReportCorruptedFile();
 }
 

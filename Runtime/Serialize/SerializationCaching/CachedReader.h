@@ -52,6 +52,14 @@ public:
     // Checks [position, position + size) against the source and the range.
     void OutOfBoundsError(size_t position, size_t size);
 
+    // For data found inconsistent by its reader (a stored count that cannot
+    // fit): the same single corrupted-file report and state.
+    void ReportOutOfBounds()
+    {
+        if (!m_OutOfBoundsRead)
+            ReportCorruptedFile();
+    }
+
     bool IsOutOfBounds() const { return m_OutOfBoundsRead; }
     size_t GetRangeStart() const { return m_RangeStart; }
     size_t GetRangeEnd() const { return m_RangeEnd; }

@@ -25,6 +25,14 @@ private:
     uint32_t m_Size;
 };
 
+// The slot of the group a resource field's data belongs to.
+enum ActiveResourceImage
+{
+    kGPUResourceImage = 0, // the "resG" file
+    kStreamingResourceImage = 1, // the "res" file
+    kResourceImageCount = 2,
+};
+
 // Slot 0 the "resG" file, slot 1 the "res" file; not owned.
 struct ResourceImageGroup
 {

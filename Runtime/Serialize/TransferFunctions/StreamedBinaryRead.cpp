@@ -1,0 +1,60 @@
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+
+#include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
+
+size_t StreamedBinaryRead::GetBytesLeft() const
+{
+    const CacheReaderBase* source = m_Cache.GetCacheReader();
+    if (source == nullptr)
+        return 0;
+    const size_t fileLength = source->GetFileLength();
+    const size_t end = m_Cache.GetRangeEnd() < fileLength ? m_Cache.GetRangeEnd() : fileLength;
+    const size_t position = m_Cache.GetPosition();
+    return end > position ? end - position : 0;
+}
+
+bool StreamedBinaryRead::ReadStoredCount(int32_t& count, size_t minimumElementSize)
+{
+    int32_t stored = 0;
+    m_Cache.Read(stored);
+    const bool fits = stored >= 0 && (minimumElementSize == 0 || static_cast<size_t>(stored) <= GetBytesLeft() / minimumElementSize);
+    if (!fits)
+    {
+        m_Cache.ReportOutOfBounds();
+        count = 0;
+        return false;
+    }
+    count = stored;
+    return true;
+}
+
+void StreamedBinaryRead::TransferTypeless(unsigned* byteSize, const char*, TransferMetaFlags)
+{
+    int32_t count = 0;
+    ReadStoredCount(count, 1);
+    *byteSize = static_cast<unsigned>(count);
+}
+
+void StreamedBinaryRead::TransferTypelessData(unsigned byteSize, void* destination, int)
+{
+    if (byteSize == 0)
+        return;
+    if (destination != nullptr)
+        m_Cache.Read(destination, byteSize);
+    else
+        m_Cache.Skip(byteSize);
+    Align();
+}
+
+void StreamedBinaryRead::TransferResourceImage(ActiveResourceImage, const char*, StreamingInfo& info, void*, uint32_t, uint32_t, const Ozmar::Type*)
+{
+    info.Transfer(*this);
+    Align();
+}
+
+void StreamedBinaryRead::ReadDirect(void* destination, int byteSize)
+{
+    if (byteSize <= 0)
+        return;
+    m_Cache.Read(destination, static_cast<size_t>(byteSize));
+}

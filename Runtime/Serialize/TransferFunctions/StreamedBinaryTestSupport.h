@@ -1,0 +1,98 @@
+#pragma once
+// Test support only: a value read back from bytes with the streamed reader
+// over a memory cache reader, bytes as hex text, and a test class with
+// strings, arrays of strings and a hash map (shared by the tests and the
+// fuzz target).
+
+#include "Runtime/Core/Containers/String.h"
+#include "Runtime/Core/Containers/hash_map.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <string>
+#include <vector>
+
+namespace StreamedBinaryTestSupport
+{
+    // Reads value from [0, rangeSize) of bytes (all of them by default) and
+    // returns the position the read ended at.
+    template<class T>
+    size_t ReadTypeFromBytes(T& value, dynamic_array<uint8_t>& bytes, size_t rangeSize = SIZE_MAX, TransferInstructionFlags flags = kNoTransferInstructionFlags)
+    {
+        MemoryCacheReader cache(bytes);
+        StreamedBinaryRead read;
+        read.Init(flags).InitRead(cache, 0, rangeSize == SIZE_MAX ? bytes.size() : rangeSize);
+        SerializeTraits<T>::Transfer(value, read);
+        return read.GetCachedReader().End();
+    }
+
+    inline dynamic_array<uint8_t> BytesFromHex(const char* hex)
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        unsigned value = 0;
+        int digits = 0;
+        for (const char* c = hex; *c != 0; ++c)
+        {
+            int digit = -1;
+            if (*c >= '0' && *c <= '9')
+                digit = *c - '0';
+            else if (*c >= 'A' && *c <= 'F')
+                digit = *c - 'A' + 10;
+            else if (*c >= 'a' && *c <= 'f')
+                digit = *c - 'a' + 10;
+            if (digit < 0)
+                continue;
+            value = value * 16 + static_cast<unsigned>(digit);
+            if (++digits == 2)
+            {
+                bytes.push_back(static_cast<uint8_t>(value));
+                value = 0;
+                digits = 0;
+            }
+        }
+        return bytes;
+    }
+
+    inline std::string HexFromBytes(const dynamic_array<uint8_t>& bytes)
+    {
+        std::string text;
+        char digits[3];
+        for (uint8_t byte : bytes)
+        {
+            snprintf(digits, sizeof(digits), "%02X", byte);
+            text += digits;
+        }
+        return text;
+    }
+
+    // Strings, an array of strings, a number array and a string map.
+    struct MixedStringsObject
+    {
+        DECLARE_SERIALIZE(MixedStringsObject)
+
+        MixedStringsObject() : flag(0), number(0) {}
+
+        core::string name;
+        uint8_t flag;
+        std::vector<core::string> tags;
+        dynamic_array<int32_t> numbers;
+        core::hash_map<core::string, core::string> properties;
+        int32_t number;
+    };
+
+    template<class TransferFunction>
+    void MixedStringsObject::Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(name);
+        TRANSFER(flag);
+        transfer.Align();
+        TRANSFER(tags);
+        TRANSFER(numbers);
+        TRANSFER(properties);
+        TRANSFER(number);
+    }
+}
