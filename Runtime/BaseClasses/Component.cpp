@@ -2,6 +2,9 @@
 
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(Ozmar::Component)
 
 namespace Ozmar
 {
@@ -17,14 +20,14 @@ namespace Ozmar
 
     const char* Component::GetName() const
     {
-        if (m_GameObject != nullptr)
+        if (m_GameObject.Get() != nullptr)
             return m_GameObject->GetName();
         return GetType()->GetName();
     }
 
     void Component::SetName(const char* name)
     {
-        if (m_GameObject != nullptr)
+        if (m_GameObject.Get() != nullptr)
             m_GameObject->SetName(name);
     }
 
@@ -36,7 +39,7 @@ namespace Ozmar
 
     void Component::SendMessageAny(const MessageIdentifier& message, MessageData& data)
     {
-        if (m_GameObject != nullptr)
+        if (m_GameObject.Get() != nullptr)
             m_GameObject->SendMessageAny(message, data);
     }
 }

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/PPtr.h"
 
 #include <stdint.h>
 
@@ -16,6 +17,7 @@ namespace Ozmar
     class Component : public EditorExtension
     {
         DECLARE_OBJECT_CLASS(Component, EditorExtension)
+        DECLARE_OBJECT_SERIALIZE()
     public:
         Component(MemLabelId label, ObjectCreationMode mode);
         ~Component() override;
@@ -25,15 +27,6 @@ namespace Ozmar
         const char* GetName() const override;
         // Renames the game object; nothing while detached.
         void SetName(const char* name) override;
-
-        void VirtualRedirectTransfer(StreamedBinaryWrite& transfer) override;
-        void VirtualRedirectTransfer(StreamedBinaryRead& transfer) override;
-        void VirtualRedirectTransfer(RemapPPtrTransfer& transfer) override;
-        void VirtualRedirectTransfer(GenerateTypeTreeTransfer& transfer) override;
-        void VirtualRedirectTransfer(SafeBinaryRead& transfer) override;
-
-        template<typename TransferFunction>
-        void Transfer(TransferFunction& transfer);
 
         // Virtual operations added here, in slot order.
         // Bits of the fast-lookup messages the component handles.
@@ -46,7 +39,7 @@ namespace Ozmar
         // Warns: a plain component has no enabled switch.
         virtual void SetEnabled(bool enabled);
 
-        GameObject* GetGameObjectPtr() const { return m_GameObject; }
+        GameObject* GetGameObjectPtr() const { return m_GameObject.Get(); }
         // Attached components only.
         GameObject& GetGameObject() const { return *m_GameObject; }
         // The back pointer and nothing else.
@@ -58,6 +51,32 @@ namespace Ozmar
         void SendMessageAny(const MessageIdentifier& message, MessageData& data);
 
     private:
-        GameObject* m_GameObject;
+        ImmediatePtr<GameObject> m_GameObject;
     };
+}
+
+template<typename TransferFunction>
+void Ozmar::Component::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    // Cloning links the copies to their game objects itself.
+    if (!transfer.HasFlag(kIsCloningObject))
+        transfer.Transfer(m_GameObject, "m_GameObject", TransferMetaFlags(kHideInEditorMask | kStrongPPtrMask));
+}
+
+// A reference to the component; a read keeps only what resolves to a
+// component, with that component's class index (0 for none).
+template<typename TransferFunction>
+void ComponentPair::Transfer(TransferFunction& transfer)
+{
+    PPtr<Ozmar::Component> reference(component != nullptr ? component->GetInstanceID() : 0);
+    transfer.Transfer(reference, "component");
+    if (transfer.IsReading())
+    {
+        const uint32_t flags = transfer.GetFlags();
+        const bool threaded = (flags & kReadWriteFromSerializedFile) != 0 && (flags & kThreadedSerialization) != 0;
+        Object* object = PreallocateObjectFromPersistentManager(reference.GetInstanceID(), threaded);
+        component = object != nullptr && object->Is<Ozmar::Component>() ? static_cast<Ozmar::Component*>(object) : nullptr;
+        typeIndex = component != nullptr ? component->GetCachedTypeIndex() : 0;
+    }
 }

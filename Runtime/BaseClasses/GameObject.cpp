@@ -9,15 +9,59 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 
 #include <string.h>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 class Behaviour;
 
 OZMAR_CLASS_TRAITS_WITH_HOOKS(GameObject, "", "GameObject", 1, kTypeFlagNone, &GameObject::InitializeClass, nullptr, &GameObject::CleanupClass)
 OZMAR_CLASS_TRAITS(Ozmar::Component, "Ozmar", "Component", 2, kTypeFlagNone)
+
+template<typename TransferFunction>
+void GameObject::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(kSerializeVersion);
+    // Cloning rebuilds the lists itself.
+    if (!transfer.HasFlag(kIsCloningObject))
+        TransferComponents(transfer);
+    transfer.Transfer(m_Layer, "m_Layer");
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Transfer(m_Tag, "m_Tag");
+    transfer.Transfer(m_IsActive, "m_IsActive");
+}
+
+template<typename TransferFunction>
+void GameObject::TransferComponents(TransferFunction& transfer)
+{
+    if constexpr (std::is_same<TransferFunction, SafeBinaryRead>::value)
+    {
+        // Up to version 4 each entry was (an old class identifier, the reference).
+        if (transfer.IsVersionSmallerOrEqual(4))
+        {
+            std::vector<std::pair<int, PPtr<Ozmar::Component>>> entries;
+            transfer.Transfer(entries, "m_Component", TransferMetaFlags(kComponentListMetaFlags));
+            const bool threaded = transfer.HasFlag(kReadWriteFromSerializedFile) && transfer.HasFlag(kThreadedSerialization);
+            for (const auto& entry : entries)
+            {
+                ComponentPair pair;
+                SetResolvedComponent(pair, PreallocateObjectFromPersistentManager(entry.second.GetInstanceID(), threaded));
+                if (pair.component != nullptr)
+                    m_Component.push_back(pair);
+            }
+            return;
+        }
+    }
+    transfer.Transfer(m_Component, "m_Component", TransferMetaFlags(kComponentListMetaFlags));
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(GameObject)
 
 MessageIdentifier kLayerChanged("OnLayersChanged");
 MessageIdentifier kDidAddComponent("OnDidAddComponent", MessageIdentifier::kNoOptions, TypeOf<Ozmar::Component>());
@@ -618,19 +662,61 @@ void GameObject::WillDestroyGameObject()
     }
 }
 
+void GameObject::SetResolvedComponent(ComponentPair& pair, Object* object)
+{
+    pair.component = object != nullptr && object->Is<Ozmar::Component>() ? static_cast<Ozmar::Component*>(object) : nullptr;
+    pair.typeIndex = pair.component != nullptr ? pair.component->GetCachedTypeIndex() : 0;
+}
+
+void GameObject::TransferComponents(StreamedBinaryWrite& transfer)
+{
+    int32_t count = int32_t(m_Component.size());
+    transfer.Transfer(count, "size");
+    for (const ComponentPair& pair : m_Component)
+    {
+        int instanceID = pair.component != nullptr ? pair.component->GetInstanceID() : 0;
+        TransferPPtr(instanceID, transfer);
+    }
+    transfer.Align();
+}
+
+void GameObject::TransferComponents(StreamedBinaryRead& transfer)
+{
+    // Each entry takes 12 bytes: a count the object's bytes cannot hold is
+    // refused before the list is sized.
+    const size_t kStoredEntrySize = 12;
+    int32_t count = 0;
+    if (!transfer.ReadStoredCount(count, kStoredEntrySize))
+    {
+        m_Component.resize_uninitialized(0);
+        return;
+    }
+    m_Component.resize_initialized(size_t(count), kResizePolicyExact);
+    const bool threaded = transfer.HasFlag(kReadWriteFromSerializedFile) && transfer.HasFlag(kThreadedSerialization);
+    for (ComponentPair& pair : m_Component)
+    {
+        int instanceID = 0;
+        TransferPPtr(instanceID, transfer);
+        SetResolvedComponent(pair, PreallocateObjectFromPersistentManager(instanceID, threaded));
+    }
+    transfer.Align();
+}
+
+void GameObject::TransferComponents(RemapPPtrTransfer& transfer)
+{
+    transfer.PushMetaFlag(TransferMetaFlags(kComponentListMetaFlags));
+    for (ComponentPair& pair : m_Component)
+    {
+        int instanceID = pair.component != nullptr ? pair.component->GetInstanceID() : 0;
+        transfer.RemapInstanceID(instanceID);
+        if (transfer.IsReadingPPtr())
+            SetResolvedComponent(pair, PreallocateObjectFromPersistentManager(instanceID, false));
+    }
+    transfer.PopMetaFlag();
+}
+
 void GameObjectClasses::RegisterClasses()
 {
     RegisterOzmarClass<GameObject>("Core");
     RegisterOzmarClass<Ozmar::Component>("Core");
 }
-// TEMPORARY
-void GameObject::VirtualRedirectTransfer(StreamedBinaryWrite&) {}
-void GameObject::VirtualRedirectTransfer(StreamedBinaryRead&) {}
-void GameObject::VirtualRedirectTransfer(RemapPPtrTransfer&) {}
-void GameObject::VirtualRedirectTransfer(GenerateTypeTreeTransfer&) {}
-void GameObject::VirtualRedirectTransfer(SafeBinaryRead&) {}
-void Ozmar::Component::VirtualRedirectTransfer(StreamedBinaryWrite&) {}
-void Ozmar::Component::VirtualRedirectTransfer(StreamedBinaryRead&) {}
-void Ozmar::Component::VirtualRedirectTransfer(RemapPPtrTransfer&) {}
-void Ozmar::Component::VirtualRedirectTransfer(GenerateTypeTreeTransfer&) {}
-void Ozmar::Component::VirtualRedirectTransfer(SafeBinaryRead&) {}

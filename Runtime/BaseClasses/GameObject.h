@@ -44,6 +44,7 @@ struct ComponentPair
     uint32_t GetTypeIndex() const { return typeIndex; }
     Ozmar::Component* GetComponentPtr() const { return component; }
 
+    static const char* GetTypeString() { return "ComponentPair"; }
     template<typename TransferFunction>
     void Transfer(TransferFunction& transfer);
 };
@@ -68,6 +69,7 @@ const TransformHierarchyAccess* GetTransformHierarchyAccess();
 class GameObject : public EditorExtension
 {
     DECLARE_OBJECT_CLASS(GameObject, EditorExtension)
+    DECLARE_OBJECT_SERIALIZE()
 public:
     typedef dynamic_array<ComponentPair, 0> Container;
     typedef ListNode<GameObject> ActiveListNode;
@@ -97,14 +99,10 @@ public:
     // On the game object, then on every component in list order.
     void SetHideFlags(HideFlags flags) override;
 
-    void VirtualRedirectTransfer(StreamedBinaryWrite& transfer) override;
-    void VirtualRedirectTransfer(StreamedBinaryRead& transfer) override;
-    void VirtualRedirectTransfer(RemapPPtrTransfer& transfer) override;
-    void VirtualRedirectTransfer(GenerateTypeTreeTransfer& transfer) override;
-    void VirtualRedirectTransfer(SafeBinaryRead& transfer) override;
-
-    template<typename TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    // The stored form's version.
+    static const int kSerializeVersion = 6;
+    // The component list's meta flags, as stored files carry them.
+    static const uint32_t kComponentListMetaFlags = 0x10000041;
 
     // Component list.
     Ozmar::Component* QueryComponentByType(const Ozmar::Type* type) const;
@@ -198,6 +196,16 @@ private:
     void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, AwakeFromLoadQueue& queue);
     void MarkActiveRecursively(bool active);
     GameObject* GetParentGameObject() const;
+
+    // The component list: the streamed and remapping passes resolve and
+    // check each entry themselves; type-tree passes go field by field.
+    void TransferComponents(StreamedBinaryWrite& transfer);
+    void TransferComponents(StreamedBinaryRead& transfer);
+    void TransferComponents(RemapPPtrTransfer& transfer);
+    template<typename TransferFunction>
+    void TransferComponents(TransferFunction& transfer);
+    // The entry for a resolved object: kept only when it is a component.
+    void SetResolvedComponent(ComponentPair& pair, Object* object);
 
     Container m_Component;
     uint32_t m_Layer;
