@@ -9,7 +9,6 @@
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <benchmark/benchmark.h>
@@ -181,16 +180,11 @@ namespace
 int main(int argc, char** argv)
 {
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    RegisterAllClasses();
-    TypeManager::Get().InitializeAllTypes();
-    MessageHandler::Get().Initialize(TypeOf<Object>());
-    TypeManager::Get().CallInitializeTypes();
-    MessageHandler::Get().ResolveCallbacks();
+    InitializeAllClassesAndMessages();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    MessageHandler::Get().Cleanup();
-    TypeManager::Get().CleanupAllTypes();
+    CleanupAllClassesAndMessages();
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "PlatformDependent/LinuxStandalone/NativeTestsLeakGate.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Profiler/MemoryProfiler.h"
 #include "Runtime/Testing/NativeTestHarness.h"
 #include "Runtime/Utilities/Argv.h"
@@ -17,18 +16,11 @@ int main(int argc, char** argv)
     // Suites run against the engine's statically registered services (the
     // profiler manager and the like), as the player's own test run does.
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    // Classes are registered and numbered as the player's start-up does.
-    RegisterAllClasses();
-    TypeManager::Get().InitializeAllTypes();
-    // Messages are numbered before the class initialisers register their
-    // handlers; the handler tables are resolved once all have.
-    MessageHandler::Get().Initialize(TypeOf<Object>());
-    TypeManager::Get().CallInitializeTypes();
-    MessageHandler::Get().ResolveCallbacks();
+    // Classes and messages are set up as the player's start-up does.
+    InitializeAllClassesAndMessages();
     ManagerContextInitializeClasses();
     int result = RunNativeTestHarness();
-    MessageHandler::Get().Cleanup();
-    TypeManager::Get().CleanupAllTypes();
+    CleanupAllClassesAndMessages();
     // Clean-up ends with the report of the engine memory still allocated.
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
     if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun() && !NativeTestsLeakGate::IsWaived()

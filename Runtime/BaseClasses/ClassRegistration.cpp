@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
@@ -71,4 +72,19 @@ void RegisterAllClasses()
     GameObjectClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     StaticClassRegistration::RegisterAll();
+}
+
+void InitializeAllClassesAndMessages()
+{
+    RegisterAllClasses();
+    TypeManager::Get().InitializeAllTypes();
+    MessageHandler::Get().Initialize(TypeOf<Object>());
+    TypeManager::Get().CallInitializeTypes();
+    MessageHandler::Get().ResolveCallbacks();
+}
+
+void CleanupAllClassesAndMessages()
+{
+    MessageHandler::Get().Cleanup();
+    TypeManager::Get().CleanupAllTypes();
 }
