@@ -17,13 +17,11 @@ int main(int argc, char** argv)
     // Suites run against the engine's statically registered services (the
     // profiler manager and the like), as the player's own test run does.
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    // Classes are registered and numbered as the player's start-up does.
-    RegisterAllClasses();
-    TypeManager::Get().InitializeAllTypes();
-    TypeManager::Get().CallInitializeTypes();
+    // Classes and messages are set up as the player's start-up does.
+    InitializeAllClassesAndMessages();
     ManagerContextInitializeClasses();
     int result = RunNativeTestHarness();
-    TypeManager::Get().CleanupAllTypes();
+    CleanupAllClassesAndMessages();
     // The first test that reached a file started the file system; it is shut
     // down as the player's is, here before the memory report.
     FileSystem::Shutdown();

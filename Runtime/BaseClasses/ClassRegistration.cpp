@@ -1,6 +1,8 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
@@ -68,7 +70,23 @@ void RegisterAllClasses()
     // The core classes, in their fixed order.
     GameManagerClasses::RegisterClasses();
     NamedObjectClasses::RegisterClasses();
+    GameObjectClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     StaticClassRegistration::RegisterAll();
+}
+
+void InitializeAllClassesAndMessages()
+{
+    RegisterAllClasses();
+    TypeManager::Get().InitializeAllTypes();
+    MessageHandler::Get().Initialize(TypeOf<Object>());
+    TypeManager::Get().CallInitializeTypes();
+    MessageHandler::Get().ResolveCallbacks();
+}
+
+void CleanupAllClassesAndMessages()
+{
+    MessageHandler::Get().Cleanup();
+    TypeManager::Get().CleanupAllTypes();
 }

@@ -126,3 +126,10 @@ private:
 void RegisterBuiltinTypes();
 // RegisterBuiltinTypes, then the core classes, then the static registrations.
 void RegisterAllClasses();
+
+// The class steps of start-up, in their order: every class registered and
+// numbered, the messages numbered, the class initialisers run (they register
+// their message handlers), the handler tables resolved. The clean-up undoes
+// the handler tables and the classes.
+void InitializeAllClassesAndMessages();
+void CleanupAllClassesAndMessages();

@@ -12,6 +12,7 @@ enum TransferInstructionFlags : uint32_t
     kSerializedFileOptionsBit = 0x100, // always set on a serialized file's options
     kSwapEndianess = 0x200,
     kIgnoreDebugPropertiesForIndex = 0x2000, // set when generating the tree a stored one is compared with
+    kIsCloningObject = 0x4000, // cloning rebuilds component lists itself: they and components' game-object references are left out
     kThreadedSerialization = 0x800000, // the object is created off the main thread
     kIsBuiltinResourcesFile = 0x1000000,
 };
