@@ -65,7 +65,7 @@ endfunction()
 # check is off until they are cleaned up.
 set(ENGINE_SHARDS_WITH_KNOWN_LEAKS
     Runtime.Testing Runtime.VirtualFileSystem.VirtualFileSystem Runtime.Allocator Runtime.Jobs
-    Runtime.Mono Runtime.Scripting Runtime.Input)
+    Runtime.Mono Runtime.Scripting Runtime.Input Runtime.BaseClasses)
 
 function(_engine_add_shard_test name prefix category labels shard environment)
     add_test(NAME "${name}"

@@ -3,6 +3,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
+#include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 
 namespace
 {
@@ -57,23 +58,7 @@ void TimeManager::TransferState(TransferFunction& transfer)
     TransferTimeHolder(m_ActiveTime, transfer);
 }
 
-void TimeManager::VirtualRedirectTransfer(StreamedBinaryWrite& transfer)
-{
-    Transfer(transfer);
-}
-
-void TimeManager::VirtualRedirectTransfer(StreamedBinaryRead& transfer)
-{
-    Transfer(transfer);
-}
-
-// The settings hold no object references.
-void TimeManager::VirtualRedirectTransfer(RemapPPtrTransfer&) {}
-
-// Type trees and the type-tree-driven reader arrive with the serialization
-// core's later share; until then these passes see no fields.
-void TimeManager::VirtualRedirectTransfer(GenerateTypeTreeTransfer&) {}
-void TimeManager::VirtualRedirectTransfer(SafeBinaryRead&) {}
+IMPLEMENT_OBJECT_SERIALIZE(TimeManager)
 
 void TimeManager::VirtualTransferState(StreamedBinaryWrite& transfer)
 {

@@ -2,7 +2,10 @@
 
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TimeManagerTestFixture.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
+#include "Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Runtime/Serialize/WriteTypeToBuffer.h"
 
 #include <stdint.h>
@@ -73,6 +76,31 @@ UNIT_TEST_SUITE(TimeManagerTransfer)
         CHECK_EQUAL(0.25f, timeManager->GetMaximumDeltaTime());
         CHECK_EQUAL(1.5f, timeManager->GetTimeScale());
         CHECK_EQUAL(0.125f, timeManager->GetMaximumParticleDeltaTime());
+    }
+
+    TEST_FIXTURE(TimeManagerFixture, SettingsStoredWithoutSomeFields_KeepTheOthersUnderTheTypeTreeReader)
+    {
+        using namespace TypeTreeTestSupport;
+        // An older layout: only the time scale and the fixed step, in the
+        // other order.
+        TypeTree tree(kMemTypeTree);
+        const TypeTreeIterator root = SetRoot(tree, "TimeManager", "Base", 8);
+        AddChild(tree, root, "float", "m_TimeScale", 4);
+        AddChild(tree, root, "float", "Fixed Timestep", 4);
+        dynamic_array<uint8_t> bytes = BytesFromHex("0000C03F CDCC4C3D");
+
+        timeManager->Reset();
+        const float maximumDelta = timeManager->GetMaximumDeltaTime();
+        const float maximumParticleDelta = timeManager->GetMaximumParticleDeltaTime();
+        MemoryCacheReader source(bytes);
+        SafeBinaryRead reader;
+        reader.Init(tree.Root(), 0, static_cast<int64_t>(bytes.size()), kNoTransferInstructionFlags, kMemDefault).InitRead(source, 0, bytes.size());
+        timeManager->VirtualRedirectTransfer(reader);
+        reader.GetCachedReader().End();
+        CHECK_EQUAL(1.5f, timeManager->GetTimeScale());
+        CHECK_EQUAL(0.05f, timeManager->GetFixedDeltaTime());
+        CHECK_EQUAL(maximumDelta, timeManager->GetMaximumDeltaTime());
+        CHECK_EQUAL(maximumParticleDelta, timeManager->GetMaximumParticleDeltaTime());
     }
 
     TEST_FIXTURE(TimeManagerFixture, StoredStepsOutOfRange_AreCorrectedByCheckConsistency_AndAwakeFromLoad)

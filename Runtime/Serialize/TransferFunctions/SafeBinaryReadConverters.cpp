@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/RTTI.h"
 #include "Runtime/Core/Containers/hash_map.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <map>
@@ -27,18 +28,30 @@ namespace
     typedef std::map<ConverterKey, FieldConverterFunction*, ConverterKeyLess,
         stl_allocator<std::pair<const ConverterKey, FieldConverterFunction*>, kMemSerializationId> > ConverterTable;
 
-    // Built on first registration and emptied at clean-up; read without a
-    // lock once start-up is done.
+    // A runtime static: built on first registration, destroyed at run-time
+    // clean-up; read without a lock once start-up is done.
+    ConverterTable* gConverterTable = nullptr;
+    alignas(ConverterTable) unsigned char gConverterTableStorage[sizeof(ConverterTable)];
+    bool gStdConvertersRegistered = false;
+
     ConverterTable& GetConverterTable()
     {
-        static ConverterTable* table = nullptr;
-        alignas(ConverterTable) static unsigned char storage[sizeof(ConverterTable)];
-        if (table == nullptr)
-            table = new (storage) ConverterTable();
-        return *table;
+        if (gConverterTable == nullptr)
+            gConverterTable = new (gConverterTableStorage) ConverterTable();
+        return *gConverterTable;
     }
 
-    bool gStdConvertersRegistered = false;
+    void DestroyConverterTable(void*)
+    {
+        ClearPersistentTypeIDRemaps();
+        if (gConverterTable == nullptr)
+            return;
+        gConverterTable->~ConverterTable();
+        gConverterTable = nullptr;
+        gStdConvertersRegistered = false;
+    }
+
+    RegisterRuntimeInitializeAndCleanup s_ConverterTableCallbacks(nullptr, &DestroyConverterTable, 0);
 
     typedef core::hash_map<int, int> PersistentTypeIDRemaps;
     PersistentTypeIDRemaps* gPersistentTypeIDRemaps = nullptr;
@@ -91,21 +104,23 @@ void SafeBinaryRead::RegisterConverter(const char* storedType, const char* curre
 
 size_t SafeBinaryRead::GetConverterCount()
 {
-    return GetConverterTable().size();
+    return gConverterTable == nullptr ? 0 : gConverterTable->size();
 }
 
 void SafeBinaryRead::CleanupConverterTable()
 {
-    GetConverterTable().clear();
+    if (gConverterTable != nullptr)
+        gConverterTable->clear();
 }
 
 FieldConverterFunction* FindConverter(const char* storedType, const char* currentType)
 {
     if (storedType == nullptr || currentType == nullptr)
         return nullptr;
-    const ConverterTable& table = GetConverterTable();
-    ConverterTable::const_iterator found = table.find(ConverterKey(storedType, currentType));
-    return found == table.end() ? nullptr : found->second;
+    if (gConverterTable == nullptr)
+        return nullptr;
+    ConverterTable::const_iterator found = gConverterTable->find(ConverterKey(storedType, currentType));
+    return found == gConverterTable->end() ? nullptr : found->second;
 }
 
 void InitializeStdConverters()

@@ -8,26 +8,15 @@
 // Each class defines all five, so the type tree's root is typed with its own
 // class name. Reads run with the object's own allocation root current, so
 // what they allocate is charged to the object.
-//
-// Type-tree generation and the type-tree-driven reader join as their
-// transfer functions are built: until then no such transfer can exist and
-// those entries keep Object's empty behaviour.
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferFunctions/TransferNameConventions.h"
-
-#if __has_include("Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h")
-#include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
-#define OZMAR_HAS_GENERATE_TYPE_TREE_TRANSFER 1
-#endif
-#if __has_include("Runtime/Serialize/TransferFunctions/SafeBinaryRead.h")
-#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#define OZMAR_HAS_SAFE_BINARY_READ 1
-#endif
 
 namespace SerializeEntries
 {
@@ -70,22 +59,16 @@ namespace SerializeEntries
     template<typename T>
     void GenerateTypeTree(T& object, GenerateTypeTreeTransfer& transfer)
     {
-#if OZMAR_HAS_GENERATE_TYPE_TREE_TRANSFER
         transfer.BeginTransfer(kTransferNameIdentifierBase, TypeOf<T>()->GetName(), reinterpret_cast<char*>(&object), kNoTransferFlags);
         object.Transfer(transfer);
         transfer.EndTransfer();
-#else
-        (void)object;
-        (void)transfer;
-#endif
     }
 
     template<typename T>
     void SafeRead(T& object, SafeBinaryRead& transfer)
     {
-#if OZMAR_HAS_SAFE_BINARY_READ
         ObjectRootScope root(object);
-        bool (*conversion)(void*, SafeBinaryRead&) = nullptr;
+        ConversionFunction* conversion = nullptr;
         const int found = transfer.BeginTransfer(kTransferNameIdentifierBase, TypeOf<T>()->GetName(), &conversion, true);
         if (found > 0)
         {
@@ -98,10 +81,6 @@ namespace SerializeEntries
                 conversion(&object, transfer);
             transfer.EndTransfer();
         }
-#else
-        (void)object;
-        (void)transfer;
-#endif
     }
 }
 
