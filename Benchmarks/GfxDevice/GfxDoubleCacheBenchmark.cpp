@@ -4,6 +4,7 @@
 // against xxHash's XXH64 on 4- to 16-byte keys. The reporter prints the
 // engine/peer time ratios after the table.
 
+#include "Benchmarks/BenchmarkTimesReporter.h"
 #include "External/CityHash/CityHash.h"
 #include "Runtime/GfxDevice/GfxDoubleCache.h"
 #include "Runtime/Misc/EndOfFrameCallbacks.h"
@@ -112,36 +113,21 @@ namespace
         state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
     }
 
-    // The console table, then one line per engine/peer pair.
-    class RatioReporter : public benchmark::ConsoleReporter
+    // One line per engine/peer pair.
+    void PrintRatio(const BenchmarkTimesReporter& reporter, const std::string& engine, const std::string& peer)
     {
-    public:
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& run : runs)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
+        const double ratio = reporter.Ratio(engine, peer);
+        if (ratio > 0)
+            printf("  %-28s / %-28s %.2f\n", engine.c_str(), peer.c_str(), ratio);
+    }
 
-        void PrintRatios() const
-        {
-            printf("\nengine / peer time (below 1: the engine is faster)\n");
-            PrintRatio("CacheHit_GfxDoubleCache", "CacheHit_AbseilUnderMutex");
-            for (const char* length : { "4", "8", "12", "16" })
-                PrintRatio(std::string("Hash_CityHash64/") + length, std::string("Hash_XXH64/") + length);
-        }
-
-    private:
-        void PrintRatio(const std::string& engine, const std::string& peer) const
-        {
-            auto e = m_Times.find(engine);
-            auto p = m_Times.find(peer);
-            if (e != m_Times.end() && p != m_Times.end() && p->second > 0)
-                printf("  %-28s / %-28s %.2f\n", engine.c_str(), peer.c_str(), e->second / p->second);
-        }
-
-        std::map<std::string, double> m_Times;
-    };
+    void PrintRatios(const BenchmarkTimesReporter& reporter)
+    {
+        printf("\nengine / peer time (below 1: the engine is faster)\n");
+        PrintRatio(reporter, "CacheHit_GfxDoubleCache", "CacheHit_AbseilUnderMutex");
+        for (const char* length : { "4", "8", "12", "16" })
+            PrintRatio(reporter, std::string("Hash_CityHash64/") + length, std::string("Hash_XXH64/") + length);
+    }
 }
 
 BENCHMARK(CacheHit_GfxDoubleCache);
@@ -155,9 +141,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    BenchmarkTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
     return 0;

@@ -4,6 +4,7 @@
 // std::string. The real runtime is started through the layer. After the
 // runs the times are printed as ratios to the engine's conversion.
 
+#include "Benchmarks/BenchmarkTimesReporter.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
@@ -68,37 +69,24 @@ namespace
     }
     BENCHMARK(UtfcppUtf16To8);
 
-    // Console output, then each run's processor time over the engine's (the
-    // machine is shared, so wall time says less).
-    class RatioReporter : public benchmark::ConsoleReporter
+    // Each run's processor time over the engine's (the machine is shared,
+    // so wall time says less).
+    void PrintRatios(const BenchmarkTimesReporter& reporter)
     {
-    public:
-        void ReportRuns(const std::vector<Run>& runs) override
+        for (const auto& entry : reporter.Times())
         {
-            for (const Run& run : runs)
-                m_Times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            ConsoleReporter::ReportRuns(runs);
+            const double ratio = reporter.Ratio(entry.first, "EngineIcallStringToUtf8");
+            if (ratio > 0)
+                printf("%-32s %6.2fx the engine's processor time\n", entry.first.c_str(), ratio);
         }
-
-        void PrintRatios() const
-        {
-            const auto engine = m_Times.find("EngineIcallStringToUtf8");
-            if (engine == m_Times.end() || engine->second <= 0)
-                return;
-            for (const auto& entry : m_Times)
-                printf("%-32s %6.2fx the engine's processor time\n", entry.first.c_str(), entry.second / engine->second);
-        }
-
-    private:
-        std::map<std::string, double> m_Times;
-    };
+    }
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchmarkTimesReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     return 0;
 }

@@ -5,6 +5,7 @@
 // array of 10^4 strings read in order. After the runs the times are printed
 // as ratios to the streamed reader's.
 
+#include "Benchmarks/BenchmarkTimesReporter.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
@@ -20,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -209,21 +209,6 @@ namespace
     BENCHMARK(StreamedRead_Objects);
     BENCHMARK(SafeRead_Strings);
     BENCHMARK(StreamedRead_Strings);
-
-    class RatioReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            for (const Run& run : runs)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            ConsoleReporter::ReportRuns(runs);
-        }
-
-        double Ratio(const char* a, const char* b) { return times[b] > 0 ? times[a] / times[b] : 0; }
-
-        std::map<std::string, double> times;
-    };
 }
 
 int main(int argc, char** argv)
@@ -232,7 +217,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    BenchmarkTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("safe read time / streamed read time, objects: %.2f\n", reporter.Ratio("SafeRead_Objects", "StreamedRead_Objects"));
     printf("safe read time / streamed read time, objects in reverse field order: %.2f\n",

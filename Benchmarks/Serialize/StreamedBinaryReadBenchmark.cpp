@@ -4,6 +4,7 @@
 // encoding of them, and memcpy of the engine's stream as the roofline. After
 // the runs the times are printed as ratios to memcpy and to cereal.
 
+#include "Benchmarks/BenchmarkTimesReporter.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
@@ -222,20 +223,6 @@ namespace
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
     }
     BENCHMARK(StreamedRead_Memcpy);
-
-    // Keeps the time per iteration of every run for the ratios.
-    class RatioReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            for (const Run& run : runs)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            ConsoleReporter::ReportRuns(runs);
-        }
-
-        std::map<std::string, double> times;
-    };
 }
 
 int main(int argc, char** argv)
@@ -244,17 +231,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    BenchmarkTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = reporter.times["StreamedRead_Engine"];
-    const double cereal = reporter.times["StreamedRead_Cereal"];
-    const double roofline = reporter.times["StreamedRead_Memcpy"];
-    if (engine > 0 && cereal > 0 && roofline > 0)
-    {
-        printf("streamed read time / memcpy time: %.2f\n", engine / roofline);
-        printf("cereal read time / memcpy time: %.2f\n", cereal / roofline);
-        printf("streamed read time / cereal read time: %.2f\n", engine / cereal);
-    }
+    printf("streamed read time / memcpy time: %.2f\n", reporter.Ratio("StreamedRead_Engine", "StreamedRead_Memcpy"));
+    printf("cereal read time / memcpy time: %.2f\n", reporter.Ratio("StreamedRead_Cereal", "StreamedRead_Memcpy"));
+    printf("streamed read time / cereal read time: %.2f\n", reporter.Ratio("StreamedRead_Engine", "StreamedRead_Cereal"));
     benchmark::Shutdown();
     delete gCerealStream;
     delete gEngineStream;
