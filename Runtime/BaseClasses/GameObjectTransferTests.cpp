@@ -6,6 +6,9 @@
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -118,6 +121,66 @@ UNIT_TEST_SUITE(GameObjectTransfer)
         GameObject::RemoveComponentFromGameObjectInternal(*component);
         component->SetInstanceID(0);
         delete_object_internal_step2(component);
+    }
+
+    TEST_FIXTURE(TransferFixture, TypeTree_DescribesTheComponentList_AndACloningPassLeavesItOut)
+    {
+        TypeTree tree(kMemTypeTree);
+        {
+            GenerateTypeTreeTransfer generate(tree, kNoTransferInstructionFlags, cube, TypeOf<GameObject>()->GetSize());
+            cube->VirtualRedirectTransfer(generate);
+        }
+        const TypeTreeIterator list = tree.Root().FindChild("m_Component");
+        CHECK(!list.IsNull());
+        if (!list.IsNull())
+        {
+            // The list's own flags, and the mark that its array aligns.
+            CHECK_EQUAL(0x10000041u | kAnyChildUsesAlignBytesFlag, list.GetNode()->m_MetaFlag);
+            const TypeTreeIterator element = list.Children().Children().Next();
+            CHECK_EQUAL("ComponentPair", element.Type());
+            CHECK_EQUAL("data", element.Name());
+            const TypeTreeIterator reference = element.Children();
+            CHECK_EQUAL("PPtr<Component>", reference.Type());
+            CHECK_EQUAL("component", reference.Name());
+        }
+
+        TypeTree cloning(kMemTypeTree);
+        {
+            GenerateTypeTreeTransfer generate(cloning, kIsCloningObject, cube, TypeOf<GameObject>()->GetSize());
+            cube->VirtualRedirectTransfer(generate);
+        }
+        CHECK(cloning.Root().FindChild("m_Component").IsNull());
+        CHECK(!cloning.Root().FindChild("m_Name").IsNull());
+    }
+
+    TEST_FIXTURE(TransferFixture, Version4ComponentList_OfClassAndReferencePairs_IsReadByTheTypeTreeReader)
+    {
+        using namespace TypeTreeTestSupport;
+        TypeTree tree(kMemTypeTree);
+        const TypeTreeIterator root = SetRoot(tree, "GameObject", "Base", -1, kAnyChildUsesAlignBytesFlag);
+        tree.GetNode(root).m_Version = 4;
+        const TypeTreeIterator list = AddChild(tree, root, "vector", "m_Component", -1, kAnyChildUsesAlignBytesFlag);
+        const TypeTreeIterator array = AddChild(tree, list, "Array", "Array", -1, kAlignBytesFlag, TypeTreeNode::kFlagIsArray);
+        AddChild(tree, array, "int", "size", 4);
+        const TypeTreeIterator pair = AddChild(tree, array, "pair", "data", 16);
+        AddChild(tree, pair, "int", "first", 4);
+        const TypeTreeIterator reference = AddChild(tree, pair, "PPtr<Component>", "second", 12);
+        AddChild(tree, reference, "int", "m_FileID", 4);
+        AddChild(tree, reference, "SInt64", "m_PathID", 8);
+        // One entry: an old class identifier, then the component in memory form.
+        const std::string hex = "01000000 72000000" + LittleEndianHex(component->GetInstanceID()) + "0000000000000000";
+        dynamic_array<uint8_t> bytes = BytesFromHex(hex.c_str());
+
+        GameObject* loaded = NewTestObject<GameObject>();
+        MemoryCacheReader source(bytes);
+        SafeBinaryRead reader;
+        reader.Init(tree.Root(), 0, static_cast<int64_t>(bytes.size()), kNoTransferInstructionFlags, kMemDefault).InitRead(source, 0, bytes.size());
+        loaded->VirtualRedirectTransfer(reader);
+        reader.GetCachedReader().End();
+        CHECK_EQUAL(1, loaded->GetComponentCount());
+        if (loaded->GetComponentCount() == 1)
+            CHECK_EQUAL(static_cast<Ozmar::Component*>(component), loaded->GetComponentPtrAtIndex(0));
+        loaded->GetComponentContainerInternal().clear_dealloc();
     }
 
     TEST_FIXTURE(TransferFixture, CloningPass_LeavesTheComponentListAndTheGameObjectReferenceOut)

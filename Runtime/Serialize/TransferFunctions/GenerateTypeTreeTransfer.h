@@ -102,12 +102,13 @@ private:
 
 namespace generate_type_tree_detail
 {
-    // A default element to describe; containers of engine types take their
-    // label from their own defaults.
+    // A default element to describe, value-initialised: a transfer routine
+    // may read its fields (a plain pointer member must not be garbage).
+    // Containers of engine types take their label from their own defaults.
     template<class T>
     struct DefaultElement
     {
-        T value;
+        T value {};
     };
 
     template<>
