@@ -88,6 +88,14 @@ bool SafeBinaryRead::AcceptStoredCount(int count, int64_t position, int64_t mini
     return false;
 }
 
+int SafeBinaryRead::AcceptOpenArrayCount(int count)
+{
+    const TypeTreeIterator elementNode = m_CurrentStackInfo->type.Children().Next();
+    const int64_t storedElementSize = elementNode.IsNull() ? 0 : elementNode.GetNode()->m_ByteSize;
+    const int64_t elementsStart = m_CurrentStackInfo->bytePosition + 4;
+    return AcceptStoredCount(count, elementsStart, storedElementSize > 0 ? storedElementSize : 1) ? count : 0;
+}
+
 int32_t SafeBinaryRead::ReadCount(int64_t position)
 {
     int32_t count = 0;

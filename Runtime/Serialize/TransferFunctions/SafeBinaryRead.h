@@ -182,6 +182,9 @@ private:
     // Accepts a stored element count when it is not negative and that many
     // elements of at least minimumSize bytes fit before the object's end.
     bool AcceptStoredCount(int count, int64_t position, int64_t minimumSize);
+    // The element count of the array just opened, or 0 when that many of its
+    // stored elements (at least one byte each) cannot fit.
+    int AcceptOpenArrayCount(int count);
     int32_t ReadCount(int64_t position);
     void ReportCorruptData();
     // A position past the object's end is reported once and held just past
@@ -228,11 +231,7 @@ void SafeBinaryRead::TransferSTLStyleArray(T& data, TransferMetaFlags)
     int count = static_cast<int>(data.size());
     if (!BeginArrayTransfer("Array", "Array", count))
         return;
-    const int64_t arrayPosition = m_CurrentStackInfo->bytePosition;
-    const TypeTreeIterator elementNode = m_CurrentStackInfo->type.Children().Next();
-    const int64_t storedElementSize = elementNode.IsNull() ? 0 : elementNode.GetNode()->m_ByteSize;
-    if (!AcceptStoredCount(count, arrayPosition + 4, storedElementSize > 0 ? storedElementSize : 1))
-        count = 0;
+    count = AcceptOpenArrayCount(count);
 
     Traits::ResizeSTLStyleArray(data, static_cast<size_t>(count));
     if (count == 0 || data.size() != static_cast<size_t>(count))
@@ -282,10 +281,7 @@ void SafeBinaryRead::TransferSTLStyleMap(T& data, TransferMetaFlags)
     int count = static_cast<int>(data.size());
     if (!BeginArrayTransfer("Array", "Array", count))
         return;
-    const TypeTreeIterator elementNode = m_CurrentStackInfo->type.Children().Next();
-    const int64_t storedElementSize = elementNode.IsNull() ? 0 : elementNode.GetNode()->m_ByteSize;
-    if (!AcceptStoredCount(count, m_CurrentStackInfo->bytePosition + 4, storedElementSize > 0 ? storedElementSize : 1))
-        count = 0;
+    count = AcceptOpenArrayCount(count);
     data.clear();
     for (int i = 0; i < count; ++i)
     {
