@@ -62,6 +62,12 @@ def fuzzed_object_tree(endian, order, renamed=False, retyped=False):
                             tree.node(3, "int", "size", 4),
                             tree.string(3, "data")),
         "m_Bytes": lambda: (tree.node(1, "vector", "m_Bytes", -1, CHILD_ALIGNS), tree.array(2, "UInt8", 1, ALIGN)),
+        "m_Map": lambda: (tree.node(1, "map", "m_Map", -1, CHILD_ALIGNS),
+                          tree.node(2, "Array", "Array", -1, CHILD_ALIGNS, True),
+                          tree.node(3, "int", "size", 4),
+                          tree.node(3, "pair", "data", -1, CHILD_ALIGNS),
+                          tree.string(4, "first"),
+                          tree.node(4, "int", "second", 4)),
     }
     for name in order:
         fields[name]()
@@ -106,6 +112,11 @@ def fuzzed_object_bytes(endian, order, retyped=False, name_count=None):
             stream.put("I", len(names) if name_count is None else name_count)
             for name in names:
                 stream.string(name)
+        elif field == "m_Map":
+            stream.put("I", 3)
+            for key, value in ((b"a", 1), (b"b", 2), (b"a", 3)):
+                stream.string(key)
+                stream.put("i", value)
         elif field == "m_Bytes":
             stream.put("I", 3)
             stream.data += b"\x01\x02\x03"
@@ -129,6 +140,7 @@ def main():
         "other-byte-order": seed(1, fuzzed_object_tree(">", stored), fuzzed_object_bytes(">", stored)),
         "huge-name-count": seed(0, fuzzed_object_tree("<", stored), fuzzed_object_bytes("<", stored, name_count=0x7FFFFFFF)),
         "negative-name-count": seed(0, fuzzed_object_tree("<", stored), fuzzed_object_bytes("<", stored, name_count=0xFFFFFFFF)),
+        "with-repeated-map-key": seed(0, fuzzed_object_tree("<", stored + ["m_Map"]), fuzzed_object_bytes("<", stored + ["m_Map"])),
         "missing-fields": seed(0, fuzzed_object_tree("<", ["m_Float"]), fuzzed_object_bytes("<", ["m_Float"])),
     }
     for name, data in seeds.items():

@@ -52,6 +52,7 @@ namespace
             transfer.Transfer(m_Bytes, "m_Bytes");
             transfer.Transfer(m_Nested, "m_Nested");
             transfer.Transfer(m_List, "m_List");
+            transfer.Transfer(m_Map, "m_Map");
             unsigned typeless = 0;
             transfer.TransferTypeless(&typeless, "m_Image");
             m_Image.resize(typeless);
@@ -68,6 +69,7 @@ namespace
         dynamic_array<uint8_t> m_Bytes;
         FuzzedNested m_Nested;
         std::vector<FuzzedNested> m_List;
+        core::hash_map<core::string, int> m_Map;
         std::vector<uint8_t> m_Image;
     };
 
@@ -121,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzCheck(object.m_Names.size() <= objectSize, "more strings than the object has bytes");
     FuzzCheck(object.m_Bytes.size() <= objectSize, "more bytes than the object has");
     FuzzCheck(object.m_List.size() <= objectSize, "more structures than the object has bytes");
+    FuzzCheck(object.m_Map.size() <= objectSize, "more map entries than the object has bytes");
     FuzzCheck(object.m_Image.size() <= objectSize, "typeless data longer than the object");
     FuzzCheck(reader.GetCurrentStackInfo() == nullptr, "a level left open");
     return 0;

@@ -534,6 +534,45 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
         }
     }
 
+    TEST(Maps_KeepTheFirstValueOfARepeatedKey_AndRefuseACountThatCannotFit)
+    {
+        struct Case
+        {
+            uint32_t count;
+            size_t expectedSize;
+        };
+        const Case cases[] = { { 3, 2 }, { 0x7FFFFFFF, 0 } };
+        for (const Case& testCase : cases)
+        {
+            if (testCase.expectedSize == 0)
+                ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+            StoredObject object("Holder");
+            const TypeTreeIterator map = object.Add(object.root, "map", "m_Map", -1, kAnyChildUsesAlignBytesFlag);
+            const TypeTreeIterator array = object.Add(map, "Array", "Array", -1, kAnyChildUsesAlignBytesFlag, TypeTreeNode::kFlagIsArray);
+            object.Add(array, "int", "size", 4);
+            const TypeTreeIterator pair = object.Add(array, "pair", "data", -1, kAnyChildUsesAlignBytesFlag);
+            object.AddString(pair, "first");
+            object.Add(pair, "int", "second", 4);
+            object.bytes.U32(testCase.count);
+            const char* const keys[] = { "a", "b", "a" };
+            for (uint32_t i = 0; i < 3; ++i)
+            {
+                object.StoreString(keys[i]);
+                object.bytes.U32(i + 1);
+            }
+
+            core::hash_map<core::string, int> values;
+            values[core::string("old")] = 9;
+            object.Read([&](SafeBinaryRead& reader) { reader.Transfer(values, "m_Map"); });
+            CHECK_EQUAL(testCase.expectedSize, values.size());
+            if (testCase.expectedSize == 2)
+            {
+                CHECK_EQUAL(1, values[core::string("a")]);
+                CHECK_EQUAL(2, values[core::string("b")]);
+            }
+        }
+    }
+
     TEST(Hardening_HugeCountOfStringsInA32ByteObject_StopsAtTheObjectsEnd)
     {
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
