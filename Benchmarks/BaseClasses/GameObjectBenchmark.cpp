@@ -9,7 +9,6 @@
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -175,16 +174,4 @@ namespace
     BENCHMARK(QueryComponentByType_VectorDynamicCast)->Arg(1)->Arg(4)->Arg(16);
     BENCHMARK(SendMessage_Engine);
     BENCHMARK(SendMessage_DirectVirtualCalls);
-}
-
-int main(int argc, char** argv)
-{
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    InitializeAllClassesAndMessages();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CleanupAllClassesAndMessages();
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
 }

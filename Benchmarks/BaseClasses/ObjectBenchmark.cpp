@@ -7,7 +7,6 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <absl/container/flat_hash_map.h>
 #include <benchmark/benchmark.h>
@@ -219,16 +218,4 @@ namespace
 
     BENCHMARK(IsDerivedFrom_Index);
     BENCHMARK(IsDerivedFrom_DynamicCast);
-}
-
-int main(int argc, char** argv)
-{
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    RegisterAllClasses();
-    TypeManager::Get().InitializeAllTypes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
 }

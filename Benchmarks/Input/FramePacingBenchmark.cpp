@@ -9,7 +9,6 @@
 #include "Runtime/Input/FramePacing.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Profiler/TimeHelper.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,16 +79,4 @@ namespace
 
     BENCHMARK(TimeManagerSleepToTarget)->Iterations(240)->UseRealTime();
     BENCHMARK(StdSleepUntil)->Iterations(240)->UseRealTime();
-}
-
-int main(int argc, char** argv)
-{
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    RegisterAllClasses();
-    TypeManager::Get().InitializeAllTypes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
 }
