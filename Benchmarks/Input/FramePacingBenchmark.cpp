@@ -41,6 +41,16 @@ namespace
         }
     };
 
+    const double kFrameWorkSeconds = 0.0005;
+
+    void SpendFrameWork()
+    {
+        const double start = GetTimeSinceStartup();
+        while (GetTimeSinceStartup() - start < kFrameWorkSeconds)
+        {
+        }
+    }
+
     void TimeManagerSleepToTarget(benchmark::State& state)
     {
         const int previousTarget = GetTargetFrameRate();
@@ -51,6 +61,9 @@ namespace
         IntervalStatistics statistics;
         for (auto _ : state)
         {
+            // A frame's own work: a frame that took no time at all reads as
+            // a player stopped in a debugger, which the pacing does not wait for.
+            SpendFrameWork();
             const double previousStart = timeManager->GetFrameStartTime();
             timeManager->Sync(TimeManager::kSyncUpdateTime);
             timeManager->Update();
@@ -69,6 +82,7 @@ namespace
         IntervalStatistics statistics;
         for (auto _ : state)
         {
+            SpendFrameWork();
             std::this_thread::sleep_until(frameStart + frame);
             const Clock::time_point now = Clock::now();
             statistics.Add(std::chrono::duration<double>(now - frameStart).count());
