@@ -3,7 +3,8 @@
 # is one flag byte (bit 0: the data has the other byte order), the 32-bit
 # length of a stored type tree in the binary form of format version 20, that
 # tree, and the object's bytes. The trees describe the fuzzed class's fields
-# stored in order, reordered, renamed, retyped and with huge counts.
+# stored in order, reordered, renamed, retyped and with huge counts, and its
+# arrays, strings and maps in both byte orders.
 import importlib.util
 import os
 import struct
@@ -52,6 +53,10 @@ class Tree:
 
 def fuzzed_object_tree(endian, order, renamed=False, retyped=False):
     tree = Tree(endian)
+    # Retyped elements leave the fast element loop: floats stored as "int"
+    # convert one by one; a renamed colour structure still takes it.
+    float_element = "int" if retyped else "float"
+    colour_element = "OldColour" if retyped else "ColorRGBA"
     tree.node(0, "FuzzedObject", "Base", -1, CHILD_ALIGNS)
     fields = {
         "m_Int": lambda: tree.node(1, "SInt16" if retyped else "int", "m_OldInt" if renamed else "m_Int", 2 if retyped else 4),
@@ -68,6 +73,23 @@ def fuzzed_object_tree(endian, order, renamed=False, retyped=False):
                           tree.node(3, "pair", "data", -1, CHILD_ALIGNS),
                           tree.string(4, "first"),
                           tree.node(4, "int", "second", 4)),
+        "m_Floats": lambda: (tree.node(1, "vector", "m_Floats", -1), tree.array(2, float_element, 4)),
+        "m_Colours": lambda: (tree.node(1, "vector", "m_Colours", -1),
+                              tree.array(2, colour_element, 4),
+                              tree.node(4, "unsigned int", "rgba", 4)),
+        "m_Texts": lambda: (tree.node(1, "map", "m_Texts", -1, CHILD_ALIGNS),
+                            tree.node(2, "Array", "Array", -1, CHILD_ALIGNS, True),
+                            tree.node(3, "int", "size", 4),
+                            tree.node(3, "pair", "data", -1, CHILD_ALIGNS),
+                            tree.string(4, "first"),
+                            tree.string(4, "second")),
+        "m_TypeHashes": lambda: (tree.node(1, "map", "m_TypeHashes", -1),
+                                 tree.node(2, "Array", "Array", -1, 0, True),
+                                 tree.node(3, "int", "size", 4),
+                                 tree.node(3, "pair", "data", 20),
+                                 tree.node(4, "int", "first", 4),
+                                 tree.node(4, "Hash128", "second", 16),
+                                 [tree.node(5, "UInt8", "bytes[%d]" % i, 1) for i in range(16)]),
     }
     for name in order:
         fields[name]()
@@ -98,7 +120,7 @@ class Stream:
         self.align()
 
 
-def fuzzed_object_bytes(endian, order, retyped=False, name_count=None):
+def fuzzed_object_bytes(endian, order, retyped=False, name_count=None, count=None):
     names = [b"a", b"bcd"]
     stream = Stream(endian)
     for field in order:
@@ -117,6 +139,22 @@ def fuzzed_object_bytes(endian, order, retyped=False, name_count=None):
             for key, value in ((b"a", 1), (b"b", 2), (b"a", 3)):
                 stream.string(key)
                 stream.put("i", value)
+        elif field == "m_Floats":
+            stream.put("I", 3 if count is None else count)
+            for value in (0.5, -2.0, 1e9):
+                stream.put("i", int(value)) if retyped else stream.put("f", value)
+        elif field == "m_Colours":
+            stream.put("I", 2)
+            stream.data += b"\x01\x02\x03\x04\xff\x80\x40\x00"
+        elif field == "m_Texts":
+            stream.put("I", 3 if count is None else count)
+            for text in (b"key", b"first", b"other", b"", b"key", b"second"):
+                stream.string(text)
+        elif field == "m_TypeHashes":
+            stream.put("I", 3)
+            for key in (-1, 1, 987654):
+                stream.put("i", key)
+                stream.data += bytes(range(16))
         elif field == "m_Bytes":
             stream.put("I", 3)
             stream.data += b"\x01\x02\x03"
@@ -133,6 +171,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
     stored = ["m_Int", "m_Float", "m_Name", "m_Names", "m_Bytes"]
     reordered = ["m_Bytes", "m_Names", "m_Name", "m_Float", "m_Int"]
+    arrays = ["m_Floats", "m_Colours", "m_Bytes"]
     seeds = {
         "stored-order": seed(0, fuzzed_object_tree("<", stored), fuzzed_object_bytes("<", stored)),
         "reordered": seed(0, fuzzed_object_tree("<", reordered), fuzzed_object_bytes("<", reordered)),
@@ -142,6 +181,14 @@ def main():
         "negative-name-count": seed(0, fuzzed_object_tree("<", stored), fuzzed_object_bytes("<", stored, name_count=0xFFFFFFFF)),
         "with-repeated-map-key": seed(0, fuzzed_object_tree("<", stored + ["m_Map"]), fuzzed_object_bytes("<", stored + ["m_Map"])),
         "missing-fields": seed(0, fuzzed_object_tree("<", ["m_Float"]), fuzzed_object_bytes("<", ["m_Float"])),
+        "arrays": seed(0, fuzzed_object_tree("<", arrays), fuzzed_object_bytes("<", arrays)),
+        "arrays-retyped-elements": seed(0, fuzzed_object_tree("<", arrays, retyped=True), fuzzed_object_bytes("<", arrays, retyped=True)),
+        "arrays-other-byte-order": seed(1, fuzzed_object_tree(">", arrays), fuzzed_object_bytes(">", arrays)),
+        "arrays-miscounted": seed(0, fuzzed_object_tree("<", arrays), fuzzed_object_bytes("<", arrays, count=4)),
+        "string-map": seed(0, fuzzed_object_tree("<", ["m_Name", "m_Texts"]), fuzzed_object_bytes("<", ["m_Name", "m_Texts"])),
+        "string-map-huge-count": seed(0, fuzzed_object_tree("<", ["m_Texts"]), fuzzed_object_bytes("<", ["m_Texts"], count=0x7FFFFFFF)),
+        "string-map-other-byte-order": seed(1, fuzzed_object_tree(">", ["m_Texts", "m_Name"]), fuzzed_object_bytes(">", ["m_Texts", "m_Name"])),
+        "type-keyed-map": seed(0, fuzzed_object_tree("<", ["m_TypeHashes", "m_Map"]), fuzzed_object_bytes("<", ["m_TypeHashes", "m_Map"])),
     }
     for name, data in seeds.items():
         with open(os.path.join(folder, name), "wb") as out:

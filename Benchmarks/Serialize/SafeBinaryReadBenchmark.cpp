@@ -3,7 +3,9 @@
 // the rest small structs) stored with one field more than the code reads,
 // the same objects with their fields asked for in reverse order, and an
 // array of 10^4 strings read in order. After the runs the times are printed
-// as ratios to the streamed reader's.
+// as ratios to the streamed reader's. Besides, 10^5 floats through the fast
+// element loop against the same floats stored under another element type
+// name (same bytes, read through a converter by the element loop).
 
 #include "Benchmarks/BenchmarkTimesReporter.h"
 #include "Runtime/Core/Containers/String.h"
@@ -30,6 +32,7 @@ namespace
     const int kFloatCount = 10000;
     const int kStringCount = 100;
     const int kArrayStringCount = 10000;
+    const int kLoopFloatCount = 100000;
 
     struct SmallStruct
     {
@@ -121,6 +124,37 @@ namespace
 
     StoredData* gObjects = nullptr;
     StoredData* gStrings = nullptr;
+    StoredData* gFloats = nullptr;
+    StoredData* gRenamedFloats = nullptr;
+
+    // The stored floats under a name of their own: same bytes, same size.
+    const char kRenamedFloatType[] = "Float32";
+
+    bool ReadRenamedFloat(void* destination, SafeBinaryRead& reader)
+    {
+        reader.TransferBasicData(*static_cast<float*>(destination));
+        return true;
+    }
+
+    StoredData& Floats(bool renamed)
+    {
+        StoredData*& data = renamed ? gRenamedFloats : gFloats;
+        if (data == nullptr)
+        {
+            Holder<float> floats;
+            for (int i = 0; i < kLoopFloatCount; ++i)
+                floats.elements.push_back(static_cast<float>(i) * 0.25f);
+            data = Store(floats);
+            if (renamed)
+            {
+                // Base > elements > Array > size, data
+                const TypeTreeIterator element = data->tree.Root().Children().Children().Children().Next();
+                data->tree.AssignTypeString(element, kRenamedFloatType);
+                SafeBinaryRead::RegisterConverter(kRenamedFloatType, "float", &ReadRenamedFloat);
+            }
+        }
+        return *data;
+    }
 
     StoredData& Objects()
     {
@@ -203,12 +237,16 @@ namespace
     void StreamedRead_Objects(benchmark::State& state) { Read<StoredObjects, false>(state, Objects(), kObjectCount); }
     void SafeRead_Strings(benchmark::State& state) { Read<StoredStrings, true>(state, Strings(), kArrayStringCount); }
     void StreamedRead_Strings(benchmark::State& state) { Read<StoredStrings, false>(state, Strings(), kArrayStringCount); }
+    void SafeRead_FloatsFastLoop(benchmark::State& state) { Read<Holder<float>, true>(state, Floats(false), kLoopFloatCount); }
+    void SafeRead_FloatsElementLoop(benchmark::State& state) { Read<Holder<float>, true>(state, Floats(true), kLoopFloatCount); }
 
     BENCHMARK(SafeRead_Objects);
     BENCHMARK(SafeRead_ObjectsReverseOrder);
     BENCHMARK(StreamedRead_Objects);
     BENCHMARK(SafeRead_Strings);
     BENCHMARK(StreamedRead_Strings);
+    BENCHMARK(SafeRead_FloatsFastLoop);
+    BENCHMARK(SafeRead_FloatsElementLoop);
 }
 
 int main(int argc, char** argv)
@@ -223,9 +261,12 @@ int main(int argc, char** argv)
     printf("safe read time / streamed read time, objects in reverse field order: %.2f\n",
         reporter.Ratio("SafeRead_ObjectsReverseOrder", "StreamedRead_Objects"));
     printf("safe read time / streamed read time, 10^4 strings: %.2f\n", reporter.Ratio("SafeRead_Strings", "StreamedRead_Strings"));
+    printf("element loop time / fast loop time, 10^5 floats: %.2f\n", reporter.Ratio("SafeRead_FloatsElementLoop", "SafeRead_FloatsFastLoop"));
     benchmark::Shutdown();
     delete gObjects;
     delete gStrings;
+    delete gFloats;
+    delete gRenamedFloats;
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
     return 0;
 }

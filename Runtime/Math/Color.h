@@ -119,12 +119,17 @@ public:
 
     static const char* GetTypeString() { return "ColorRGBA"; }
 
-    // One field: the packed word.
+    // One field: the packed word. A reader that byte-reverses the word for
+    // data of the other byte order reverses it back, so the four channel
+    // bytes keep their stored order.
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        transfer.SetVersion(2);
         uint32_t rgba = GetUInt32();
         transfer.Transfer(rgba, "rgba");
+        if (transfer.IsReading() && transfer.ConvertEndianess())
+            rgba = (rgba >> 24) | ((rgba >> 8) & 0xFF00u) | ((rgba << 8) & 0xFF0000u) | (rgba << 24);
         *this = FromUInt32(rgba);
     }
 };

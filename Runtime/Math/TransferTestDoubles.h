@@ -2,7 +2,7 @@
 // Test support: small stand-ins of the transfer functions for the colour,
 // gradient, spherical-harmonics and box types' transfer routines. They offer
 // what those routines use: Transfer(value, name), SetVersion, AddMetaFlag,
-// IsVersionSmallerOrEqual, IsReading and Align.
+// IsVersionSmallerOrEqual, IsReading, ConvertEndianess and Align.
 
 #include <stdint.h>
 #include <string.h>
@@ -63,6 +63,7 @@ namespace transfer_test
         void AddMetaFlag(int flags) { CurrentNode().metaFlags |= flags; }
         bool IsVersionSmallerOrEqual(int) const { return false; }
         bool IsReading() const { return false; }
+        bool ConvertEndianess() const { return false; }
         void Align() {}
 
         // The root value's own version and flags.
@@ -109,6 +110,7 @@ namespace transfer_test
         void AddMetaFlag(int) {}
         bool IsVersionSmallerOrEqual(int) const { return false; }
         bool IsReading() const { return false; }
+        bool ConvertEndianess() const { return false; }
         void Align() { m_Bytes.resize((m_Bytes.size() + 3) & ~size_t(3), 0); }
 
         std::vector<uint8_t> m_Bytes;
@@ -143,6 +145,7 @@ namespace transfer_test
         void AddMetaFlag(int) {}
         bool IsVersionSmallerOrEqual(int version) const { return m_StoredVersion <= version; }
         bool IsReading() const { return true; }
+        bool ConvertEndianess() const { return false; }
         void Align() { m_Position = (m_Position + 3) & ~size_t(3); }
 
         size_t m_Position = 0;

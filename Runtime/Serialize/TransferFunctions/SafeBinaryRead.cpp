@@ -88,12 +88,24 @@ bool SafeBinaryRead::AcceptStoredCount(int count, int64_t position, int64_t mini
     return false;
 }
 
-int SafeBinaryRead::AcceptOpenArrayCount(int count)
+bool SafeBinaryRead::AcceptOpenArrayCount(int count)
 {
-    const TypeTreeIterator elementNode = m_CurrentStackInfo->type.Children().Next();
+    // The elements start after the children stored before "data" ("size").
+    const StackedInfo& array = *m_CurrentStackInfo;
+    int64_t elementsStart = array.bytePosition;
+    TypeTreeIterator elementNode;
+    for (TypeTreeIterator child = array.type.Children(); !child.IsNull(); child = child.Next())
+    {
+        if (NameMatches(child.Name(), "data"))
+        {
+            elementNode = child;
+            break;
+        }
+        if (IsFixedSize(*child.GetNode()))
+            elementsStart += child.GetNode()->m_ByteSize;
+    }
     const int64_t storedElementSize = elementNode.IsNull() ? 0 : elementNode.GetNode()->m_ByteSize;
-    const int64_t elementsStart = m_CurrentStackInfo->bytePosition + 4;
-    return AcceptStoredCount(count, elementsStart, storedElementSize > 0 ? storedElementSize : 1) ? count : 0;
+    return AcceptStoredCount(count, elementsStart, storedElementSize > 0 ? storedElementSize : 1);
 }
 
 int32_t SafeBinaryRead::ReadCount(int64_t position)

@@ -176,15 +176,17 @@ private:
     template<class T>
     static constexpr bool IsReadWithConverter()
     {
-        return std::is_arithmetic<T>::value || std::is_same<T, core::string>::value || std::is_same<T, const Ozmar::Type*>::value;
+        // Strings of any label compare their stored type name like basic values.
+        return std::is_arithmetic<T>::value || std::is_base_of<core::string, T>::value || std::is_same<T, const Ozmar::Type*>::value;
     }
 
     // Accepts a stored element count when it is not negative and that many
     // elements of at least minimumSize bytes fit before the object's end.
     bool AcceptStoredCount(int count, int64_t position, int64_t minimumSize);
-    // The element count of the array just opened, or 0 when that many of its
-    // stored elements (at least one byte each) cannot fit.
-    int AcceptOpenArrayCount(int count);
+    // Whether the array just opened can hold count stored elements (its
+    // element node's byte size each, one byte when variable) before the
+    // object's end; a refused count is reported as corrupt data.
+    bool AcceptOpenArrayCount(int count);
     int32_t ReadCount(int64_t position);
     void ReportCorruptData();
     // A position past the object's end is reported once and held just past
@@ -231,7 +233,13 @@ void SafeBinaryRead::TransferSTLStyleArray(T& data, TransferMetaFlags)
     int count = static_cast<int>(data.size());
     if (!BeginArrayTransfer("Array", "Array", count))
         return;
-    count = AcceptOpenArrayCount(count);
+    // A count the object cannot hold leaves the container as it was, before
+    // anything is allocated for it.
+    if (!AcceptOpenArrayCount(count))
+    {
+        EndArrayTransfer();
+        return;
+    }
 
     Traits::ResizeSTLStyleArray(data, static_cast<size_t>(count));
     if (count == 0 || data.size() != static_cast<size_t>(count))
@@ -240,8 +248,8 @@ void SafeBinaryRead::TransferSTLStyleArray(T& data, TransferMetaFlags)
         return;
     }
 
-    ConversionFunction* converter = nullptr;
-    const int probe = BeginTransfer("data", SerializeTraits<Element>::GetTypeString(nullptr), &converter, !IsReadWithConverter<Element>());
+    const char* const elementType = SerializeTraits<Element>::GetTypeString(nullptr);
+    const int probe = BeginTransfer("data", elementType, nullptr, !IsReadWithConverter<Element>());
     if (probe == kFastPathMatchesType)
     {
         // Stored element type equals the current one and has a fixed size:
@@ -268,7 +276,7 @@ void SafeBinaryRead::TransferSTLStyleArray(T& data, TransferMetaFlags)
             EndTransfer();
         m_CurrentArrayPosition->arrayPosition = 0;
         for (auto& element : data)
-            TransferWithTypeString(element, "data", SerializeTraits<Element>::GetTypeString(&element));
+            TransferWithTypeString(element, "data", elementType);
     }
     EndArrayTransfer();
 }
@@ -281,13 +289,21 @@ void SafeBinaryRead::TransferSTLStyleMap(T& data, TransferMetaFlags)
     int count = static_cast<int>(data.size());
     if (!BeginArrayTransfer("Array", "Array", count))
         return;
-    count = AcceptOpenArrayCount(count);
+    if (!AcceptOpenArrayCount(count))
+    {
+        EndArrayTransfer();
+        return;
+    }
     data.clear();
+    // One pair for every entry: a part missing from an entry keeps what the
+    // entry before it read. An entry whose pair is missing inserts nothing.
+    Element element;
+    const char* const elementType = SerializeTraits<Element>::GetTypeString(&element);
     for (int i = 0; i < count; ++i)
     {
-        Element element;
-        TransferWithTypeString(element, "data", SerializeTraits<Element>::GetTypeString(&element));
-        data.insert(element.first, element.second);
+        TransferWithTypeString(element, "data", elementType);
+        if (DidReadLastProperty())
+            data.insert(element.first, element.second);
     }
     EndArrayTransfer();
 }

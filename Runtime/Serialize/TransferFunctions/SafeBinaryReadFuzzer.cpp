@@ -4,6 +4,7 @@
 // block of exactly their size. Whatever the tree and bytes say, no container
 // may hold more elements than the object has bytes.
 
+#include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Testing/Fuzzing/FuzzBuffer.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
 #include "Runtime/Testing/Fuzzing/FuzzInput.h"
+#include "Runtime/Utilities/Hash128.h"
 
 #include <string.h>
 
@@ -53,6 +55,10 @@ namespace
             transfer.Transfer(m_Nested, "m_Nested");
             transfer.Transfer(m_List, "m_List");
             transfer.Transfer(m_Map, "m_Map");
+            transfer.Transfer(m_Floats, "m_Floats");
+            transfer.Transfer(m_Colours, "m_Colours");
+            transfer.Transfer(m_Texts, "m_Texts");
+            transfer.Transfer(m_TypeHashes, "m_TypeHashes");
             unsigned typeless = 0;
             transfer.TransferTypeless(&typeless, "m_Image");
             m_Image.resize(typeless);
@@ -70,6 +76,10 @@ namespace
         FuzzedNested m_Nested;
         std::vector<FuzzedNested> m_List;
         core::hash_map<core::string, int> m_Map;
+        dynamic_array<float> m_Floats;
+        dynamic_array<ColorRGBA32> m_Colours;
+        core::hash_map<core::string, core::string> m_Texts;
+        vector_map<const Ozmar::Type*, Hash128> m_TypeHashes;
         std::vector<uint8_t> m_Image;
     };
 
@@ -124,6 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzCheck(object.m_Bytes.size() <= objectSize, "more bytes than the object has");
     FuzzCheck(object.m_List.size() <= objectSize, "more structures than the object has bytes");
     FuzzCheck(object.m_Map.size() <= objectSize, "more map entries than the object has bytes");
+    FuzzCheck(object.m_Floats.size() <= objectSize, "more floats than the object has bytes");
+    FuzzCheck(object.m_Colours.size() <= objectSize, "more colours than the object has bytes");
+    FuzzCheck(object.m_Texts.size() <= objectSize, "more text entries than the object has bytes");
+    FuzzCheck(object.m_TypeHashes.size() <= objectSize, "more type entries than the object has bytes");
     FuzzCheck(object.m_Image.size() <= objectSize, "typeless data longer than the object");
     FuzzCheck(reader.GetCurrentStackInfo() == nullptr, "a level left open");
     return 0;

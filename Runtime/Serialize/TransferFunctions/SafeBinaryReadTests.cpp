@@ -3,11 +3,12 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializationCaching/StreamingInfo.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
-#include "Runtime/Serialize/TypeTreeTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryReadTestSupport.h"
 
 #include <string.h>
 
@@ -55,6 +56,7 @@ OZMAR_CLASS_TRAITS(SafeBinaryReadTestTypes::RenameUnrelated, "SafeBinaryReadTest
 namespace
 {
     using namespace TypeTreeTestSupport;
+    using namespace SafeBinaryReadTestSupport;
     using namespace SafeBinaryReadTestTypes;
 
     void RegisterSafeBinaryReadTestTypes()
@@ -66,92 +68,6 @@ namespace
     }
 
     StaticClassRegistration gSafeBinaryReadTestTypes(&RegisterSafeBinaryReadTestTypes);
-
-    const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
-
-    // A stored object: a tree built node by node in stored (depth-first)
-    // order, its bytes laid out by hand, and a reading body run under the
-    // reader with the root opened as the object's transfer opens it.
-    class StoredObject
-    {
-    public:
-        explicit StoredObject(const char* rootType, bool bigEndian = false, size_t leadingBytes = 0)
-            : tree(kMemTypeTree)
-            , bytes(bigEndian)
-            , m_RootType(rootType)
-            , m_LeadingBytes(leadingBytes)
-        {
-            root = SetRoot(tree, rootType, "Base", -1);
-            for (size_t i = 0; i < leadingBytes; ++i)
-                bytes.U8(0xEE);
-        }
-
-        TypeTreeIterator Add(const TypeTreeIterator& parent, const char* type, const char* name, int32_t byteSize, uint32_t metaFlags = 0,
-            uint8_t typeFlags = 0)
-        {
-            return AddChild(tree, parent, type, name, byteSize, metaFlags, typeFlags);
-        }
-
-        // A "string" field: its inner array aligns the stream after it.
-        void AddString(const TypeTreeIterator& parent, const char* name)
-        {
-            const TypeTreeIterator field = Add(parent, "string", name, -1, kAnyChildUsesAlignBytesFlag);
-            AddArray(field, "char", 1, kAlignBytesFlag);
-        }
-
-        // An "Array" node with "size" and a "data" element of the given type.
-        TypeTreeIterator AddArray(const TypeTreeIterator& parent, const char* elementType, int32_t elementSize, uint32_t metaFlags = 0)
-        {
-            const TypeTreeIterator array = Add(parent, "Array", "Array", -1, metaFlags, TypeTreeNode::kFlagIsArray);
-            Add(array, "int", "size", 4);
-            return Add(array, elementType, "data", elementSize);
-        }
-
-        void StoreString(const char* text)
-        {
-            const size_t length = strlen(text);
-            bytes.U32(static_cast<uint32_t>(length)).Raw(text, length);
-            while ((bytes.bytes.size() - m_LeadingBytes) % 4 != 0)
-                bytes.U8(0);
-        }
-
-        void Read(const std::function<void(SafeBinaryRead&)>& body, TransferInstructionFlags flags = kNoTransferInstructionFlags)
-        {
-            dynamic_array<uint8_t> data(kMemTempAlloc);
-            data.assign(bytes.bytes.data(), bytes.bytes.data() + bytes.bytes.size());
-            MemoryCacheReader source(data);
-            const int64_t size = static_cast<int64_t>(data.size() - m_LeadingBytes);
-            CachedReader& cache = reader.Init(tree.Root(), static_cast<int64_t>(m_LeadingBytes), size, flags, kMemDefault);
-            cache.InitRead(source, m_LeadingBytes, static_cast<size_t>(size));
-            CHECK_EQUAL(SafeBinaryRead::kMatchesType, reader.BeginTransfer("Base", m_RootType, nullptr, true));
-            body(reader);
-            reader.EndTransfer();
-            cache.End();
-        }
-
-        TypeTree tree;
-        StoredBytes bytes;
-        TypeTreeIterator root;
-        SafeBinaryRead reader;
-
-    private:
-        const char* m_RootType;
-        size_t m_LeadingBytes;
-    };
-
-    uint64_t BitsOf(double value)
-    {
-        uint64_t bits;
-        memcpy(&bits, &value, sizeof(bits));
-        return bits;
-    }
-
-    uint32_t BitsOf(float value)
-    {
-        uint32_t bits;
-        memcpy(&bits, &value, sizeof(bits));
-        return bits;
-    }
 
     // One field "v" stored as storedType (its bytes little-endian from
     // storedBits), read as currentType into a variable starting as initial.
@@ -357,7 +273,7 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
         CHECK_EQUAL(91, value.inner);
     }
 
-    TEST(ByteSwap_ReversesMultiByteValuesAndArrayCounts_ButNotBoolsOrBytes)
+    TEST(ByteSwap_ReversesMultiByteValuesAndArrayCounts_ButNotBoolsOrBytes_StringsOrColourChannels)
     {
         StoredObject object("Holder", true);
         object.Add(object.root, "UInt16", "u16", 2);
@@ -368,6 +284,14 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
         object.Add(object.root, "double", "real", 8);
         const TypeTreeIterator list = object.Add(object.root, "vector", "list", -1);
         object.AddArray(list, "int", 4);
+        const TypeTreeIterator unsignedList = object.Add(object.root, "vector", "unsignedList", -1);
+        object.AddArray(unsignedList, "unsigned int", 4);
+        const TypeTreeIterator floatList = object.Add(object.root, "vector", "floatList", -1);
+        object.AddArray(floatList, "float", 4);
+        const TypeTreeIterator colours = object.Add(object.root, "vector", "colours", -1);
+        const TypeTreeIterator colour = object.AddArray(colours, "ColorRGBA", 4);
+        object.Add(colour, "unsigned int", "rgba", 4);
+        object.AddString(object.root, "name");
         object.bytes.U16(0x1234).U8(1).U8(0xAB).U32(0x01020304);
         for (int i = 7; i >= 0; --i)
             object.bytes.U8(static_cast<uint8_t>(0x10 + i));
@@ -375,6 +299,11 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
         for (int i = 7; i >= 0; --i)
             object.bytes.U8(static_cast<uint8_t>(realBits >> (8 * i)));
         object.bytes.U32(2).U32(0xA0B0C0D0).U32(5);
+        object.bytes.U32(1).U32(0xFFFFFFFE);
+        object.bytes.U32(2).U32(BitsOf(-3.5f)).U32(BitsOf(1e-3f));
+        // Channel bytes r, g, b, a as stored.
+        object.bytes.U32(2).Raw("\x01\x02\x03\x04\xF0\xE0\xD0\xC0", 8);
+        object.bytes.U32(3).Raw("abc", 3).U8(0);
 
         uint16_t u16 = 0;
         bool flag = false;
@@ -383,6 +312,10 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
         int64_t i64 = 0;
         double real = 0;
         dynamic_array<int32_t> ints(kMemTempAlloc);
+        dynamic_array<uint32_t> unsignedInts(kMemTempAlloc);
+        dynamic_array<float> floats(kMemTempAlloc);
+        dynamic_array<ColorRGBA32> colourValues(kMemTempAlloc);
+        core::string name;
         object.Read([&](SafeBinaryRead& reader) {
             reader.Transfer(u16, "u16");
             reader.Transfer(flag, "flag");
@@ -391,6 +324,10 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
             reader.Transfer(i64, "i64");
             reader.Transfer(real, "real");
             reader.Transfer(ints, "list");
+            reader.Transfer(unsignedInts, "unsignedList");
+            reader.Transfer(floats, "floatList");
+            reader.Transfer(colourValues, "colours");
+            reader.Transfer(name, "name");
         }, kSwapEndianess);
         CHECK_EQUAL(0x1234, u16);
         CHECK(flag);
@@ -401,6 +338,21 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
         CHECK_EQUAL(2u, ints.size());
         CHECK_EQUAL(int32_t(0xA0B0C0D0), ints[0]);
         CHECK_EQUAL(5, ints[1]);
+        CHECK_EQUAL(1u, unsignedInts.size());
+        CHECK_EQUAL(0xFFFFFFFEu, unsignedInts.empty() ? 0u : unsignedInts[0]);
+        CHECK_EQUAL(2u, floats.size());
+        if (floats.size() == 2)
+        {
+            CHECK_EQUAL(-3.5f, floats[0]);
+            CHECK_EQUAL(1e-3f, floats[1]);
+        }
+        CHECK_EQUAL(2u, colourValues.size());
+        if (colourValues.size() == 2)
+        {
+            CHECK_EQUAL(ColorRGBA32(1, 2, 3, 4), colourValues[0]);
+            CHECK_EQUAL(ColorRGBA32(0xF0, 0xE0, 0xD0, 0xC0), colourValues[1]);
+        }
+        CHECK_EQUAL("abc", name.c_str());
     }
 
     TEST(Renames_RegisteredForABaseClass_ApplyToEachDerivedClass_CaseSensitively)
@@ -539,12 +491,12 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
         struct Case
         {
             uint32_t count;
-            size_t expectedSize;
+            bool refused;
         };
-        const Case cases[] = { { 3, 2 }, { 0x7FFFFFFF, 0 } };
+        const Case cases[] = { { 3, false }, { 0x7FFFFFFF, true } };
         for (const Case& testCase : cases)
         {
-            if (testCase.expectedSize == 0)
+            if (testCase.refused)
                 ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
             StoredObject object("Holder");
             const TypeTreeIterator map = object.Add(object.root, "map", "m_Map", -1, kAnyChildUsesAlignBytesFlag);
@@ -564,8 +516,13 @@ UNIT_TEST_SUITE(SafeBinaryReadBehaviour)
             core::hash_map<core::string, int> values;
             values[core::string("old")] = 9;
             object.Read([&](SafeBinaryRead& reader) { reader.Transfer(values, "m_Map"); });
-            CHECK_EQUAL(testCase.expectedSize, values.size());
-            if (testCase.expectedSize == 2)
+            // A refused count leaves the map as it was.
+            CHECK_EQUAL(testCase.refused ? 1u : 2u, values.size());
+            if (testCase.refused)
+            {
+                CHECK_EQUAL(9, values[core::string("old")]);
+            }
+            else
             {
                 CHECK_EQUAL(1, values[core::string("a")]);
                 CHECK_EQUAL(2, values[core::string("b")]);

@@ -116,55 +116,7 @@ namespace
         TRANSFER(values);
     }
 
-    // Forwards to the C heap and counts what it is asked for.
-    class CountingAllocator : public BaseAllocator
-    {
-    public:
-        CountingAllocator() : BaseAllocator("Counting test allocator", true) {}
-        ~CountingAllocator() override
-        {
-            for (auto& entry : m_Sizes)
-                free(entry.first);
-        }
-
-        void* Allocate(size_t size, size_t alignment) override
-        {
-            ++m_Allocations;
-            const size_t align = alignment < 16 ? 16 : alignment;
-            void* pointer = aligned_alloc(align, (size + align - 1) / align * align + align);
-            m_Sizes[pointer] = size;
-            return pointer;
-        }
-        void* Reallocate(void* pointer, size_t size, size_t alignment) override
-        {
-            void* grown = Allocate(size, alignment);
-            if (pointer != nullptr)
-            {
-                const size_t old = m_Sizes[pointer];
-                memcpy(grown, pointer, old < size ? old : size);
-                Deallocate(pointer);
-            }
-            return grown;
-        }
-        void Deallocate(void* pointer) override
-        {
-            if (m_Sizes.erase(pointer) != 0)
-                free(pointer);
-        }
-        bool Contains(const void* pointer) const override { return m_Sizes.count(const_cast<void*>(pointer)) != 0; }
-        size_t GetPtrSize(const void* pointer) const override { return GetRequestedPtrSize(pointer); }
-        ProfilerAllocationHeader* GetProfilerHeader(const void*) const override { return nullptr; }
-        size_t GetRequestedPtrSize(const void* pointer) const override
-        {
-            auto found = m_Sizes.find(const_cast<void*>(pointer));
-            return found != m_Sizes.end() ? found->second : 0;
-        }
-
-        int m_Allocations = 0;
-
-    private:
-        std::map<void*, size_t> m_Sizes;
-    };
+    using AllocatorTestSupport::CountingAllocator;
 
     // A 64-byte object whose first word is a stored count: room for the
     // count and 60 bytes.
