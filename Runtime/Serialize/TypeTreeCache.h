@@ -1,10 +1,12 @@
 #pragma once
-// TypeTreeCache: one generated type tree per key (the transfer flags and the
-// object's native type), shared with every caller that asks for it. Lookups
+// TypeTreeCache: one generated type tree per key (the transfer flags, the
+// object's native type and, for an object that hosts a managed instance, the
+// instance's class), shared with every caller that asks for it. Lookups
 // take no lock; insertions serialise on the cache's mutex. It lives for the
 // whole run: its tables are made at run-time start-up and emptied at
 // clean-up. A cached tree is never changed; trees handed out share its data.
 
+#include "Runtime/Scripting/ScriptingTypes.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -30,8 +32,14 @@ namespace TypeTreeCache
 
     // The tree of the object's serialized layout under the flags: shared
     // from the cache, or generated, cached and shared. False, with an empty
-    // tree in out, for a null object.
+    // tree in out, for a null object. An object whose managed reference says
+    // its tree may not be cached gets a fresh tree and false.
     bool GetTypeTree(const Object* object, TransferInstructionFlags flags, TypeTree& out);
+
+    // Keeps a tree generated elsewhere for a managed class: a reference to
+    // its data when shareable, else to a shareable copy. False for a null
+    // class and when the class and flags already have a tree (which stays).
+    bool RegisterTypeTree(ScriptingClassPtr klass, TransferInstructionFlags flags, TypeTree& tree);
 
     // The 64-bit key of the object's tree under the flags.
     uint64_t GenerateKeyFromObject(TransferInstructionFlags flags, const Object& object);
@@ -42,6 +50,9 @@ namespace TypeTreeCache
 
     // The key of a managed class from its assembly, namespace and name.
     uint64_t GetScriptingClassHashKey(const char* assemblyName, const char* classNamespace, const char* className);
+    // The same from the class, hashed once per class and remembered; 0 for
+    // a null class.
+    uint64_t GetScriptingClassHashKey(ScriptingClassPtr klass);
 
     // Releases the cache's reference of every entry and empties both
     // tables; trees still held elsewhere stay valid. Not while another thread
@@ -52,6 +63,7 @@ namespace TypeTreeCache
     void OnRuntimeInitialized();
     void OnRuntimeUninitialized();
 
-    // Entries in the tree table.
+    // Entries in the tree table and in the class-key memo.
     size_t GetCachedTreeCount();
+    size_t GetCachedClassKeyCount();
 }

@@ -1,12 +1,21 @@
 // The type-tree cache over objects of test types of its own: sharing,
 // entries per flags, null objects, Reset with trees still held, reserved
-// keys, and eight threads asking for 200 types while the table grows.
+// keys, eight threads asking for 200 types while the table grows, objects
+// hosting a managed reference, class keys of real managed classes and trees
+// registered for classes.
 
 #include "Runtime/Serialize/TypeTreeCache.h"
 
+#include "External/CityHash/CityHash.h"
+#include "Runtime/BaseClasses/Attribute.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/RTTI.h"
 #include "Runtime/Misc/EndOfFrameCallbacks.h"
+#include "Runtime/Mono/MonoRuntimeFixture.h"
+#include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
+#include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
+#include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Testing/Testing.h"
 
@@ -15,8 +24,84 @@
 #include <thread>
 #include <vector>
 
+// A registered class whose objects host a managed reference of the test's
+// choosing (or none).
+namespace TypeTreeCacheTestTypes
+{
+    class TestManagedRef : public SerializableManagedRef
+    {
+    public:
+        explicit TestManagedRef(bool hasInstance, ScriptingClassPtr klass = nullptr) : m_HasInstance(hasInstance) { m_Class = klass; }
+
+        bool IsNull(Object*) const override { return !m_HasInstance; }
+        bool IsNotNull(Object*) const override { return m_HasInstance; }
+        ScriptingObjectPtr GetInstance(Object*) const override { return ScriptingObjectPtr(); }
+
+    private:
+        bool m_HasInstance;
+    };
+
+    class ManagedHostTestObject : public Object, public IManagedObjectHost
+    {
+        DECLARE_OBJECT_CLASS(ManagedHostTestObject, Object)
+    public:
+        ManagedHostTestObject(MemLabelId label, ObjectCreationMode mode) : Object(label, mode), m_Reference(nullptr), m_Value(0) {}
+
+        SerializableManagedRef* GetManagedReference() override { return m_Reference; }
+        void BackupAndDeflateManagedReferences(bool) override {}
+
+        void VirtualRedirectTransfer(GenerateTypeTreeTransfer& transfer) override
+        {
+            transfer.BeginTransfer("Base", "ManagedHostTestObject", reinterpret_cast<char*>(this), kNoTransferFlags);
+            transfer.Transfer(m_Value, "m_Value");
+            transfer.EndTransfer();
+        }
+
+        static IManagedObjectHost* CastAsIManagedObjectHost(const Object* object)
+        {
+            return object == nullptr ? nullptr : const_cast<ManagedHostTestObject*>(static_cast<const ManagedHostTestObject*>(object));
+        }
+
+        SerializableManagedRef* m_Reference;
+
+    private:
+        int m_Value;
+    };
+}
+
+OZMAR_CLASS_TRAITS(TypeTreeCacheTestTypes::ManagedHostTestObject, "TypeTreeCacheTestTypes", "ManagedHostTestObject", 990391, kTypeFlagNone)
+
+template<>
+const ConstVariantRef* RegisterAttributes<TypeTreeCacheTestTypes::ManagedHostTestObject>(size_t& count)
+{
+    static const ManagedObjectHostAttribute attribute(&TypeTreeCacheTestTypes::ManagedHostTestObject::CastAsIManagedObjectHost);
+    static const ConstVariantRef attributes[] = { ConstVariantRef(attribute) };
+    count = 1;
+    return attributes;
+}
+
 namespace
 {
+    using namespace TypeTreeCacheTestTypes;
+
+    void RegisterTypeTreeCacheTestTypes()
+    {
+        RegisterOzmarClass<ManagedHostTestObject>("Core");
+    }
+
+    StaticClassRegistration gTypeTreeCacheTestTypes(&RegisterTypeTreeCacheTestTypes);
+
+    ScriptingClassPtr CorlibClass(const char* name)
+    {
+        CHECK_NOT_NULL(MonoLayerRuntime().domain);
+        return scripting_class_from_name(scripting_get_corlib(), "System", name);
+    }
+
+    uint64_t HashOf(const void* data, size_t size, uint64_t seed)
+    {
+        return CityHash64WithSeed(static_cast<const char*>(data), size, seed);
+    }
+
     const int kTestClassCount = 200;
     const int kMaxFields = 8;
 
@@ -159,6 +244,125 @@ UNIT_TEST_SUITE(TypeTreeCacheOperations)
             CHECK(again.GetData() != held[i].GetData());
         }
         TypeTreeCache::Reset();
+        RunTwoFrames();
+    }
+
+    TEST(HostLookups_AnswerNullForOtherTypes_AndForAHostWithoutReference)
+    {
+        TestClasses classes;
+        CHECK_NULL(IManagedObjectHost::GetManagedReference(nullptr));
+        CHECK_NULL(IManagedObjectHost::GetManagedReference(classes.objects[0]));
+        CHECK(!TypeHostsManagedObject(*TypeOf<Object>()));
+        CHECK(TypeHostsManagedObject(*TypeOf<ManagedHostTestObject>()));
+
+        ManagedHostTestObject host(kMemBaseObject, kObjectCreationDefault);
+        CHECK_NULL(IManagedObjectHost::GetManagedReference(&host));
+        TestManagedRef reference(true);
+        host.m_Reference = &reference;
+        CHECK(IManagedObjectHost::GetManagedReference(&host) == &reference);
+    }
+
+    TEST(HostedReference_WithoutInstance_IsNotCachable_EveryCallGeneratesAfresh)
+    {
+        TypeTreeCache::Reset();
+        ManagedHostTestObject host(kMemBaseObject, kObjectCreationDefault);
+        TestManagedRef reference(false);
+        host.m_Reference = &reference;
+
+        TypeTree first(kMemTypeTree, false);
+        TypeTree second(kMemTypeTree, false);
+        CHECK(!TypeTreeCache::GetTypeTree(&host, kNoTransferInstructionFlags, first));
+        CHECK(!TypeTreeCache::GetTypeTree(&host, kNoTransferInstructionFlags, second));
+        CHECK(first.GetData() != second.GetData());
+        CHECK_EQUAL(1, first.GetData()->GetRefCount());
+        CHECK_EQUAL(DirectlyGeneratedText(host, kNoTransferInstructionFlags).c_str(), TreeText(first).c_str());
+        CHECK_EQUAL(0u, TypeTreeCache::GetCachedTreeCount());
+
+        // Without a reference the native part is generated and cached.
+        host.m_Reference = nullptr;
+        CHECK(TypeTreeCache::GetTypeTree(&host, kNoTransferInstructionFlags, first));
+        CHECK_EQUAL(1u, TypeTreeCache::GetCachedTreeCount());
+        TypeTreeCache::Reset();
+        RunTwoFrames();
+    }
+
+    TEST(HostedReference_WithInstance_KeysTheTreeByItsClass)
+    {
+        TypeTreeCache::Reset();
+        ScriptingClassPtr stringClass = CorlibClass("String");
+        ScriptingClassPtr intClass = CorlibClass("Int32");
+        CHECK_NOT_NULL(stringClass);
+        CHECK_NOT_NULL(intClass);
+        ManagedHostTestObject host(kMemBaseObject, kObjectCreationDefault);
+        const uint32_t flags = kReadWriteFromSerializedFile;
+        const int32_t persistentTypeID = 990391;
+        const uint64_t nativeKey = HashOf(&persistentTypeID, 4, CityHash64(reinterpret_cast<const char*>(&flags), 4));
+        CHECK_EQUAL(nativeKey, TypeTreeCache::GenerateKeyFromObject(kReadWriteFromSerializedFile, host));
+
+        TestManagedRef withString(true, stringClass);
+        host.m_Reference = &withString;
+        const uint64_t stringKey = TypeTreeCache::GetScriptingClassHashKey(stringClass);
+        CHECK_EQUAL(HashOf(&stringKey, 8, nativeKey), TypeTreeCache::GenerateKeyFromObject(kReadWriteFromSerializedFile, host));
+
+        TypeTree stringTree(kMemTypeTree, false);
+        CHECK(TypeTreeCache::GetTypeTree(&host, kReadWriteFromSerializedFile, stringTree));
+        TestManagedRef withInt(true, intClass);
+        host.m_Reference = &withInt;
+        TypeTree intTree(kMemTypeTree, false);
+        CHECK(TypeTreeCache::GetTypeTree(&host, kReadWriteFromSerializedFile, intTree));
+        CHECK(intTree.GetData() != stringTree.GetData());
+        CHECK_EQUAL(2u, TypeTreeCache::GetCachedTreeCount());
+        host.m_Reference = &withString;
+        TypeTree again(kMemTypeTree, false);
+        CHECK(TypeTreeCache::GetTypeTree(&host, kReadWriteFromSerializedFile, again));
+        CHECK(again.GetData() == stringTree.GetData());
+        TypeTreeCache::Reset();
+        RunTwoFrames();
+    }
+
+    TEST(ClassKey_OfAClass_ChainsItsAssemblyNamespaceAndName_HashedOncePerClass)
+    {
+        TypeTreeCache::Reset();
+        ScriptingClassPtr stringClass = CorlibClass("String");
+        CHECK_NOT_NULL(stringClass);
+        CHECK_EQUAL(0u, TypeTreeCache::GetScriptingClassHashKey(static_cast<ScriptingClassPtr>(nullptr)));
+        CHECK_EQUAL(0u, TypeTreeCache::GetCachedClassKeyCount());
+        const uint64_t expected = TypeTreeCache::GetScriptingClassHashKey(scripting_class_get_assemblyname(stringClass), "System", "String");
+        CHECK_EQUAL(expected, TypeTreeCache::GetScriptingClassHashKey(stringClass));
+        CHECK_EQUAL(1u, TypeTreeCache::GetCachedClassKeyCount());
+        CHECK_EQUAL(expected, TypeTreeCache::GetScriptingClassHashKey(stringClass));
+        CHECK_EQUAL(1u, TypeTreeCache::GetCachedClassKeyCount());
+        TypeTreeCache::Reset();
+        CHECK_EQUAL(0u, TypeTreeCache::GetCachedClassKeyCount());
+        RunTwoFrames();
+    }
+
+    TEST(RegisterTypeTree_KeepsTheFirstTreeOfAClassAndFlags_AndRefusesANullClass)
+    {
+        TypeTreeCache::Reset();
+        ScriptingClassPtr stringClass = CorlibClass("String");
+        CHECK_NOT_NULL(stringClass);
+        TestClasses classes;
+        TypeTree shared(kMemTypeTree, false);
+        CHECK(TypeTreeCache::GetTypeTree(classes.objects[2], kNoTransferInstructionFlags, shared));
+        TypeTree privateTree(kMemTypeTree, false);
+        {
+            GenerateTypeTreeTransfer generate(privateTree, kNoTransferInstructionFlags, classes.objects[5], classes.objects[5]->GetType()->GetSize());
+            classes.objects[5]->VirtualRedirectTransfer(generate);
+        }
+        const size_t before = TypeTreeCache::GetCachedTreeCount();
+
+        CHECK(!TypeTreeCache::RegisterTypeTree(nullptr, kNoTransferInstructionFlags, shared));
+        CHECK(TypeTreeCache::RegisterTypeTree(stringClass, kNoTransferInstructionFlags, shared));
+        // The registered shareable tree gained the cache's reference.
+        CHECK_EQUAL(3, shared.GetData()->GetRefCount());
+        CHECK(!TypeTreeCache::RegisterTypeTree(stringClass, kNoTransferInstructionFlags, privateTree));
+        // Other flags: a copy of the private data is kept; the tree stays private.
+        CHECK(TypeTreeCache::RegisterTypeTree(stringClass, kReadWriteFromSerializedFile, privateTree));
+        CHECK(privateTree.UsesPrivateData());
+        CHECK_EQUAL(before + 2, TypeTreeCache::GetCachedTreeCount());
+        TypeTreeCache::Reset();
+        CHECK_EQUAL(1, shared.GetData()->GetRefCount());
         RunTwoFrames();
     }
 

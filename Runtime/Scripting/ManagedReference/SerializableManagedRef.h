@@ -1,0 +1,30 @@
+#pragma once
+// SerializableManagedRef: the link between an engine object that hosts a
+// managed instance and that instance. What the serialization core asks of
+// it: whether the host has its instance, the instance, the instance's class
+// and whether a type tree generated for the host may be cached. The script
+// handling itself comes with the script components, which derive from it.
+
+#include "Runtime/Scripting/ScriptingReferenceWrapper.h"
+#include "Runtime/Scripting/ScriptingTypes.h"
+
+class Object;
+
+class SerializableManagedRef
+{
+public:
+    virtual bool IsNull(Object* host) const = 0;
+    virtual bool IsNotNull(Object* host) const = 0;
+    virtual ScriptingObjectPtr GetInstance(Object* host) const = 0;
+
+    // The class of the script the host runs; null while it runs none.
+    ScriptingClassPtr GetClass() const { return m_Class; }
+    // A tree generated without the instance would miss its fields.
+    bool GeneratedTypeTreeIsCachable(Object* host) const { return IsNotNull(host); }
+
+protected:
+    SerializableManagedRef() : m_Class(nullptr) {}
+    ~SerializableManagedRef() {}
+
+    ScriptingClassPtr m_Class;
+};
