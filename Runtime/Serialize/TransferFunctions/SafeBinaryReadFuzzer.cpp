@@ -4,6 +4,7 @@
 // block of exactly their size. Whatever the tree and bytes say, no container
 // may hold more elements than the object has bytes.
 
+#include "Runtime/BaseClasses/BaseObjectManager.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
@@ -89,6 +90,10 @@ namespace
         if (registered)
             return;
         registered = true;
+        // Stored type identifiers are looked up in the type registry. Named
+        // here so the registry's start-up is linked into the target; it
+        // does nothing when the engine start already made it.
+        BaseObjectManager::StaticInitialize();
         InitializeStdConverters();
         RegisterAllowNameConversion("FuzzedObject", "m_OldInt", "m_Int");
     }
