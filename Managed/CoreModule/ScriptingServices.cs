@@ -36,6 +36,16 @@ namespace OzmarEngine
         {
             return new StackTrace(1, true).ToString();
         }
+
+        // Message and stack trace of an exception the engine logs.
+        static void ExtractStringFromExceptionInternal(object exceptionObject, out string message, out string stackTrace)
+        {
+            Exception exception = exceptionObject as Exception;
+            if (exception == null)
+                throw new ArgumentException("The object is not an exception", "exceptionObject");
+            message = exception.GetType().Name + (string.IsNullOrEmpty(exception.Message) ? "" : ": " + exception.Message);
+            stackTrace = exception.StackTrace ?? "";
+        }
     }
 
     // How the engine's coroutine scheduler reaches managed code.

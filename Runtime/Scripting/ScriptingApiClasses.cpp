@@ -3,6 +3,7 @@
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 
 #include <string.h>
 
@@ -75,6 +76,15 @@ void scripting_class_get_nested_types(ScriptingClassPtr klass, dynamic_array<Scr
 ScriptingClassPtr scripting_class_from_name(ScriptingImagePtr image, const char* nameSpace, const char* name)
 {
     return mono_class_from_name(image, nameSpace, name);
+}
+
+ScriptingClassPtr scripting_class_from_fullname(const char* assembly, const char* nameSpace, const char* name)
+{
+    const ScriptingManager* const manager = GetScriptingManagerPtr();
+    if (manager == nullptr || name == nullptr)
+        return nullptr;
+    return manager->GetMonoClassWithAssemblyName(core::string(name, kMemTempAlloc), core::string(nameSpace != nullptr ? nameSpace : "", kMemTempAlloc),
+        core::string(assembly != nullptr ? assembly : "", kMemTempAlloc));
 }
 
 ScriptingClassPtr scripting_class_from_systemtypeinstance(ScriptingSystemTypeObjectPtr typeObject)

@@ -46,6 +46,9 @@ ScriptingFieldPtr scripting_class_get_field_from_name(ScriptingClassPtr klass, c
 void scripting_class_get_fields(ScriptingClassPtr klass, dynamic_array<ScriptingFieldPtr>& fields);
 void scripting_class_get_nested_types(ScriptingClassPtr klass, dynamic_array<ScriptingClassPtr>& nestedTypes);
 ScriptingClassPtr scripting_class_from_name(ScriptingImagePtr image, const char* nameSpace, const char* name);
+// By assembly file name, namespace and name, through the scripting manager's
+// class lookup; null when nothing is found or there is no scripting manager.
+ScriptingClassPtr scripting_class_from_fullname(const char* assembly, const char* nameSpace, const char* name);
 // Null for a null object; else the class of the type the System.Type object holds.
 ScriptingClassPtr scripting_class_from_systemtypeinstance(ScriptingSystemTypeObjectPtr typeObject);
 int scripting_type_object_get_blittable_struct_sizeof(ScriptingSystemTypeObjectPtr typeObject);

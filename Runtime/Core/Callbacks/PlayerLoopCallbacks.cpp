@@ -1,5 +1,7 @@
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 
+#include "Generated/CoreScriptingClasses.h"
+
 PlayerLoopCallbacks gPlayerLoopCallbacks;
 
 // The first and last slot of every phase; owners and the managed side both
@@ -12,3 +14,11 @@ static_assert(kPlayerLoopUpdateScriptRunBehaviourUpdate == 57 && kPlayerLoopUpda
 static_assert(kPlayerLoopPreLateUpdateAIUpdatePostScript == 61 && kPlayerLoopPreLateUpdateScriptRunBehaviourLateUpdate == 69, "");
 static_assert(kPlayerLoopPostLateUpdatePlayerSendFrameStarted == 70 && kPlayerLoopPostLateUpdateProfilerEndFrame == 109, "");
 static_assert(kPlayerLoopSystemCount == 110, "");
+
+void PlayerLoopCallbacks::InitializeScriptingClasses()
+{
+    const CoreScriptingClasses& core = GetCoreScriptingClasses();
+#define PLAYER_LOOP_SYSTEM(phase, system) managedTypes[kPlayerLoop##phase##system] = core.phase##_##system;
+#include "Runtime/Core/Callbacks/PlayerLoopSystemList.h"
+#undef PLAYER_LOOP_SYSTEM
+}

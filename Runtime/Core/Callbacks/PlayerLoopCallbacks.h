@@ -8,6 +8,7 @@
 // Slots are written and read on the main thread only.
 
 #include "Runtime/Core/Callbacks/CallbacksProfiler.h"
+#include "Runtime/Scripting/ScriptingTypes.h"
 
 enum PlayerLoopPhase
 {
@@ -57,6 +58,9 @@ struct PlayerLoopCallbacks
     typedef void (*UpdateFunction)();
     typedef void (*DisplayEventFunction)(int displayIndex);
 
+    // The managed type of system n (its type nested in its phase type);
+    // null until the scripting runtime's classes are looked up.
+    ScriptingClassPtr managedTypes[kPlayerLoopSystemCount] = {};
     // Slot n runs system n of kPlayerLoopSystems; null when empty.
     UpdateFunction systems[kPlayerLoopSystemCount] = {};
 
@@ -76,6 +80,11 @@ struct PlayerLoopCallbacks
     UpdateFunction FrameEventsOnBeforeRenderCallback = nullptr;
     UpdateFunction FrameEventsUnused122 = nullptr; // called by the frame-started step
     UpdateFunction CleanUpTextRenderingGarbageCollect = nullptr;
+
+    // Takes the 110 managed types from the core class table; called when
+    // the player builds its default loop, after the scripting runtime has
+    // loaded the engine's assemblies.
+    void InitializeScriptingClasses();
 };
 
 // Constant-initialised: every slot is empty before any static constructor runs.

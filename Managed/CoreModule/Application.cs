@@ -1,0 +1,44 @@
+using System;
+
+namespace OzmarEngine
+{
+    // What scripts learn of the application's life: focus changes and the
+    // request to quit, which every handler must agree to.
+    public sealed class Application
+    {
+        public static event Action<bool> focusChanged;
+        public static event Func<bool> wantsToQuit;
+        public static event Action quitting;
+
+        Application()
+        {
+        }
+
+        static bool Internal_ApplicationWantsToQuit()
+        {
+            Func<bool> handlers = wantsToQuit;
+            if (handlers == null)
+                return true;
+            foreach (Func<bool> handler in handlers.GetInvocationList())
+            {
+                if (!handler())
+                    return false;
+            }
+            return true;
+        }
+
+        static void Internal_ApplicationQuit()
+        {
+            Action handlers = quitting;
+            if (handlers != null)
+                handlers();
+        }
+
+        static void InvokeFocusChanged(bool focus)
+        {
+            Action<bool> handlers = focusChanged;
+            if (handlers != null)
+                handlers(focus);
+        }
+    }
+}
