@@ -5,6 +5,7 @@
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Containers/hash_map.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
@@ -316,6 +317,24 @@ UNIT_TEST_SUITE(JSONWrite)
                     "\"rect\":{\"serializedVersion\":\"2\",\"x\":1.0,\"y\":2.0,\"width\":3.0,\"height\":4.0},"
                     "\"intRect\":{\"x\":1,\"y\":2,\"width\":3,\"height\":4},"
                     "\"box\":{\"m_Center\":{\"x\":0.0,\"y\":1.0,\"z\":2.0},\"m_Extent\":{\"x\":0.5,\"y\":0.5,\"z\":0.5}}}",
+            Print(writer, false));
+    }
+
+    TEST(AnimationCurve_WritesItsVersionsBeforeItsMembers)
+    {
+        JSONWrite writer;
+        AnimationCurve curve;
+        Keyframe key(1.0f, 2.0f);
+        key.inWeight = 0.5f;
+        key.outWeight = 0.25f;
+        curve.AddKey(key);
+        curve.m_PreInfinity = 2;
+        curve.m_PostInfinity = 8;
+        curve.m_RotationOrder = 4;
+        writer.Transfer(curve, "curve");
+        CHECK_EQUAL("{\"curve\":{\"serializedVersion\":\"2\",\"m_Curve\":[{\"serializedVersion\":\"3\",\"time\":1.0,\"value\":2.0,"
+                    "\"inSlope\":0.0,\"outSlope\":0.0,\"weightedMode\":0,\"inWeight\":0.5,\"outWeight\":0.25}],"
+                    "\"m_PreInfinity\":2,\"m_PostInfinity\":8,\"m_RotationOrder\":4}}",
             Print(writer, false));
     }
 
