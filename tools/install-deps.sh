@@ -29,6 +29,9 @@ PACKAGES=(
     libdouble-conversion-dev libutfcpp-dev
     # Queue baselines of the thread benchmarks: moodycamel's ConcurrentQueue, TBB's concurrent_queue
     libconcurrentqueue-dev libtbb-dev
+    # JSON serialization: RapidJSON's document tree and writer (header only);
+    # nlohmann-json is the JSON writer benchmark's peer
+    rapidjson-dev nlohmann-json3-dev
     # Player preferences file (XML)
     libtinyxml-dev
     # Managed runtime: Debian's Boehm build of the runtime, which the binding

@@ -15,6 +15,8 @@
 #include "Runtime/Utilities/vector_set.h"
 #include "Runtime/Utilities/vector_utility.h"
 
+#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -165,6 +167,42 @@ class SerializeTraits<core::hash_map<K, V, H, E>> : public SerializeTraitsForCon
 public:
     typedef core::hash_map<K, V, H, E> value_type;
     // Read into a pair of mutable parts, then inserted.
+    typedef std::pair<K, V> element_type;
+
+    static const char* GetTypeString(const void* = nullptr) { return "map"; }
+    static bool MightContainPPtr() { return SerializeTraits<K>::MightContainPPtr() || SerializeTraits<V>::MightContainPPtr(); }
+
+    template<class TransferFunction>
+    static void Transfer(value_type& data, TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleMap(data, kNoTransferFlags);
+    }
+};
+
+// Standard sets are sequences of their elements in order; standard maps go
+// through the map transfer like the engine's hash maps.
+template<class T, class C, class A>
+class SerializeTraits<std::set<T, C, A>> : public SerializeTraitsForContainer<std::set<T, C, A>>
+{
+public:
+    typedef std::set<T, C, A> value_type;
+    typedef T element_type;
+
+    static const char* GetTypeString(const void* = nullptr) { return "set"; }
+    static bool MightContainPPtr() { return SerializeTraits<T>::MightContainPPtr(); }
+
+    template<class TransferFunction>
+    static void Transfer(value_type& data, TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(data, kNoTransferFlags);
+    }
+};
+
+template<class K, class V, class C, class A>
+class SerializeTraits<std::map<K, V, C, A>> : public SerializeTraitsForContainer<std::map<K, V, C, A>>
+{
+public:
+    typedef std::map<K, V, C, A> value_type;
     typedef std::pair<K, V> element_type;
 
     static const char* GetTypeString(const void* = nullptr) { return "map"; }

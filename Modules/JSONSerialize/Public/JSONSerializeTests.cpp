@@ -1,0 +1,364 @@
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Core/Containers/String.h"
+#include "Runtime/Core/Format/PrintfFormat.h"
+#include "Runtime/Testing/Testing.h"
+#include "Runtime/Utilities/DateTime.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+#include <limits>
+#include <map>
+#include <set>
+#include <stdint.h>
+#include <stdio.h>
+
+// A map key of its own: ordered by number, then suffix; its text is both.
+struct CustomKeyType
+{
+    int a;
+    core::string b;
+
+    bool operator<(const CustomKeyType& other) const { return a != other.a ? a < other.a : b < other.b; }
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(a, "a");
+        transfer.Transfer(b, "b");
+    }
+};
+
+core::string JSONMapKeyText(const CustomKeyType& key)
+{
+    return Format("%i%s", key.a, key.b.c_str());
+}
+
+namespace JSONSerializeTestsDetail
+{
+    // Writes one member by hand: a node of its own under the enclosing
+    // level's meta flags, filled by writeValue, then appended under name.
+    template<class WriteValue>
+    void WriteMemberByHand(JSONWrite& writer, const char* name, WriteValue writeValue)
+    {
+        JSONValue* parent = writer.GetCurrentNode();
+        writer.PushMetaFlag(kNoTransferFlags);
+        JSONValue node(Ozmar::rapidjson::kObjectType);
+        writer.SetCurrentNode(&node);
+        writeValue(writer);
+        writer.SetCurrentNode(parent);
+        if (parent != nullptr)
+            writer.AppendToNode(*parent, name, node);
+        writer.PopMetaFlag();
+    }
+}
+
+using namespace JSONSerializeTestsDetail;
+
+UNIT_TEST_SUITE(JSONSerialize)
+{
+    const core::string basicFieldsJson = core::string::create_from_external("{\"intField\":5,\"stringField\":\"Hello\"}");
+    const core::string integerTypesJson = core::string::create_from_external(
+        "{\"u8\":10,\"u16\":42000,\"u32\":70000,\"u64\":10000000000000000,\"s8\":-10,\"s16\":-32000,\"s32\":-70000,\"s64\":-1000000000000000}");
+    const core::string realTypesJson = core::string::create_from_external("{\"floatVal\":1.25,\"doubleVal\":1.23456789}");
+    const core::string boolTypesJson = core::string::create_from_external("{\"boolOne\":true,\"boolTwo\":true}");
+    const core::string nanAndInfValuesJson = core::string::create_from_external(
+        "{\"doubleNaNValue\":NaN,\"doublePositiveInfinityValue\":Infinity,\"doubleMinusInfinityValue\":-Infinity,"
+        "\"floatNaNValue\":NaN,\"floatPositiveInfinityValue\":Infinity,\"floatMinusInfinityValue\":-Infinity}");
+    const core::string nullValuedField = core::string::create_from_external("{\"nullField\":null}");
+    const core::string complexTypeJson = core::string::create_from_external("{\"inner\":{\"x\":1,\"y\":2},\"z\":3}");
+    const core::string arrayJson = core::string::create_from_external("{\"a\":1,\"b\":[1,2,3,4,5]}");
+    const core::string boolArrayJson = core::string::create_from_external("{\"bools\":[true,false,true,false]}");
+    const core::string manualArrayJson = core::string::create_from_external("{\"array\":[1,2,3],\"mem2\":4}");
+    const core::string setJson = core::string::create_from_external("{\"set\":[1,2,3]}");
+    const core::string mapWithSimpleKeyJson = core::string::create_from_external(
+        "{\"map\":[{\"first\":1,\"second\":\"one\"},{\"first\":2,\"second\":\"two\"}]}");
+    const core::string mapWithComplexKeyJson = core::string::create_from_external("{\"map\":[{\"first\":{\"instanceID\":0},\"second\":\"one\"}]}");
+    const core::string mapAsObjectWithStringKey = core::string::create_from_external("{\"aaa\":1,\"bbb\":2,\"ccc\":3}");
+    const core::string mapAsObjectWithIntKey = core::string::create_from_external("{\"1\":\"aaa\",\"2\":\"bbb\",\"3\":\"ccc\"}");
+    const core::string mapAsObjectWithCustomKey = core::string::create_from_external("{\"1st\":\"aaa\",\"2nd\":\"bbb\",\"3rd\":\"ccc\"}");
+    const core::string dateTimeJson = core::string::create_from_external("{\"dt\":\"2016-03-07T17:05:28Z\"}");
+    const core::string serializedVersionJson_String = core::string::create_from_external("{\"serializedVersion\":\"2\"}");
+    const core::string serializedVersionJson_Double = core::string::create_from_external("{\"serializedVersion\":2.0}");
+    const core::string serializedVersionJson_Int = core::string::create_from_external("{\"serializedVersion\":2}");
+    const core::string writtenConstantString = core::string::create_from_external("{\"key\":\"value\"}");
+
+    const DateTime dateTimeObj(2016, 3, 7, 17, 5, 28, 0);
+
+    struct ComplexInnerType
+    {
+        int x;
+        int y;
+    };
+
+    struct ComplexOuterType
+    {
+        ComplexInnerType inner;
+        int z;
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer);
+    };
+
+    template<>
+    void ComplexOuterType::Transfer(JSONWrite& transfer)
+    {
+        WriteMemberByHand(transfer, "inner", [this](JSONWrite& writer) {
+            writer.Transfer(inner.x, "x");
+            writer.Transfer(inner.y, "y");
+        });
+        transfer.Transfer(z, "z");
+    }
+
+    core::string Output(const JSONWrite& writer)
+    {
+        core::string text(kMemString);
+        writer.OutputToString(text, false);
+        return text;
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_BasicFields_CanWrite)
+    {
+        int intField = 5;
+        core::string stringField("Hello");
+        Transfer(intField, "intField");
+        Transfer(stringField, "stringField");
+        CHECK_EQUAL(basicFieldsJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_IntegerTypes_CanWrite)
+    {
+        uint8_t u8 = 10;
+        uint16_t u16 = 42000;
+        uint32_t u32 = 70000;
+        uint64_t u64 = 10000000000000000ULL;
+        int8_t s8 = -10;
+        int16_t s16 = -32000;
+        int s32 = -70000;
+        int64_t s64 = -1000000000000000LL;
+        Transfer(u8, "u8");
+        Transfer(u16, "u16");
+        Transfer(u32, "u32");
+        Transfer(u64, "u64");
+        Transfer(s8, "s8");
+        Transfer(s16, "s16");
+        Transfer(s32, "s32");
+        Transfer(s64, "s64");
+        CHECK_EQUAL(integerTypesJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_RealTypes_CanWrite)
+    {
+        float floatVal = 1.25f;
+        double doubleVal = 1.23456789;
+        Transfer(floatVal, "floatVal");
+        Transfer(doubleVal, "doubleVal");
+        CHECK_EQUAL(realTypesJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_BoolTypes_CanWrite)
+    {
+        bool boolOne = true;
+        uint8_t boolTwo = 1;
+        Transfer(boolOne, "boolOne");
+        Transfer(boolTwo, "boolTwo", static_cast<TransferMetaFlags>(256));
+        CHECK_EQUAL(boolTypesJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_ComplexType_CanWrite)
+    {
+        ComplexOuterType outer = { { 1, 2 }, 3 };
+        outer.Transfer(static_cast<JSONWrite&>(*this));
+        CHECK_EQUAL(complexTypeJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_Array_CanWrite)
+    {
+        int a = 1;
+        dynamic_array<int> b;
+        for (int i = 1; i <= 5; ++i)
+            b.push_back(i);
+        Transfer(a, "a");
+        Transfer(b, "b");
+        CHECK_EQUAL(arrayJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_BoolArray_DoesWriteBooleanLiterals)
+    {
+        dynamic_array<bool> bools;
+        bools.push_back(true);
+        bools.push_back(false);
+        bools.push_back(true);
+        bools.push_back(false);
+        Transfer(bools, "bools");
+        CHECK_EQUAL(boolArrayJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_MapWithSimpleKey_CanWrite)
+    {
+        std::map<int, core::string> map;
+        map[1] = "one";
+        map[2] = "two";
+        Transfer(map, "map");
+        CHECK_EQUAL(mapWithSimpleKeyJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_MapWithComplexKey_CanWrite)
+    {
+        std::map<PPtr<Object>, core::string> map;
+        map[PPtr<Object>()] = "one";
+        Transfer(map, "map");
+        CHECK_EQUAL(mapWithComplexKeyJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_MapAsObject_WithStringKey_CanWrite)
+    {
+        std::map<core::string, int> map;
+        map["aaa"] = 1;
+        map["bbb"] = 2;
+        map["ccc"] = 3;
+        TransferSTLStyleMapAsObject(map, kNoTransferFlags);
+        CHECK_EQUAL(mapAsObjectWithStringKey, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_MapAsObject_WithIntKey_CanWrite)
+    {
+        std::map<int, core::string> map;
+        map[1] = "aaa";
+        map[2] = "bbb";
+        map[3] = "ccc";
+        TransferSTLStyleMapAsObject(map, kNoTransferFlags);
+        CHECK_EQUAL(mapAsObjectWithIntKey, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_MapAsObject_WithCustomKey_CanWrite)
+    {
+        std::map<CustomKeyType, core::string> map;
+        map[CustomKeyType{ 1, "st" }] = "aaa";
+        map[CustomKeyType{ 2, "nd" }] = "bbb";
+        map[CustomKeyType{ 3, "rd" }] = "ccc";
+        TransferSTLStyleMapAsObject(map, kNoTransferFlags);
+        CHECK_EQUAL(mapAsObjectWithCustomKey, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_Set_CanWrite)
+    {
+        std::set<int> set;
+        set.insert(1);
+        set.insert(2);
+        set.insert(3);
+        Transfer(set, "set");
+        CHECK_EQUAL(setJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_NaNAndInfFields_CanWrite)
+    {
+        double doubleNaNValue = std::numeric_limits<double>::quiet_NaN();
+        double doublePositiveInfinityValue = std::numeric_limits<double>::infinity();
+        double doubleMinusInfinityValue = -std::numeric_limits<double>::infinity();
+        float floatNaNValue = std::numeric_limits<float>::quiet_NaN();
+        float floatPositiveInfinityValue = std::numeric_limits<float>::infinity();
+        float floatMinusInfinityValue = -std::numeric_limits<float>::infinity();
+        Transfer(doubleNaNValue, "doubleNaNValue");
+        Transfer(doublePositiveInfinityValue, "doublePositiveInfinityValue");
+        Transfer(doubleMinusInfinityValue, "doubleMinusInfinityValue");
+        Transfer(floatNaNValue, "floatNaNValue");
+        Transfer(floatPositiveInfinityValue, "floatPositiveInfinityValue");
+        Transfer(floatMinusInfinityValue, "floatMinusInfinityValue");
+        CHECK_EQUAL(nanAndInfValuesJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_Char_CanWrite)
+    {
+        char ch = 'A';
+        Transfer(ch, "ch");
+        CHECK_EQUAL("{\"ch\":65}", Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_ManualArray_CanWrite)
+    {
+        BeginMetaGroup("array");
+        StartSequence(3);
+        for (int value = 1; value <= 3; ++value)
+            Transfer(value, "");
+        EndMetaGroup();
+        int mem2 = 4;
+        Transfer(mem2, "mem2");
+        CHECK_EQUAL(manualArrayJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Transfer_BoolValue_AsLiteral)
+    {
+        bool trueValue = true;
+        bool falseValue = false;
+        Transfer(trueValue, "trueValue");
+        Transfer(falseValue, "falseValue");
+        CHECK_EQUAL("{\"trueValue\":true,\"falseValue\":false}", Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Writer_UnwrappingWithName_Works)
+    {
+        ComplexOuterType outer = { { 1, 2 }, 3 };
+        Transfer(outer, "test");
+        Unwrap("test");
+        CHECK_EQUAL("{\"inner\":{\"x\":1,\"y\":2},\"z\":3}", Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, Writer_UnwrappingWithoutName_Works)
+    {
+        ComplexOuterType outer = { { 1, 2 }, 3 };
+        Transfer(outer, "test");
+        Unwrap();
+        CHECK_EQUAL("{\"inner\":{\"x\":1,\"y\":2},\"z\":3}", Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, DateTime_WritesAsISO8601)
+    {
+        DateTime dt = dateTimeObj;
+        Transfer(dt, "dt");
+        CHECK_EQUAL(dateTimeJson, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, SerializedVersion_CanWrite)
+    {
+        JSONWrite::SetVersion(2);
+        CHECK_EQUAL(serializedVersionJson_String, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, JSONWrite_CanTransfer_StringLiteralAsValue)
+    {
+        WriteMemberByHand(*this, "key", [](JSONWrite& writer) { JSONSerializeTraits<const char*>::Transfer("value", writer); });
+        CHECK_EQUAL(writtenConstantString, Output(*this));
+    }
+
+    TEST_FIXTURE(JSONWrite, JSONWrite_CanTransfer_ConstCharPointerAsValue)
+    {
+        const char* value = "value";
+        WriteMemberByHand(*this, "key", [value](JSONWrite& writer) { JSONSerializeTraits<const char*>::Transfer(value, writer); });
+        CHECK_EQUAL(writtenConstantString, Output(*this));
+    }
+}
+
+STRESS_TEST_SUITE(JSONSerializeStress)
+{
+    const int kLargeArraySize = 400000;
+
+    TEST_FIXTURE(JSONWrite, Transfer_LargeArray_CanWrite)
+    {
+        dynamic_array<int> arr;
+        core::string expected(kMemString);
+        expected.append("{\"arr\":[0");
+        arr.push_back(0);
+        char text[16];
+        for (int value = 1; value < kLargeArraySize; ++value)
+        {
+            arr.push_back(value);
+            snprintf(text, sizeof(text), ",%i", value);
+            expected.append(text);
+        }
+        expected.append("]}");
+        Transfer(arr, "arr");
+        core::string actual(kMemString);
+        OutputToString(actual, false);
+        CHECK_EQUAL(expected, actual);
+    }
+}
