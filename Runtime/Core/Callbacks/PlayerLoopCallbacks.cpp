@@ -2,6 +2,16 @@
 
 PlayerLoopCallbacks gPlayerLoopCallbacks;
 
+void PlayerLoopCallbacks::InitializeScriptingClasses()
+{
+    // No core scripting class table is looked up in this build: no type is
+    // known, so none is kept from an earlier domain either.
+    for (_MonoClass*& type : phaseTypes)
+        type = nullptr;
+    for (_MonoClass*& type : systemTypes)
+        type = nullptr;
+}
+
 // The first and last slot of every phase; owners and the managed side both
 // rely on these numbers.
 static_assert(kPlayerLoopInitializationPlayerUpdateTime == 0 && kPlayerLoopInitializationXREarlyUpdate == 4, "");

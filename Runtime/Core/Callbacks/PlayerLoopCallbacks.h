@@ -9,6 +9,9 @@
 
 #include "Runtime/Core/Callbacks/CallbacksProfiler.h"
 
+// The managed runtime's class record, by its tag only (ScriptingClassPtr).
+struct _MonoClass;
+
 enum PlayerLoopPhase
 {
     kPlayerLoopInitialization,
@@ -56,6 +59,14 @@ struct PlayerLoopCallbacks
 {
     typedef void (*UpdateFunction)();
     typedef void (*DisplayEventFunction)(int displayIndex);
+
+    // The managed types of the loop's phases and systems (system n beside
+    // slot n), null while unknown. Refreshed from the core scripting classes;
+    // until those are looked up no type is known and every entry is null.
+    void InitializeScriptingClasses();
+
+    _MonoClass* phaseTypes[kPlayerLoopPhaseCount] = {};
+    _MonoClass* systemTypes[kPlayerLoopSystemCount] = {};
 
     // Slot n runs system n of kPlayerLoopSystems; null when empty.
     UpdateFunction systems[kPlayerLoopSystemCount] = {};
