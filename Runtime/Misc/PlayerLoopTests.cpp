@@ -198,10 +198,19 @@ namespace
     // Scripts that install loops from inside a frame.
     NativePlayerLoopSystems* gFirstFromFrame = nullptr;
     NativePlayerLoopSystems* gSecondFromFrame = nullptr;
+    // Asked right after the second call, before anything can reuse the block.
+    const NativePlayerLoopSystem* gFirstEntries = nullptr;
+    bool gFirstWasFreed = false;
     void InstallTwoLoopsFromInsideTheFrame()
     {
         CHECK(SetPlayerLoopInternal(*gFirstFromFrame, nullptr));
         CHECK(SetPlayerLoopInternal(*gSecondFromFrame, nullptr));
+#if defined(ENGINE_ALLOCATOR_POISONING)
+        // The last entry: an allocator may keep its free-list links at the front.
+        gFirstWasFreed = __asan_address_is_poisoned(gFirstEntries + 2);
+#else
+        gFirstWasFreed = true;
+#endif
     }
 
     int gRecursiveCalls = 0;
@@ -316,6 +325,7 @@ UNIT_TEST_SUITE(PlayerLoop)
     {
         // root { repeated twice: { plain group { leaf 0 }, leaf 1 with the
         // sub-system leaf 2 }, leaf 3 }
+        GetDefaultPlayerLoopInternal();
         Install(Loop({ Group(6), Group(4, &CountdownCondition), Group(1), Leaf(0), Leaf(1, 1), Leaf(2), Leaf(3) }));
         gPassesLeft = 2;
         const std::vector<int> expected = { kScriptLeaf + 0, kScriptLeaf + 1, kScriptLeaf + 2,
@@ -330,7 +340,8 @@ UNIT_TEST_SUITE(PlayerLoop)
         FillEverySlot();
         NativePlayerLoopSystems first = Loop({ Group(2), handles.ScriptSystem(), Leaf(0) });
         NativePlayerLoopSystems second = OneLeafLoop(1);
-        const NativePlayerLoopSystem* firstEntries = first.data();
+        gFirstEntries = first.data();
+        gFirstWasFreed = false;
         gFirstFromFrame = &first;
         gSecondFromFrame = &second;
         gPlayerLoopCallbacks.systems[kPlayerLoopUpdateScriptRunBehaviourUpdate] = &InstallTwoLoopsFromInsideTheFrame;
@@ -341,11 +352,7 @@ UNIT_TEST_SUITE(PlayerLoop)
         CHECK_EQUAL(kPlayerLoopSystemCount - 12 - 1, int(frame.size()));
         CHECK_EQUAL(kPlayerLoopPostLateUpdateProfilerEndFrame, frame.back());
         CHECK_EQUAL(1, handles.released);
-#if defined(ENGINE_ALLOCATOR_POISONING)
-        CHECK(__asan_address_is_poisoned(firstEntries));
-#else
-        (void)firstEntries;
-#endif
+        CHECK(gFirstWasFreed);
 
         const std::vector<int> secondOnly = { kScriptLeaf + 1 };
         CHECK(secondOnly == RunFrame());
@@ -354,6 +361,7 @@ UNIT_TEST_SUITE(PlayerLoop)
 
     TEST_FIXTURE(PlayerLoopFixture, EmptyScriptLoop_KeepsTheCurrentLoop_AndDropsOneThatWaits)
     {
+        GetDefaultPlayerLoopInternal();
         Install(OneLeafLoop(0));
         const std::vector<int> first = { kScriptLeaf + 0 };
         CHECK(first == RunFrame());
@@ -414,6 +422,7 @@ UNIT_TEST_SUITE(PlayerLoop)
             { "past the end of its group", Loop({ Group(5), Group(2), handles.ScriptSystem(), Group(2), Leaf(0), Leaf(1) }) },
         };
 
+        GetDefaultPlayerLoopInternal();
         Install(OneLeafLoop(0));
         const std::vector<int> current = { kScriptLeaf + 0 };
         CHECK(current == RunFrame());
