@@ -161,6 +161,7 @@ namespace
             UNREGISTER_GLOBAL_CALLBACK(playerQuit, ResetDefaultPlayerLoop);
             gPlayerLoopCallbacks = savedCallbacks;
             SetIsWorldPlaying(savedWorldPlaying);
+            std::vector<int>().swap(gCalls);
         }
 
         // The next frame's time update with exactly `steps` fixed steps due.
