@@ -433,9 +433,14 @@ UNIT_TEST_SUITE(PlayerLoop)
             runtime.Reset();
             const int releasedBefore = handles.released;
             ScriptingExceptionPtr exception;
-            CHECK(!SetPlayerLoopInternal(c.loop, &exception));
-            CHECK(!exception.IsNull());
-            CHECK(runtime.Log().find("\"System\", \"ArgumentException\"") != std::string::npos);
+            // Where the recording runtime cannot be loaded (the thread
+            // sanitizer's build) only the refusal itself is checked.
+            CHECK(!SetPlayerLoopInternal(c.loop, runtime.IsBound() ? &exception : nullptr));
+            if (runtime.IsBound())
+            {
+                CHECK(!exception.IsNull());
+                CHECK(runtime.Log().find("\"System\", \"ArgumentException\"") != std::string::npos);
+            }
             CHECK(c.loop.empty());
             CHECK_EQUAL(releasedBefore + 1, handles.released);
             // Nothing waits: the current loop runs on.
@@ -445,8 +450,7 @@ UNIT_TEST_SUITE(PlayerLoop)
         // A loop that waits stays the one that comes next.
         Install(OneLeafLoop(1));
         NativePlayerLoopSystems bad = Loop({ Group(5), Leaf(2) });
-        ScriptingExceptionPtr exception;
-        CHECK(!SetPlayerLoopInternal(bad, &exception));
+        CHECK(!SetPlayerLoopInternal(bad, nullptr));
         const std::vector<int> waiting = { kScriptLeaf + 1 };
         CHECK(waiting == RunFrame());
     }
