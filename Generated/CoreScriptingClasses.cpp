@@ -56,6 +56,11 @@ CoreScriptingClasses& GetCoreScriptingClasses()
     return *GetCoreScriptingClassesPtr();
 }
 
+CoreScriptingClasses* GetCoreScriptingClassesIfBuilt()
+{
+    return s_CoreScriptingClasses;
+}
+
 CoreScriptingClasses* GetCoreScriptingClassesPtr()
 {
     if (s_CoreScriptingClasses != nullptr)

@@ -20,3 +20,5 @@ struct CoreScriptingClasses
 // The table, built when there is none.
 CoreScriptingClasses& GetCoreScriptingClasses();
 CoreScriptingClasses* GetCoreScriptingClassesPtr();
+// Null until something built it; never builds.
+CoreScriptingClasses* GetCoreScriptingClassesIfBuilt();

@@ -397,6 +397,7 @@ INTEGRATION_TEST_SUITE(CommonScriptingClasses)
         FillCommonScriptingClasses(table);
         ScriptingClassPtr saved[kPlayerLoopSystemCount];
         memcpy(saved, gPlayerLoopCallbacks.managedTypes, sizeof(saved));
+        GetCoreScriptingClasses();
         gPlayerLoopCallbacks.InitializeScriptingClasses();
         for (int i = 0; i < kPlayerLoopSystemCount; ++i)
         {

@@ -17,8 +17,22 @@ static_assert(kPlayerLoopSystemCount == 110, "");
 
 void PlayerLoopCallbacks::InitializeScriptingClasses()
 {
-    const CoreScriptingClasses& core = GetCoreScriptingClasses();
-#define PLAYER_LOOP_SYSTEM(phase, system) managedTypes[kPlayerLoop##phase##system] = core.phase##_##system;
+    // The table the runtime's start-up built; the loop never builds it
+    // itself (without the engine's assemblies every lookup would fail).
+    const CoreScriptingClasses* core = GetCoreScriptingClassesIfBuilt();
+    if (core == nullptr)
+    {
+        for (ScriptingClassPtr& type : phaseTypes)
+            type = nullptr;
+        for (ScriptingClassPtr& type : managedTypes)
+            type = nullptr;
+        return;
+    }
+    const ScriptingClassPtr phases[kPlayerLoopPhaseCount] = { core->Initialization, core->EarlyUpdate, core->FixedUpdate, core->PreUpdate,
+        core->Update, core->PreLateUpdate, core->PostLateUpdate };
+    for (int i = 0; i < kPlayerLoopPhaseCount; ++i)
+        phaseTypes[i] = phases[i];
+#define PLAYER_LOOP_SYSTEM(phase, system) managedTypes[kPlayerLoop##phase##system] = core->phase##_##system;
 #include "Runtime/Core/Callbacks/PlayerLoopSystemList.h"
 #undef PLAYER_LOOP_SYSTEM
 }

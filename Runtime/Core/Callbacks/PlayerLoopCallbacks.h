@@ -58,9 +58,11 @@ struct PlayerLoopCallbacks
     typedef void (*UpdateFunction)();
     typedef void (*DisplayEventFunction)(int displayIndex);
 
-    // The managed type of system n (its type nested in its phase type);
-    // null until the scripting runtime's classes are looked up.
+    // The managed types of the phases and of system n (its type nested in
+    // its phase type); null until the scripting runtime's classes are looked up.
+    ScriptingClassPtr phaseTypes[kPlayerLoopPhaseCount] = {};
     ScriptingClassPtr managedTypes[kPlayerLoopSystemCount] = {};
+
     // Slot n runs system n of kPlayerLoopSystems; null when empty.
     UpdateFunction systems[kPlayerLoopSystemCount] = {};
 
@@ -81,9 +83,9 @@ struct PlayerLoopCallbacks
     UpdateFunction FrameEventsUnused122 = nullptr; // called by the frame-started step
     UpdateFunction CleanUpTextRenderingGarbageCollect = nullptr;
 
-    // Takes the 110 managed types from the core class table; called when
-    // the player builds its default loop, after the scripting runtime has
-    // loaded the engine's assemblies.
+    // Takes the 7 phase and 110 system types from the core class table once
+    // the scripting runtime's start-up has built it (all null before); called
+    // whenever the default loop is refreshed.
     void InitializeScriptingClasses();
 };
 
