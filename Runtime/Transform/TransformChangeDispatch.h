@@ -21,7 +21,7 @@ namespace profiling { class Marker; }
 
 struct TransformChangeSystemHandle
 {
-    static const uint32_t kInvalidIndex = 0xFFFFFFFFu;
+    static constexpr uint32_t kInvalidIndex = 0xFFFFFFFFu;
 
     uint32_t index = kInvalidIndex;
 
@@ -50,14 +50,14 @@ public:
         kInterestCount = 9,
     };
 
-    static const uint32_t kMaxSystems = 64;
+    static constexpr uint32_t kMaxSystems = 64;
 
     // Runs on job worker threads, several at once: one call per batch of at
     // most kBatchSize changed transforms, with their changed bits restricted
     // to the collected mask.
     typedef void (*GetChangesJobFunc)(void* userData, unsigned jobIndex, const TransformAccessReadOnly* transforms,
         const uint64_t* changedMasks, unsigned count);
-    static const unsigned kBatchSize = 32;
+    static constexpr unsigned kBatchSize = 32;
 
     // The engine-wide instance (order -2 of the run-time initialisation).
     static TransformChangeDispatch* gTransformChangeDispatch;

@@ -16,7 +16,7 @@ namespace Ozmar { class Type; }
 
 struct TransformHierarchyChangeSystemHandle
 {
-    static const uint32_t kInvalidIndex = 0xFFFFFFFFu;
+    static constexpr uint32_t kInvalidIndex = 0xFFFFFFFFu;
 
     uint32_t index = kInvalidIndex;
 
@@ -39,7 +39,7 @@ public:
         kInterestHierarchyClear = 1 << 5,   // block cleared to serialized data: self and descendants
     };
 
-    static const uint32_t kMaxSystems = 31;
+    static constexpr uint32_t kMaxSystems = 31;
 
     // Runs synchronously inside the structural operation; the accesses are
     // valid during the call.
