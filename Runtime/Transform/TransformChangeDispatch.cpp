@@ -348,45 +348,40 @@ size_t TransformChangeDispatch::CalcReserveCount(uint64_t systemMask)
     return count;
 }
 
-size_t TransformChangeDispatch::GetAndClearChangedTransforms(TransformChangeSystemHandle handle, dynamic_array<TransformAccessReadOnly>& changed,
-    const profiling::Marker* marker)
-{
-    const uint64_t mask = handle.Mask();
-    const size_t reserve = CalcReserveCount(mask);
-    changed.resize_uninitialized(reserve);
-    if (reserve == 0)
-        return 0;
-    ReservedOutput output;
-    output.used.store(0, std::memory_order_relaxed);
-    output.accesses = changed.data();
-    output.masks = nullptr;
-    output.capacity = reserve;
-    GetAndClearChangedAsBatchedJobs_Internal(mask, CopyBatchToOutput, &output, marker);
-    const size_t count = output.used.load(std::memory_order_relaxed);
-    changed.resize_uninitialized(count < reserve ? count : reserve);
-    return changed.size();
-}
-
-size_t TransformChangeDispatch::GetAndClearChangedTransformsForMultipleSystems(uint64_t systemMask, dynamic_array<TransformAccessReadOnly>& changed,
-    dynamic_array<uint64_t>& changedMasks, const profiling::Marker* marker)
+size_t TransformChangeDispatch::CollectIntoArrays(uint64_t systemMask, dynamic_array<TransformAccessReadOnly>& changed,
+    dynamic_array<uint64_t>* changedMasks, const profiling::Marker* marker)
 {
     const size_t reserve = CalcReserveCount(systemMask);
     changed.resize_uninitialized(reserve);
-    changedMasks.resize_uninitialized(reserve);
+    if (changedMasks != nullptr)
+        changedMasks->resize_uninitialized(reserve);
     if (reserve == 0)
         return 0;
     ReservedOutput output;
     output.used.store(0, std::memory_order_relaxed);
     output.accesses = changed.data();
-    output.masks = changedMasks.data();
+    output.masks = changedMasks != nullptr ? changedMasks->data() : nullptr;
     output.capacity = reserve;
     GetAndClearChangedAsBatchedJobs_Internal(systemMask, CopyBatchToOutput, &output, marker);
     size_t count = output.used.load(std::memory_order_relaxed);
     if (count > reserve)
         count = reserve;
     changed.resize_uninitialized(count);
-    changedMasks.resize_uninitialized(count);
+    if (changedMasks != nullptr)
+        changedMasks->resize_uninitialized(count);
     return count;
+}
+
+size_t TransformChangeDispatch::GetAndClearChangedTransforms(TransformChangeSystemHandle handle, dynamic_array<TransformAccessReadOnly>& changed,
+    const profiling::Marker* marker)
+{
+    return CollectIntoArrays(handle.Mask(), changed, nullptr, marker);
+}
+
+size_t TransformChangeDispatch::GetAndClearChangedTransformsForMultipleSystems(uint64_t systemMask, dynamic_array<TransformAccessReadOnly>& changed,
+    dynamic_array<uint64_t>& changedMasks, const profiling::Marker* marker)
+{
+    return CollectIntoArrays(systemMask, changed, &changedMasks, marker);
 }
 
 bool TransformChangeDispatch::CheckAndClearChangedForMultipleSystems(uint64_t systemMask, const profiling::Marker* marker)

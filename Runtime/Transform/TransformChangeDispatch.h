@@ -146,6 +146,11 @@ public:
     TransformChangeDispatch& operator=(const TransformChangeDispatch&) = delete;
 
 private:
+    // Sized to CalcReserveCount, filled by one collection, shrunk to what
+    // was reported; changedMasks may be null.
+    size_t CollectIntoArrays(uint64_t systemMask, dynamic_array<TransformAccessReadOnly>& changed, dynamic_array<uint64_t>* changedMasks,
+        const profiling::Marker* marker);
+
     uint64_t m_CombinedChangedSystems;                       // upper bound of systems with changes in listed blocks
     dynamic_array<TransformHierarchy*> m_HierarchiesWithChanges; // unordered; each block knows its position
     uint64_t m_InterestMasks[kInterestCount];                // per interest bit, the systems registered with it

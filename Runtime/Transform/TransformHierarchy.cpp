@@ -611,79 +611,68 @@ namespace TransformInternal
         return d;
     }
 
+    namespace
+    {
+        // Calls step(local values) for the ancestors from the root down and
+        // then the transform itself.
+        template<typename Step>
+        void WalkFromRoot(TransformAccessReadOnly access, Step step)
+        {
+            const AncestorChain chain(*access.hierarchy, access.index);
+            for (size_t i = 0; i < chain.Count(); ++i)
+                step(access.hierarchy->localTRS[chain.FromRoot(i)]);
+        }
+    }
+
     math::float3 InverseTransformPosition(TransformAccessReadOnly access, const math::float3& position)
     {
-        const AncestorChain chain(*access.hierarchy, access.index);
         math::float3 p = position;
-        for (size_t i = 0; i < chain.Count(); ++i)
-        {
-            const math::trsX& trs = access.hierarchy->localTRS[chain.FromRoot(i)];
-            p = math::inverseScale(trs.s) * math::quatMulVec(math::quatConj(trs.q), p - trs.t);
-        }
+        WalkFromRoot(access, [&p](const math::trsX& trs) { p = math::inverseScale(trs.s) * math::quatMulVec(math::quatConj(trs.q), p - trs.t); });
         return p;
     }
 
     math::float3 InverseTransformVector(TransformAccessReadOnly access, const math::float3& vector)
     {
-        const AncestorChain chain(*access.hierarchy, access.index);
         math::float3 v = vector;
-        for (size_t i = 0; i < chain.Count(); ++i)
-        {
-            const math::trsX& trs = access.hierarchy->localTRS[chain.FromRoot(i)];
-            v = math::inverseScale(trs.s) * math::quatMulVec(math::quatConj(trs.q), v);
-        }
+        WalkFromRoot(access, [&v](const math::trsX& trs) { v = math::inverseScale(trs.s) * math::quatMulVec(math::quatConj(trs.q), v); });
         return v;
     }
 
     math::float3 InverseTransformDirection(TransformAccessReadOnly access, const math::float3& direction, bool applyOwnScaleSign)
     {
-        const AncestorChain chain(*access.hierarchy, access.index);
+        const math::trsX* own = &access.hierarchy->localTRS[access.index];
         math::float3 d = direction;
-        for (size_t i = 0; i + 1 < chain.Count(); ++i)
-        {
-            const math::trsX& trs = access.hierarchy->localTRS[chain.FromRoot(i)];
-            d = ApplyScaleSign(trs.s, math::quatMulVec(math::quatConj(trs.q), d));
-        }
-        const math::trsX& own = access.hierarchy->localTRS[access.index];
-        d = math::quatMulVec(math::quatConj(own.q), d);
-        if (applyOwnScaleSign)
-            d = ApplyScaleSign(own.s, d);
+        WalkFromRoot(access, [&d, own, applyOwnScaleSign](const math::trsX& trs) {
+            d = math::quatMulVec(math::quatConj(trs.q), d);
+            if (&trs != own || applyOwnScaleSign)
+                d = ApplyScaleSign(trs.s, d);
+        });
         return d;
     }
 
     math::float3 InverseTransformScale(TransformAccessReadOnly access, const math::float3& scale)
     {
-        const AncestorChain chain(*access.hierarchy, access.index);
         math::float3 s = scale;
-        for (size_t i = 0; i < chain.Count(); ++i)
-            s = math::inverseScale(access.hierarchy->localTRS[chain.FromRoot(i)].s) * s;
+        WalkFromRoot(access, [&s](const math::trsX& trs) { s = math::inverseScale(trs.s) * s; });
         return s;
     }
 
     math::float4 InverseTransformRotation(TransformAccessReadOnly access, const math::float4& rotation)
     {
-        const AncestorChain chain(*access.hierarchy, access.index);
         math::float4 q = rotation;
-        for (size_t i = 0; i < chain.Count(); ++i)
-        {
-            const math::trsX& trs = access.hierarchy->localTRS[chain.FromRoot(i)];
-            q = Mirror(trs.s, math::quatMul(math::quatConj(trs.q), q));
-        }
+        WalkFromRoot(access, [&q](const math::trsX& trs) { q = Mirror(trs.s, math::quatMul(math::quatConj(trs.q), q)); });
         return q;
     }
 
     void InverseTransformPositionAndRotation(TransformAccessReadOnly access, math::float3& position, math::float4& rotation)
     {
-        const AncestorChain chain(*access.hierarchy, access.index);
         math::float3 p = position;
         math::float4 q = rotation;
-        for (size_t i = 0; i < chain.Count(); ++i)
-        {
-            const math::trsX& trs = access.hierarchy->localTRS[chain.FromRoot(i)];
+        WalkFromRoot(access, [&p, &q](const math::trsX& trs) {
             const math::float4 inverse = math::quatConj(trs.q);
             p = math::inverseScale(trs.s) * math::quatMulVec(inverse, p - trs.t);
             q = Mirror(trs.s, math::quatMul(inverse, q));
-        }
+        });
         position = p;
         rotation = q;
     }
