@@ -4,10 +4,10 @@
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
 
+profiling::Marker gProfilerCombineJob(profiling::kInternal, "CombineJobResults", 0);
+
 namespace
 {
-    profiling::Marker gProfilerCombineJob(profiling::kInternal, "CombineJobResults", 0);
-
     const int kMaxJobsPerLoop = 16;
 
     size_t DivideRoundingUp(size_t value, size_t divisor)

@@ -9,6 +9,11 @@
 #include <stdint.h>
 #include <string.h>
 
+namespace profiling { class Marker; }
+
+// The sample of the steps that combine what the jobs of a split produced.
+extern profiling::Marker gProfilerCombineJob;
+
 struct BlockRange
 {
     size_t startIndex;
