@@ -83,24 +83,6 @@ SerializedFile::SerializedType::SerializedType(const SerializedType& other)
         m_OldType = OZMAR_NEW(TypeTree, kMemTypeTree)(*other.m_OldType);
 }
 
-SerializedFile::SerializedType::SerializedType(SerializedType&& other) noexcept
-    : m_Type(other.m_Type)
-    , m_ScriptID(other.m_ScriptID)
-    , m_OldTypeHash(other.m_OldTypeHash)
-    , m_IsStrippedType(other.m_IsStrippedType)
-    , m_MayCompare(other.m_MayCompare)
-    , m_ScriptTypeIndex(other.m_ScriptTypeIndex)
-    , m_OldType(other.m_OldType)
-    , m_Equals(other.m_Equals.load(std::memory_order_relaxed))
-    , m_TypeDependencies(other.m_TypeDependencies)
-    , m_KlassName(other.m_KlassName)
-    , m_NameSpace(other.m_NameSpace)
-    , m_AsmName(other.m_AsmName)
-    , m_Reserved(other.m_Reserved)
-{
-    other.m_OldType = nullptr;
-}
-
 SerializedFile::SerializedType::~SerializedType()
 {
     if (m_OldType != nullptr)
@@ -327,7 +309,7 @@ int SerializedFile::FindOrCreateSerializedTypeForOzmarType(TypeVector& types, co
             created.m_OldTypeHash = source.m_OldTypeHash;
         }
     }
-    types.push_back(std::move(created));
+    types.push_back(created);
     return int(types.size() - 1);
 }
 

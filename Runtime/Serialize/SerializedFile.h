@@ -40,7 +40,8 @@ class SerializedFile
 {
 public:
     // One type record. Copies share the stored tree's data (reference
-    // counted); each record owns its own TypeTree object.
+    // counted); each record owns its own TypeTree object, so the table may
+    // grow by copying.
     struct SerializedType
     {
         // Equality states: whether objects may be read by the streamed reader.
@@ -54,7 +55,6 @@ public:
         SerializedType();
         SerializedType(const Ozmar::Type* type, bool isStrippedType, int16_t scriptTypeIndex);
         SerializedType(const SerializedType& other);
-        SerializedType(SerializedType&& other) noexcept;
         ~SerializedType();
         SerializedType& operator=(const SerializedType&) = delete;
 

@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConverters.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 #include "Runtime/Serialize/TypeTreeCache.h"
@@ -744,6 +745,69 @@ UNIT_TEST_SUITE(SerializedFile)
         CHECK_EQUAL(0, reader.GetLockCount());
         memoryFile->SetCacheReader(nullptr);
         memoryFile->Release();
+        DestroySingleObject(object);
+    }
+
+    TEST_FIXTURE(SerializedFileFixture, DeprecatedClasses_AreRetypedByTheRemapTable_AndTerrainScriptsByTheirExternal)
+    {
+        // A class remapped to another: its objects get a record of the new type.
+        AddPersistentTypeIDRemap(kValueObjectID, 277625683);
+        SerializedFileDesc desc = MinimalFile(20);
+        ObjectRecordDesc record;
+        record.localIdentifier = 1;
+        desc.objects.push_back(record);
+        desc.versionText = GetOzmarBuildVersion();
+        const SerializedFileLoadError remapped = Open(desc);
+        CHECK(SerializedFile::TypeNeedsRemappingToNewTypeForBuild(TypeOf<ValueObject>()));
+        ClearPersistentTypeIDRemaps();
+        CHECK_EQUAL(int(kSerializedFileLoadError_None), int(remapped));
+        CHECK_EQUAL(TypeOf<EmptyObject>(), file->GetTypeIfExists(1));
+        CHECK_EQUAL(size_t(2), file->GetTypes().size());
+        CHECK(!SerializedFile::TypeNeedsRemappingToNewTypeForBuild(TypeOf<ValueObject>()));
+        CHECK(!SerializedFile::TypeNeedsRemappingToNewTypeForBuild(nullptr));
+
+        // A script type (-1) whose script is object 12000 of the default resources.
+        struct Case
+        {
+            const char* path;
+            OzmarGUID guid;
+            int64_t scriptIdentifier;
+            int32_t expectedTypeID;
+        };
+        const Case cases[] = {
+            { "library/ozmar default resources", OzmarGUID(), 12000, 218 },
+            { "elsewhere", OzmarGUID(0, 0, 14, 0), 12000, 218 },
+            { "library/ozmar default resources", OzmarGUID(), 12001, -1 },
+            { "elsewhere", OzmarGUID(0, 0, 15, 0), 12000, -1 },
+        };
+        for (const Case& testCase : cases)
+        {
+            SerializedFileDesc scripts = MinimalFile(20);
+            scripts.versionText = GetOzmarBuildVersion();
+            scripts.types[0].persistentTypeID = -1;
+            scripts.types[0].scriptTypeIndex = 0;
+            LocalSerializedObjectIdentifier script;
+            script.localSerializedFileIndex = 1;
+            script.localIdentifierInFile = testCase.scriptIdentifier;
+            scripts.scriptTypes.push_back(script);
+            scripts.externals.push_back(FileIdentifier(testCase.path, testCase.guid, 0));
+            scripts.objects.push_back(record);
+            CHECK_EQUAL(int(kSerializedFileLoadError_None), int(Open(scripts)));
+            const Ozmar::Type* type = file->GetTypeIfExists(1);
+            CHECK_EQUAL(testCase.expectedTypeID, type != nullptr ? type->GetPersistentTypeID() : -1);
+        }
+    }
+
+    TEST_FIXTURE(SerializedFileFixture, BuiltinResourcesFiles_GiveTheirObjectsAllHideFlags)
+    {
+        ValueObject* object = ProduceValueObject();
+        TypeTree tree;
+        GenerateTypeTreeOf(*object, tree);
+        CHECK_EQUAL(int(kSerializedFileLoadError_None), int(Open(TwoValueObjectsFile(tree), kIsBuiltinResourcesFile)));
+        CHECK_EQUAL(uint32_t(kIsBuiltinResourcesFile | kSerializedFileOptionsBit), uint32_t(file->GetOptions()));
+        file->ReadObject(1, kObjectCreationDefault, true, nullptr, nullptr, *object);
+        CHECK_EQUAL(11, object->m_Value);
+        CHECK_EQUAL(63, int(object->GetHideFlags()));
         DestroySingleObject(object);
     }
 
