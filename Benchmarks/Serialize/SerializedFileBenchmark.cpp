@@ -265,7 +265,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    BenchmarkTimesReporter reporter;
+    // Processor time: the machines that run it are shared.
+    BenchmarkTimesReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printf("serialized file %zu bytes, FlatBuffers buffer %u bytes\n", File().size(), unsigned(Flat().GetSize()));
     printf("open time / Verifier time: %.2f\n", reporter.Ratio("SerializedFile_Open", "FlatBuffers_Verify"));
