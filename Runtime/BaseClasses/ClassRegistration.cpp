@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Serialize/EmptyObject.h"
 
 class Polygon2D;
 class Vector3f;
@@ -73,6 +74,7 @@ void RegisterAllClasses()
     GameObjectClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
+    EmptyObjectClasses::RegisterClasses();
     StaticClassRegistration::RegisterAll();
 }
 

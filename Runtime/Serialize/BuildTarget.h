@@ -17,3 +17,24 @@ struct BuildTargetSelection
     BuildTargetPlatform platform;
     int subTarget;
 };
+
+// Whether data built for the platform loads in this player.
+inline bool IsPCStandaloneTargetPlatform(int platform)
+{
+    switch (platform)
+    {
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 17:
+        case 19:
+        case 21:
+        case 24:
+        case 25:
+        case 27:
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConverters.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -40,6 +41,18 @@ core::string PathNamePersistentManager::PathIDToPathNameInternal(int serializedF
     if (serializedFileIndex < 0 || serializedFileIndex >= int(m_Paths.size()))
         return core::string();
     return m_Paths[serializedFileIndex];
+}
+
+int PathNamePersistentManager::InsertFileIdentifierInternal(const FileIdentifier& identifier, int insertMode)
+{
+    return InsertPathNameInternal(identifier.pathName, (insertMode & kFileIdentifierInsertCreate) != 0);
+}
+
+FileIdentifier PathNamePersistentManager::PathIDToFileIdentifierInternal(int serializedFileIndex)
+{
+    FileIdentifier identifier;
+    identifier.pathName = PathIDToPathNameInternal(serializedFileIndex);
+    return identifier;
 }
 
 void InitPathNamePersistentManager()

@@ -14,7 +14,11 @@ public:
     ~PathNamePersistentManager() override;
 
     int InsertPathNameInternal(const core::string& path, bool create) override;
+    // By the identifier's path name alone; bit 0 of the mode creates.
+    int InsertFileIdentifierInternal(const FileIdentifier& identifier, int insertMode) override;
     core::string PathIDToPathNameInternal(int serializedFileIndex) override;
+    // The stored path, kind 0 and a zero identifier.
+    FileIdentifier PathIDToFileIdentifierInternal(int serializedFileIndex) override;
 
 private:
     // Keys are the paths with A to Z lowered, compared byte by byte.

@@ -23,6 +23,7 @@
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Containers/flat_set.h"
 #include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/Serialize/SerializedObjectIdentifier.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -34,6 +35,12 @@
 #include <vector>
 
 class SerializedFile;
+struct FileIdentifier;
+struct ResourceImageGroup;
+namespace Ozmar
+{
+    class Type;
+}
 namespace profiling
 {
     class Marker;
@@ -48,6 +55,13 @@ struct StreamNameSpace
     int32_t loadError = 0; // of the last open attempt
 
     bool IsDestroyed(int64_t localIdentifierInFile) const;
+};
+
+// How the path table enters a file identifier.
+enum FileIdentifierInsertMode
+{
+    kFileIdentifierInsertCreate = 1, // number an unknown file
+    kFileIdentifierInsertRemap = 2, // the player's path table enters by path name either way
 };
 
 enum ActiveNameSpaceType
@@ -74,12 +88,46 @@ public:
     // The path table (implemented by the subclass; manager mutex held).
     // -1 for an unknown path without create.
     virtual int InsertPathNameInternal(const core::string& path, bool create) = 0;
+    virtual int InsertFileIdentifierInternal(const FileIdentifier& identifier, int insertMode) = 0;
     // Empty for an unknown index.
     virtual core::string PathIDToPathNameInternal(int serializedFileIndex) = 0;
+    virtual FileIdentifier PathIDToFileIdentifierInternal(int serializedFileIndex) = 0;
 
     // Called by the path table for every index it hands out.
     void AddStream();
     int GetStreamCount() const { return int(m_StreamList.size()); }
+
+    // Files, opened on first use; null when a file cannot be opened.
+    SerializedFile* GetSerializedFile(int serializedFileIndex, LockFlags lockFlags = kLockNone);
+    SerializedFile* GetSerializedFile(const core::string& path, LockFlags lockFlags = kLockNone);
+    // The file when it has the object and the object was not destroyed from it.
+    SerializedFile* GetSerializedFileIfObjectAvailable(int serializedFileIndex, int64_t localIdentifierInFile, LockFlags lockFlags = kLockNone);
+    // Opens a file that lives in memory or a cache under the chosen path; it
+    // stays loaded when unused streams are unloaded.
+    bool LoadFileStream(const core::string& path, const core::string& absolutePath, TransferInstructionFlags flags, uint32_t offset, uint32_t end);
+    bool IsStreamLoaded(const core::string& path);
+    bool HasMemoryOrCachedSerializedFile(const core::string& path);
+    // Identifiers given to the file's objects stay with the remapper.
+    void UnloadStream(const core::string& path, bool cleanupDestroyedObjects);
+    void UnloadStreams();
+    // Keeps streams from LoadFileStream and files objects were destroyed
+    // from; prints how many went and stayed.
+    void UnloadNonDirtyStreams();
+    // The companion "resG" and "res" files of a file as images of the group
+    // (slots 0 and 1); "resS" is streamed on its own and never an image.
+    static void LoadResourceImages(const core::string& absolutePath, ResourceImageGroup& group);
+
+    // Queries of a file's objects, without those destroyed from it.
+    void GetAllFileIDs(const core::string& path, dynamic_array<int64_t>& identifiers);
+    void GetAllFileIDsAndTypesFromPath(const core::string& path, dynamic_array<int64_t>& identifiers, dynamic_array<const Ozmar::Type*>& types);
+    const Ozmar::Type* GetTypeFromPathAndFileID(const core::string& path, int64_t localIdentifierInFile);
+    // Null for an identifier without a file or without such an object.
+    const Ozmar::Type* GetSerializedTypeAndIdentifier(int instanceID, SerializedObjectIdentifier& identifier, LockFlags lockFlags = kLockNone);
+    const Ozmar::Type* GetSerializedType(int instanceID);
+    // One result per identifier, in order, under one hold of the manager mutex.
+    void GetSerializedTypes(const dynamic_array<int>& instanceIDs, dynamic_array<const Ozmar::Type*>& types);
+    void GetSerializedTypesAndIdentifiers(const dynamic_array<int>& instanceIDs, dynamic_array<const Ozmar::Type*>& types,
+        dynamic_array<SerializedObjectIdentifier>* identifiers);
 
     // Replacement absolute paths of paths, compared without case.
     void SetPathRemap(const core::string& path, const core::string& absolutePath);
@@ -106,10 +154,13 @@ public:
     // Records the object as destroyed in its file while the file is loaded.
     void DestroyFromFile(int instanceID);
 
-    // Reading objects is not built yet: these find nothing to read.
+    // Reading objects comes with the loading half: until then these read
+    // nothing (live objects are found, nothing is loaded).
     Object* ReadObject(int instanceID, AwakeFromLoadMode awakeMode) override;
     Object* PreallocateObjectThreaded(int instanceID, int lockFlags) override;
     Object* GetPartiallyLoadedObject(int instanceID) override;
+    // Known to the remapper, in a file that opens, not destroyed from it, of
+    // a stored type that exists and is not abstract.
     bool IsObjectAvailable(int instanceID) override;
 
     // Takes the mutexes of the flags, manager first; a wait is profiled
@@ -132,8 +183,11 @@ public:
 
 protected:
     // The entry of the index, its file opened on first use (manager mutex
-    // held; the index must be valid).
+    // held; the index must be valid). Opening may number new paths: entries
+    // of other indices may move.
     StreamNameSpace& GetStreamNameSpaceInternal(int serializedFileIndex);
+    // Null when the path cannot be numbered.
+    StreamNameSpace* GetStreamNameSpaceInternal(const core::string& path);
 
 private:
     // A sorted vector of (from, to) pairs searched by binary search.
@@ -144,9 +198,13 @@ private:
     static void SetInIndexMap(IndexMap& map, int32_t from, int32_t to);
     std::vector<PathRemap>::iterator FindPathRemap(const core::string& path);
     bool IsValidStreamIndex(int index) const { return index >= 0 && index < int(m_StreamList.size()); }
-    // Gives up the manager's reference on the entry's file; keeps the
-    // destroyed list.
-    void ReleaseStream(StreamNameSpace& entry);
+    // Records the opened file's external references and itself in both
+    // name-space maps.
+    void PostLoadStreamNameSpaceInternal(int serializedFileIndex);
+    // Gives up the manager's reference on the file and empties the maps;
+    // keeps the destroyed list.
+    void ReleaseStream(int serializedFileIndex);
+    void GetFileIDsAndTypes(const core::string& path, dynamic_array<int64_t>& identifiers, dynamic_array<const Ozmar::Type*>* types);
     // Adds the file of the global index to the externals of the file being
     // written; false when that file is not open.
     bool AddExternalReferenceOfWritingFile(int writingIndex, int32_t globalIndex, int32_t& localFileIndex);

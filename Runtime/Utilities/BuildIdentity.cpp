@@ -22,6 +22,11 @@ const char* GetOzmarBuildBranchName()
     return OZMAR_BUILD_BRANCH;
 }
 
+const char* GetOzmarBuildVersion()
+{
+    return OZMAR_BUILD_VERSION;
+}
+
 const char* GetOzmarBuildFullVersion()
 {
     return OZMAR_BUILD_VERSION " (" OZMAR_BUILD_REVISION ")";

@@ -5,6 +5,8 @@
 #include <stdint.h>
 
 const char* GetOzmarBuildBranchName();
+// The engine's version text alone: "0.1.0".
+const char* GetOzmarBuildVersion();
 // Version and source revision, with spaces: "0.1.0 (1a2b3c4d5e6f)".
 const char* GetOzmarBuildFullVersion();
 const char* GetOzmarBuildFullVersionNoSpaces();
