@@ -5,6 +5,9 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Profiler/MemoryProfiler.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/SerializedFileManager.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConverters.h"
 #include "Runtime/Testing/NativeTestHarness.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
@@ -20,7 +23,15 @@ int main(int argc, char** argv)
     // Classes and messages are set up as the player's start-up does.
     InitializeAllClassesAndMessages();
     ManagerContextInitializeClasses();
+    // Reading serialized files is prepared as at the player's start-up: the
+    // deprecated-class remap table, then the persistent manager with the
+    // standard converters.
+    SerializedFileManager::Initialize();
+    InitPathNamePersistentManager();
     int result = RunNativeTestHarness();
+    CleanupPersistentManager();
+    CleanupStdConverters();
+    SerializedFileManager::Cleanup();
     CleanupAllClassesAndMessages();
     // The first test that reached a file started the file system; it is shut
     // down as the player's is, here before the memory report.

@@ -178,3 +178,47 @@ inline const Attribute* FindAttribute(const Ozmar::Type& type)
 class ClassViolatesCreationContractAttribute
 {
 };
+
+// Carried by a class that took over deprecated classes: their persistent type
+// identifiers, which files may still name; objects of them are read as this
+// class.
+class LegacyPersistentTypeIDAttribute
+{
+public:
+    LegacyPersistentTypeIDAttribute(const int32_t* identifiers, size_t count)
+        : m_Count(count)
+        , m_Identifiers(identifiers)
+    {
+    }
+
+    size_t GetCount() const { return m_Count; }
+    int32_t GetIdentifier(size_t index) const { return m_Identifiers[index]; }
+
+private:
+    size_t m_Count;
+    const int32_t* m_Identifiers; // static storage of the class's registration
+};
+
+// Carried by a class that files name by another persistent type identifier;
+// without a value it remaps nothing.
+class RuntimeRemapFromPersistentTypeIDAttribute
+{
+public:
+    RuntimeRemapFromPersistentTypeIDAttribute()
+        : m_HasValue(false)
+        , m_PersistentTypeID(0)
+    {
+    }
+    explicit RuntimeRemapFromPersistentTypeIDAttribute(int32_t persistentTypeID)
+        : m_HasValue(true)
+        , m_PersistentTypeID(persistentTypeID)
+    {
+    }
+
+    bool HasValue() const { return m_HasValue; }
+    int32_t GetPersistentTypeID() const { return m_PersistentTypeID; }
+
+private:
+    bool m_HasValue;
+    int32_t m_PersistentTypeID;
+};

@@ -110,10 +110,10 @@ namespace
 
     struct PersistentManagerFixture : ObjectFixture
     {
-        PersistentManagerFixture() { SetIPersistentManager(&manager); }
-        ~PersistentManagerFixture() { SetIPersistentManager(nullptr); }
+        PersistentManagerFixture() : install(&manager) {}
 
         CountingPersistentManager manager;
+        ScopedIPersistentManager install;
     };
 
     // A scripting runtime of one wrapper: records what reaches it.
@@ -412,6 +412,7 @@ UNIT_TEST_SUITE(ObjectRegistry)
 
     TEST(Lookups_WithoutAPersistentManager_AnswerNothingLoadable)
     {
+        ScopedIPersistentManager none(nullptr);
         CHECK(ReadObjectFromPersistentManager(5) == nullptr);
         CHECK(PreallocateObjectFromPersistentManager(5, true) == nullptr);
         CHECK(InstanceIDToObjectPartiallyLoadedThreadSafe(5, true) == nullptr);

@@ -24,6 +24,7 @@ enum UnpersistMode
 {
     kUnpersistKeepFileData = 0, // the object can be loaded from its file again
     kUnpersistDropFileData = 1, // the manager forgets the object's file data
+    kUnpersistDestroyInFile = kUnpersistDropFileData, // recorded as destroyed in its loaded file
 };
 
 class IPersistentManager
@@ -46,3 +47,22 @@ public:
 // Null uninstalls. Set on the main thread while no lookup runs elsewhere.
 void SetIPersistentManager(IPersistentManager* manager);
 IPersistentManager* GetIPersistentManager();
+
+// Installs a manager (or none) for its lifetime and puts the previous one
+// back: tests and tools that answer for the persistent manager a while.
+class ScopedIPersistentManager
+{
+public:
+    explicit ScopedIPersistentManager(IPersistentManager* manager)
+        : m_Previous(GetIPersistentManager())
+    {
+        SetIPersistentManager(manager);
+    }
+    ~ScopedIPersistentManager() { SetIPersistentManager(m_Previous); }
+
+    ScopedIPersistentManager(const ScopedIPersistentManager&) = delete;
+    ScopedIPersistentManager& operator=(const ScopedIPersistentManager&) = delete;
+
+private:
+    IPersistentManager* m_Previous;
+};

@@ -21,3 +21,18 @@ enum AwakeFromLoadMode
     kInstantiateOrCreateFromCodeAwakeFromLoad = 4,
     kActivateAwakeFromLoad = 8, // the component's game object is or becomes active
 };
+
+// Instance identifiers are plain 32-bit integers; these name the conversion
+// where code makes one from a number or reads its number back.
+inline int InstanceID_Make(int value)
+{
+    return value;
+}
+inline const int& InstanceID_AsSInt32Ref(const int& instanceID)
+{
+    return instanceID;
+}
+inline int& InstanceID_AsSInt32Ref(int& instanceID)
+{
+    return instanceID;
+}

@@ -108,10 +108,10 @@ namespace
 
     struct PersistenceFixture
     {
-        PersistenceFixture() { SetIPersistentManager(&manager); }
-        ~PersistenceFixture() { SetIPersistentManager(nullptr); }
+        PersistenceFixture() : install(&manager) {}
 
         UnpersistRecorder manager;
+        ScopedIPersistentManager install;
     };
 
     struct EventRecord

@@ -13,12 +13,11 @@ class PersistentManagerTestDouble : public IPersistentManager
 {
 public:
     PersistentManagerTestDouble(int externalFileCount, const Ozmar::Type* loadedType)
-        : m_ExternalFileCount(externalFileCount)
+        : m_Install(this)
+        , m_ExternalFileCount(externalFileCount)
         , m_LoadedType(loadedType)
     {
-        SetIPersistentManager(this);
     }
-    ~PersistentManagerTestDouble() override { SetIPersistentManager(nullptr); }
 
     static int InstanceIDOf(int fileIndex, int64_t pathID) { return 1000 * (fileIndex + 1) + int(pathID); }
 
@@ -56,6 +55,7 @@ public:
     int readCalls = 0;
 
 private:
+    ScopedIPersistentManager m_Install; // the process's manager comes back afterwards
     int m_ExternalFileCount;
     const Ozmar::Type* m_LoadedType;
 };

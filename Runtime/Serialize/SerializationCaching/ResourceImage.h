@@ -9,13 +9,15 @@
 class ResourceImage
 {
 public:
-    // Reads the whole file; a file that cannot be read completely is
-    // reported and the image keeps its buffer.
+    // Reads the whole file. A file that cannot be read completely (4 GiB or
+    // more, or a short read) is reported and leaves the image empty and not
+    // complete: never a truncated length over partial data.
     explicit ResourceImage(const core::string& path);
     ~ResourceImage();
 
     uint8_t* GetData() const { return m_Data; }
     uint32_t GetSize() const { return m_Size; }
+    bool IsComplete() const { return m_Complete; }
 
     ResourceImage(const ResourceImage&) = delete;
     ResourceImage& operator=(const ResourceImage&) = delete;
@@ -23,6 +25,7 @@ public:
 private:
     uint8_t* m_Data;
     uint32_t m_Size;
+    bool m_Complete;
 };
 
 // The slot of the group a resource field's data belongs to.

@@ -6,6 +6,7 @@
 #include "Runtime/VirtualFileSystem/FileUtilities.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 UNIT_TEST_SUITE(ResourceImage)
 {
@@ -26,5 +27,29 @@ UNIT_TEST_SUITE(ResourceImage)
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Resource image couldn't be loaded completely");
         ResourceImage image(core::string(folder.Join("missing.res").c_str()));
         CHECK_EQUAL(0u, image.GetSize());
+    }
+
+    TEST(FileOfFourGibibytes_IsReported_AndGivesAnEmptyIncompleteImage)
+    {
+        ScopedTemporaryFolder folder;
+        const std::string path = folder.Join("huge.resG");
+        // Sparse: takes no disk space.
+        CHECK(WriteTextFile(path, ""));
+        CHECK_EQUAL(0, truncate(path.c_str(), off_t(1) << 32));
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Resource image couldn't be loaded completely");
+        ResourceImage image(core::string(path.c_str()));
+        CHECK(!image.IsComplete());
+        CHECK_EQUAL(0u, image.GetSize());
+        CHECK(image.GetData() == nullptr);
+    }
+
+    TEST(CompleteImage_SaysSo)
+    {
+        ScopedTemporaryFolder folder;
+        const std::string path = folder.Join("small.res");
+        CHECK(WriteTextFile(path, "abc"));
+        ResourceImage image(core::string(path.c_str()));
+        CHECK(image.IsComplete());
+        CHECK_EQUAL(3u, image.GetSize());
     }
 }
