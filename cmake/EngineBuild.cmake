@@ -60,12 +60,14 @@ function(engine_test_shard name prefix)
 endfunction()
 
 # A shard fails when its run ends with more engine memory allocated than a
-# run of no test (NativeTests checks this at exit). These shards still leave
-# small blocks behind (lazily created statics or tests that leak); their
-# check is off until they are cleaned up.
+# run of no test (NativeTests checks this at exit). These shards still end
+# above it, and their check is off until they are cleaned up: Allocator's
+# label counters end 541 bytes high with no live block behind them (a block
+# released under another label or size); BaseClasses' recording test classes
+# grow their logs when the all-classes tests create them outside their
+# fixtures, and 384 bytes under BaseObject have no live block behind them.
 set(ENGINE_SHARDS_WITH_KNOWN_LEAKS
-    Runtime.Testing Runtime.VirtualFileSystem.VirtualFileSystem Runtime.Allocator Runtime.Jobs
-    Runtime.Mono Runtime.Scripting Runtime.Input Runtime.BaseClasses)
+    Runtime.Allocator Runtime.BaseClasses)
 
 function(_engine_add_shard_test name prefix category labels shard environment)
     add_test(NAME "${name}"

@@ -13,12 +13,12 @@ namespace
     template<typename T>
     void CheckValue(const T& expected, const T& actual, int line)
     {
-        UnitTest::CheckEqual(UNITTEST_CURRENT_RESULTS(), expected, actual, UnitTest::TestDetails(**UnitTest::CurrentTest::Details(), __FILE__, line));
+        UnitTest::CheckEqual(UnitTest::CheckSite{ __FILE__, line }, expected, actual);
     }
 
     void CheckValue(const BootConfigParameterTestEnum& expected, const BootConfigParameterTestEnum& actual, int line)
     {
-        UnitTest::CheckEqual(UNITTEST_CURRENT_RESULTS(), int(expected), int(actual), UnitTest::TestDetails(**UnitTest::CurrentTest::Details(), __FILE__, line));
+        UnitTest::CheckEqual(UnitTest::CheckSite{ __FILE__, line }, int(expected), int(actual));
     }
 
     template<typename T>

@@ -7,12 +7,12 @@ namespace UnitTest
 {
     // Equality of two three-integer vectors for CHECK_EQUAL: x, y and z
     // compared, the values printed on failure.
-    static bool CheckEqual(TestResults& results, const math::int3& expected, const math::int3& actual, const TestDetails& details)
+    static bool CheckEqual(CheckSite site, const math::int3& expected, const math::int3& actual)
     {
         const math::int4 e(expected.p), a(actual.p);
         if (math::extract(e, 0) == math::extract(a, 0) && math::extract(e, 1) == math::extract(a, 1) && math::extract(e, 2) == math::extract(a, 2))
             return true;
-        ReportCheckEqualFailureStringified(results, detail::kCheckEqualFailureMessage, details, detail::Stringify(expected), detail::Stringify(actual));
+        ReportCheckEqualFailureStringified(site, detail::Stringify(expected), detail::Stringify(actual));
         return false;
     }
 }

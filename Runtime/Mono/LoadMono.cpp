@@ -89,9 +89,16 @@ bool LoadMono(const core::string& libraryPath)
         return true;
 
     printf_console("mono: function lookup failed\n");
-    UnloadDynamicLibrary(library);
+    UnloadMono();
+    return false;
+}
+
+void UnloadMono()
+{
+    if (g_MonoModule != nullptr)
+        UnloadDynamicLibrary(g_MonoModule);
     g_MonoModule = nullptr;
     // The pointers bound so far aim into the closed library.
     ClearMonoFunctions();
-    return false;
+    core::string().swap(MonoModulePath());
 }

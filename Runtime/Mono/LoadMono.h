@@ -7,7 +7,7 @@
 
 // The opened runtime library; null while none is bound.
 extern void* g_MonoModule;
-// The path the library was last opened from; empty before.
+// The path the opened library came from; empty while none is bound.
 const core::string& GetMonoModulePath();
 
 // "scripting-runtime-version" of the boot configuration, "legacy" or
@@ -24,3 +24,7 @@ void GetMonoPaths(core::string& libraryPath, core::string& runtimeFolder);
 // is reported. False, with the library closed and every pointer null, when
 // the library cannot be opened or a required entry point is missing.
 bool LoadMono(const core::string& libraryPath);
+
+// Closes the bound library, if any: every pointer becomes null and the
+// library's path is released.
+void UnloadMono();

@@ -40,10 +40,7 @@ ScopedMonoDataFolder::ScopedMonoDataFolder()
 
 ScopedMonoDataFolder::~ScopedMonoDataFolder()
 {
-    if (g_MonoModule != nullptr)
-        UnloadDynamicLibrary(g_MonoModule);
-    g_MonoModule = nullptr;
-    ClearMonoFunctions();
+    UnloadMono();
     ScriptingManager::SetScriptingRuntimeVersion(kScriptingRuntimeVersionLatest);
     SetApplicationContentsPath(core::string(m_SavedContentsPath.c_str()));
 }

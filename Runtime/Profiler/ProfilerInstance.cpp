@@ -80,7 +80,7 @@ namespace profiling
     uint64_t Profiler::RegisterCallingThread(const char* groupName, const char* threadName, ProfilerThreadFrameCallback frameCallback,
         void* userData, bool userThread)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_ThreadsMutex);
+        Mutex::AutoLock lock(m_ThreadsMutex);
         size_t index = FindCallingThreadLocked();
         const bool isNew = index == kNotFound;
         if (isNew)
@@ -106,7 +106,7 @@ namespace profiling
 
     void Profiler::UnregisterCallingThread(bool onlyUserThread)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_ThreadsMutex);
+        Mutex::AutoLock lock(m_ThreadsMutex);
         const size_t index = FindCallingThreadLocked();
         if (index == kNotFound || (onlyUserThread && !m_Threads[index]->userThread))
             return;
@@ -126,14 +126,14 @@ namespace profiling
 
     uint64_t Profiler::GetCurrentThreadID() const
     {
-        std::lock_guard<std::recursive_mutex> lock(m_ThreadsMutex);
+        Mutex::AutoLock lock(m_ThreadsMutex);
         return FindCallingThreadLocked() != kNotFound ? CurrentThreadID() : 0;
     }
 
     void Profiler::StartNewFrame()
     {
         const uint32_t frameIndex = m_FrameIndex.fetch_add(1, std::memory_order_relaxed) + 1;
-        std::lock_guard<std::recursive_mutex> lock(m_ThreadsMutex);
+        Mutex::AutoLock lock(m_ThreadsMutex);
         for (size_t i = 0; i < m_Threads.size(); ++i)
         {
             const ThreadRecord& record = *m_Threads[i];
@@ -144,7 +144,7 @@ namespace profiling
 
     void Profiler::StartNewFrameSeparateThread(uint32_t frameIndex)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_ThreadsMutex);
+        Mutex::AutoLock lock(m_ThreadsMutex);
         const size_t index = FindCallingThreadLocked();
         if (index != kNotFound)
             m_Threads[index]->frameIndex = frameIndex;
@@ -155,7 +155,7 @@ namespace profiling
         Profiler* profiler = s_ProfilerInstance.load(std::memory_order_acquire);
         if (profiler == nullptr)
             return;
-        std::lock_guard<std::recursive_mutex> lock(profiler->m_ThreadsMutex);
+        Mutex::AutoLock lock(profiler->m_ThreadsMutex);
         profiler->m_NewThreadCallbacks.push_back(NewThreadCallbackEntry{ callback, userData });
         for (size_t i = 0; i < profiler->m_Threads.size(); ++i)
         {
@@ -170,7 +170,7 @@ namespace profiling
         Profiler* profiler = s_ProfilerInstance.load(std::memory_order_acquire);
         if (profiler == nullptr)
             return;
-        std::lock_guard<std::recursive_mutex> lock(profiler->m_ThreadsMutex);
+        Mutex::AutoLock lock(profiler->m_ThreadsMutex);
         dynamic_array<NewThreadCallbackEntry>& entries = profiler->m_NewThreadCallbacks;
         for (size_t i = 0; i < entries.size(); ++i)
         {

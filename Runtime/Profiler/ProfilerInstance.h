@@ -6,11 +6,11 @@
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Profiler/Profiler.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <stdint.h>
 #include <atomic>
-#include <mutex>
 
 namespace profiling
 {
@@ -80,7 +80,7 @@ namespace profiling
         std::atomic<uint32_t> m_FrameIndex;
 
         // Held while callbacks run; recursive so that they may register.
-        mutable std::recursive_mutex m_ThreadsMutex;
+        mutable Mutex m_ThreadsMutex;
         dynamic_array<ThreadRecord*> m_Threads;
         dynamic_array<NewThreadCallbackEntry> m_NewThreadCallbacks;
     };

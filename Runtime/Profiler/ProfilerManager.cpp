@@ -146,7 +146,7 @@ namespace profiling
 
     Marker* ProfilerManager::GetMarker(core::string_ref name) const
     {
-        std::shared_lock<std::shared_mutex> lock(m_IndexLock);
+        AutoReadLockT<ReadWriteSpinLock> lock(m_IndexLock);
         const NameIndex::const_iterator found = m_ByName.find(KeyOf(name));
         return found != m_ByName.end() ? found->second : nullptr;
     }
@@ -160,7 +160,7 @@ namespace profiling
     Marker* ProfilerManager::GetOrCreateMarker(uint16_t category, core::string_ref name, Marker::Flags flags)
     {
         {
-            std::shared_lock<std::shared_mutex> lock(m_IndexLock);
+            AutoReadLockT<ReadWriteSpinLock> lock(m_IndexLock);
             const NameIndex::const_iterator found = m_ByName.find(KeyOf(name));
             if (found != m_ByName.end())
             {
@@ -178,9 +178,10 @@ namespace profiling
             }
         }
 
-        std::lock_guard<std::recursive_mutex> markerLock(m_MarkerMutex);
+        Mutex::AutoLock markerLock(m_MarkerMutex);
+        Marker* completed = nullptr;
         {
-            std::unique_lock<std::shared_mutex> indexLock(m_IndexLock);
+            AutoWriteLockT<ReadWriteSpinLock> indexLock(m_IndexLock);
             const NameIndex::const_iterator found = m_ByName.find(KeyOf(name));
             Marker* first = found != m_ByName.end() ? found->second : nullptr;
             if (first != nullptr && (first->m_Flags & Marker::kFlagPrecreated) != 0 && (flags & Marker::kFlagPrecreated) == 0)
@@ -191,15 +192,19 @@ namespace profiling
                 first->m_Flags = flags;
                 first->m_Category = category;
                 m_ByNameAndCategory.emplace(NameAndCategoryKey{ NameKey{ first->m_Name, name.size() }, category }, first);
-                indexLock.unlock();
-                AnnounceMarkerLocked(first);
-                return first;
+                completed = first;
             }
             // Someone else may have created it since the first look.
-            if (first != nullptr && ((flags & Marker::kFlagPrecreated) != 0 || first->m_Category == category))
+            else if (first != nullptr && ((flags & Marker::kFlagPrecreated) != 0 || first->m_Category == category))
                 return first;
-            if (Marker* same = FindByNameAndCategoryLocked(name, category))
+            else if (Marker* same = FindByNameAndCategoryLocked(name, category))
                 return same;
+        }
+        // Announced outside the index lock: the callbacks may look markers up.
+        if (completed != nullptr)
+        {
+            AnnounceMarkerLocked(completed);
+            return completed;
         }
 
         Marker* marker = Marker::Create(m_Label, 0, category, name, flags);
@@ -209,10 +214,10 @@ namespace profiling
 
     Marker* ProfilerManager::RegisterExternalMarker(Marker* marker)
     {
-        std::lock_guard<std::recursive_mutex> markerLock(m_MarkerMutex);
+        Mutex::AutoLock markerLock(m_MarkerMutex);
         const core::string_ref name(marker->m_Name);
         {
-            std::shared_lock<std::shared_mutex> indexLock(m_IndexLock);
+            AutoReadLockT<ReadWriteSpinLock> indexLock(m_IndexLock);
             if (Marker* existing = FindByNameAndCategoryLocked(name, marker->m_Category))
             {
                 marker->m_ID = existing->m_ID;
@@ -229,7 +234,7 @@ namespace profiling
         m_Markers.push_back(MarkerEntry{ marker, owned });
         {
             const NameKey key = KeyOf(core::string_ref(marker->m_Name));
-            std::unique_lock<std::shared_mutex> indexLock(m_IndexLock);
+            AutoWriteLockT<ReadWriteSpinLock> indexLock(m_IndexLock);
             m_ByName.emplace(key, marker);
             m_ByNameAndCategory.emplace(NameAndCategoryKey{ key, marker->m_Category }, marker);
         }
@@ -248,14 +253,14 @@ namespace profiling
 
     void ProfilerManager::RegisterMarkerCallback(MarkerCallbackRecord* record, Marker* marker)
     {
-        std::unique_lock<std::shared_mutex> indexLock(m_IndexLock);
+        AutoWriteLockT<ReadWriteSpinLock> indexLock(m_IndexLock);
         record->next.store(marker->m_Callback.load(std::memory_order_relaxed), std::memory_order_relaxed);
         marker->m_Callback.store(record, std::memory_order_release);
     }
 
     void ProfilerManager::UnregisterMarkerCallback(MarkerCallbackRecord* record, Marker* marker)
     {
-        std::unique_lock<std::shared_mutex> indexLock(m_IndexLock);
+        AutoWriteLockT<ReadWriteSpinLock> indexLock(m_IndexLock);
         // The record keeps its own link, so a sample walking the chain right
         // now still reaches the records behind it.
         std::atomic<MarkerCallbackRecord*>* link = &marker->m_Callback;
@@ -272,7 +277,7 @@ namespace profiling
 
     void ProfilerManager::RegisterNewMarkerCallback(NewMarkerCallback callback, void* userData)
     {
-        std::lock_guard<std::recursive_mutex> markerLock(m_MarkerMutex);
+        Mutex::AutoLock markerLock(m_MarkerMutex);
         m_NewMarkerCallbacks.push_back(CallbackEntry<NewMarkerCallback>{ callback, userData });
         m_NewMarkerCallbacksCount.store(m_NewMarkerCallbacks.size(), std::memory_order_relaxed);
         // Only the new listener hears of what exists: the others heard already.
@@ -282,14 +287,14 @@ namespace profiling
 
     void ProfilerManager::UnregisterNewMarkerCallback(NewMarkerCallback callback, void* userData)
     {
-        std::lock_guard<std::recursive_mutex> markerLock(m_MarkerMutex);
+        Mutex::AutoLock markerLock(m_MarkerMutex);
         EraseFirst(m_NewMarkerCallbacks, callback, userData);
         m_NewMarkerCallbacksCount.store(m_NewMarkerCallbacks.size(), std::memory_order_relaxed);
     }
 
     void ProfilerManager::RegisterNewCategoryCallback(NewCategoryCallback callback, void* userData)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_CategoryMutex);
+        Mutex::AutoLock lock(m_CategoryMutex);
         m_NewCategoryCallbacks.push_back(CallbackEntry<NewCategoryCallback>{ callback, userData });
         for (uint16_t category = 0; category < kCategoriesCount; ++category)
             callback(category, userData);
@@ -297,32 +302,32 @@ namespace profiling
 
     void ProfilerManager::UnregisterNewCategoryCallback(NewCategoryCallback callback, void* userData)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_CategoryMutex);
+        Mutex::AutoLock lock(m_CategoryMutex);
         EraseFirst(m_NewCategoryCallbacks, callback, userData);
     }
 
     void ProfilerManager::RegisterNewFrameCallback(NewFrameCallback callback, void* userData)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_FrameMutex);
+        Mutex::AutoLock lock(m_FrameMutex);
         m_NewFrameCallbacks.push_back(CallbackEntry<NewFrameCallback>{ callback, userData });
     }
 
     void ProfilerManager::UnregisterNewFrameCallback(NewFrameCallback callback, void* userData)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_FrameMutex);
+        Mutex::AutoLock lock(m_FrameMutex);
         EraseFirst(m_NewFrameCallbacks, callback, userData);
     }
 
     void ProfilerManager::RegisterFlowCallback(FlowCallbackRecord* record)
     {
-        std::lock_guard<std::mutex> lock(m_FlowMutex);
+        Mutex::AutoLock lock(m_FlowMutex);
         record->next.store(m_FlowCallbacks.load(std::memory_order_relaxed), std::memory_order_relaxed);
         m_FlowCallbacks.store(record, std::memory_order_release);
     }
 
     void ProfilerManager::UnregisterFlowCallback(FlowCallbackRecord* record)
     {
-        std::lock_guard<std::mutex> lock(m_FlowMutex);
+        Mutex::AutoLock lock(m_FlowMutex);
         std::atomic<FlowCallbackRecord*>* link = &m_FlowCallbacks;
         for (FlowCallbackRecord* current = link->load(std::memory_order_relaxed); current != nullptr; current = link->load(std::memory_order_relaxed))
         {
@@ -346,7 +351,7 @@ namespace profiling
     {
         const uint64_t ticks = GetProfilerTime();
         {
-            std::lock_guard<std::recursive_mutex> lock(m_RecorderMutex);
+            Mutex::AutoLock lock(m_RecorderMutex);
             for (Recorder* recorder : m_Recorders)
             {
                 if (recorder->IsEnabled())
@@ -361,7 +366,7 @@ namespace profiling
             m_CurrentDisposalList = older;
         }
 
-        std::lock_guard<std::recursive_mutex> lock(m_FrameMutex);
+        Mutex::AutoLock lock(m_FrameMutex);
         for (size_t i = 0; i < m_NewFrameCallbacks.size(); ++i)
         {
             const CallbackEntry<NewFrameCallback> entry = m_NewFrameCallbacks[i];
@@ -373,7 +378,7 @@ namespace profiling
     {
         Recorder* recorder = new (m_Label, alignof(Recorder), __FILE__, __LINE__) Recorder(marker);
         {
-            std::lock_guard<std::recursive_mutex> lock(m_RecorderMutex);
+            Mutex::AutoLock lock(m_RecorderMutex);
             m_Recorders.push_back(recorder);
         }
         RegisterMarkerCallback(&recorder->m_CallbackRecord, marker);
@@ -389,7 +394,7 @@ namespace profiling
     {
         if (marker == nullptr)
             return nullptr;
-        std::shared_lock<std::shared_mutex> indexLock(m_IndexLock);
+        AutoReadLockT<ReadWriteSpinLock> indexLock(m_IndexLock);
         for (const MarkerCallbackRecord* record = marker->GetCallback(); record != nullptr; record = record->next.load(std::memory_order_acquire))
         {
             if (record->callback == &Recorder::SampleCallback)
@@ -402,7 +407,7 @@ namespace profiling
     {
         if (marker == nullptr)
             return nullptr;
-        std::lock_guard<std::recursive_mutex> lock(m_RecorderMutex);
+        Mutex::AutoLock lock(m_RecorderMutex);
         if (Recorder* existing = GetRecorder(marker))
         {
             existing->m_RefCount.fetch_add(1, std::memory_order_relaxed);
@@ -417,7 +422,7 @@ namespace profiling
     {
         if (recorder == nullptr)
             return;
-        std::lock_guard<std::recursive_mutex> lock(m_RecorderMutex);
+        Mutex::AutoLock lock(m_RecorderMutex);
         if (recorder->m_RefCount.load(std::memory_order_relaxed) == 0 || recorder->m_RefCount.fetch_sub(1, std::memory_order_relaxed) != 1)
             return;
         recorder->SetEnabled(false);

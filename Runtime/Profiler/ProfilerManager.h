@@ -13,13 +13,13 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Core/Containers/StringRef.h"
 #include "Runtime/Profiler/Marker.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/ReadWriteSpinLock.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <stddef.h>
 #include <stdint.h>
 #include <atomic>
-#include <mutex>
-#include <shared_mutex>
 #include <unordered_map>
 
 namespace profiling
@@ -173,8 +173,8 @@ namespace profiling
 
         MemLabelId m_Label;
 
-        mutable std::recursive_mutex m_MarkerMutex;
-        mutable std::shared_mutex m_IndexLock;
+        mutable Mutex m_MarkerMutex;
+        mutable ReadWriteSpinLock m_IndexLock;
         uint32_t m_NextMarkerID; // under the marker mutex
         dynamic_array<MarkerEntry> m_Markers; // registration order; under the marker mutex
         NameIndex m_ByName; // first marker of each name; under the index lock
@@ -182,18 +182,18 @@ namespace profiling
         dynamic_array<CallbackEntry<NewMarkerCallback> > m_NewMarkerCallbacks; // under the marker mutex
         std::atomic<size_t> m_NewMarkerCallbacksCount;
 
-        std::recursive_mutex m_CategoryMutex;
+        Mutex m_CategoryMutex;
         dynamic_array<CallbackEntry<NewCategoryCallback> > m_NewCategoryCallbacks;
 
-        std::recursive_mutex m_FrameMutex;
+        Mutex m_FrameMutex;
         dynamic_array<CallbackEntry<NewFrameCallback> > m_NewFrameCallbacks;
 
-        std::mutex m_FlowMutex; // serialises changes; events walk the list without it
+        Mutex m_FlowMutex; // serialises changes; events walk the list without it
         std::atomic<FlowCallbackRecord*> m_FlowCallbacks;
 
         // Live recorders and the two disposal lists (the current frame's and
         // the previous one's), all under the recorder mutex.
-        mutable std::recursive_mutex m_RecorderMutex;
+        mutable Mutex m_RecorderMutex;
         dynamic_array<Recorder*> m_Recorders;
         dynamic_array<Recorder*> m_DisposedRecorders[2];
         int m_CurrentDisposalList;

@@ -225,11 +225,13 @@ void NativeTestReporter::ReportTestFinish(UnitTest::TestDetails const& details, 
 
     {
         std::lock_guard<std::mutex> lock(m_Lock);
+        // Emptied with their storage: what one test announced or logged must
+        // not stay allocated into the memory report at the end of the run.
         m_TestProperties.clear();
-        m_Failures.clear();
+        std::vector<Failure>().swap(m_Failures);
         ResetCurrentTest();
-        m_UnexpectedLogMessages.clear();
-        m_ExpectedFailures.clear();
+        std::vector<LogMessage>().swap(m_UnexpectedLogMessages);
+        std::vector<LogMessage>().swap(m_ExpectedFailures);
     }
 
     if (m_AfterTestHook != nullptr)

@@ -298,7 +298,8 @@ UNIT_TEST_SUITE(NativeTestReporter)
         ~ObjectRegistryFixture()
         {
             Testing::SetTestObjectQueries(nullptr);
-            FakeObjectRegistry::Objects().clear();
+            // With its storage: the registry outlives the run's memory report.
+            std::vector<int>().swap(FakeObjectRegistry::Objects());
         }
 
         static constexpr Testing::TestObjectQueries kQueries = { &FakeObjectRegistry::HasBatchDeleteObjects, &FakeObjectRegistry::GetCount,

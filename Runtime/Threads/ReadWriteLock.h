@@ -4,6 +4,7 @@
 // readers out; readers released by a writer come before the next writer.
 // Uncontended operations are one compare-exchange and no system call.
 
+#include "Runtime/Threads/ReadWriteLockGuards.h"
 #include "Runtime/Threads/Semaphore.h"
 
 #include <stdint.h>

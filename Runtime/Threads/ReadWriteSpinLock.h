@@ -3,6 +3,8 @@
 // cache line of its own: 0 free, n for n readers, kWriter for one writer.
 // Waiters pause 99 times, then yield the thread, and start over.
 
+#include "Runtime/Threads/ReadWriteLockGuards.h"
+
 #include <stdint.h>
 #include <atomic>
 
@@ -34,32 +36,4 @@ private:
 
     std::atomic<uint64_t> m_Counter;
     [[maybe_unused]] char m_Padding[64 - sizeof(std::atomic<uint64_t>)];
-};
-
-template<typename Lock>
-class AutoReadLockT
-{
-public:
-    explicit AutoReadLockT(Lock& lock) : m_Lock(lock) { m_Lock.ReadLock(); }
-    ~AutoReadLockT() { m_Lock.ReadUnlock(); }
-
-    AutoReadLockT(const AutoReadLockT&) = delete;
-    AutoReadLockT& operator=(const AutoReadLockT&) = delete;
-
-private:
-    Lock& m_Lock;
-};
-
-template<typename Lock>
-class AutoWriteLockT
-{
-public:
-    explicit AutoWriteLockT(Lock& lock) : m_Lock(lock) { m_Lock.WriteLock(); }
-    ~AutoWriteLockT() { m_Lock.WriteUnlock(); }
-
-    AutoWriteLockT(const AutoWriteLockT&) = delete;
-    AutoWriteLockT& operator=(const AutoWriteLockT&) = delete;
-
-private:
-    Lock& m_Lock;
 };

@@ -3,6 +3,7 @@
 #include "Runtime/Testing/ParametricTest.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Threads/ExtendedAtomicOps.h"
+#include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/ThreadedBlockAllocatingBuffer.h"
 #include "Runtime/Threads/ThreadedStreamBuffer.h"
@@ -35,17 +36,19 @@ namespace ThreadedStreamBufferTestsDetail
         return static_cast<size_t>(static_cast<const char*>(value) - static_cast<const char*>(buffer.GetBuffer()));
     }
 
-    // Written by exchanges from the wait callbacks and the producer, read by
-    // the other side's spin loops.
+    // The wait callbacks are plain functions: they reach the running
+    // fixture through these. A trickling side blocks on the other side's
+    // "about to sleep" signal instead of spinning on a flag, so progress does
+    // not depend on the scheduler preempting a spinning thread.
     struct ProduceConsumeFixtureState
     {
-        static int writerIsWaiting;
-        static int readerIsWaiting;
+        static Semaphore* writerSleeps; // signalled each time the writer waits for space, and when it is done
+        static Semaphore* readerSleeps; // signalled each time the reader waits for data
         static int writerFinished;
     };
 
-    int ProduceConsumeFixtureState::writerIsWaiting = 0;
-    int ProduceConsumeFixtureState::readerIsWaiting = 0;
+    Semaphore* ProduceConsumeFixtureState::writerSleeps = nullptr;
+    Semaphore* ProduceConsumeFixtureState::readerSleeps = nullptr;
     int ProduceConsumeFixtureState::writerFinished = 0;
 
     template<typename Buffer>
@@ -90,8 +93,17 @@ namespace ThreadedStreamBufferTestsDetail
         {
         }
 
-        static void WriteWaitCallback(bool waiting) { atomic_exchange(&ProduceConsumeFixtureState::writerIsWaiting, waiting ? 1 : 0); }
-        static void ReadWaitCallback(bool waiting) { atomic_exchange(&ProduceConsumeFixtureState::readerIsWaiting, waiting ? 1 : 0); }
+        static void WriteWaitCallback(bool waiting)
+        {
+            if (waiting)
+                ProduceConsumeFixtureState::writerSleeps->Signal();
+        }
+
+        static void ReadWaitCallback(bool waiting)
+        {
+            if (waiting)
+                ProduceConsumeFixtureState::readerSleeps->Signal();
+        }
 
         static void* ProducerThread(void* userData)
         {
@@ -101,16 +113,14 @@ namespace ThreadedStreamBufferTestsDetail
             for (uint64_t i = 0; i < fixture->m_ValueCount; ++i)
             {
                 buffer.WriteValueType<uint32_t>(random.Get());
+                // The reader runs dry before each value and must sleep for it.
                 if (fixture->m_Mode == kTrickleProduction)
-                {
-                    while (atomic_load(&ProduceConsumeFixtureState::readerIsWaiting) == 0)
-                    {
-                    }
-                }
+                    ProduceConsumeFixtureState::readerSleeps->WaitForSignal();
                 buffer.PublishWritePosition(ThreadedStreamBuffer::kSignalRelaxed);
             }
             buffer.PublishWritePosition(ThreadedStreamBuffer::kSignalGuaranteed);
             atomic_exchange(&ProduceConsumeFixtureState::writerFinished, 1);
+            ProduceConsumeFixtureState::writerSleeps->Signal();
             return nullptr;
         }
 
@@ -123,13 +133,10 @@ namespace ThreadedStreamBufferTestsDetail
             {
                 const uint32_t value = buffer.ReadValueType<uint32_t>();
                 CHECK_EQUAL(random.Get(), value);
-                if (m_Mode == kTrickleConsumption)
-                {
-                    while (atomic_load(&ProduceConsumeFixtureState::writerIsWaiting) == 0 &&
-                           atomic_load(&ProduceConsumeFixtureState::writerFinished) == 0)
-                    {
-                    }
-                }
+                // Until it is done, the writer fills the ring and must sleep
+                // for the space this release frees.
+                if (m_Mode == kTrickleConsumption && atomic_load(&ProduceConsumeFixtureState::writerFinished) == 0)
+                    ProduceConsumeFixtureState::writerSleeps->WaitForSignal();
                 buffer.PublishReadPosition(ThreadedStreamBuffer::kSignalRelaxed);
             }
             buffer.PublishReadPosition(ThreadedStreamBuffer::kSignalGuaranteed);
@@ -142,6 +149,8 @@ namespace ThreadedStreamBufferTestsDetail
             m_ValueCount = valueCount;
             m_Buffer.Setup(static_cast<size_t>(bufferSize));
             atomic_exchange(&ProduceConsumeFixtureState::writerFinished, 0);
+            ProduceConsumeFixtureState::writerSleeps = &m_WriterSleeps;
+            ProduceConsumeFixtureState::readerSleeps = &m_ReaderSleeps;
             m_Buffer.buffer.SetWriterWaitCallback(&WriteWaitCallback);
             m_ProducerThread.Run(&ProducerThread, this, 0, -1);
             ConsumeData();
@@ -152,6 +161,8 @@ namespace ThreadedStreamBufferTestsDetail
         Mode m_Mode;
         uint64_t m_BufferSize;
         uint64_t m_ValueCount;
+        Semaphore m_WriterSleeps;
+        Semaphore m_ReaderSleeps;
         Thread m_ProducerThread;
         BufferMember<Buffer> m_Buffer;
     };

@@ -31,6 +31,16 @@ namespace
         return state.*field;
     }
 
+    // A fresh copy takes the old text's storage away with it: a folder set
+    // back to empty holds no memory.
+    void WriteState(core::string ApplicationFolderState::*field, const core::string& value)
+    {
+        core::string copy(value);
+        ApplicationFolderState& state = State();
+        Mutex::AutoLock lock(state.mutex);
+        (state.*field).swap(copy);
+    }
+
     core::string ApplicationSpecificFolder(const core::string& base)
     {
         if (base.empty())
@@ -45,9 +55,7 @@ namespace
 
 void SetApplicationPath(const core::string& path)
 {
-    ApplicationFolderState& state = State();
-    Mutex::AutoLock lock(state.mutex);
-    state.applicationPath = path;
+    WriteState(&ApplicationFolderState::applicationPath, path);
 }
 
 core::string GetApplicationPath()
@@ -64,9 +72,7 @@ core::string GetApplicationFolder()
 
 void SetApplicationContentsPath(const core::string& dataFolder)
 {
-    ApplicationFolderState& state = State();
-    Mutex::AutoLock lock(state.mutex);
-    state.contentsPath = dataFolder;
+    WriteState(&ApplicationFolderState::contentsPath, dataFolder);
 }
 
 core::string GetApplicationContentsPath()
@@ -120,10 +126,12 @@ core::string GetUserAppCacheFolder()
 
 void SetApplicationCompanyAndProductName(const core::string& company, const core::string& product)
 {
+    core::string companyCopy(company);
+    core::string productCopy(product);
     ApplicationFolderState& state = State();
     Mutex::AutoLock lock(state.mutex);
-    state.company = company;
-    state.product = product;
+    state.company.swap(companyCopy);
+    state.product.swap(productCopy);
 }
 
 core::string GetPersistentDataPathApplicationSpecific()

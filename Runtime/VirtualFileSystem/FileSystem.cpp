@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <limits.h>
-#include <mutex>
 #include <unistd.h>
 
 const char* const kMemoryFileSystemMountPoint = "mem:/";
@@ -25,27 +24,7 @@ namespace
 
     FileSystem::LocalHandlerFactory gLocalHandlerFactory = CreatePosixHandler;
     std::atomic<FileSystem*> gFileSystem(nullptr);
-    std::mutex gLifetimeMutex;
-
-    class AutoReadLock
-    {
-    public:
-        explicit AutoReadLock(ReadWriteLock& lock) : m_Lock(lock) { m_Lock.ReadLock(); }
-        ~AutoReadLock() { m_Lock.ReadUnlock(); }
-
-    private:
-        ReadWriteLock& m_Lock;
-    };
-
-    class AutoWriteLock
-    {
-    public:
-        explicit AutoWriteLock(ReadWriteLock& lock) : m_Lock(lock) { m_Lock.WriteLock(); }
-        ~AutoWriteLock() { m_Lock.WriteUnlock(); }
-
-    private:
-        ReadWriteLock& m_Lock;
-    };
+    Mutex gLifetimeMutex;
 }
 
 void FileSystem::SetLocalHandlerFactory(LocalHandlerFactory factory)
@@ -55,7 +34,7 @@ void FileSystem::SetLocalHandlerFactory(LocalHandlerFactory factory)
 
 void FileSystem::Start()
 {
-    std::lock_guard<std::mutex> lock(gLifetimeMutex);
+    Mutex::AutoLock lock(gLifetimeMutex);
     if (gFileSystem.load() != nullptr)
         return;
     gFileSystem.store(new (kMemFile, 8, __FILE__, __LINE__) FileSystem());
@@ -63,7 +42,7 @@ void FileSystem::Start()
 
 void FileSystem::Shutdown()
 {
-    std::lock_guard<std::mutex> lock(gLifetimeMutex);
+    Mutex::AutoLock lock(gLifetimeMutex);
     FileSystem* const fileSystem = gFileSystem.exchange(nullptr);
     if (fileSystem != nullptr)
         delete_internal(fileSystem, kMemFile);
@@ -109,7 +88,7 @@ bool FileSystem::MountHandler(FileSystemHandler* handler)
 {
     if (handler == nullptr)
         return false;
-    AutoWriteLock lock(m_HandlersLock);
+    AutoWriteLockT<ReadWriteLock> lock(m_HandlersLock);
     for (FileSystemHandler* mounted : m_Handlers)
     {
         if (mounted == handler)
@@ -121,7 +100,7 @@ bool FileSystem::MountHandler(FileSystemHandler* handler)
 
 bool FileSystem::UnmountHandler(FileSystemHandler* handler)
 {
-    AutoWriteLock lock(m_HandlersLock);
+    AutoWriteLockT<ReadWriteLock> lock(m_HandlersLock);
     for (size_t i = m_Handlers.size(); i > 0; --i)
     {
         if (m_Handlers[i - 1] == handler)
@@ -162,7 +141,7 @@ FileSystemHandler* FileSystem::ResolveLocked(const char* path)
 
 FileSystemHandler* FileSystem::Resolve(const char* path)
 {
-    AutoReadLock lock(m_HandlersLock);
+    AutoReadLockT<ReadWriteLock> lock(m_HandlersLock);
     return ResolveLocked(path);
 }
 
@@ -175,7 +154,7 @@ void FileSystem::InitializeFileEntry(FileEntryData& entry)
 core::string FileSystem::ToAbsolute(const core::string& path)
 {
     {
-        AutoReadLock lock(m_HandlersLock);
+        AutoReadLockT<ReadWriteLock> lock(m_HandlersLock);
         for (size_t i = m_Handlers.size(); i > 0; --i)
         {
             FileSystemHandler* const handler = m_Handlers[i - 1];

@@ -29,17 +29,20 @@
             UNITTEST_DEBUG_TRAP();              \
     } while (0)
 
+// Kept for checks written by hand: the running test's results and the
+// details of the line they stand on.
 #define UNITTEST_CURRENT_RESULTS() (**::UnitTest::CurrentTest::Results())
 #define UNITTEST_CHECK_DETAILS() ::UnitTest::TestDetails(**::UnitTest::CurrentTest::Details(), __FILE__, __LINE__)
+#define UNITTEST_CHECK_SITE() ::UnitTest::CheckSite{ __FILE__, __LINE__ }
 
-#define CHECK(value)                                                                         \
-    do                                                                                       \
-    {                                                                                        \
-        if (!(value))                                                                        \
-        {                                                                                    \
-            UNITTEST_CURRENT_RESULTS().OnTestFailure(UNITTEST_CHECK_DETAILS(), #value);      \
-            UNITTEST_BREAK_ON_FAILURE();                                                     \
-        }                                                                                    \
+#define CHECK(value)                                                                       \
+    do                                                                                     \
+    {                                                                                      \
+        if (!(value))                                                                      \
+        {                                                                                  \
+            ::UnitTest::detail::ReportCheckFailure(UNITTEST_CHECK_SITE(), #value);          \
+            UNITTEST_BREAK_ON_FAILURE();                                                   \
+        }                                                                                  \
     } while (0)
 
 #define UNITTEST_CHECK_CALL(call)       \
@@ -49,25 +52,21 @@
             UNITTEST_BREAK_ON_FAILURE(); \
     } while (0)
 
-#define CHECK_EQUAL(expected, actual) \
-    UNITTEST_CHECK_CALL(::UnitTest::CheckEqual(UNITTEST_CURRENT_RESULTS(), expected, actual, UNITTEST_CHECK_DETAILS()))
+#define CHECK_EQUAL(expected, actual) UNITTEST_CHECK_CALL(::UnitTest::CheckEqual(UNITTEST_CHECK_SITE(), expected, actual))
 
-#define CHECK_NOT_EQUAL(expected, actual) \
-    UNITTEST_CHECK_CALL(::UnitTest::CheckNotEqual(UNITTEST_CURRENT_RESULTS(), expected, actual, UNITTEST_CHECK_DETAILS()))
+#define CHECK_NOT_EQUAL(expected, actual) UNITTEST_CHECK_CALL(::UnitTest::CheckNotEqual(UNITTEST_CHECK_SITE(), expected, actual))
 
 #define CHECK_CLOSE(expected, actual, tolerance) \
-    UNITTEST_CHECK_CALL(::UnitTest::CheckClose(UNITTEST_CURRENT_RESULTS(), expected, actual, tolerance, UNITTEST_CHECK_DETAILS()))
+    UNITTEST_CHECK_CALL(::UnitTest::CheckClose(UNITTEST_CHECK_SITE(), expected, actual, tolerance))
 
 #define CHECK_ARRAY_EQUAL(expected, actual, count) \
-    UNITTEST_CHECK_CALL(::UnitTest::CheckArrayEqual(UNITTEST_CURRENT_RESULTS(), expected, actual, count, UNITTEST_CHECK_DETAILS()))
+    UNITTEST_CHECK_CALL(::UnitTest::CheckArrayEqual(UNITTEST_CHECK_SITE(), expected, actual, count))
 
-#define CHECK_ARRAY_CLOSE(expected, actual, count, tolerance)                                                             \
-    UNITTEST_CHECK_CALL(::UnitTest::CheckArrayClose(UNITTEST_CURRENT_RESULTS(), expected, actual, count, tolerance, \
-                                                    UNITTEST_CHECK_DETAILS()))
+#define CHECK_ARRAY_CLOSE(expected, actual, count, tolerance) \
+    UNITTEST_CHECK_CALL(::UnitTest::CheckArrayClose(UNITTEST_CHECK_SITE(), expected, actual, count, tolerance))
 
-#define CHECK_ARRAY2D_CLOSE(expected, actual, rows, columns, tolerance)                                                         \
-    UNITTEST_CHECK_CALL(::UnitTest::CheckArray2DClose(UNITTEST_CURRENT_RESULTS(), expected, actual, rows, columns, tolerance, \
-                                                      UNITTEST_CHECK_DETAILS()))
+#define CHECK_ARRAY2D_CLOSE(expected, actual, rows, columns, tolerance) \
+    UNITTEST_CHECK_CALL(::UnitTest::CheckArray2DClose(UNITTEST_CHECK_SITE(), expected, actual, rows, columns, tolerance))
 
 #define CHECK_NULL(value) UNITTEST_CHECK_CALL(::UnitTest::CheckNull(value, #value, __FILE__, __LINE__))
 #define CHECK_NOT_NULL(value) UNITTEST_CHECK_CALL(::UnitTest::CheckNotNull(value, #value, __FILE__, __LINE__))

@@ -37,7 +37,37 @@ namespace UnitTest
         {
             MemoryOutStream stream(256);
             stream << "Expected value (" << name << (expectedNull ? ") to be NULL" : ") to not be NULL");
-            (*CurrentTest::Results())->OnTestFailure(TestDetails(**CurrentTest::Details(), filename, lineNumber), stream.GetText());
+            CurrentResults().OnTestFailure(SiteDetails(CheckSite{ filename, lineNumber }), stream.GetText());
+        }
+
+        TestResults& CurrentResults()
+        {
+            return **CurrentTest::Results();
+        }
+
+        TestDetails SiteDetails(CheckSite site)
+        {
+            return TestDetails(**CurrentTest::Details(), site.filename, site.lineNumber);
+        }
+
+        void ReportCheckFailure(CheckSite site, char const* text)
+        {
+            CurrentResults().OnTestFailure(SiteDetails(site), text);
+        }
+
+        void FailCheckEqual(CheckSite site, int expected, int actual)
+        {
+            CheckEqual(CurrentResults(), expected, actual, SiteDetails(site));
+        }
+
+        void FailCheckEqual(CheckSite site, unsigned long expected, unsigned long actual)
+        {
+            CheckEqual(CurrentResults(), expected, actual, SiteDetails(site));
+        }
+
+        void FailCheckEqual(CheckSite site, char const* expected, char const* actual)
+        {
+            ReportStringCheckEqualFailure(CurrentResults(), expected, actual, SiteDetails(site));
         }
     }
 
@@ -56,5 +86,11 @@ namespace UnitTest
         MemoryOutStream stream(256);
         stream << "Expected values to be not equal, but they were both " << value.c_str();
         results.OnTestFailure(details, stream.GetText());
+    }
+
+    void ReportCheckEqualFailureStringified(CheckSite site, std::string const& expected, std::string const& actual)
+    {
+        ReportCheckEqualFailureStringified(detail::CurrentResults(), detail::kCheckEqualFailureMessage, detail::SiteDetails(site), expected,
+                                           actual);
     }
 }

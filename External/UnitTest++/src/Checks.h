@@ -1,8 +1,12 @@
 #pragma once
 
 // The check functions behind the check macros. A check returns true when it
-// holds; otherwise it reports exactly one failure and returns false. The
-// comparison is expanded at the call site; text is built only on failure.
+// holds; otherwise it reports exactly one failure and returns false. Two
+// forms: one reports to given results and details (for a runner's own use),
+// the other, which the macros call, takes only the check's site. The site
+// form keeps the comparison inline and leaves everything else (finding the
+// running test, making texts, reporting) to a cold function, so a check
+// expands to a compare and a branch.
 
 #include "External/UnitTest++/src/CurrentTest.h"
 #include "External/UnitTest++/src/MemoryOutStream.h"
@@ -15,11 +19,23 @@
 #include <type_traits>
 #include <utility>
 
+#define UNITTEST_COLD __attribute__((noinline, cold))
+#define UNITTEST_INLINE_CHECK inline __attribute__((always_inline))
+
 namespace UnitTest
 {
+    // Where a check stands in its test's source.
+    struct CheckSite
+    {
+        char const* filename;
+        int lineNumber;
+    };
+
     void ReportCheckEqualFailureStringified(TestResults& results, char const* message, TestDetails const& details,
                                             std::string const& expected, std::string const& actual);
     void ReportCheckNotEqualFailureStringified(TestResults& results, TestDetails const& details, std::string const& value);
+    // The same for the running test, at a site.
+    UNITTEST_COLD void ReportCheckEqualFailureStringified(CheckSite site, std::string const& expected, std::string const& actual);
 
     namespace detail
     {
@@ -30,6 +46,15 @@ namespace UnitTest
         void ReportCheckCloseFailure(TestResults& results, TestDetails const& details);
         void ReportStringCheckEqualFailure(TestResults& results, char const* expected, char const* actual, TestDetails const& details);
         void ReportNullCheckFailure(char const* name, char const* filename, int lineNumber, bool expectedNull);
+        // A failed CHECK: the text is the checked expression.
+        UNITTEST_COLD void ReportCheckFailure(CheckSite site, char const* text);
+        UNITTEST_COLD void FailCheckEqual(CheckSite site, int expected, int actual);
+        UNITTEST_COLD void FailCheckEqual(CheckSite site, unsigned long expected, unsigned long actual);
+        UNITTEST_COLD void FailCheckEqual(CheckSite site, char const* expected, char const* actual);
+
+        // The running test's results and the details of a check at site.
+        TestResults& CurrentResults();
+        TestDetails SiteDetails(CheckSite site);
 
         inline bool AreStringsEqual(char const* expected, char const* actual)
         {
@@ -239,18 +264,55 @@ namespace UnitTest
         }
     }
 
+    namespace detail
+    {
+        // Every pair is compared, also after a mismatch.
+        template<typename Expected, typename Actual>
+        bool AreArraysEqual(Expected const& expected, Actual const& actual, int count)
+        {
+            bool equal = true;
+            for (int i = 0; i < count; ++i)
+            {
+                if (!(expected[i] == actual[i]))
+                    equal = false;
+            }
+            return equal;
+        }
+
+        template<typename Expected, typename Actual, typename Tolerance>
+        bool AreArraysClose(Expected const& expected, Actual const& actual, int count, Tolerance const& tolerance)
+        {
+            bool close = true;
+            for (int i = 0; i < count; ++i)
+            {
+                if (!AreClose(expected[i], actual[i], tolerance))
+                    close = false;
+            }
+            return close;
+        }
+
+        template<typename Expected, typename Actual, typename Tolerance>
+        bool AreArrays2DClose(Expected const& expected, Actual const& actual, int rows, int columns, Tolerance const& tolerance)
+        {
+            bool close = true;
+            for (int row = 0; row < rows; ++row)
+            {
+                for (int column = 0; column < columns; ++column)
+                {
+                    if (!AreClose(expected[row][column], actual[row][column], tolerance))
+                        close = false;
+                }
+            }
+            return close;
+        }
+    }
+
     // The arrays are anything indexable from 0 to count - 1; every pair is
     // compared even after a mismatch, and a mismatch reports once.
     template<typename Expected, typename Actual>
     bool CheckArrayEqual(TestResults& results, Expected const& expected, Actual const& actual, int count, TestDetails const& details)
     {
-        bool equal = true;
-        for (int i = 0; i < count; ++i)
-        {
-            if (!(expected[i] == actual[i]))
-                equal = false;
-        }
-        if (equal)
+        if (detail::AreArraysEqual(expected, actual, count))
             return true;
         detail::ReportCheckArrayEqualFailure(results, expected, actual, count, details);
         return false;
@@ -260,13 +322,7 @@ namespace UnitTest
     bool CheckArrayClose(TestResults& results, Expected const& expected, Actual const& actual, int count, Tolerance const& tolerance,
                          TestDetails const& details)
     {
-        bool close = true;
-        for (int i = 0; i < count; ++i)
-        {
-            if (!AreClose(expected[i], actual[i], tolerance))
-                close = false;
-        }
-        if (close)
+        if (detail::AreArraysClose(expected, actual, count, tolerance))
             return true;
         detail::ReportCheckArrayCloseFailure(results, expected, actual, count, tolerance, details);
         return false;
@@ -276,18 +332,145 @@ namespace UnitTest
     bool CheckArray2DClose(TestResults& results, Expected const& expected, Actual const& actual, int rows, int columns,
                            Tolerance const& tolerance, TestDetails const& details)
     {
-        bool close = true;
-        for (int row = 0; row < rows; ++row)
-        {
-            for (int column = 0; column < columns; ++column)
-            {
-                if (!AreClose(expected[row][column], actual[row][column], tolerance))
-                    close = false;
-            }
-        }
-        if (close)
+        if (detail::AreArrays2DClose(expected, actual, rows, columns, tolerance))
             return true;
         detail::ReportCheckArray2DCloseFailure(results, expected, actual, rows, columns, tolerance, details);
+        return false;
+    }
+
+    // The site forms the check macros call. A type whose equality or
+    // closeness means something else overloads these for itself.
+    namespace detail
+    {
+        template<typename Expected, typename Actual>
+        UNITTEST_COLD void FailCheckEqual(CheckSite site, Expected const& expected, Actual const& actual)
+        {
+            CheckEqual(CurrentResults(), expected, actual, SiteDetails(site));
+        }
+
+        template<typename Expected, typename Actual>
+        UNITTEST_COLD void FailCheckNotEqual(CheckSite site, Expected const& expected, Actual const& actual)
+        {
+            CheckNotEqual(CurrentResults(), expected, actual, SiteDetails(site));
+        }
+
+        template<typename Expected, typename Actual, typename Tolerance>
+        UNITTEST_COLD void FailCheckClose(CheckSite site, Expected const& expected, Actual const& actual, Tolerance const& tolerance)
+        {
+            CheckClose(CurrentResults(), expected, actual, tolerance, SiteDetails(site));
+        }
+
+        template<typename Expected, typename Actual>
+        UNITTEST_COLD void FailCheckArrayEqual(CheckSite site, Expected const& expected, Actual const& actual, int count)
+        {
+            ReportCheckArrayEqualFailure(CurrentResults(), expected, actual, count, SiteDetails(site));
+        }
+
+        template<typename Expected, typename Actual, typename Tolerance>
+        UNITTEST_COLD void FailCheckArrayClose(CheckSite site, Expected const& expected, Actual const& actual, int count,
+                                               Tolerance const& tolerance)
+        {
+            ReportCheckArrayCloseFailure(CurrentResults(), expected, actual, count, tolerance, SiteDetails(site));
+        }
+
+        template<typename Expected, typename Actual, typename Tolerance>
+        UNITTEST_COLD void FailCheckArray2DClose(CheckSite site, Expected const& expected, Actual const& actual, int rows, int columns,
+                                                 Tolerance const& tolerance)
+        {
+            ReportCheckArray2DCloseFailure(CurrentResults(), expected, actual, rows, columns, tolerance, SiteDetails(site));
+        }
+    }
+
+    template<typename Expected, typename Actual>
+    UNITTEST_INLINE_CHECK bool CheckEqual(CheckSite site, Expected const& expected, Actual const& actual)
+    {
+        if (expected == actual)
+            return true;
+        detail::FailCheckEqual(site, expected, actual);
+        return false;
+    }
+
+    UNITTEST_INLINE_CHECK bool CheckEqual(CheckSite site, int expected, int actual)
+    {
+        if (expected == actual)
+            return true;
+        detail::FailCheckEqual(site, expected, actual);
+        return false;
+    }
+
+    UNITTEST_INLINE_CHECK bool CheckEqual(CheckSite site, unsigned long expected, unsigned long actual)
+    {
+        if (expected == actual)
+            return true;
+        detail::FailCheckEqual(site, expected, actual);
+        return false;
+    }
+
+    UNITTEST_INLINE_CHECK bool CheckEqual(CheckSite site, char const* expected, char const* actual)
+    {
+        if (detail::AreStringsEqual(expected, actual))
+            return true;
+        detail::FailCheckEqual(site, expected, actual);
+        return false;
+    }
+
+    UNITTEST_INLINE_CHECK bool CheckEqual(CheckSite site, char* expected, char* actual)
+    {
+        return CheckEqual(site, static_cast<char const*>(expected), static_cast<char const*>(actual));
+    }
+
+    UNITTEST_INLINE_CHECK bool CheckEqual(CheckSite site, char* expected, char const* actual)
+    {
+        return CheckEqual(site, static_cast<char const*>(expected), actual);
+    }
+
+    UNITTEST_INLINE_CHECK bool CheckEqual(CheckSite site, char const* expected, char* actual)
+    {
+        return CheckEqual(site, expected, static_cast<char const*>(actual));
+    }
+
+    template<typename Expected, typename Actual>
+    UNITTEST_INLINE_CHECK bool CheckNotEqual(CheckSite site, Expected const& expected, Actual const& actual)
+    {
+        if (expected != actual)
+            return true;
+        detail::FailCheckNotEqual(site, expected, actual);
+        return false;
+    }
+
+    template<typename Expected, typename Actual, typename Tolerance>
+    UNITTEST_INLINE_CHECK bool CheckClose(CheckSite site, Expected const& expected, Actual const& actual, Tolerance const& tolerance)
+    {
+        if (AreClose(expected, actual, tolerance))
+            return true;
+        detail::FailCheckClose(site, expected, actual, tolerance);
+        return false;
+    }
+
+    template<typename Expected, typename Actual>
+    bool CheckArrayEqual(CheckSite site, Expected const& expected, Actual const& actual, int count)
+    {
+        if (detail::AreArraysEqual(expected, actual, count))
+            return true;
+        detail::FailCheckArrayEqual(site, expected, actual, count);
+        return false;
+    }
+
+    template<typename Expected, typename Actual, typename Tolerance>
+    bool CheckArrayClose(CheckSite site, Expected const& expected, Actual const& actual, int count, Tolerance const& tolerance)
+    {
+        if (detail::AreArraysClose(expected, actual, count, tolerance))
+            return true;
+        detail::FailCheckArrayClose(site, expected, actual, count, tolerance);
+        return false;
+    }
+
+    template<typename Expected, typename Actual, typename Tolerance>
+    bool CheckArray2DClose(CheckSite site, Expected const& expected, Actual const& actual, int rows, int columns, Tolerance const& tolerance)
+    {
+        if (detail::AreArrays2DClose(expected, actual, rows, columns, tolerance))
+            return true;
+        detail::FailCheckArray2DClose(site, expected, actual, rows, columns, tolerance);
         return false;
     }
 
@@ -296,7 +479,7 @@ namespace UnitTest
     // The null checks report to the current test themselves; name is the
     // source text of the checked expression.
     template<typename Pointer>
-    bool CheckNull(Pointer const& value, char const* name, char const* filename, int lineNumber)
+    UNITTEST_INLINE_CHECK bool CheckNull(Pointer const& value, char const* name, char const* filename, int lineNumber)
     {
         if (value == nullptr)
             return true;
@@ -305,7 +488,7 @@ namespace UnitTest
     }
 
     template<typename Pointer>
-    bool CheckNotNull(Pointer const& value, char const* name, char const* filename, int lineNumber)
+    UNITTEST_INLINE_CHECK bool CheckNotNull(Pointer const& value, char const* name, char const* filename, int lineNumber)
     {
         if (value != nullptr)
             return true;

@@ -20,9 +20,9 @@ namespace UnitTest
 {
     // Standard strings compare as their C strings, so that a failure shows
     // both texts. Local to this suite: elsewhere they report the sentence alone.
-    static inline bool CheckEqual(TestResults& results, const std::string& expected, const std::string& actual, const TestDetails& details)
+    static inline bool CheckEqual(CheckSite site, const std::string& expected, const std::string& actual)
     {
-        return CheckEqual(results, expected.c_str(), actual.c_str(), details);
+        return CheckEqual(site, expected.c_str(), actual.c_str());
     }
 }
 

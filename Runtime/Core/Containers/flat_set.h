@@ -9,6 +9,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Core/Containers/pair.h"
+#include "Runtime/Core/Containers/vector_set_storage.h"
 #include "Runtime/Utilities/algorithm_utility.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -98,9 +99,18 @@ namespace core
     }
 
     template<typename T, typename Compare = std::less<T>, size_t Align = 0>
-    class flat_set
+    class flat_set : public detail::vector_set_storage<T, Align>
     {
+        typedef detail::vector_set_storage<T, Align> storage;
+
+    protected:
+        using storage::m_Data;
+
     public:
+        using storage::begin;
+        using storage::end;
+        using storage::size;
+
         typedef T value_type;
         typedef T key_type;
         typedef Compare key_compare;
@@ -109,28 +119,13 @@ namespace core
         typedef const T* const_iterator;
         typedef core::pair<iterator, bool> insert_result;
 
-        explicit flat_set(const MemLabelId& label) : m_Data(label), m_Sorted(true) {}
-        flat_set(const MemLabelId& label, size_t capacity) : m_Data(label), m_Sorted(true) { m_Data.reserve(capacity); }
-        // Exactly the source's size, under its label.
-        flat_set(const flat_set& other) : m_Data(other.m_Data), m_Sorted(other.m_Sorted) {}
-        flat_set(const flat_set& other, const MemLabelId& label) : m_Data(label), m_Sorted(other.m_Sorted) { m_Data.assign(other.begin(), other.end()); }
+        explicit flat_set(const MemLabelId& label) : storage(label), m_Sorted(true) {}
+        flat_set(const MemLabelId& label, size_t capacity) : storage(label, capacity), m_Sorted(true) {}
+        flat_set(const flat_set& other) = default;
+        flat_set(const flat_set& other, const MemLabelId& label) : storage(other, label), m_Sorted(other.m_Sorted) {}
+        flat_set& operator=(const flat_set& other) = default;
 
-        flat_set& operator=(const flat_set& other)
-        {
-            m_Data = other.m_Data;
-            m_Sorted = other.m_Sorted;
-            return *this;
-        }
-
-        iterator begin() { return m_Data.begin(); }
-        iterator end() { return m_Data.end(); }
-        const_iterator begin() const { return m_Data.begin(); }
-        const_iterator end() const { return m_Data.end(); }
-        size_t size() const { return m_Data.size(); }
-        bool empty() const { return m_Data.empty(); }
-        size_t capacity() const { return m_Data.capacity(); }
         bool sorted() const { return m_Sorted; }
-        const MemLabelId& get_memory_label() const { return m_Data.get_memory_label(); }
 
         // An equivalent element is returned untouched with inserted = false.
         insert_result insert(const T& value)
@@ -228,18 +223,7 @@ namespace core
                 m_Data.resize_buffer_nocheck(m_Data.size(), kResizePolicyExact);
         }
 
-        friend bool operator==(const flat_set& a, const flat_set& b)
-        {
-            if (a.m_Sorted != b.m_Sorted || a.size() != b.size())
-                return false;
-            for (size_t i = 0; i < a.size(); ++i)
-            {
-                if (!(a.m_Data[i] == b.m_Data[i]))
-                    return false;
-            }
-            return true;
-        }
-
+        friend bool operator==(const flat_set& a, const flat_set& b) { return a.m_Sorted == b.m_Sorted && a.has_same_elements(b); }
         friend bool operator!=(const flat_set& a, const flat_set& b) { return !(a == b); }
 
     protected:
@@ -282,7 +266,6 @@ namespace core
             m_Data.resize_uninitialized(kept + 1);
         }
 
-        dynamic_array<T, Align> m_Data;
         bool m_Sorted;
     };
 }

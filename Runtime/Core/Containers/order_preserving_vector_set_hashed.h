@@ -5,47 +5,37 @@
 // search of the array.
 
 #include "Runtime/Core/Containers/hash_set.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Core/Containers/vector_set_storage.h"
 
 #include <stddef.h>
 
 namespace core
 {
     template<typename T, size_t Align = 0>
-    class order_preserving_vector_set_hashed
+    class order_preserving_vector_set_hashed : public detail::vector_set_storage<T, Align>
     {
+        typedef detail::vector_set_storage<T, Align> storage;
+        using storage::m_Data;
+
     public:
+        using storage::begin;
+        using storage::end;
+
         typedef T value_type;
         typedef size_t size_type;
         typedef T* iterator;
         typedef const T* const_iterator;
 
-        order_preserving_vector_set_hashed() : m_Data(kMemDynamicArray), m_Set(kMemHashMap) {}
-        explicit order_preserving_vector_set_hashed(const MemLabelId& label) : m_Data(label), m_Set(label) {}
-        order_preserving_vector_set_hashed(const MemLabelId& label, size_t capacity) : m_Data(label), m_Set(label) { m_Data.reserve(capacity); }
-        order_preserving_vector_set_hashed(const order_preserving_vector_set_hashed& other) : m_Data(other.m_Data), m_Set(other.m_Set) {}
+        order_preserving_vector_set_hashed() : storage(kMemDynamicArray), m_Set(kMemHashMap) {}
+        explicit order_preserving_vector_set_hashed(const MemLabelId& label) : storage(label), m_Set(label) {}
+        order_preserving_vector_set_hashed(const MemLabelId& label, size_t capacity) : storage(label, capacity), m_Set(label) {}
+        order_preserving_vector_set_hashed(const order_preserving_vector_set_hashed& other) = default;
         order_preserving_vector_set_hashed(const order_preserving_vector_set_hashed& other, const MemLabelId& label)
-            : m_Data(label)
+            : storage(other, label)
             , m_Set(other.m_Set, label)
         {
-            m_Data.assign(other.begin(), other.end());
         }
-
-        order_preserving_vector_set_hashed& operator=(const order_preserving_vector_set_hashed& other)
-        {
-            m_Data = other.m_Data;
-            m_Set = other.m_Set;
-            return *this;
-        }
-
-        iterator begin() { return m_Data.begin(); }
-        iterator end() { return m_Data.end(); }
-        const_iterator begin() const { return m_Data.begin(); }
-        const_iterator end() const { return m_Data.end(); }
-        size_t size() const { return m_Data.size(); }
-        bool empty() const { return m_Data.empty(); }
-        size_t capacity() const { return m_Data.capacity(); }
-        const MemLabelId& get_memory_label() const { return m_Data.get_memory_label(); }
+        order_preserving_vector_set_hashed& operator=(const order_preserving_vector_set_hashed& other) = default;
 
         // Appends the value unless it is held.
         void insert(const T& value)
@@ -66,7 +56,7 @@ namespace core
         {
             if (m_Set.count(value) == 0)
                 return end();
-            return find_in_array(value);
+            return this->find_linear(value);
         }
 
         // The position the element had, now the next one; end() when absent.
@@ -74,7 +64,7 @@ namespace core
         {
             if (m_Set.erase(value) == 0)
                 return end();
-            return m_Data.erase(const_cast<T*>(find_in_array(value)));
+            return m_Data.erase(const_cast<T*>(this->find_linear(value)));
         }
 
         iterator erase(const_iterator first, const_iterator last)
@@ -86,30 +76,12 @@ namespace core
 
         friend bool operator==(const order_preserving_vector_set_hashed& a, const order_preserving_vector_set_hashed& b)
         {
-            if (a.size() != b.size())
-                return false;
-            for (size_t i = 0; i < a.size(); ++i)
-            {
-                if (!(a.m_Data[i] == b.m_Data[i]))
-                    return false;
-            }
-            return true;
+            return a.has_same_elements(b);
         }
 
         friend bool operator!=(const order_preserving_vector_set_hashed& a, const order_preserving_vector_set_hashed& b) { return !(a == b); }
 
     private:
-        const_iterator find_in_array(const T& value) const
-        {
-            for (const T* it = begin(); it != end(); ++it)
-            {
-                if (*it == value)
-                    return it;
-            }
-            return end();
-        }
-
-        dynamic_array<T, Align> m_Data;
         hash_set<T> m_Set;
     };
 }

@@ -596,21 +596,27 @@ namespace
         MainJobData* mainJobData;
         ParentJobData* parents;
         bool* stop;
+        int* pendingChains;
     };
 
-    JobFence ScheduleMultipleDependenciesTestJob(bool* stop);
+    JobFence ScheduleMultipleDependenciesTestJob(bool* stop, int* pendingChains);
 
+    // Each chain goes on until stop is set; the count of chains still going
+    // lets the test wait for the last one, so that no job outlives the queue.
     void SpawnMultipleDependencyJob(void* userData)
     {
         MultipleDependenciesTestJobMutipleDependenciesTestJobData* record = static_cast<MultipleDependenciesTestJobMutipleDependenciesTestJobData*>(userData);
         bool* stop = record->stop;
+        int* pendingChains = record->pendingChains;
         free_alloc_internal(record, kMemTempJobAlloc);
         if (!__atomic_load_n(stop, __ATOMIC_SEQ_CST))
-            ScheduleMultipleDependenciesTestJob(stop);
+            ScheduleMultipleDependenciesTestJob(stop, pendingChains);
+        __atomic_fetch_sub(pendingChains, 1, __ATOMIC_SEQ_CST);
     }
 
-    JobFence ScheduleMultipleDependenciesTestJob(bool* stop)
+    JobFence ScheduleMultipleDependenciesTestJob(bool* stop, int* pendingChains)
     {
+        __atomic_fetch_add(pendingChains, 1, __ATOMIC_SEQ_CST);
         MultipleDependenciesTestJobMutipleDependenciesTestJobData* record;
         BatchAllocator allocator;
         allocator.Allocate(record, 1, 8);
@@ -624,6 +630,7 @@ namespace
         mainJobData.Clear();
         mainJobData.parentJobCount = 6;
         record->stop = stop;
+        record->pendingChains = pendingChains;
         for (int k = 0; k < 6; ++k)
         {
             record->parents[k].sleepMs = 1;
@@ -644,14 +651,17 @@ REGRESSION_TEST_SUITE(JobQueue)
     PARAMETRIC_TEST(JobQueue_ScheduleMultipleDependencyJobsFromMultipleThreadsDoesNotAssert, AllPossibleJobQueueWorkerThreadCounts, int workerCount)
     {
         bool stop = false;
+        int pendingChains = 0;
         AutoJobSystemForTests jobSystem(workerCount);
         JobFence fences[50];
         for (int k = 0; k < 50; ++k)
-            fences[k] = ScheduleMultipleDependenciesTestJob(&stop);
+            fences[k] = ScheduleMultipleDependenciesTestJob(&stop, &pendingChains);
         SyncFences(fences, 50);
         __atomic_store_n(&stop, true, __ATOMIC_SEQ_CST);
-        while (JobSystem::ExecuteOneJobQueueJob())
+        while (__atomic_load_n(&pendingChains, __ATOMIC_SEQ_CST) != 0)
         {
+            if (!JobSystem::ExecuteOneJobQueueJob())
+                Thread::YieldProcessor();
         }
     }
 }
