@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Transform/Transform.h"
 
 class Polygon2D;
 class Vector3f;
@@ -71,6 +72,7 @@ void RegisterAllClasses()
     GameManagerClasses::RegisterClasses();
     NamedObjectClasses::RegisterClasses();
     GameObjectClasses::RegisterClasses();
+    TransformClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     StaticClassRegistration::RegisterAll();
