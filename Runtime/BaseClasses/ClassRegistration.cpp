@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/EmptyObject.h"
+#include "Runtime/Transform/Transform.h"
 
 class Polygon2D;
 class Vector3f;
@@ -72,6 +73,7 @@ void RegisterAllClasses()
     GameManagerClasses::RegisterClasses();
     NamedObjectClasses::RegisterClasses();
     GameObjectClasses::RegisterClasses();
+    TransformClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     EmptyObjectClasses::RegisterClasses();

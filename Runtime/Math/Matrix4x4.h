@@ -23,11 +23,14 @@ struct FrustumPlanes
     float far;
 };
 
+// What a world matrix does besides rotating and moving. Mirroring always
+// comes with non-uniform scale.
 enum TransformType
 {
     kNoScaleTransform = 0,
     kUniformScaleTransform = 1,
-    kNonUniformScaleTransform = 2
+    kNonUniformScaleTransform = 2,
+    kOddNegativeScaleTransform = 4,
 };
 
 class Matrix4x4f

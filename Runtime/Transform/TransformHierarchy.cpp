@@ -343,13 +343,13 @@ namespace TransformInternal
     {
         const int signs = _mm_movemask_ps(s.p) & 7;
         if (__builtin_popcount(unsigned(signs)) & 1)
-            return TransformType(kTransformNonUniformScale | kTransformMirrored);
+            return TransformType(kNonUniformScaleTransform | kOddNegativeScaleTransform);
         const float x = math::extract(s, 0), y = math::extract(s, 1), z = math::extract(s, 2);
         if (fabsf(z - x) > kScaleTolerance || fabsf(x - y) > kScaleTolerance || fabsf(y - z) > kScaleTolerance)
-            return kTransformNonUniformScale;
+            return kNonUniformScaleTransform;
         if (fabsf(x - 1.0f) > kScaleTolerance && fabsf(y - 1.0f) > kScaleTolerance && fabsf(z - 1.0f) > kScaleTolerance)
-            return kTransformUniformScale;
-        return kTransformNoScale;
+            return kUniformScaleTransform;
+        return kNoScaleTransform;
     }
 
     TransformType CalculateTransformType(TransformAccessReadOnly access)
@@ -369,10 +369,10 @@ namespace TransformInternal
         for (int32_t a = h.parentIndices[access.index]; a != -1; a = h.parentIndices[a])
         {
             const uint32_t ancestor = h.transformTypes[a];
-            type = (type ^ (ancestor & kTransformMirrored)) | (ancestor & ~uint32_t(kTransformMirrored));
+            type = (type ^ (ancestor & kOddNegativeScaleTransform)) | (ancestor & ~uint32_t(kOddNegativeScaleTransform));
         }
-        if (type & kTransformNonUniformScale)
-            type &= ~uint32_t(kTransformUniformScale);
+        if (type & kNonUniformScaleTransform)
+            type &= ~uint32_t(kUniformScaleTransform);
         return TransformType(type);
     }
 

@@ -13,6 +13,7 @@
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/RotationOrder.h"
 #include "Runtime/Math/Simd/vec-transform.h"
 
@@ -22,14 +23,6 @@
 class Transform;
 class TransformChangeDispatch;
 
-// The scale class of a slot. Mirrored always comes with non-uniform.
-enum TransformType : uint8_t
-{
-    kTransformNoScale = 0,
-    kTransformUniformScale = 1,
-    kTransformNonUniformScale = 2,
-    kTransformMirrored = 4,
-};
 
 // One allocation: this header followed by the arrays, each of `capacity`
 // elements and aligned to its element (16 bytes for the TRS records). The

@@ -240,7 +240,7 @@ UNIT_TEST_SUITE(TransformHierarchy)
         const uint32_t expectedDeep[3] = { 3, 1, 1 };
         CHECK_ARRAY_EQUAL(expectedDeep, block->deepChildCounts, 3);
         CHECK_EQUAL(2.0f, math::extract(block->localTRS[1].s, 0));
-        CHECK_EQUAL(int(kTransformUniformScale), int(block->transformTypes[1]));
+        CHECK_EQUAL(int(kUniformScaleTransform), int(block->transformTypes[1]));
         CHECK_EQUAL(0x8u, block->changedSystems[2]);
         CHECK_EQUAL(0x8u, block->combinedChangedSystems);
         block->parentIndices[0] = -1;

@@ -1,0 +1,101 @@
+#include "Runtime/Transform/TransformTestFixture.h"
+
+#include "Runtime/Testing/Testing.h"
+
+#include <algorithm>
+
+TransformFixture::TransformFixture()
+    : dispatch(*TransformChangeDispatch::gTransformChangeDispatch)
+    , systems(kMemDynamicArray)
+    , skipUnnecessaryHierarchiesCheck(false)
+    , debugChangedNames()
+    , debugChangedCount(0)
+{
+    struct Registration
+    {
+        TransformChangeSystemHandle* handle;
+        const char* name;
+        uint32_t interest;
+    };
+    const Registration registrations[] = {
+        { &kSystemTRS, "kSystemTRS", 7 },
+        { &kSystemT, "kSystemT", 1 },
+        { &kSystemR, "kSystemR", 2 },
+        { &kSystemS, "kSystemS", 4 },
+        { &kSystemRS, "kSystemRS", 6 },
+    };
+    for (const Registration& registration : registrations)
+    {
+        *registration.handle = dispatch.RegisterSystem(registration.name, registration.interest);
+        systems.push_back(*registration.handle);
+    }
+}
+
+TransformFixture::~TransformFixture()
+{
+    dynamic_array<TransformAccessReadOnly> changed(kMemTempAlloc);
+    for (TransformChangeSystemHandle system : systems)
+    {
+        GetChangedTransformsAndSetupDebug(system, changed);
+        CHECK_EQUAL(0u, changed.size());
+    }
+    for (TransformChangeSystemHandle& system : systems)
+        dispatch.UnregisterSystem(system);
+    Transform::RemoveDeregisteredChangeSystemsFromAllTransforms();
+    systems.clear_dealloc();
+}
+
+Transform* TransformFixture::MakeTransform(const char* name, bool trackForCleanup)
+{
+    Transform* transform = NewTestObject<Transform>(trackForCleanup);
+    GameObject* gameObject = NewTestObject<GameObject>(trackForCleanup);
+    gameObject->SetName(name);
+    gameObject->AddComponentInternal(transform);
+    return transform;
+}
+
+void TransformFixture::ValidateChildrenOrder(Transform* parent, Transform** expected, size_t count)
+{
+    const Transform::TransformComList& children = parent->GetChildrenInternal();
+    CHECK_EQUAL(count, children.size());
+    for (size_t i = 0; i < std::min(count, children.size()); ++i)
+        CHECK_EQUAL(expected[i], children[i].Get());
+
+    const TransformAccess access = parent->GetTransformAccess();
+    const TransformHierarchy& hierarchy = *access.hierarchy;
+    const uint32_t deepCount = hierarchy.deepChildCounts[access.index];
+    CHECK_EQUAL(count, size_t(deepCount - 1));
+    int32_t slot = int32_t(access.index);
+    for (size_t j = 0; j < std::min(size_t(deepCount - 1), count); ++j)
+    {
+        slot = hierarchy.nextIndices[slot];
+        if (slot < 0)
+            break;
+        CHECK_EQUAL(expected[j], hierarchy.transformPointers[slot]);
+    }
+}
+
+void TransformFixture::ExpectDispatchNothingChanged()
+{
+    dynamic_array<TransformAccessReadOnly> changed(kMemTempAlloc);
+    for (TransformChangeSystemHandle system : systems)
+    {
+        GetChangedTransformsAndSetupDebug(system, changed);
+        CHECK_EQUAL(0u, changed.size());
+    }
+}
+
+void TransformFixture::GetChangedTransformsAndSetupDebug(TransformChangeSystemHandle system, dynamic_array<TransformAccessReadOnly>& changed)
+{
+    if (!skipUnnecessaryHierarchiesCheck)
+        dispatch.AssertUnnecessaryTransformHierarchies();
+    dispatch.AssertConsistentCombinedSystemChanged();
+    changed.resize_uninitialized(0);
+    dispatch.GetAndClearChangedTransforms(system, changed);
+    dynamic_array<TransformAccessReadOnly> again(kMemTempAlloc);
+    dispatch.GetAndClearChangedTransforms(system, again);
+    CHECK_EQUAL(0u, again.size());
+    debugChangedCount = int(changed.size());
+    for (size_t i = 0; i < std::min<size_t>(changed.size(), 16); ++i)
+        debugChangedNames[i] = changed[i].hierarchy->transformPointers[changed[i].index]->GetName();
+}

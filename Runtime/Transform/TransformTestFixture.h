@@ -1,0 +1,46 @@
+#pragma once
+// The fixture of the transform suites: named transforms, each on its own
+// game object, destroyed at tear-down; five change systems registered with
+// the engine-wide change dispatch, one per common interest; and the closing
+// check that none of them still has a changed transform waiting. Tests that
+// expect an operation to change nothing rely on that check alone.
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Testing/TestFixtures.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+#include <stddef.h>
+
+class TransformFixture : public TestFixtureBase
+{
+public:
+    TransformFixture();
+    ~TransformFixture();
+
+    // A root transform on a new game object named name; both destroyed at
+    // tear-down (transform first) when trackForCleanup.
+    Transform* MakeTransform(const char* name, bool trackForCleanup = true);
+
+    // parent has exactly the count children of expected, in that order, in
+    // m_Children and on its block's used thread. None of them has children.
+    void ValidateChildrenOrder(Transform* parent, Transform** expected, size_t count);
+    // No fixture system has a changed transform waiting.
+    void ExpectDispatchNothingChanged();
+    // Collects and clears the system's changes, checking that a second query
+    // finds nothing.
+    void GetChangedTransformsAndSetupDebug(TransformChangeSystemHandle system, dynamic_array<TransformAccessReadOnly>& changed);
+
+    TransformChangeDispatch& dispatch;
+    TransformChangeSystemHandle kSystemTRS;
+    TransformChangeSystemHandle kSystemT;
+    TransformChangeSystemHandle kSystemR;
+    TransformChangeSystemHandle kSystemS;
+    TransformChangeSystemHandle kSystemRS;
+    dynamic_array<TransformChangeSystemHandle> systems;
+    bool skipUnnecessaryHierarchiesCheck;
+    // For a debugger only: the last change query's first names and count.
+    const char* debugChangedNames[16];
+    int debugChangedCount;
+};
