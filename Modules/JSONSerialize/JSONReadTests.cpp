@@ -269,9 +269,9 @@ UNIT_TEST_SUITE(JSONRead)
 
     TEST(TextThatDoesNotParse_LeavesANullRootAndEveryField)
     {
-        Reader reader("{\"a\":1,");
+        Reader reader("{\"a\":1");
         CHECK_EQUAL(6, reader.GetParseErrorCode());
-        CHECK_EQUAL(7u, reader.GetParseErrorOffset());
+        CHECK_EQUAL(6u, reader.GetParseErrorOffset());
         CHECK(reader.GetRoot()->IsNull());
         int field = 7;
         reader.Transfer(field, "a");
