@@ -32,8 +32,10 @@ PACKAGES=(
     # Queue baselines of the thread benchmarks: moodycamel's ConcurrentQueue, TBB's concurrent_queue
     libconcurrentqueue-dev libtbb-dev
     # JSON serialization: RapidJSON's document tree and writer (header only);
-    # nlohmann-json is the JSON writer benchmark's peer
+    # nlohmann-json is the JSON writer and reader benchmarks' peer
     rapidjson-dev nlohmann-json3-dev
+    # simdjson: the JSON reader benchmark's peer
+    libsimdjson-dev
     # Player preferences file (XML)
     libtinyxml-dev
     # Managed runtime: Debian's Boehm build of the runtime, which the binding

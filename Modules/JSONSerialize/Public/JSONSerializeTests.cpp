@@ -1,4 +1,6 @@
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
@@ -35,6 +37,9 @@ core::string JSONMapKeyText(const CustomKeyType& key)
 
 namespace JSONSerializeTestsDetail
 {
+    bool IsPlusInf(double value) { return value == std::numeric_limits<double>::infinity(); }
+    bool IsMinusInf(double value) { return value == -std::numeric_limits<double>::infinity(); }
+
     // Writes one member by hand: a node of its own under the enclosing
     // level's meta flags, filled by writeValue, then appended under name.
     template<class WriteValue>
@@ -100,6 +105,24 @@ UNIT_TEST_SUITE(JSONSerialize)
     };
 
     template<>
+    void ComplexOuterType::Transfer(JSONRead& transfer)
+    {
+        const JSONValue* node = transfer.GetCurrentNode();
+        if (node != nullptr && node->IsObject())
+        {
+            const JSONValue* innerNode = transfer.GetValueForKeyWithNameConversion("ComplexInnerType", node, "inner");
+            if (innerNode != nullptr)
+            {
+                transfer.SetCurrentNode(innerNode);
+                transfer.Transfer(inner.x, "x");
+                transfer.Transfer(inner.y, "y");
+                transfer.SetCurrentNode(node);
+            }
+        }
+        transfer.Transfer(z, "z");
+    }
+
+    template<>
     void ComplexOuterType::Transfer(JSONWrite& transfer)
     {
         WriteMemberByHand(transfer, "inner", [this](JSONWrite& writer) {
@@ -108,6 +131,12 @@ UNIT_TEST_SUITE(JSONSerialize)
         });
         transfer.Transfer(z, "z");
     }
+
+    // The reader of the reader tests: flags 0, a copying parse.
+    struct Reader : JSONRead
+    {
+        explicit Reader(const core::string& text) : JSONRead(text.c_str(), kNoTransferInstructionFlags, kMemTempAlloc, false, nullptr, 0) {}
+    };
 
     core::string Output(const JSONWrite& writer)
     {
@@ -123,6 +152,17 @@ UNIT_TEST_SUITE(JSONSerialize)
         Transfer(intField, "intField");
         Transfer(stringField, "stringField");
         CHECK_EQUAL(basicFieldsJson, Output(*this));
+    }
+
+    TEST(Transfer_BasicFields_CanRead)
+    {
+        Reader reader(basicFieldsJson);
+        int intField = 0;
+        core::string stringField;
+        reader.Transfer(intField, "intField");
+        reader.Transfer(stringField, "stringField");
+        CHECK_EQUAL(5, intField);
+        CHECK_EQUAL("Hello", stringField);
     }
 
     TEST_FIXTURE(JSONWrite, Transfer_IntegerTypes_CanWrite)
@@ -146,6 +186,35 @@ UNIT_TEST_SUITE(JSONSerialize)
         CHECK_EQUAL(integerTypesJson, Output(*this));
     }
 
+    TEST(Transfer_IntegerTypes_CanRead)
+    {
+        Reader reader(integerTypesJson);
+        uint8_t u8 = 0;
+        uint16_t u16 = 0;
+        uint32_t u32 = 0;
+        uint64_t u64 = 0;
+        int8_t s8 = 0;
+        int16_t s16 = 0;
+        int s32 = 0;
+        int64_t s64 = 0;
+        reader.Transfer(u8, "u8");
+        reader.Transfer(u16, "u16");
+        reader.Transfer(u32, "u32");
+        reader.Transfer(u64, "u64");
+        reader.Transfer(s8, "s8");
+        reader.Transfer(s16, "s16");
+        reader.Transfer(s32, "s32");
+        reader.Transfer(s64, "s64");
+        CHECK_EQUAL(10, u8);
+        CHECK_EQUAL(42000, u16);
+        CHECK_EQUAL(70000u, u32);
+        CHECK_EQUAL(10000000000000000ULL, u64);
+        CHECK_EQUAL(-10, s8);
+        CHECK_EQUAL(-32000, s16);
+        CHECK_EQUAL(-70000, s32);
+        CHECK_EQUAL(-1000000000000000LL, s64);
+    }
+
     TEST_FIXTURE(JSONWrite, Transfer_RealTypes_CanWrite)
     {
         float floatVal = 1.25f;
@@ -153,6 +222,17 @@ UNIT_TEST_SUITE(JSONSerialize)
         Transfer(floatVal, "floatVal");
         Transfer(doubleVal, "doubleVal");
         CHECK_EQUAL(realTypesJson, Output(*this));
+    }
+
+    TEST(Transfer_RealTypes_CanRead)
+    {
+        Reader reader(realTypesJson);
+        float floatVal = 0.0f;
+        double doubleVal = 0.0;
+        reader.Transfer(floatVal, "floatVal");
+        reader.Transfer(doubleVal, "doubleVal");
+        CHECK_CLOSE(1.25f, floatVal, 0.00001f);
+        CHECK_CLOSE(1.23456789, doubleVal, 0.0000001);
     }
 
     TEST_FIXTURE(JSONWrite, Transfer_BoolTypes_CanWrite)
@@ -169,6 +249,16 @@ UNIT_TEST_SUITE(JSONSerialize)
         ComplexOuterType outer = { { 1, 2 }, 3 };
         outer.Transfer(static_cast<JSONWrite&>(*this));
         CHECK_EQUAL(complexTypeJson, Output(*this));
+    }
+
+    TEST(Transfer_ComplexType_CanRead)
+    {
+        Reader reader(complexTypeJson);
+        ComplexOuterType outer = { { 0, 0 }, 0 };
+        outer.Transfer(static_cast<JSONRead&>(reader));
+        CHECK_EQUAL(1, outer.inner.x);
+        CHECK_EQUAL(2, outer.inner.y);
+        CHECK_EQUAL(3, outer.z);
     }
 
     TEST_FIXTURE(JSONWrite, Transfer_Array_CanWrite)
@@ -250,6 +340,30 @@ UNIT_TEST_SUITE(JSONSerialize)
         CHECK_EQUAL(setJson, Output(*this));
     }
 
+    TEST(Transfer_StringWithNullValue_CanRead)
+    {
+        Reader reader(nullValuedField);
+        core::string field("Test");
+        reader.Transfer(field, "nullField");
+        CHECK_EQUAL(0u, field.length());
+    }
+
+    TEST(Transfer_FloatWithNullValue_CanRead)
+    {
+        Reader reader(nullValuedField);
+        float field = 1.0f;
+        reader.Transfer(field, "nullField");
+        CHECK_EQUAL(0.0f, field);
+    }
+
+    TEST(Transfer_IntWithNullValue_CanRead)
+    {
+        Reader reader(nullValuedField);
+        int field = 1;
+        reader.Transfer(field, "nullField");
+        CHECK_EQUAL(0, field);
+    }
+
     TEST_FIXTURE(JSONWrite, Transfer_NaNAndInfFields_CanWrite)
     {
         double doubleNaNValue = std::numeric_limits<double>::quiet_NaN();
@@ -267,11 +381,115 @@ UNIT_TEST_SUITE(JSONSerialize)
         CHECK_EQUAL(nanAndInfValuesJson, Output(*this));
     }
 
+    TEST(Transfer_NaNAndInfFields_CanRead)
+    {
+        Reader reader(nanAndInfValuesJson);
+        double doubleNaNValue = 0.0, doublePositiveInfinityValue = 0.0, doubleMinusInfinityValue = 0.0;
+        float floatNaNValue = 0.0f, floatPositiveInfinityValue = 0.0f, floatMinusInfinityValue = 0.0f;
+        reader.Transfer(doubleNaNValue, "doubleNaNValue");
+        reader.Transfer(doublePositiveInfinityValue, "doublePositiveInfinityValue");
+        reader.Transfer(doubleMinusInfinityValue, "doubleMinusInfinityValue");
+        reader.Transfer(floatNaNValue, "floatNaNValue");
+        reader.Transfer(floatPositiveInfinityValue, "floatPositiveInfinityValue");
+        reader.Transfer(floatMinusInfinityValue, "floatMinusInfinityValue");
+        CHECK(IsNAN(doubleNaNValue));
+        CHECK(IsPlusInf(doublePositiveInfinityValue));
+        CHECK(IsMinusInf(doubleMinusInfinityValue));
+        CHECK(IsNAN(floatNaNValue));
+        CHECK(IsPlusInf(floatPositiveInfinityValue));
+        CHECK(IsMinusInf(floatMinusInfinityValue));
+    }
+
+    TEST(Transfer_FloatEncoding_IntoString)
+    {
+        Reader reader(core::string("{\"field\":1.2345}"));
+        core::string field(kMemString);
+        reader.Transfer(field, "field");
+        CHECK(field.length() >= 6);
+        CHECK_EQUAL("1.2345", field.substr(0, 6));
+    }
+
+    TEST(Transfer_IntEncoding_IntoString)
+    {
+        Reader reader(core::string("{\"field\":1}"));
+        core::string field(kMemString);
+        reader.Transfer(field, "field");
+        CHECK_EQUAL("1", field);
+    }
+
+    TEST(Transfer_BoolEncoding_IntoString)
+    {
+        Reader reader(core::string("{\"trueField\":true,\"falseField\":false}"));
+        core::string trueField(kMemString);
+        core::string falseField(kMemString);
+        reader.Transfer(trueField, "trueField");
+        reader.Transfer(falseField, "falseField");
+        CHECK_EQUAL("true", trueField);
+        CHECK_EQUAL("false", falseField);
+    }
+
     TEST_FIXTURE(JSONWrite, Transfer_Char_CanWrite)
     {
         char ch = 'A';
         Transfer(ch, "ch");
         CHECK_EQUAL("{\"ch\":65}", Output(*this));
+    }
+
+    TEST(Transfer_StringEncoding_IntoFloat)
+    {
+        Reader reader(core::string("{\"field\":\"1.0\"}"));
+        float field = 0.0f;
+        reader.Transfer(field, "field");
+        CHECK_EQUAL(1.0f, field);
+    }
+
+    TEST(Transfer_StringEncoding_IntoInt)
+    {
+        Reader reader(core::string("{\"field\":\"1\"}"));
+        int field = 0;
+        reader.Transfer(field, "field");
+        CHECK_EQUAL(1, field);
+    }
+
+    TEST(Transfer_StringEncoding_IntoInt64)
+    {
+        Reader reader(core::string("{\"field\":\"1\"}"));
+        uint64_t field = 0;
+        reader.Transfer(field, "field");
+        CHECK_EQUAL(1u, field);
+    }
+
+    TEST(Transfer_StringEncoding_IntoBool)
+    {
+        Reader reader(core::string("{\"trueField\":\"true\",\"falseField\":\"false\"}"));
+        bool trueField = false;
+        bool falseField = true;
+        reader.Transfer(trueField, "trueField");
+        reader.Transfer(falseField, "falseField");
+        CHECK(trueField);
+        CHECK(!falseField);
+    }
+
+    TEST(Transfer_StringEncoding_IntoBoolAsInteger)
+    {
+        Reader reader(core::string("{\"trueField\":\"true\",\"falseField\":\"false\"}"));
+        uint32_t trueField = 5;
+        uint32_t falseField = 5;
+        reader.Transfer(trueField, "trueField", kTreatIntegerValueAsBoolean);
+        reader.Transfer(falseField, "falseField", kTreatIntegerValueAsBoolean);
+        CHECK_EQUAL(1u, trueField);
+        CHECK_EQUAL(0u, falseField);
+    }
+
+    TEST(Transfer_StringEncoding_IntoChar)
+    {
+        Reader reader(core::string("{\"numEncoding\":1,\"strEncoding\":\"s\"}"));
+        char numEncoding = 0;
+        char strEncoding = 0;
+        reader.Transfer(numEncoding, "numEncoding");
+        reader.Transfer(strEncoding, "strEncoding");
+        CHECK_EQUAL(1, numEncoding);
+        CHECK_EQUAL('s', strEncoding);
     }
 
     TEST_FIXTURE(JSONWrite, Transfer_ManualArray_CanWrite)
@@ -284,6 +502,23 @@ UNIT_TEST_SUITE(JSONSerialize)
         int mem2 = 4;
         Transfer(mem2, "mem2");
         CHECK_EQUAL(manualArrayJson, Output(*this));
+    }
+
+    TEST(Transfer_ManualArray_CanRead)
+    {
+        Reader reader(manualArrayJson);
+        int field = 0;
+        reader.BeginMetaGroup("array");
+        CHECK_EQUAL(3, reader.StartSequence());
+        reader.Transfer(field, nullptr);
+        CHECK_EQUAL(1, field);
+        reader.Transfer(field, nullptr);
+        CHECK_EQUAL(2, field);
+        reader.Transfer(field, nullptr);
+        CHECK_EQUAL(3, field);
+        reader.EndMetaGroup();
+        reader.Transfer(field, "mem2");
+        CHECK_EQUAL(4, field);
     }
 
     TEST_FIXTURE(JSONWrite, Transfer_BoolValue_AsLiteral)
@@ -318,10 +553,46 @@ UNIT_TEST_SUITE(JSONSerialize)
         CHECK_EQUAL(dateTimeJson, Output(*this));
     }
 
+    TEST(DateTime_ReadsFromISO8601)
+    {
+        Reader reader(dateTimeJson);
+        DateTime dt;
+        reader.Transfer(dt, "dt");
+        CHECK_EQUAL(dateTimeObj, dt);
+    }
+
     TEST_FIXTURE(JSONWrite, SerializedVersion_CanWrite)
     {
         JSONWrite::SetVersion(2);
         CHECK_EQUAL(serializedVersionJson_String, Output(*this));
+    }
+
+    TEST(SerializedVersion_CurrentVersion_String)
+    {
+        Reader instanceUnderTest(serializedVersionJson_String);
+        instanceUnderTest.SetVersion(2);
+        CHECK(instanceUnderTest.IsCurrentVersion());
+    }
+
+    TEST(SerializedVersion_CurrentVersion_Double)
+    {
+        Reader instanceUnderTest(serializedVersionJson_Double);
+        instanceUnderTest.SetVersion(2);
+        CHECK(instanceUnderTest.IsCurrentVersion());
+    }
+
+    TEST(SerializedVersion_CurrentVersion_Int)
+    {
+        Reader instanceUnderTest(serializedVersionJson_Int);
+        instanceUnderTest.SetVersion(2);
+        CHECK(instanceUnderTest.IsCurrentVersion());
+    }
+
+    TEST(SerializedVersion_CurrentVersion_None)
+    {
+        Reader instanceUnderTest(core::string("{}"));
+        instanceUnderTest.SetVersion(1);
+        CHECK(instanceUnderTest.IsCurrentVersion());
     }
 
     TEST_FIXTURE(JSONWrite, JSONWrite_CanTransfer_StringLiteralAsValue)
