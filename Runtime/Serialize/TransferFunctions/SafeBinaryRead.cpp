@@ -11,7 +11,7 @@ namespace
 
     bool IsFixedSize(const TypeTreeNode& node)
     {
-        return node.m_ByteSize != -1 && (node.m_MetaFlag & (kAlignBytesFlag | kAnyChildUsesAlignBytesFlag)) == 0;
+        return node.m_ByteSize >= 0 && (node.m_MetaFlag & (kAlignBytesFlag | kAnyChildUsesAlignBytesFlag)) == 0;
     }
 
     int64_t AlignTo4(int64_t position)
@@ -126,6 +126,13 @@ void SafeBinaryRead::Walk(const TypeTreeIterator& type, int64_t* bytePosition)
         return;
     ++m_SteppedNodeCount;
     const TypeTreeNode& node = *type.GetNode();
+    // -1 marks a variable size; anything below would step backwards, and an
+    // array of such elements would then never reach the object's end.
+    if (node.m_ByteSize < -1)
+    {
+        ReportCorruptData();
+        return;
+    }
     if (node.m_ByteSize != -1 && (node.m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0)
     {
         *bytePosition += node.m_ByteSize;
