@@ -64,6 +64,9 @@ namespace
         {
             if (m_Failed)
                 return false;
+            // An empty block may have no memory behind it at all.
+            if (BytesLeft() == 0)
+                return Fail();
             const void* zero = memchr(m_Position, 0, BytesLeft());
             if (zero == nullptr)
                 return Fail();
