@@ -36,6 +36,9 @@ namespace
     std::vector<std::string> Lint(const std::string& className, const std::vector<FieldDescription>& fields, const std::string& where)
     {
         std::vector<std::string> problems;
+        // An object described by its class alone writes no field to check.
+        if (fields.empty())
+            return problems;
         const Ozmar::Type* type = Ozmar::Type::FindTypeByName(className.c_str());
         if (type == nullptr || type->GetFactory() == nullptr || type->IsAbstract())
         {

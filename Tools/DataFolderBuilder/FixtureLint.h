@@ -11,7 +11,9 @@
 #include <vector>
 
 // One line per problem ("level0 object 2 (GameObject): field m_Nmae (string)
-// is not in the engine's type tree"); empty when every field exists.
+// is not in the engine's type tree"); empty when every field exists. A
+// class outside the build cannot be checked and is a problem when it has
+// fields.
 std::vector<std::string> LintDataFolderDescription(const DataFolderDescription& description);
 // The same for one object's fields.
 std::vector<std::string> LintObjectFields(const std::string& className, const std::vector<FieldDescription>& fields);
