@@ -3,6 +3,7 @@
 #include "External/MonoLayer/MonoLayerAssemblyName.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
+#include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <dlfcn.h>
@@ -90,16 +91,6 @@ namespace
     {
         MonoObject* const result = CallStatic("Oracles", methodName, argument, 1);
         return result != nullptr && *static_cast<mono_bool*>(mono_object_unbox(result)) != 0;
-    }
-
-    std::string ManagedText(MonoObject* text)
-    {
-        if (text == nullptr)
-            return "(null)";
-        char* const utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
-        const std::string result = utf8 != nullptr ? utf8 : "";
-        mono_ozmar_g_free(utf8);
-        return result;
     }
 
     std::string LayerText(char* text)

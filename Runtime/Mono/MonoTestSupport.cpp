@@ -24,6 +24,16 @@ std::string MonoLines(const std::string& text)
     return result;
 }
 
+std::string ManagedText(MonoObject* text)
+{
+    if (text == nullptr)
+        return "(null)";
+    char* const utf8 = mono_string_to_utf8(reinterpret_cast<MonoString*>(text));
+    const std::string result = utf8 != nullptr ? utf8 : "";
+    mono_ozmar_g_free(utf8);
+    return result;
+}
+
 size_t CountBoundMonoFunctions()
 {
     size_t bound = 0;

@@ -3,6 +3,7 @@
 // bound entry points, and a data folder holding a test runtime.
 
 #include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Mono/MonoTypes.h"
 
 #include <stddef.h>
 
@@ -10,6 +11,9 @@
 
 // The lines of the text that start with "mono: ", each with its line feed.
 std::string MonoLines(const std::string& text);
+
+// A managed string's text through the bound runtime; "(null)" for null.
+std::string ManagedText(MonoObject* text);
 
 // How many entry point pointers are not null.
 size_t CountBoundMonoFunctions();

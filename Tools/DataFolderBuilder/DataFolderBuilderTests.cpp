@@ -9,13 +9,14 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Testing/Testing.h"
 #include "Tools/DataFolderBuilder/DataFolderBuilder.h"
 #include "Tools/DataFolderBuilder/FixtureLint.h"
 #include "Tools/DataFolderBuilder/SerializedFileWriter.h"
 
-#include <stdio.h>
+#include <ctype.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,18 +153,6 @@ namespace
         ScopedTemporaryFolder folder;
     };
 
-    std::string HexOf(const std::vector<uint8_t>& bytes)
-    {
-        std::string hex;
-        char digits[3];
-        for (uint8_t byte : bytes)
-        {
-            snprintf(digits, sizeof(digits), "%02x", byte);
-            hex += digits;
-        }
-        return hex;
-    }
-
     bool IsLinkTo(const std::string& path, const std::string& target)
     {
         char buffer[4096];
@@ -254,7 +243,12 @@ UNIT_TEST_SUITE(DataFolderBuilder)
             "00000000" "00" "0000000000"
             // Object 3 (85), padding to 8, object 7 (0x11223344).
             "55000000" "00000000" "44332211";
-        CHECK_EQUAL(expected, HexOf(bytes));
+        std::string upper = expected;
+        for (char& digit : upper)
+            digit = char(toupper(digit));
+        dynamic_array<uint8_t> written(kMemTempAlloc);
+        written.assign(bytes.data(), bytes.data() + bytes.size());
+        CHECK_EQUAL(upper, StreamedBinaryTestSupport::HexFromBytes(written));
     }
 
     TEST(WriteSerializedFile_RepeatedLocalIdentifierOrScriptTypeOutOfRange_IsRefused)

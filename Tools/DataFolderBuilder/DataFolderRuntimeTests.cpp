@@ -5,6 +5,7 @@
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Mono/LoadMono.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/VirtualFileSystem/ApplicationFolders.h"
 #include "Tools/DataFolderBuilder/DataFolderBuilder.h"
@@ -33,16 +34,6 @@ namespace
             bound += entry.get() != nullptr ? 1 : 0;
         }
         return bound;
-    }
-
-    std::string ManagedText(MonoObject* object)
-    {
-        if (object == nullptr)
-            return "<null>";
-        char* const text = mono_string_to_utf8(reinterpret_cast<MonoString*>(object));
-        const std::string result = text != nullptr ? text : "<null>";
-        mono_ozmar_g_free(text);
-        return result;
     }
 
     // A static corlib getter's result, or a method of the object it returns.

@@ -3,6 +3,7 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeIO.h"
+#include "Runtime/Serialize/TypeTreeTestSupport.h"
 
 #include <string.h>
 
@@ -11,23 +12,10 @@
 
 namespace
 {
-    void SetNode(TypeTree& tree, const TypeTreeIterator& node, const std::string& type, const std::string& name, int32_t byteSize, uint32_t metaFlags,
-        uint8_t typeFlags)
-    {
-        tree.AssignTypeString(node, type.c_str());
-        tree.AssignNameString(node, name.c_str());
-        TypeTreeNode& stored = tree.GetNode(node);
-        stored.m_ByteSize = byteSize;
-        stored.m_MetaFlag = metaFlags;
-        stored.m_TypeFlags = typeFlags;
-    }
-
     TypeTreeIterator AddNode(TypeTree& tree, const TypeTreeIterator& parent, const std::string& type, const std::string& name, int32_t byteSize,
         uint32_t metaFlags, uint8_t typeFlags = 0)
     {
-        const TypeTreeIterator child = tree.AddChildNode(parent);
-        SetNode(tree, child, type, name, byteSize, metaFlags, typeFlags);
-        return child;
+        return TypeTreeTestSupport::AddChild(tree, parent, type.c_str(), name.c_str(), byteSize, metaFlags, typeFlags);
     }
 
     // The node of the field and its children; returns the field's byte
@@ -159,7 +147,7 @@ namespace
 void BuildObjectTreeAndBytes(const std::string& className, const std::vector<FieldDescription>& fields, TypeTree& tree, std::vector<uint8_t>& bytes)
 {
     // The stored root of an object; members numbered in generation order.
-    SetNode(tree, tree.Root(), className, "Base", -1, 0, 0);
+    TypeTreeTestSupport::SetRoot(tree, className.c_str(), "Base", -1);
     bool childAligns = false;
     int32_t size = 0;
     for (const FieldDescription& field : fields)
