@@ -31,7 +31,8 @@ PACKAGES=(
     libdouble-conversion-dev libutfcpp-dev
     # Queue baselines of the thread benchmarks: moodycamel's ConcurrentQueue, TBB's concurrent_queue
     libconcurrentqueue-dev libtbb-dev
-    # JSON serialization: RapidJSON's document tree and writer (header only);
+    # JSON serialization: RapidJSON's document tree and writer (header only),
+    # also the data-folder builder's description reader;
     # nlohmann-json is the JSON writer and reader benchmarks' peer
     rapidjson-dev nlohmann-json3-dev
     # simdjson: the JSON reader benchmark's peer

@@ -5,6 +5,26 @@
 // and what goes into MonoBleedingEdge/ and Managed/. The text is untrusted:
 // every malformed or unsafe part is refused with a message, before anything
 // is written.
+//
+// {
+//   "bootConfig": { "force-gfx-direct": "1" },
+//   "appInfo": { "company": "...", "product": "..." },
+//   "monoRuntime": true,
+//   "managed": { "systemAssemblies": true, "assemblies": [ "OzmarEngine.dll", "../x/Game.dll" ] },
+//   "files": [ { "path": "level0", "headerVersion": 21, "targetPlatform": 24, "versionText": "...",
+//       "externals": [ { "path": "sharedassets0.assets", "guid": "<32 hex digits>", "kind": 0 } ],
+//       "scriptTypes": [ { "fileIndex": 0, "localId": 5 } ],
+//       "objects": [ { "localId": 1, "class": "GameObject", "classID": 1, "byteSize": 3, "scriptTypeIndex": 0,
+//           "fields": [ { "name": "m_Name", "type": "string", "value": "Camera" } ] } ] } ]
+// }
+//
+// "classID" is needed for a class outside the build; "headerVersion" and
+// "byteSize" break a file on purpose. A field is a number or bool (its
+// stored type name: "int", "UInt8", "float", ...), "string", "PPtr<T>" with
+// { "fileID", "pathID" }, a struct with "fields" (members take their value
+// from the struct's value object, else their own "value"), or an array
+// ("vector", "map", ...) with an "element" layout and an array "value";
+// "align": true pads the stream to 4 after the field.
 
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/BaseClasses/IPersistentManager.h"
