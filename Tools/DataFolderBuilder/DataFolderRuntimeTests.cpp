@@ -12,6 +12,7 @@
 
 #include <dlfcn.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
@@ -19,6 +20,7 @@
 namespace
 {
     const char kRuntimeTestName[] = "DataFolderRuntime.LoadMono_FromABuiltDataFolder_BindsEveryRequiredName_RunsManagedCode";
+    const char kFreshProcessVariable[] = "OZMAR_DATA_FOLDER_RUNTIME_FRESH_PROCESS";
     const char kFreshProcessLine[] = "runtime already loaded here: the test runs again in a fresh process";
 
     size_t CountBoundRequired(size_t& required)
@@ -57,9 +59,17 @@ namespace
         const std::string& folder = *static_cast<const std::string*>(userData);
         if (dlopen("libmonoboehm-2.0.so.1", RTLD_NOW | RTLD_NOLOAD) != nullptr)
         {
-            // An earlier test of this process started the runtime.
+            // An earlier test of this process started the runtime; a fresh
+            // process that has it loaded too cannot run the test at all.
+            if (getenv(kFreshProcessVariable) != nullptr)
+            {
+                printf("runtime loaded before any test ran\n");
+                fflush(stdout);
+                _exit(1);
+            }
             printf("%s\n", kFreshProcessLine);
             fflush(stdout);
+            setenv(kFreshProcessVariable, "1", 1);
             const char* arguments[] = { "NativeTests", "-runNativeTests", kRuntimeTestName, nullptr };
             execv("/proc/self/exe", const_cast<char* const*>(arguments));
             _exit(3);
