@@ -7,6 +7,8 @@
 #include "Runtime/Transform/TransformTestFixture.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+#include <initializer_list>
+
 namespace
 {
     // A dispatcher of its own with all 31 slots free; never touches the
@@ -94,15 +96,28 @@ namespace
             return NewTestTransform(*this, name, trackForCleanup);
         }
 
-        void ExpectReport(const TransformHierarchyChangeSystemHandle& system, Transform* transform)
+        // A tracked transform under parent, keeping its world pose.
+        Transform* MakeChild(const char* name, Transform* parent)
         {
-            m_ExpectedReports[system.index].push_back(transform->GetGameObjectPtr());
+            Transform* transform = MakeTransform(name);
+            transform->SetParent(parent, Transform::kKeepWorldPose);
+            return transform;
         }
 
-        void SetInterestedInAll(Transform* transform)
+        // Each listed transform once more expected for system.
+        void ExpectReports(const TransformHierarchyChangeSystemHandle& system, std::initializer_list<Transform*> transforms)
         {
-            for (const TransformHierarchyChangeSystemHandle& system : m_Systems)
-                transform->SetIsHierarchyDispatchInterested(system, true);
+            for (Transform* transform : transforms)
+                m_ExpectedReports[system.index].push_back(transform->GetGameObjectPtr());
+        }
+
+        void SetInterestedInAll(std::initializer_list<Transform*> transforms)
+        {
+            for (Transform* transform : transforms)
+            {
+                for (const TransformHierarchyChangeSystemHandle& system : m_Systems)
+                    transform->SetIsHierarchyDispatchInterested(system, true);
+            }
         }
 
         void HandleHierarchyChanges(const TransformHierarchyChangeSystemHandle& system, const TransformAccess* transforms, uint32_t count)
@@ -198,6 +213,9 @@ namespace
     };
 
     UnloadFixture* UnloadFixture::gCurrentFixture = nullptr;
+
+    constexpr uint32_t kTransformAccess = TransformHierarchyChangeDispatch::kInterestTransformAccess;
+    constexpr uint32_t kChildHierarchy = TransformHierarchyChangeDispatch::kInterestChildHierarchy;
 }
 
 UNIT_TEST_SUITE(TransformHierarchyChangeDispatch)
@@ -276,242 +294,184 @@ UNIT_TEST_SUITE(TransformHierarchyChangeDispatch)
     {
         Transform* a = MakeTransform("A");
         a->SetIsHierarchyDispatchInterested(kSystemParentHierarchy, true);
-        gTransformHierarchyChangeDispatch->DispatchSelfAndAllChildren(a->GetTransformAccess(), TransformHierarchyChangeDispatch::kInterestTransformAccess);
+        gTransformHierarchyChangeDispatch->DispatchSelfAndAllChildren(a->GetTransformAccess(), kTransformAccess);
     }
 
     TEST_FIXTURE(DispatchFixture, DispatchSelfAndAllChildren_ReportsSelf)
     {
         Transform* a = MakeTransform("A");
         a->SetIsHierarchyDispatchInterested(kSystemTransformAccess, true);
-        ExpectReport(kSystemTransformAccess, a);
-        gTransformHierarchyChangeDispatch->DispatchSelfAndAllChildren(a->GetTransformAccess(), TransformHierarchyChangeDispatch::kInterestTransformAccess);
+        ExpectReports(kSystemTransformAccess, { a });
+        gTransformHierarchyChangeDispatch->DispatchSelfAndAllChildren(a->GetTransformAccess(), kTransformAccess);
     }
 
     TEST_FIXTURE(DispatchFixture, DispatchSelfAndAllChildren_ReportsInterestedChildren)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        Transform* child11 = MakeTransform("child11");
-        Transform* child2 = MakeTransform("child2");
-        Transform* child21 = MakeTransform("child21");
-        child1->SetParent(parent);
-        child11->SetParent(child1);
-        child2->SetParent(parent);
-        child21->SetParent(child2);
-        SetInterestedInAll(child1);
-        SetInterestedInAll(child11);
-        SetInterestedInAll(child21);
-        ExpectReport(kSystemTransformAccess, child1);
-        ExpectReport(kSystemTransformAccess, child11);
-        ExpectReport(kSystemTransformAccess, child21);
-        gTransformHierarchyChangeDispatch->DispatchSelfAndAllChildren(parent->GetTransformAccess(), TransformHierarchyChangeDispatch::kInterestTransformAccess);
+        Transform* child1 = MakeChild("child1", parent);
+        Transform* child11 = MakeChild("child11", child1);
+        Transform* child2 = MakeChild("child2", parent);
+        Transform* child21 = MakeChild("child21", child2);
+        SetInterestedInAll({ child1, child11, child21 });
+        ExpectReports(kSystemTransformAccess, { child1, child11, child21 });
+        gTransformHierarchyChangeDispatch->DispatchSelfAndAllChildren(parent->GetTransformAccess(), kTransformAccess);
     }
 
     TEST_FIXTURE(DispatchFixture, DispatchSelfAndAllChildren_DoesntReportParentsOrSiblings)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        Transform* child2 = MakeTransform("child2");
-        child1->SetParent(parent);
-        child2->SetParent(parent);
-        SetInterestedInAll(parent);
-        SetInterestedInAll(child1);
-        SetInterestedInAll(child2);
-        ExpectReport(kSystemTransformAccess, child1);
-        gTransformHierarchyChangeDispatch->DispatchSelfAndAllChildren(child1->GetTransformAccess(), TransformHierarchyChangeDispatch::kInterestTransformAccess);
+        Transform* child1 = MakeChild("child1", parent);
+        Transform* child2 = MakeChild("child2", parent);
+        SetInterestedInAll({ parent, child1, child2 });
+        ExpectReports(kSystemTransformAccess, { child1 });
+        gTransformHierarchyChangeDispatch->DispatchSelfAndAllChildren(child1->GetTransformAccess(), kTransformAccess);
     }
 
     TEST_FIXTURE(DispatchFixture, DispatchSelfAndParents_WhenNoMatchingInterests_DoesntReport)
     {
         Transform* a = MakeTransform("A");
         a->SetIsHierarchyDispatchInterested(kSystemParentHierarchy, true);
-        gTransformHierarchyChangeDispatch->DispatchSelfAndParents(a->GetTransformAccess(), TransformHierarchyChangeDispatch::kInterestChildHierarchy);
+        gTransformHierarchyChangeDispatch->DispatchSelfAndParents(a->GetTransformAccess(), kChildHierarchy);
     }
 
     TEST_FIXTURE(DispatchFixture, DispatchSelfAndParents_ReportsSelf)
     {
         Transform* a = MakeTransform("A");
         a->SetIsHierarchyDispatchInterested(kSystemChildHierarchy, true);
-        ExpectReport(kSystemChildHierarchy, a);
-        gTransformHierarchyChangeDispatch->DispatchSelfAndParents(a->GetTransformAccess(), TransformHierarchyChangeDispatch::kInterestChildHierarchy);
+        ExpectReports(kSystemChildHierarchy, { a });
+        gTransformHierarchyChangeDispatch->DispatchSelfAndParents(a->GetTransformAccess(), kChildHierarchy);
     }
 
     TEST_FIXTURE(DispatchFixture, DispatchSelfAndParents_ReportsInterestedParents)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        Transform* child11 = MakeTransform("child11");
-        child1->SetParent(parent);
-        child11->SetParent(child1);
-        SetInterestedInAll(parent);
-        SetInterestedInAll(child11);
-        ExpectReport(kSystemChildHierarchy, parent);
-        ExpectReport(kSystemChildHierarchy, child11);
-        gTransformHierarchyChangeDispatch->DispatchSelfAndParents(child11->GetTransformAccess(), TransformHierarchyChangeDispatch::kInterestChildHierarchy);
+        Transform* child1 = MakeChild("child1", parent);
+        Transform* child11 = MakeChild("child11", child1);
+        SetInterestedInAll({ parent, child11 });
+        ExpectReports(kSystemChildHierarchy, { parent, child11 });
+        gTransformHierarchyChangeDispatch->DispatchSelfAndParents(child11->GetTransformAccess(), kChildHierarchy);
     }
 
     TEST_FIXTURE(DispatchFixture, DispatchSelfAndParents_DoesntReportChildren)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        Transform* child11 = MakeTransform("child11");
-        child1->SetParent(parent);
-        child11->SetParent(child1);
-        SetInterestedInAll(child1);
-        SetInterestedInAll(child11);
-        ExpectReport(kSystemChildHierarchy, child1);
-        gTransformHierarchyChangeDispatch->DispatchSelfAndParents(child1->GetTransformAccess(), TransformHierarchyChangeDispatch::kInterestChildHierarchy);
+        Transform* child1 = MakeChild("child1", parent);
+        Transform* child11 = MakeChild("child11", child1);
+        SetInterestedInAll({ child1, child11 });
+        ExpectReports(kSystemChildHierarchy, { child1 });
+        gTransformHierarchyChangeDispatch->DispatchSelfAndParents(child1->GetTransformAccess(), kChildHierarchy);
     }
 
     TEST_FIXTURE(DispatchFixture, DispatchSelfAndParents_DoesntReportSiblings)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        Transform* child2 = MakeTransform("child2");
-        child1->SetParent(parent);
-        child2->SetParent(parent);
-        SetInterestedInAll(child1);
-        SetInterestedInAll(child2);
-        ExpectReport(kSystemChildHierarchy, child1);
-        gTransformHierarchyChangeDispatch->DispatchSelfAndParents(child1->GetTransformAccess(), TransformHierarchyChangeDispatch::kInterestChildHierarchy);
+        Transform* child1 = MakeChild("child1", parent);
+        Transform* child2 = MakeChild("child2", parent);
+        SetInterestedInAll({ child1, child2 });
+        ExpectReports(kSystemChildHierarchy, { child1 });
+        gTransformHierarchyChangeDispatch->DispatchSelfAndParents(child1->GetTransformAccess(), kChildHierarchy);
     }
 
     TEST_FIXTURE(DispatchFixture, SetHierarchyCapacity_WhenNotResizing_ReportsNothing)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        child1->SetParent(parent);
-        SetInterestedInAll(child1);
+        SetInterestedInAll({ MakeChild("child1", parent) });
         parent->SetHierarchyCapacity(parent->GetHierarchyCapacity());
     }
 
     TEST_FIXTURE(DispatchFixture, SetHierarchyCapacity_WhenResizing_ReportsTransformAccessChanges)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        child1->SetParent(parent);
-        SetInterestedInAll(child1);
-        ExpectReport(kSystemTransformAccess, child1);
+        Transform* child1 = MakeChild("child1", parent);
+        SetInterestedInAll({ child1 });
+        ExpectReports(kSystemTransformAccess, { child1 });
         parent->SetHierarchyCapacity(parent->GetHierarchyCapacity() + 1);
     }
 
+    // The receiving block is sized beforehand, so the move itself needs no
+    // growth (which would report all of that block's transforms as well).
     TEST_FIXTURE(DispatchFixture, SetParent_WhenReparentingFromRootToHierarchy_ReportsChanges)
     {
         Transform* parent = MakeTransform("parent");
         Transform* child1 = MakeTransform("child1");
-        Transform* child11 = MakeTransform("child11");
-        child11->SetParent(child1);
+        Transform* child11 = MakeChild("child11", child1);
         parent->SetHierarchyCapacity(3);
-        SetInterestedInAll(parent);
-        SetInterestedInAll(child1);
-        SetInterestedInAll(child11);
-        ExpectReport(kSystemTransformAccess, child1);
-        ExpectReport(kSystemTransformAccess, child11);
-        ExpectReport(kSystemChildHierarchy, parent);
-        ExpectReport(kSystemParentHierarchy, child1);
-        ExpectReport(kSystemParentHierarchy, child11);
-        child1->SetParent(parent);
+        SetInterestedInAll({ parent, child1, child11 });
+        ExpectReports(kSystemTransformAccess, { child1, child11 });
+        ExpectReports(kSystemChildHierarchy, { parent });
+        ExpectReports(kSystemParentHierarchy, { child1, child11 });
+        child1->SetParent(parent, Transform::kKeepWorldPose);
     }
 
     TEST_FIXTURE(DispatchFixture, SetParent_WhenReparentingFromHierarchyToRoot_ReportsChanges)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        Transform* child11 = MakeTransform("child11");
-        child1->SetParent(parent);
-        child11->SetParent(child1);
-        SetInterestedInAll(parent);
-        SetInterestedInAll(child1);
-        SetInterestedInAll(child11);
-        ExpectReport(kSystemTransformAccess, child1);
-        ExpectReport(kSystemTransformAccess, child11);
-        ExpectReport(kSystemChildHierarchy, parent);
-        ExpectReport(kSystemParentHierarchy, child1);
-        ExpectReport(kSystemParentHierarchy, child11);
-        child1->SetParent(nullptr);
+        Transform* child1 = MakeChild("child1", parent);
+        Transform* child11 = MakeChild("child11", child1);
+        SetInterestedInAll({ parent, child1, child11 });
+        ExpectReports(kSystemTransformAccess, { child1, child11 });
+        ExpectReports(kSystemChildHierarchy, { parent });
+        ExpectReports(kSystemParentHierarchy, { child1, child11 });
+        child1->SetParent(nullptr, Transform::kKeepWorldPose);
     }
 
+    // parent is on both chains and reported once for each.
     TEST_FIXTURE(DispatchFixture, SetParent_WhenReparentingWithinHierarchy_ReportsChanges)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        Transform* child11 = MakeTransform("child11");
-        Transform* child2 = MakeTransform("child2");
-        child1->SetParent(parent);
-        child2->SetParent(parent);
-        child11->SetParent(child1);
-        SetInterestedInAll(parent);
-        SetInterestedInAll(child1);
-        SetInterestedInAll(child11);
-        SetInterestedInAll(child2);
-        ExpectReport(kSystemChildHierarchy, parent);
-        ExpectReport(kSystemChildHierarchy, parent);
-        ExpectReport(kSystemChildHierarchy, child1);
-        ExpectReport(kSystemChildHierarchy, child2);
-        ExpectReport(kSystemParentHierarchy, child11);
-        child11->SetParent(child2);
+        Transform* child1 = MakeChild("child1", parent);
+        Transform* child2 = MakeChild("child2", parent);
+        Transform* child11 = MakeChild("child11", child1);
+        SetInterestedInAll({ parent, child1, child11, child2 });
+        ExpectReports(kSystemChildHierarchy, { parent, parent, child1, child2 });
+        ExpectReports(kSystemParentHierarchy, { child11 });
+        child11->SetParent(child2, Transform::kKeepWorldPose);
     }
 
     TEST_FIXTURE(DispatchFixture, SetParent_WhenReparentingBetweenHierarchies_ReportsChanges)
     {
         Transform* parent1 = MakeTransform("parent1");
         Transform* parent2 = MakeTransform("parent2");
-        Transform* child = MakeTransform("child");
-        child->SetParent(parent2);
+        Transform* child = MakeChild("child", parent2);
         parent1->SetHierarchyCapacity(2);
-        SetInterestedInAll(parent1);
-        SetInterestedInAll(parent2);
-        SetInterestedInAll(child);
-        ExpectReport(kSystemTransformAccess, child);
-        ExpectReport(kSystemChildHierarchy, parent1);
-        ExpectReport(kSystemChildHierarchy, parent2);
-        ExpectReport(kSystemParentHierarchy, child);
-        child->SetParent(parent1);
+        SetInterestedInAll({ parent1, parent2, child });
+        ExpectReports(kSystemTransformAccess, { child });
+        ExpectReports(kSystemChildHierarchy, { parent1, parent2 });
+        ExpectReports(kSystemParentHierarchy, { child });
+        child->SetParent(parent1, Transform::kKeepWorldPose);
     }
 
     TEST_FIXTURE(DispatchFixture, SetSiblingIndex_ReportsChanges)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        Transform* child11 = MakeTransform("child11");
-        Transform* child12 = MakeTransform("child12");
-        Transform* child2 = MakeTransform("child2");
-        Transform* child21 = MakeTransform("child21");
-        child1->SetParent(parent);
-        child11->SetParent(child1);
-        child12->SetParent(child1);
-        child2->SetParent(parent);
-        child21->SetParent(child2);
-        for (Transform* transform : { parent, child1, child11, child2, child21 })
-            SetInterestedInAll(transform);
-        ExpectReport(kSystemChildHierarchy, parent);
-        ExpectReport(kSystemChildHierarchy, child1);
+        Transform* child1 = MakeChild("child1", parent);
+        Transform* child11 = MakeChild("child11", child1);
+        Transform* child12 = MakeChild("child12", child1);
+        Transform* child2 = MakeChild("child2", parent);
+        Transform* child21 = MakeChild("child21", child2);
+        SetInterestedInAll({ parent, child1, child11, child2, child21 });
+        ExpectReports(kSystemChildHierarchy, { parent, child1 });
         child12->SetSiblingIndexInternal(0, true);
     }
 
     TEST_FIXTURE(DispatchFixture, RebuildTransformHierarchy_ReportsTransformAccessChanges)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        child1->SetParent(parent);
-        SetInterestedInAll(child1);
-        ExpectReport(kSystemTransformAccess, child1);
+        Transform* child1 = MakeChild("child1", parent);
+        SetInterestedInAll({ child1 });
+        ExpectReports(kSystemTransformAccess, { child1 });
         parent->RebuildTransformHierarchy_UnitTestsOnly();
     }
 
+    // The clear callback drops the fixture's bits, so the rebuild that
+    // restores the block for tear-down reports nothing.
     TEST_FIXTURE(DispatchFixture, ClearTransformHierarchyAndApplyToSerializedData_ReportsTransformAccessChanges)
     {
         Transform* parent = MakeTransform("parent");
-        Transform* child1 = MakeTransform("child1");
-        Transform* child11 = MakeTransform("child11");
-        child1->SetParent(parent);
-        child11->SetParent(child1);
-        SetInterestedInAll(parent);
-        SetInterestedInAll(child1);
-        SetInterestedInAll(child11);
-        ExpectReport(kSystemHierarchyClear, parent);
-        ExpectReport(kSystemHierarchyClear, child1);
-        ExpectReport(kSystemHierarchyClear, child11);
+        Transform* child1 = MakeChild("child1", parent);
+        Transform* child11 = MakeChild("child11", child1);
+        SetInterestedInAll({ parent, child1, child11 });
+        ExpectReports(kSystemHierarchyClear, { parent, child1, child11 });
         child1->ClearTransformHierarchyAndApplyToSerializedData();
         if (parent->GetTransformAccessNoSync().hierarchy == nullptr)
             parent->RebuildTransformHierarchy();
