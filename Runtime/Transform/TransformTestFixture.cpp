@@ -45,13 +45,18 @@ TransformFixture::~TransformFixture()
     systems.clear_dealloc();
 }
 
-Transform* TransformFixture::MakeTransform(const char* name, bool trackForCleanup)
+Transform* NewTestTransform(TestFixtureBase& fixture, const char* name, bool trackForCleanup)
 {
-    Transform* transform = NewTestObject<Transform>(trackForCleanup);
-    GameObject* gameObject = NewTestObject<GameObject>(trackForCleanup);
+    Transform* transform = fixture.NewTestObject<Transform>(trackForCleanup);
+    GameObject* gameObject = fixture.NewTestObject<GameObject>(trackForCleanup);
     gameObject->SetName(name);
     gameObject->AddComponentInternal(transform);
     return transform;
+}
+
+Transform* TransformFixture::MakeTransform(const char* name, bool trackForCleanup)
+{
+    return NewTestTransform(*this, name, trackForCleanup);
 }
 
 void TransformFixture::ValidateChildrenOrder(Transform* parent, Transform** expected, size_t count)

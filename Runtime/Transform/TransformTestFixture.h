@@ -13,6 +13,11 @@
 
 #include <stddef.h>
 
+// A root transform on a new game object named name, made the way engine
+// objects are made in code; both destroyed by fixture at tear-down
+// (transform first) when trackForCleanup.
+Transform* NewTestTransform(TestFixtureBase& fixture, const char* name, bool trackForCleanup);
+
 class TransformFixture : public TestFixtureBase
 {
 public:
