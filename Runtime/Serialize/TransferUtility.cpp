@@ -126,8 +126,8 @@ void CollectPPtrs(const Object& object, std::set<int>& collected)
     while (!pending.empty())
     {
         Object* current = pending.back();
-        pending.pop_back();
-        found.clear();
+        pending.resize_uninitialized(pending.size() - 1);
+        found.resize_uninitialized(0);
         RemapPPtrTransfer transfer(kNoTransferInstructionFlags, false);
         transfer.SetGenerateIDFunctor(&functor);
         current->VirtualRedirectTransfer(transfer);
