@@ -59,6 +59,22 @@ namespace
         tAllocationsDisallowed = true;
     }
 
+    // A resize is reported once, not again by the allocation it may move to.
+    class ScopedAllocationReported
+    {
+    public:
+        ScopedAllocationReported()
+            : m_Disallowed(tAllocationsDisallowed)
+        {
+            CheckAllocationAllowed();
+            tAllocationsDisallowed = false;
+        }
+        ~ScopedAllocationReported() { tAllocationsDisallowed = m_Disallowed; }
+
+    private:
+        bool m_Disallowed;
+    };
+
     struct MemoryLockContext
     {
         std::atomic<int32_t> lockRequested{ 0 };
@@ -617,7 +633,7 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, size_t alignment, co
         Deallocate(pointer, label);
         return nullptr;
     }
-    CheckAllocationAllowed();
+    ScopedAllocationReported reported;
     const size_t mask = AlignmentMask(alignment);
     if (SizeOverflows(size, mask))
     {

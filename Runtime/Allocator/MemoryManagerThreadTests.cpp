@@ -206,14 +206,15 @@ UNIT_TEST_SUITE(MemoryManagerThreadHooks)
             otherAllowed = MemoryManager::AreAllocationsAllowedOnThisThread();
             free_alloc_internal(malloc_internal(32, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__), kMemDefault);
         });
+        // Announced before: the announcement itself allocates.
+        const char* const expected = "Memory was allocated on a thread on which allocations are not allowed at this time.";
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, expected);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, expected);
         MemoryManager::DisallowAllocationsOnThisThread();
         const bool allowedHere = MemoryManager::AreAllocationsAllowedOnThisThread();
         go.store(true);
         other.join();
-        const char* const expected = "Memory was allocated on a thread on which allocations are not allowed at this time.";
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, expected);
         void* block = malloc_internal(32, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, expected);
         block = realloc_internal(block, 4096, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__);
         MemoryManager::ReallowAllocationsOnThisThread();
         CHECK(!allowedHere);
