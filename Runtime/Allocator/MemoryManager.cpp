@@ -45,6 +45,36 @@ namespace
     // Calls back into the manager (a console line allocates) are not logged again.
     thread_local bool tLoggingAllocation = false;
 
+    // Set by DisallowAllocationsOnThisThread; the report itself allocates,
+    // so the flag is down while it is written.
+    thread_local bool tAllocationsDisallowed = false;
+
+    void CheckAllocationAllowed()
+    {
+        if (!tAllocationsDisallowed)
+            return;
+        tAllocationsDisallowed = false;
+        DebugStringToFile("Memory was allocated on a thread on which allocations are not allowed at this time.", __FILE__, __LINE__, -1,
+            kError);
+        tAllocationsDisallowed = true;
+    }
+
+    // A resize is reported once, not again by the allocation it may move to.
+    class ScopedAllocationReported
+    {
+    public:
+        ScopedAllocationReported()
+            : m_Disallowed(tAllocationsDisallowed)
+        {
+            CheckAllocationAllowed();
+            tAllocationsDisallowed = false;
+        }
+        ~ScopedAllocationReported() { tAllocationsDisallowed = m_Disallowed; }
+
+    private:
+        bool m_Disallowed;
+    };
+
     struct MemoryLockContext
     {
         std::atomic<int32_t> lockRequested{ 0 };
@@ -525,8 +555,24 @@ bool MemoryManager::MemoryLock::IsLock()
     return GetMemoryLockContext().lockRequested.load(std::memory_order_acquire) != 0;
 }
 
+void MemoryManager::DisallowAllocationsOnThisThread()
+{
+    tAllocationsDisallowed = true;
+}
+
+void MemoryManager::ReallowAllocationsOnThisThread()
+{
+    tAllocationsDisallowed = false;
+}
+
+bool MemoryManager::AreAllocationsAllowedOnThisThread()
+{
+    return !tAllocationsDisallowed;
+}
+
 void* MemoryManager::Allocate(size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options, const char* file, int line)
 {
+    CheckAllocationAllowed();
     if (size == 0)
         size = 1;
     const size_t mask = AlignmentMask(alignment);
@@ -587,6 +633,7 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, size_t alignment, co
         Deallocate(pointer, label);
         return nullptr;
     }
+    ScopedAllocationReported reported;
     const size_t mask = AlignmentMask(alignment);
     if (SizeOverflows(size, mask))
     {

@@ -143,8 +143,13 @@ public:
     static void* LowLevelReallocate(void* pointer, size_t size, size_t oldSize);
     static void LowLevelFree(void* pointer, size_t size);
 
-    static void DisallowAllocationsOnThisThread() {}
-    static void ReallowAllocationsOnThisThread() {}
+    // While disallowed, every allocation or growth on the calling thread is
+    // reported as an error (the block is still handed out): code that runs
+    // while another runtime has stopped its world must not allocate. Calls
+    // do not nest; Reallow clears the thread's flag.
+    static void DisallowAllocationsOnThisThread();
+    static void ReallowAllocationsOnThisThread();
+    static bool AreAllocationsAllowedOnThisThread();
 
     MemoryManager(const MemoryManager&) = delete;
     MemoryManager& operator=(const MemoryManager&) = delete;

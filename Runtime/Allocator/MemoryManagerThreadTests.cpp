@@ -194,6 +194,35 @@ UNIT_TEST_SUITE(MemoryManagerThreadHooks)
         manager.SetTempAllocatorRequestedSize(sizeBefore);
         manager.FrameMaintenance(false);
     }
+
+    TEST(DisallowedAllocations_AreErrorsOnThatThreadOnly_UntilReallowed)
+    {
+        // Another thread allocates freely meanwhile.
+        std::atomic<bool> go(false);
+        bool otherAllowed = false;
+        std::thread other([&go, &otherAllowed] {
+            while (!go.load())
+                std::this_thread::yield();
+            otherAllowed = MemoryManager::AreAllocationsAllowedOnThisThread();
+            free_alloc_internal(malloc_internal(32, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__), kMemDefault);
+        });
+        // Announced before: the announcement itself allocates.
+        const char* const expected = "Memory was allocated on a thread on which allocations are not allowed at this time.";
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, expected);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, expected);
+        MemoryManager::DisallowAllocationsOnThisThread();
+        const bool allowedHere = MemoryManager::AreAllocationsAllowedOnThisThread();
+        go.store(true);
+        other.join();
+        void* block = malloc_internal(32, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__);
+        block = realloc_internal(block, 4096, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__);
+        MemoryManager::ReallowAllocationsOnThisThread();
+        CHECK(!allowedHere);
+        CHECK(otherAllowed);
+        CHECK(block != nullptr);
+        CHECK(MemoryManager::AreAllocationsAllowedOnThisThread());
+        free_alloc_internal(block, kMemDefault);
+    }
 }
 
 UNIT_TEST_SUITE(MemoryLockThreads)

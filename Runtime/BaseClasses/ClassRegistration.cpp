@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -75,6 +76,7 @@ void RegisterAllClasses()
     GameObjectClasses::RegisterClasses();
     TransformClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
+    ResourceManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     EmptyObjectClasses::RegisterClasses();
     StaticClassRegistration::RegisterAll();

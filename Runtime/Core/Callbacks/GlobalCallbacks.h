@@ -15,6 +15,7 @@
 
 class Camera;
 class GameObject;
+class GarbageCollectorThreadState;
 class MonoScriptCache;
 class OzmarScene;
 
@@ -73,6 +74,9 @@ public:
     // serialization, API updating), for a reload of those classes; the
     // player never invokes it.
     CallbackArray resetManagedTypeCaches;
+    // Extra roots of the unused-asset collection: each callback marks the
+    // objects it keeps alive (main thread, allocations not allowed).
+    CallbackArray1<GarbageCollectorThreadState&> garbageCollectSharedAssets;
     // Native plug-ins' listeners to graphics device events.
     PluginCallbackArray1<OzmarGfxDeviceEventType> pluginGraphicsDeviceEvent;
 };

@@ -16,6 +16,9 @@ public:
     virtual bool IsNull(Object* host) const = 0;
     virtual bool IsNotNull(Object* host) const = 0;
     virtual ScriptingObjectPtr GetInstance(Object* host) const = 0;
+    // The host is about to be destroyed as an unused asset; hosts whose
+    // scripts react to that override it.
+    virtual void WillBeDestroyed(Object* host) { (void)host; }
 
     // The class of the script the host runs; null while it runs none.
     ScriptingClassPtr GetClass() const { return m_Class; }

@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/MonoPPtr.h"
+
 RemapPPtrTransfer::RemapPPtrTransfer(TransferInstructionFlags flags, bool readPPtrs)
     : m_GenerateIDFunctor(nullptr)
     , m_MetaFlags(kMemDynamicArray)
@@ -23,4 +25,10 @@ void RemapPPtrTransfer::PopMetaFlag()
     if (m_MetaFlags.size() > 1)
         m_MetaFlags.resize_uninitialized(m_MetaFlags.size() - 1);
     m_CurrentMetaFlags = m_MetaFlags.back();
+}
+
+void RemapPPtrTransfer::Transfer(MonoPPtr& data, const char*, TransferMetaFlags metaFlags)
+{
+    MetaFlagScope scope(*this, metaFlags);
+    RemapInstanceID(data.m_InstanceID);
 }

@@ -18,6 +18,7 @@
 #include <utility>
 
 class RemapPPtrTransfer;
+struct MonoPPtr;
 
 class GenerateIDFunctor
 {
@@ -87,6 +88,9 @@ public:
         RemapInstanceID(instanceID);
         data.SetInstanceID(instanceID);
     }
+
+    // A script field's reference: its identifier like an engine reference's.
+    void Transfer(MonoPPtr& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags);
 
     // The held object's identifier (0 for none); an answer is resolved as a
     // read does, keeping it only when it is a T.

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/MonoPPtr.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
@@ -230,6 +231,29 @@ UNIT_TEST_SUITE(RemapPPtrTransferWalk)
         CHECK_EQUAL(16, holder->m_ByKey[7].GetInstanceID());
         CHECK(holder->m_Immediate.Get() == target);
         CheckValuesUntouched();
+    }
+
+    TEST(AScriptReference_ReachesTheFunctorWithItsFlags_AndTakesTheAnswerOnlyWithWriteBack)
+    {
+        RecordingFunctor functor;
+        functor.answers[21] = 42;
+        MonoPPtr script;
+        script.m_InstanceID = 21;
+        {
+            RemapPPtrTransfer remap(kNoTransferInstructionFlags, false);
+            remap.SetGenerateIDFunctor(&functor);
+            remap.Transfer(script, "m_Script", kStrongPPtrMask);
+            CHECK_EQUAL(0u, uint32_t(remap.GetMetaFlags()));
+        }
+        CHECK_EQUAL(21, script.m_InstanceID);
+        {
+            RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
+            remap.SetGenerateIDFunctor(&functor);
+            remap.Transfer(script, "m_Script");
+        }
+        CHECK_EQUAL(42, script.m_InstanceID);
+        CHECK_EQUAL(size_t(2), functor.visits.size());
+        CHECK_EQUAL(0x40u, functor.visits[0].second);
     }
 
     TEST(MetaFlags_AccumulateOnPush_AndComeBackOnPop)

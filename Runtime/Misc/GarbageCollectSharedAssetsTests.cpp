@@ -1,0 +1,323 @@
+// The unused-asset collection over real objects of test classes. Every
+// object alive before a test is kept by an asset reference, so a collection
+// only ever weighs what the test made.
+
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Misc/AssetReference.h"
+#include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
+#include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
+#include "Runtime/Testing/Testing.h"
+
+#include <algorithm>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string>
+#include <vector>
+
+namespace CollectionTestTypes
+{
+    class CollectedAsset : public NamedObject
+    {
+        DECLARE_OBJECT_CLASS(CollectedAsset, NamedObject)
+        DECLARE_OBJECT_SERIALIZE()
+    public:
+        CollectedAsset(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+        PPtr<Object> m_Uses;
+    };
+
+    template<typename TransferFunction>
+    void CollectedAsset::Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        TRANSFER(m_Uses);
+    }
+
+    class SceneHolder : public Ozmar::Component
+    {
+        DECLARE_OBJECT_CLASS(SceneHolder, Ozmar::Component)
+        DECLARE_OBJECT_SERIALIZE()
+    public:
+        SceneHolder(MemLabelId label, ObjectCreationMode mode) : Ozmar::Component(label, mode) {}
+
+        PPtr<Object> m_Asset;
+    };
+
+    template<typename TransferFunction>
+    void SceneHolder::Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        TRANSFER(m_Asset);
+    }
+}
+
+OZMAR_CLASS_TRAITS(CollectionTestTypes::CollectedAsset, "CollectionTestTypes", "CollectedAsset", 995711, kTypeFlagNone)
+OZMAR_CLASS_TRAITS(CollectionTestTypes::SceneHolder, "CollectionTestTypes", "SceneHolder", 995712, kTypeFlagNone)
+IMPLEMENT_OBJECT_SERIALIZE(CollectionTestTypes::CollectedAsset)
+IMPLEMENT_OBJECT_SERIALIZE(CollectionTestTypes::SceneHolder)
+
+namespace
+{
+    using namespace CollectionTestTypes;
+
+    void RegisterCollectionTestTypes()
+    {
+        RegisterOzmarClass<CollectedAsset>("Core");
+        RegisterOzmarClass<SceneHolder>("Core");
+    }
+
+    StaticClassRegistration gCollectionTestTypes(&RegisterCollectionTestTypes);
+
+    struct CollectionFixture
+    {
+        CollectionFixture()
+        {
+            dynamic_array<int> existing(kMemTempAlloc);
+            Object::GetAllInstanceIDs(existing);
+            kept.reserve(existing.size());
+            for (size_t i = 0; i < existing.size(); ++i)
+                kept.push_back(AssetReference(PPtr<Object>(existing[i])));
+        }
+        ~CollectionFixture()
+        {
+            for (int instanceID : made)
+            {
+                Object* object = Object::LookUpInstanceID(instanceID);
+                if (object != nullptr)
+                    DestroySingleObject(object);
+            }
+        }
+
+        template<typename T>
+        T* Make(bool persistent)
+        {
+            Object* object = Object::Produce(TypeOf<Object>(), TypeOf<T>(), 0, kMemBaseObject, kObjectCreationDefault);
+            object->Reset();
+            if (persistent)
+                object->SetIsPersistent(true);
+            made.push_back(object->GetInstanceID());
+            return static_cast<T*>(object);
+        }
+
+        static bool Alive(int instanceID) { return Object::LookUpInstanceID(instanceID) != nullptr; }
+
+        // The console text of one collection.
+        static std::string Collect()
+        {
+            Console().clear();
+            const LogEntryHandler previous = GetLogEntryHandler();
+            SetLogEntryHandler(&RecordConsole);
+            GarbageCollectSharedAssets(true, false);
+            SetLogEntryHandler(previous);
+            std::string text;
+            text.swap(Console());
+            return text;
+        }
+
+        static std::string& Console()
+        {
+            static std::string text;
+            return text;
+        }
+
+        static bool RecordConsole(LogType, const char* format, va_list arguments)
+        {
+            char line[1024];
+            va_list copy;
+            va_copy(copy, arguments);
+            vsnprintf(line, sizeof(line), format, copy);
+            va_end(copy);
+            Console() += line;
+            return false;
+        }
+
+        std::vector<AssetReference> kept;
+        std::vector<int> made;
+    };
+
+    // Keeps what the profiler path reports.
+    class RecordingReferencesInfo : public ObjectReferencesInfo
+    {
+    public:
+        RecordingReferencesInfo() : ObjectReferencesInfo(kMemDefault) {}
+
+        bool reportSize(uint32_t objectCount, uint32_t categoryCount) override
+        {
+            reportedObjects = objectCount;
+            reportedCategories = categoryCount;
+            return true;
+        }
+        bool reportObjectReferences(const ObjectRefInfo& info) override
+        {
+            objects.push_back(info.object);
+            references.push_back(std::vector<uint32_t>(info.references, info.references + info.referenceCount));
+            return acceptObjects;
+        }
+        bool reportAdditionalCategory(const AdditionalCategoryInfo& info) override
+        {
+            categoryNames.push_back(info.name);
+            categories.push_back(std::vector<uint32_t>(info.indices, info.indices + info.count));
+            return true;
+        }
+
+        size_t IndexOf(const Object* object) const
+        {
+            return size_t(std::find(objects.begin(), objects.end(), object) - objects.begin());
+        }
+
+        uint32_t reportedObjects = 0;
+        uint32_t reportedCategories = 99;
+        bool acceptObjects = true;
+        std::vector<Object*> objects;
+        std::vector<std::vector<uint32_t> > references;
+        std::vector<std::string> categoryNames;
+        std::vector<std::vector<uint32_t> > categories;
+    };
+}
+
+UNIT_TEST_SUITE(GarbageCollectSharedAssets)
+{
+    TEST_FIXTURE(CollectionFixture, AnAssetReferencedOnlyByASceneComponent_Survives_AndIsUnloadedOnceTheComponentIsGone)
+    {
+        CollectedAsset* asset = Make<CollectedAsset>(true);
+        CollectedAsset* usedByAsset = Make<CollectedAsset>(true);
+        asset->m_Uses = usedByAsset;
+        SceneHolder* component = Make<SceneHolder>(false);
+        component->m_Asset = asset;
+        const int assetID = asset->GetInstanceID();
+        const int usedID = usedByAsset->GetInstanceID();
+        const int componentID = component->GetInstanceID();
+
+        Collect();
+        CHECK(Alive(assetID));
+        CHECK(Alive(usedID));
+        CHECK(Alive(componentID));
+
+        DestroySingleObject(component);
+        Collect();
+        CHECK(!Alive(assetID));
+        CHECK(!Alive(usedID));
+    }
+
+    TEST_FIXTURE(CollectionFixture, HideFlag32_IsNeverUnloaded_WhileUnreferencedAssetsAre)
+    {
+        CollectedAsset* kept32 = Make<CollectedAsset>(true);
+        kept32->SetHideFlags(Object::HideFlags(32));
+        CollectedAsset* persistent = Make<CollectedAsset>(true);
+        // Made at run time: non-persistent objects are roots only when asked.
+        CollectedAsset* runtime = Make<CollectedAsset>(false);
+        const int keptID = kept32->GetInstanceID();
+        const int persistentID = persistent->GetInstanceID();
+        const int runtimeID = runtime->GetInstanceID();
+        const std::string console = Collect();
+        CHECK(Alive(keptID));
+        CHECK(!Alive(persistentID));
+        CHECK(!Alive(runtimeID));
+        CHECK(console.find("\nUnloading 2 unused Assets to reduce memory usage.") != std::string::npos);
+    }
+
+    TEST_FIXTURE(CollectionFixture, AnAssetReference_KeepsItsAsset)
+    {
+        CollectedAsset* asset = Make<CollectedAsset>(true);
+        const int assetID = asset->GetInstanceID();
+        {
+            AssetReference reference((PPtr<Object>(asset)));
+            Collect();
+            CHECK(Alive(assetID));
+        }
+        Collect();
+        CHECK(!Alive(assetID));
+    }
+
+    TEST_FIXTURE(CollectionFixture, WithEverythingReferenced_ReportsNoUnloadedAsset_AndDestroysNothing)
+    {
+        CollectedAsset* asset = Make<CollectedAsset>(true);
+        SceneHolder* component = Make<SceneHolder>(false);
+        component->m_Asset = asset;
+        const size_t before = Object::GetRegisteredObjectCount();
+        const std::string console = Collect();
+        CHECK_EQUAL(before, Object::GetRegisteredObjectCount());
+        char expected[160];
+        snprintf(expected, sizeof(expected), "\nUnloading 0 unused Assets to reduce memory usage. Loaded Objects now: %d.\n", int(before));
+        CHECK(console.find(expected) != std::string::npos);
+        CHECK(console.find("System memory in use before: ") == 0);
+        CHECK(console.find("System memory in use after: ") != std::string::npos);
+        CHECK(console.find("Total: ") != std::string::npos);
+    }
+
+    TEST_FIXTURE(CollectionFixture, ASnapshotWithCategories_GetsSixInOrder_SelectionAndTheLastEmpty)
+    {
+        CollectedAsset* asset = Make<CollectedAsset>(true);
+        SceneHolder* component = Make<SceneHolder>(false);
+        component->m_Asset = asset;
+        CollectedAsset* kept32 = Make<CollectedAsset>(true);
+        kept32->SetHideFlags(Object::HideFlags(32));
+
+        RecordingReferencesInfo info;
+        CHECK(info.Calculate(ObjectReferencesInfo::kCalculateReferences | ObjectReferencesInfo::kCalculateCategories));
+        CHECK_EQUAL(6u, info.reportedCategories);
+        CHECK_EQUAL(size_t(info.reportedObjects), info.objects.size());
+        const char* const names[] = { "ManagedStaticReferences", "Managers", "Selection", "Scene Object",
+            "HideAndDontSave, Manager or AssetBundle", "Asset has been edited and not yet saved to disk" };
+        CHECK_EQUAL(size_t(6), info.categoryNames.size());
+        for (size_t i = 0; i < 6 && i < info.categoryNames.size(); ++i)
+            CHECK_EQUAL(std::string(names[i]), info.categoryNames[i]);
+        if (info.categories.size() != 6)
+            return;
+        CHECK(info.categories[2].empty());
+        CHECK(info.categories[5].empty());
+
+        const uint32_t componentIndex = uint32_t(info.IndexOf(component));
+        const uint32_t assetIndex = uint32_t(info.IndexOf(asset));
+        const uint32_t keptIndex = uint32_t(info.IndexOf(kept32));
+        CHECK(std::count(info.categories[3].begin(), info.categories[3].end(), componentIndex) == 1);
+        CHECK(std::count(info.categories[4].begin(), info.categories[4].end(), keptIndex) == 1);
+        CHECK(std::count(info.categories[4].begin(), info.categories[4].end(), assetIndex) == 0);
+        CHECK(std::count(info.references[componentIndex].begin(), info.references[componentIndex].end(), assetIndex) == 1);
+        CHECK(info.references[assetIndex].empty());
+    }
+
+    TEST_FIXTURE(CollectionFixture, AllObjectReferences_ListEachObjectsReferences_ThenTheSixCategories)
+    {
+        CollectedAsset* asset = Make<CollectedAsset>(true);
+        SceneHolder* component = Make<SceneHolder>(false);
+        component->m_Asset = asset;
+
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        dynamic_array<const char*> names(kMemTempAlloc);
+        dynamic_array<uint32_t> counts(kMemTempAlloc);
+        dynamic_array<uint32_t> references(kMemTempAlloc);
+        CalculateAllObjectReferences(objects, names, counts, references, true);
+        CHECK_EQUAL(size_t(6), names.size());
+        CHECK_EQUAL(objects.size() + 6, counts.size());
+        size_t offset = 0;
+        bool componentListsAsset = false;
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            for (uint32_t j = 0; j < counts[i]; ++j)
+                componentListsAsset |= objects[i] == component && objects[references[offset + j]] == asset;
+            offset += counts[i];
+        }
+        CHECK(componentListsAsset);
+
+        CalculateAllObjectReferences(objects, names, counts, references, false);
+        CHECK(names.empty());
+        CHECK(references.empty());
+        CHECK_EQUAL(objects.size(), counts.size());
+    }
+
+    TEST_FIXTURE(CollectionFixture, ARefusedObjectReport_StopsTheSnapshot)
+    {
+        Make<CollectedAsset>(true);
+        RecordingReferencesInfo info;
+        info.acceptObjects = false;
+        CHECK(!info.Calculate(ObjectReferencesInfo::kCalculateCategories));
+        CHECK_EQUAL(size_t(1), info.objects.size());
+        CHECK(info.categoryNames.empty());
+    }
+}
