@@ -3,8 +3,8 @@
 // runs on the loading thread; IntegrateTimeSliced, IntegrateMainThread,
 // SetFinalTiming and completion on the main thread. Status and progress are
 // written by one thread and read by the other without a lock: the status
-// with a full fence, the progress as a plain aligned float (a reader may see
-// a slightly older value).
+// with a full fence, the progress as a plain aligned float that loads write
+// through a pointer (a reader may see a slightly older value).
 
 #include "Runtime/Misc/AsyncOperation.h"
 
@@ -24,7 +24,7 @@ public:
     explicit PreloadManagerOperation(MemLabelId label);
 
     bool IsDone() const override { return GetStatus() == kPreloadDone; }
-    float GetProgress() const override { return m_Progress.load(std::memory_order_relaxed); }
+    float GetProgress() const override { return m_Progress; }
     int GetPriority() const override { return m_Priority.load(std::memory_order_relaxed); }
     void SetPriority(int priority) override { m_Priority.store(priority, std::memory_order_relaxed); }
 
@@ -45,9 +45,9 @@ public:
     PreloadStatus GetStatus() const { return PreloadStatus(m_Status.load(std::memory_order_seq_cst)); }
     void SetStatus(PreloadStatus status);
 
-    void SetProgress(float progress) { m_Progress.store(progress, std::memory_order_relaxed); }
+    void SetProgress(float progress) { m_Progress = progress; }
     // Where loads report how far they got.
-    std::atomic<float>& GetProgressStorage() { return m_Progress; }
+    float* GetProgressPointer() { return &m_Progress; }
 
     // High-precision ticks, kept by the preload manager.
     uint64_t GetPerformStartTicks() const { return m_PerformStartTicks; }
@@ -63,5 +63,5 @@ private:
     uint64_t m_PerformTicks;
     uint64_t m_TimeSlicedTicks; // main thread
     std::atomic<int32_t> m_Priority;
-    std::atomic<float> m_Progress;
+    float m_Progress;
 };
