@@ -74,6 +74,8 @@ namespace
         }
         void IntegrateMainThread() override
         {
+            if (priorityOf != nullptr)
+                priorityWhileIntegrating = priorityOf->GetThreadPriority();
             integrated.store(true);
             log.Add("I", name);
         }
@@ -96,6 +98,8 @@ namespace
         Semaphore* gate = nullptr; // Perform waits for it when set
         Semaphore* announcePerform = nullptr; // signalled when Perform starts
         TestOperation* mustFollow = nullptr; // Perform records whether it was integrated
+        PreloadManager* priorityOf = nullptr; // its loading priority is recorded at integration
+        int priorityWhileIntegrating = -1;
         bool allowParallel = true;
         bool mustCompleteNextFrame = false;
         std::atomic<bool> allowActivation{ true };
@@ -296,6 +300,17 @@ UNIT_TEST_SUITE(PreloadManager)
         CHECK_EQUAL(kBelowNormalPriority, manager.GetThreadPriority());
         manager.SetThreadPriority(kLowPriority);
         manager.WaitForAllAsyncOperationsToComplete();
+        CHECK_EQUAL(kLowPriority, manager.GetThreadPriority());
+    }
+
+    TEST_FIXTURE(PreloadFixture, WaitForAllAsyncOperationsToComplete_LoadsAtHighPriority_ThenRestoresThePriority)
+    {
+        manager.SetThreadPriority(kLowPriority);
+        TestOperation& op = Make("a");
+        op.priorityOf = &manager;
+        manager.AddToQueue(&op);
+        manager.WaitForAllAsyncOperationsToComplete();
+        CHECK_EQUAL(int(kHighPriority), op.priorityWhileIntegrating);
         CHECK_EQUAL(kLowPriority, manager.GetThreadPriority());
     }
 
