@@ -141,6 +141,28 @@ namespace
         std::vector<TestOperation*> operations;
     };
 
+#if defined(__SANITIZE_THREAD__)
+#define PRELOAD_TESTS_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PRELOAD_TESTS_UNDER_TSAN 1
+#endif
+#endif
+
+    // The thread sanitizer's runtime adds its own reserve to every stack it
+    // creates; below 512 KiB, so the sizes stay apart.
+#if defined(PRELOAD_TESTS_UNDER_TSAN)
+    const size_t kSanitizerStackReserve = 524287;
+#else
+    const size_t kSanitizerStackReserve = 0;
+#endif
+
+    bool HasStackOf(const PreloadManager& manager, size_t stackSize)
+    {
+        const size_t actual = manager.GetThread().GetStackSize();
+        return actual >= stackSize && actual <= stackSize + kSanitizerStackReserve;
+    }
+
     struct CallbackRecord
     {
         int calls = 0;
@@ -334,7 +356,7 @@ UNIT_TEST_SUITE(PreloadManager)
             manager.AddToQueue(op);
             manager.UpdatePreloadingSingleStep(kPreloadNone, 1);
             CHECK(manager.IsThreadRunning());
-            CHECK_EQUAL(c.stackSize, manager.GetThread().GetStackSize());
+            CHECK(HasStackOf(manager, c.stackSize));
             manager.WaitForAllAsyncOperationsToComplete();
             manager.Stop();
             op->Release();
@@ -352,7 +374,7 @@ UNIT_TEST_SUITE(PreloadManager)
             "preload-manager-thread-stack-size 1024 is below the smallest stack the system accepts; the loading thread uses 524288 bytes instead");
         manager.UpdatePreloadingSingleStep(kPreloadNone, 1);
         CHECK(manager.IsThreadRunning());
-        CHECK_EQUAL(size_t(524288), manager.GetThread().GetStackSize());
+        CHECK(HasStackOf(manager, 524288));
         manager.WaitForAllAsyncOperationsToComplete();
         CHECK(op->IsDone());
         manager.Stop();
