@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Profiler/MemoryProfiler.h"
+#include "Runtime/Scripting/ExecutionOrderManager.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFileManager.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConverters.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
     // Classes and messages are set up as the player's start-up does.
     InitializeAllClassesAndMessages();
     ManagerContextInitializeClasses();
+    ExecutionOrderManager::InitializeClass();
+    AwakeFromLoadQueue::InitializeClass();
     // Reading serialized files is prepared as at the player's start-up: the
     // deprecated-class remap table, then the persistent manager with the
     // standard converters.
@@ -32,6 +36,7 @@ int main(int argc, char** argv)
     CleanupPersistentManager();
     CleanupStdConverters();
     SerializedFileManager::Cleanup();
+    ExecutionOrderManager::CleanupClass();
     CleanupAllClassesAndMessages();
     // The first test that reached a file started the file system; it is shut
     // down as the player's is, here before the memory report.

@@ -179,6 +179,12 @@ class ClassViolatesCreationContractAttribute
 {
 };
 
+// Carried by classes whose objects are marked by the unused-asset collection
+// without following their references.
+class HasNoReferencesAttribute
+{
+};
+
 // Carried by a class that took over deprecated classes: their persistent type
 // identifiers, which files may still name; objects of them are read as this
 // class.

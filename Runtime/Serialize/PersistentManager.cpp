@@ -69,6 +69,10 @@ PersistentManager::PersistentManager(MemLabelId label)
     : m_IDRemapper(nullptr)
     , m_Label(label)
     , m_ManagerMutexLockCount(0)
+    , m_ObjectReadCount(0)
+    , m_ActivationQueue(kMemSerialization)
+    , m_PreallocatedScriptingObjectCallback(nullptr)
+    , m_PreallocatedScriptingObjectUserData(nullptr)
 {
     m_CurrentNameSpaces[kNameSpaceRead] = -1;
     m_CurrentNameSpaces[kNameSpaceWrite] = -1;
@@ -81,6 +85,7 @@ PersistentManager::PersistentManager(MemLabelId label)
 
 PersistentManager::~PersistentManager()
 {
+    DestroyUnintegratedObjects();
     Lock(kLockManager);
     for (size_t i = 0; i < m_StreamList.size(); ++i)
     {
@@ -350,22 +355,6 @@ void PersistentManager::MakeObjectUnpersistent(int instanceID, UnpersistMode mod
         }
     }
     profiler_end(&gMakeObjectUnpersistentMarker);
-}
-
-Object* PersistentManager::ReadObject(int, AwakeFromLoadMode)
-{
-    return nullptr;
-}
-
-Object* PersistentManager::PreallocateObjectThreaded(int instanceID, int)
-{
-    ObjectCreationLockScope creation;
-    return Object::LookUpInstanceID(instanceID);
-}
-
-Object* PersistentManager::GetPartiallyLoadedObject(int)
-{
-    return nullptr;
 }
 
 PersistentManager* GetPersistentManagerPtr()

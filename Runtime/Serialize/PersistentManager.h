@@ -14,14 +14,21 @@
 // whose bits say the caller holds them. The path table of the subclass is
 // called with the manager mutex held.
 //
-// Reading objects and the activation queue come with the loading half of the
-// manager; until then ReadObject and friends read nothing.
+// Loading: objects are created and read by whichever thread holds the
+// manager mutex (the loading thread or the main thread), finish their
+// threaded awake there and wait in the activation queue, invisible to the
+// object registry, until the main thread integrates them: registers their
+// identifiers and awakes them in the awake queue's order. The integration
+// mutex guards only the activation queue, so the main thread integrates
+// finished objects while the loading thread reads others.
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/IPersistentManager.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Containers/flat_set.h"
+#include "Runtime/Core/Containers/hash_map.h"
+#include "Runtime/Scripting/ScriptingReferenceWrapper.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/Serialize/SerializedObjectIdentifier.h"
@@ -34,7 +41,10 @@
 #include <utility>
 #include <vector>
 
+class AwakeFromLoadQueue;
 class SerializedFile;
+class TimeSliceAwakeFromLoadQueue;
+class TypeTree;
 struct FileIdentifier;
 struct ResourceImageGroup;
 namespace Ozmar
@@ -62,6 +72,67 @@ enum FileIdentifierInsertMode
 {
     kFileIdentifierInsertCreate = 1, // number an unknown file
     kFileIdentifierInsertRemap = 2, // the player's path table enters by path name either way
+};
+
+// An object read (or being read, or only created) but not yet integrated.
+struct ThreadedAwakeData
+{
+    int32_t instanceID;
+    const TypeTree* readTypeTree; // the tree it was read with, or null
+    Object* object; // never null in the queue
+    bool usedSafeRead; // read through the stored type tree
+    bool threadedAwakeDone; // read and its threaded awake ran
+    bool readRequested; // false: only preallocated
+};
+
+// One object of a batch load; batches read in this order, so that each file
+// is read front to back.
+struct ObjectLoadData
+{
+    SerializedObjectIdentifier identifier;
+    int32_t instanceID;
+
+    bool operator<(const ObjectLoadData& other) const
+    {
+        if (identifier.serializedFileIndex != other.identifier.serializedFileIndex)
+            return identifier.serializedFileIndex < other.identifier.serializedFileIndex;
+        return identifier.localIdentifierInFile < other.identifier.localIdentifierInFile;
+    }
+};
+
+// The progress of a batch load, advanced once per item.
+struct LoadProgress
+{
+    typedef void Callback(Object& object, void* userData);
+    struct CallbackData
+    {
+        Callback* function;
+        void* userData;
+    };
+
+    LoadProgress() : progressOut(nullptr), progressScale(1.0f), itemCount(0.0f), itemsDone(0.0f), callbacks(kMemTempAlloc) {}
+    LoadProgress(float* out, float scale, float count) : progressOut(out), progressScale(scale), itemCount(count), itemsDone(0.0f), callbacks(kMemTempAlloc) {}
+
+    void AddCallback(Callback* function, void* userData);
+    // itemsDone grows by one, never past itemCount; the output gets
+    // itemsDone * progressScale / itemCount, or 1 for no items.
+    void IncrementItemsDone();
+    void InvokeCallbacks(Object& object) const;
+
+    float* progressOut;
+    float progressScale;
+    float itemCount;
+    float itemsDone;
+    dynamic_array<CallbackData> callbacks;
+};
+
+enum LoadFlags : uint32_t
+{
+    kLoadFlagNone = 0,
+    // Identifiers from a freshly reserved range (first + 2 * local
+    // identifier) instead of the remapper's mapping; the objects are read as
+    // non-persistent (scenes).
+    kLoadWithFreshIDs = 1,
 };
 
 enum ActiveNameSpaceType
@@ -154,11 +225,69 @@ public:
     // Records the object as destroyed in its file while the file is loaded.
     void DestroyFromFile(int instanceID);
 
-    // Reading objects comes with the loading half: until then these read
-    // nothing (live objects are found, nothing is loaded).
+    // Loading single objects. ReadObject loads the object with everything
+    // it needs and returns it integrated and awoken (always with mode 3);
+    // null when it cannot be loaded, and during a read on this manager
+    // (logged: references must not be dereferenced while loading).
     Object* ReadObject(int instanceID, AwakeFromLoadMode awakeMode) override;
+    // Read into the activation queue, not integrated.
+    Object* ReadObjectThreaded(int instanceID, LockFlags lockFlags = kLockNone);
+    // A null file is looked up.
+    Object* ReadAndActivateObjectThreaded(int instanceID, const SerializedObjectIdentifier& identifier, SerializedFile* file, bool isPersistent,
+        LockFlags lockFlags = kLockNone);
+    // The live object, the queued one, or a created and queued one that is
+    // not read yet.
     Object* PreallocateObjectThreaded(int instanceID, int lockFlags) override;
+    // Created, not registered; null (logged) when the type cannot be produced.
+    Object* ProduceObject(SerializedFile& file, const SerializedObjectIdentifier& identifier, int instanceID, ObjectCreationMode mode,
+        LockFlags lockFlags = kLockNone);
+    ThreadedAwakeData* CreateThreadActivationQueueEntry(SerializedFile& file, const SerializedObjectIdentifier& identifier, int instanceID,
+        bool readRequested, LockFlags lockFlags = kLockNone);
+    // Runs the object's threaded awake and marks it read.
+    void PostReadActivationQueue(int instanceID, const TypeTree* readTypeTree, bool usedSafeRead, LockFlags lockFlags = kLockNone);
+    Object* GetFromActivationQueue(int instanceID, LockFlags lockFlags = kLockNone);
+    // The queued object once read; null otherwise.
     Object* GetPartiallyLoadedObject(int instanceID) override;
+    // Sets to 0 every identifier that is queued or live.
+    void CheckInstanceIDsLoaded(int* instanceIDs, int count, LockFlags lockFlags = kLockNone);
+    // Reads the stored data over the live object again and awakes it.
+    bool ReloadFromDisk(Object* object);
+
+    // Batches. 0 on success, 1 when the file cannot be opened. A count of
+    // -1 loads every object of the file (fileIDs and instanceIDs unused);
+    // otherwise fileIDs lists the local identifiers and instanceIDs (when
+    // not null) receives theirs.
+    int LoadFileCompletelyThreaded(const core::string& path, const int64_t* fileIDs, int* instanceIDs, int count, LoadFlags loadFlags,
+        LoadProgress& progress, LockFlags lockFlags = kLockNone);
+    // Also integrates.
+    int LoadFileCompletely(const core::string& path);
+    void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress& progress, bool sortByFile, LockFlags lockFlags = kLockNone);
+    // Also integrates.
+    void LoadObjects(const int* instanceIDs, int count);
+    // Reads the preallocated objects, and those their reads preallocate.
+    void LoadRemainingPreallocatedObjects(LockFlags lockFlags = kLockNone);
+    // Callers hold the manager mutex; awakes run with both mutexes held.
+    void LoadAndIntegrateAllPreallocatedObjects(LockFlags lockFlags = kLockNone);
+
+    // Integration (main thread).
+    void IntegrateAllThreadedObjects();
+    void ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& awakeQueue);
+    // Only the listed identifiers; absent ones are skipped.
+    void ExtractAwakeFromLoadQueue(const int* instanceIDs, int count, AwakeFromLoadQueue& awakeQueue, LockFlags lockFlags = kLockNone);
+    // Copies every queued identifier, removing nothing.
+    void ExtractTimeSliceAwakeFromLoadQueue(TimeSliceAwakeFromLoadQueue& queue, LockFlags lockFlags = kLockNone);
+    // Caller holds the integration mutex.
+    Object* RegisterPartiallyLoadedObjectInternal(int instanceID);
+    // Called with the integration mutex held; releases it.
+    void IntegrateObjectAndUnlockIntegrationMutexInternal(int instanceID);
+
+    // Asked for a managed object whenever an object is produced; null unsets.
+    typedef ScriptingObjectPtr PreallocatedScriptingObjectCallback(void* userData, int instanceID, const Ozmar::Type* type, Object* object);
+    void SetPreallocatedScriptingObjectCallback(PreallocatedScriptingObjectCallback* callback, void* userData);
+
+    size_t GetActivationQueueCount();
+    // Objects read from files so far, for tests of paths that must not read.
+    uint64_t GetObjectReadCount() const { return m_ObjectReadCount.load(std::memory_order_relaxed); }
     // Known to the remapper, in a file that opens, not destroyed from it, of
     // a stored type that exists and is not abstract.
     bool IsObjectAvailable(int instanceID) override;
@@ -204,6 +333,13 @@ private:
     // Gives up the manager's reference on the file and empties the maps;
     // keeps the destroyed list.
     void ReleaseStream(int serializedFileIndex);
+    // Under the manager mutex: the known ones of ids as load items.
+    void PrepareLoadObjects(const int* instanceIDs, int count, bool sort, dynamic_array<ObjectLoadData>& items);
+    // Reads the object of the load data in the reading name space.
+    void ReadObjectInNameSpace(SerializedFile& file, const SerializedObjectIdentifier& identifier, bool isPersistent, Object& object,
+        const TypeTree** readTypeTree, bool* usedSafeRead);
+    ThreadedAwakeData* FindInActivationQueue(int instanceID);
+    void DestroyUnintegratedObjects();
     void GetFileIDsAndTypes(const core::string& path, dynamic_array<int64_t>& identifiers, dynamic_array<const Ozmar::Type*>* types);
     // Adds the file of the global index to the externals of the file being
     // written; false when that file is not open.
@@ -222,6 +358,11 @@ private:
     Mutex m_InMemoryStreamMutex;
     MemLabelId m_Label;
     std::atomic<uint64_t> m_ManagerMutexLockCount;
+    std::atomic<uint64_t> m_ObjectReadCount;
+    // Guarded by the integration mutex.
+    core::hash_map<int32_t, ThreadedAwakeData> m_ActivationQueue;
+    PreallocatedScriptingObjectCallback* m_PreallocatedScriptingObjectCallback;
+    void* m_PreallocatedScriptingObjectUserData;
 
     friend class PersistentManagerAutoLock;
 };

@@ -4,6 +4,7 @@
 // built from the format's tables (version 20, no type trees).
 
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
 
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/File/AsyncReadManager.h"
@@ -104,18 +105,6 @@ namespace
         static ConsoleRecorder* s_Current;
     };
     ConsoleRecorder* ConsoleRecorder::s_Current = nullptr;
-
-    // The file cacher under every opened file reads through the read thread.
-    struct AsyncReadScope
-    {
-        AsyncReadScope() : owns(GetAsyncReadManager() == nullptr) { InitializeAsyncReadManager(); }
-        ~AsyncReadScope()
-        {
-            if (owns)
-                CleanupAsyncReadManager();
-        }
-        bool owns;
-    };
 
     struct StreamFixture
     {

@@ -22,13 +22,13 @@ Thread::Thread()
 
 Thread::~Thread() = default;
 
-void Thread::Run(EntryFunction entry, void* userData, unsigned int stackSize, int processor)
+bool Thread::Run(EntryFunction entry, void* userData, unsigned int stackSize, int processor)
 {
     m_ShouldQuit.store(false, std::memory_order_relaxed);
     m_UserData = userData;
     m_EntryPoint = entry;
     m_Running.store(true, std::memory_order_relaxed);
-    m_Thread.Create(this, stackSize, processor);
+    return m_Thread.Create(this, stackSize, processor);
 }
 
 void Thread::SignalQuit()

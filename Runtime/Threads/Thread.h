@@ -20,6 +20,7 @@ enum ThreadPriority : int32_t
     kLowPriority = 0,
     kBelowNormalPriority = 1,
     kNormalPriority = 2,
+    kHighPriority = 4,
 };
 
 class Thread
@@ -33,8 +34,9 @@ public:
     ~Thread();
 
     // Starts entry(userData) on a new thread: stack size 0 is the system's
-    // default, processor -1 any. Returns once the thread has started.
-    void Run(EntryFunction entry, void* userData, unsigned int stackSize = 0, int processor = -1);
+    // default, processor -1 any. Returns once the thread has started; false
+    // (with the error logged) when the system refused to create it.
+    bool Run(EntryFunction entry, void* userData, unsigned int stackSize = 0, int processor = -1);
     // Sets the quit flag (with a full fence); the entry function polls it.
     void SignalQuit();
     bool IsQuitSignaled() const { return m_ShouldQuit.load(std::memory_order_acquire); }
@@ -57,6 +59,11 @@ public:
     // Block size of the thread's temporary stack allocator; set before Run.
     void SetTempAllocatorSize(uint64_t size) { m_TempAllocatorSize = size; }
     uint64_t GetTempAllocatorSize() const { return m_TempAllocatorSize; }
+
+    // The stack the running thread really got; 0 when not running.
+    size_t GetStackSize() const { return m_Thread.GetStackSize(); }
+    // Smaller stack sizes are not accepted by the system.
+    static unsigned int GetMinimumStackSize() { return PlatformThread::GetMinimumStackSize(); }
 
     static void Sleep(double seconds);
     // One processor pause, for spin loops.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <errno.h>
+#include <limits.h>
 #include <pthread.h>
 #include <sched.h>
 #include <stdio.h>
@@ -43,7 +44,7 @@ PlatformThread::PlatformThread()
 {
 }
 
-void PlatformThread::Create(Thread* thread, unsigned int stackSize, int processor)
+bool PlatformThread::Create(Thread* thread, unsigned int stackSize, int processor)
 {
     m_BaseNiceness = 0;
     m_Affinity = processor;
@@ -78,6 +79,26 @@ void PlatformThread::Create(Thread* thread, unsigned int stackSize, int processo
 
     m_StartSignal = nullptr;
     startup.Destroy();
+    return error == 0;
+}
+
+size_t PlatformThread::GetStackSize() const
+{
+    if (m_Thread == 0)
+        return 0;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(m_Thread, &attributes) != 0)
+        return 0;
+    size_t size = 0;
+    pthread_attr_getstacksize(&attributes, &size);
+    pthread_attr_destroy(&attributes);
+    return size;
+}
+
+unsigned int PlatformThread::GetMinimumStackSize()
+{
+    const long minimum = sysconf(_SC_THREAD_STACK_MIN);
+    return minimum > 0 ? static_cast<unsigned int>(minimum) : static_cast<unsigned int>(PTHREAD_STACK_MIN);
 }
 
 void PlatformThread::Enter(Thread* thread)

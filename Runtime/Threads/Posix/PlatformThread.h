@@ -16,8 +16,9 @@ public:
 
     // Starts the thread on Thread's start wrapper and returns once the new
     // thread has entered (recorded its kernel id and niceness); then applies
-    // the priority when it is not the normal one.
-    void Create(Thread* thread, unsigned int stackSize, int processor);
+    // the priority when it is not the normal one. False when the system
+    // refused (logged; the thread stays stopped).
+    bool Create(Thread* thread, unsigned int stackSize, int processor);
     // On the new thread, from the start wrapper.
     void Enter(Thread* thread);
     void Exit(Thread* thread, void* result);
@@ -25,6 +26,9 @@ public:
     void UpdatePriority(Thread* thread) const;
 
     bool IsCreated() const { return m_Thread != 0; }
+    // From the running thread's attributes; 0 when not created.
+    size_t GetStackSize() const;
+    static unsigned int GetMinimumStackSize();
 
     static ThreadId GetCurrentThreadID() { return pthread_self(); }
     static void Yield();
