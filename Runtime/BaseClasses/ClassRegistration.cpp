@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Transform/Transform.h"
@@ -74,6 +75,7 @@ void RegisterAllClasses()
     NamedObjectClasses::RegisterClasses();
     GameObjectClasses::RegisterClasses();
     TransformClasses::RegisterClasses();
+    BehaviourClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     EmptyObjectClasses::RegisterClasses();
