@@ -13,8 +13,8 @@ class IPhysics
 public:
     virtual ~IPhysics() {}
 
-    // Sets the height of a capsule collider component.
-    virtual void CapsuleColliderSetHeight(Ozmar::Component& capsuleCollider, float height) = 0;
+    // Sets the height of a capsule collider component; the module overrides it.
+    virtual void CapsuleColliderSetHeight(Ozmar::Component&, float) {}
 
     // A collector the caller hands to physics queries; the query reports
     // each hit to it.
