@@ -4,7 +4,7 @@
 // the node moves that make removal during a pass safe); and CreateGameObject
 // with three components, per object. Ratios print after the table.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/EngineClassesBenchmarkRunner.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -149,17 +149,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    InitializeAllClassesAndMessages();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchmarkTimesReporter reporter(true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printf("ratio behaviour manager/plain virtual loop, one pass over 10^5 behaviours in three buckets: %.2f\n",
-        reporter.Ratio("Engine_BehaviourUpdatePass100000", "Plain_VirtualUpdateLoop100000"));
-    benchmark::Shutdown();
-    CleanupAllClassesAndMessages();
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
+    return RunEngineClassesBenchmarks(argc, argv, [](const BenchmarkTimesReporter& reporter) {
+        printf("ratio behaviour manager/plain virtual loop, one pass over 10^5 behaviours in three buckets: %.2f\n",
+            reporter.Ratio("Engine_BehaviourUpdatePass100000", "Plain_VirtualUpdateLoop100000"));
+    });
 }

@@ -6,9 +6,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacheWriter.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferFunctions/ObjectStreamTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 #include "Runtime/Testing/TestFixtures.h"
 
@@ -84,7 +82,7 @@ namespace
 {
     using BehaviourTestTypes::TestBehaviour;
     using StreamedBinaryTestSupport::BytesFromHex;
-    using StreamedBinaryTestSupport::HexFromBytes;
+    using StreamedBinaryTestSupport::WriteObjectAsHex;
 
     void RegisterBehaviourTestTypes()
     {
@@ -152,18 +150,6 @@ namespace
         std::vector<TestBehaviour*> behaviours;
         std::vector<int> behaviourIDs;
     };
-
-    std::string WriteObject(Object& object, TransferInstructionFlags flags)
-    {
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        MemoryCacheWriter memoryCache(bytes);
-        StreamedBinaryWrite writer;
-        CachedWriter& cache = writer.Init(flags, BuildTargetSelection(kBuildNoTargetPlatform, 0));
-        cache.InitWrite(memoryCache);
-        object.VirtualRedirectTransfer(writer);
-        cache.CompleteWriting();
-        return HexFromBytes(bytes);
-    }
 }
 
 UNIT_TEST_SUITE(BehaviourUpdateManagers)
@@ -322,10 +308,10 @@ UNIT_TEST_SUITE(BehaviourUpdateManagers)
     TEST_FIXTURE(BehaviourFixture, StoredForm_IsTheComponentsFieldThenEnabledPaddedToFour)
     {
         TestBehaviour* behaviour = NewTestObject<TestBehaviour>();
-        CHECK_EQUAL(std::string("00000000") + "0000000000000000" + "01000000", WriteObject(*behaviour, kReadWriteFromSerializedFile));
-        CHECK_EQUAL("01000000", WriteObject(*behaviour, kIsCloningObject));
+        CHECK_EQUAL(std::string("00000000") + "0000000000000000" + "01000000", WriteObjectAsHex(*behaviour, kReadWriteFromSerializedFile));
+        CHECK_EQUAL("01000000", WriteObjectAsHex(*behaviour, kIsCloningObject));
         behaviour->SetEnabled(false);
-        CHECK_EQUAL("00000000", WriteObject(*behaviour, kIsCloningObject));
+        CHECK_EQUAL("00000000", WriteObjectAsHex(*behaviour, kIsCloningObject));
 
         dynamic_array<uint8_t> bytes = BytesFromHex("07000000");
         MemoryCacheReader cache(bytes);
@@ -335,6 +321,6 @@ UNIT_TEST_SUITE(BehaviourUpdateManagers)
         CHECK_EQUAL(4u, size_t(read.GetCachedReader().End()));
         CHECK(behaviour->GetEnabled());
         // The byte is kept as read.
-        CHECK_EQUAL("07000000", WriteObject(*behaviour, kIsCloningObject));
+        CHECK_EQUAL("07000000", WriteObjectAsHex(*behaviour, kIsCloningObject));
     }
 }
