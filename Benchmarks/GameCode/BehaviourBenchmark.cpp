@@ -81,24 +81,32 @@ namespace
         DestroySingleObject(gameObject);
     }
 
-    // 10^5 enabled behaviours on one active game object, in three buckets.
+    // 10^5 enabled behaviours on 1,000 active game objects (a game
+    // object's own list is rescanned on every addition), in three buckets.
     struct BehaviourScene
     {
+        static const int kPerGameObject = 100;
+
         BehaviourScene()
         {
-            gameObject = CreateGameObject("behaviours", nullptr);
             behaviours.reserve(kBehaviourCount);
             for (int i = 0; i < kBehaviourCount; ++i)
             {
+                if (i % kPerGameObject == 0)
+                    gameObjects.push_back(CreateGameObject("behaviours", nullptr));
                 CountingBehaviour* behaviour = static_cast<CountingBehaviour*>(ProduceComponentFromCode(TypeOf<CountingBehaviour>(), nullptr));
                 behaviour->executionOrder = kBucketOrders[i % 3];
-                gameObject->AddComponentInternal(behaviour);
+                gameObjects.back()->AddComponentInternal(behaviour);
                 behaviours.push_back(behaviour);
             }
         }
-        ~BehaviourScene() { DestroyWithComponents(gameObject); }
+        ~BehaviourScene()
+        {
+            for (GameObject* gameObject : gameObjects)
+                DestroyWithComponents(gameObject);
+        }
 
-        GameObject* gameObject;
+        std::vector<GameObject*> gameObjects;
         std::vector<Behaviour*> behaviours;
     };
 
