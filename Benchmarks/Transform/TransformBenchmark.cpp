@@ -2,7 +2,7 @@
 // on a std::vector: re-parenting a 1,000-node subtree between two blocks, and
 // moving a child among 10^4 siblings to the end and back.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/EngineClassesBenchmarkRunner.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectFactory.h"
@@ -140,19 +140,10 @@ namespace
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    InitializeAllClassesAndMessages();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchmarkTimesReporter reporter(true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printf("ratio engine/std::vector, re-parent a 1,000-node subtree between blocks: %.2f\n",
-        reporter.Ratio("Engine_ReparentSubtreeBetweenBlocks", "Vector_ReparentSubtreeBetweenBlocks"));
-    printf("ratio engine/std::vector, sibling index among 10^4 children: %.2f\n",
-        reporter.Ratio("Engine_SetSiblingIndexAmong10000", "Vector_SetSiblingIndexAmong10000"));
-    benchmark::Shutdown();
-    CleanupAllClassesAndMessages();
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
+    return RunEngineClassesBenchmarks(argc, argv, [](const BenchmarkTimesReporter& reporter) {
+        printf("ratio engine/std::vector, re-parent a 1,000-node subtree between blocks: %.2f\n",
+            reporter.Ratio("Engine_ReparentSubtreeBetweenBlocks", "Vector_ReparentSubtreeBetweenBlocks"));
+        printf("ratio engine/std::vector, sibling index among 10^4 children: %.2f\n",
+            reporter.Ratio("Engine_SetSiblingIndexAmong10000", "Vector_SetSiblingIndexAmong10000"));
+    });
 }

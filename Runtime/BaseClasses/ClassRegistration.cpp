@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/EmptyObject.h"
@@ -75,6 +76,7 @@ void RegisterAllClasses()
     NamedObjectClasses::RegisterClasses();
     GameObjectClasses::RegisterClasses();
     TransformClasses::RegisterClasses();
+    BehaviourClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
     ResourceManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();

@@ -3,7 +3,7 @@
 #include "Runtime/BaseClasses/GameObjectTestFixture.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacheWriter.h"
+#include "Runtime/Serialize/TransferFunctions/ObjectStreamTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -18,6 +18,7 @@ namespace
     using namespace GameObjectTestTypes;
     using StreamedBinaryTestSupport::BytesFromHex;
     using StreamedBinaryTestSupport::HexFromBytes;
+    using StreamedBinaryTestSupport::WriteObjectAsHex;
 
     // An identifier as the stream stores it: four bytes, lowest first.
     std::string LittleEndianHex(int value)
@@ -26,17 +27,6 @@ namespace
         return Format("%02X%02X%02X%02X", bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF, bits >> 24).c_str();
     }
 
-    std::string WriteObject(Object& object, TransferInstructionFlags flags = kNoTransferInstructionFlags)
-    {
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        MemoryCacheWriter memoryCache(bytes);
-        StreamedBinaryWrite writer;
-        CachedWriter& cache = writer.Init(flags, BuildTargetSelection(kBuildNoTargetPlatform, 0));
-        cache.InitWrite(memoryCache);
-        object.VirtualRedirectTransfer(writer);
-        cache.CompleteWriting();
-        return HexFromBytes(bytes);
-    }
 
     // Returns the position the read ended at; outOfBounds tells whether the
     // reader refused something.
@@ -99,7 +89,7 @@ UNIT_TEST_SUITE(GameObjectTransfer)
     TEST_FIXTURE(TransferFixture, StreamedGameObject_IsTheHandBuiltBytes)
     {
         const std::string expected = "01000000" + LittleEndianHex(component->GetInstanceID()) + "0000000000000000" + kCubeFieldsHex;
-        const std::string written = WriteObject(*cube);
+        const std::string written = WriteObjectAsHex(*cube);
         CHECK_EQUAL(expected, written);
         CHECK_EQUAL(62u, written.size());
     }
@@ -116,7 +106,7 @@ UNIT_TEST_SUITE(GameObjectTransfer)
         component->SetInstanceID(-14);
         GameObject::AddComponentInternal(*gameObject, *component);
 
-        CHECK_EQUAL("01000000F2FFFFFF0000000000000000000000000400000043756265000001", WriteObject(*gameObject));
+        CHECK_EQUAL("01000000F2FFFFFF0000000000000000000000000400000043756265000001", WriteObjectAsHex(*gameObject));
 
         GameObject::RemoveComponentFromGameObjectInternal(*component);
         component->SetInstanceID(0);
@@ -185,9 +175,9 @@ UNIT_TEST_SUITE(GameObjectTransfer)
 
     TEST_FIXTURE(TransferFixture, CloningPass_LeavesTheComponentListAndTheGameObjectReferenceOut)
     {
-        CHECK_EQUAL(std::string(kCubeFieldsHex), WriteObject(*cube, kIsCloningObject));
-        CHECK_EQUAL(std::string(""), WriteObject(*component, kIsCloningObject));
-        CHECK_EQUAL(LittleEndianHex(cube->GetInstanceID()) + "0000000000000000", WriteObject(*component));
+        CHECK_EQUAL(std::string(kCubeFieldsHex), WriteObjectAsHex(*cube, kIsCloningObject));
+        CHECK_EQUAL(std::string(""), WriteObjectAsHex(*component, kIsCloningObject));
+        CHECK_EQUAL(LittleEndianHex(cube->GetInstanceID()) + "0000000000000000", WriteObjectAsHex(*component));
     }
 
     TEST_FIXTURE(TransferFixture, Reading_ResolvesComponents_AndStoresOthersAsNullEntries)
@@ -228,7 +218,7 @@ UNIT_TEST_SUITE(GameObjectTransfer)
     {
         GameObject* copy = NewTestObject<GameObject>();
         bool outOfBounds = true;
-        ReadObject(*copy, WriteObject(*cube), outOfBounds);
+        ReadObject(*copy, WriteObjectAsHex(*cube), outOfBounds);
         CHECK(!outOfBounds);
         CHECK_EQUAL(1, copy->GetComponentCount());
         CHECK(copy->GetComponentPtrAtIndex(0) == component);

@@ -7,6 +7,7 @@
 // remapping transfer for all others. The same marking lists, for the memory
 // profiler, what each object references and six categories of roots.
 
+#include "Runtime/BaseClasses/Attribute.h"
 #include "Runtime/Core/Containers/hash_map.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -16,12 +17,6 @@
 
 class Object;
 class GarbageCollectorThreadState;
-
-// Carried by classes whose objects reference nothing worth following: they
-// are marked when reached but never walked.
-class HasNoReferencesAttribute
-{
-};
 
 struct ObjectState
 {
