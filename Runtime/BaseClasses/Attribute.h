@@ -179,6 +179,11 @@ class ClassViolatesCreationContractAttribute
 {
 };
 
+// Carried by classes whose objects hold no references to other objects.
+class HasNoReferencesAttribute
+{
+};
+
 // Carried by a class that took over deprecated classes: their persistent type
 // identifiers, which files may still name; objects of them are read as this
 // class.

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Transform/Transform.h"
@@ -75,6 +76,7 @@ void RegisterAllClasses()
     GameObjectClasses::RegisterClasses();
     TransformClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
+    TagManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     EmptyObjectClasses::RegisterClasses();
     StaticClassRegistration::RegisterAll();
