@@ -66,8 +66,10 @@ TagManager::TagManager(MemLabelId label, ObjectCreationMode mode)
     RegisterDefaultTagsAndLayerMasks();
 }
 
-TagManager::~TagManager()
+void TagManager::ThreadedCleanup()
 {
+    if (m_MemLabel == nullptr)
+        return;
     const MemLabelId label = *m_MemLabel;
     OZMAR_DELETE(m_StringToTag, label);
     OZMAR_DELETE(m_TagToString, label);

@@ -42,16 +42,16 @@ public:
     typedef std::map<uint32_t, core::string, std::less<uint32_t>, stl_allocator<std::pair<const uint32_t, core::string>, kMemResourceId>>
         NamesByNumber;
 
-    static const int kLayerCount = 32;
+    static constexpr int kLayerCount = 32;
     // Layers below this are built in or reserved; stored names for them are ignored.
-    static const int kFirstUserLayer = 8;
+    static constexpr int kFirstUserLayer = 8;
     // Stored tag i is tag kFirstUserTag + i; only tags up to kLastUserTag are written.
-    static const uint32_t kFirstUserTag = 20000;
-    static const uint32_t kLastUserTag = 30000;
-    static const int kSerializeVersion = 2;
+    static constexpr uint32_t kFirstUserTag = 20000;
+    static constexpr uint32_t kLastUserTag = 30000;
+    static constexpr int kSerializeVersion = 2;
 
     TagManager(MemLabelId label, ObjectCreationMode mode);
-    ~TagManager() override;
+    ~TagManager() override { ThreadedCleanup(); }
 
     // Registers the defaults again.
     void Reset() override;
@@ -99,6 +99,8 @@ public:
     void FindDefaultLayerIndex();
 
 private:
+    // Frees the maps and the root label; the names and sorting layers go with the object.
+    void ThreadedCleanup();
     void ClearAll();
     // Entries 8 to min(count, 32) - 1 of stored layer names become user layers.
     void RegisterStoredUserLayers(const dynamic_array<core::string>& names);

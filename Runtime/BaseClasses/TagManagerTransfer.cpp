@@ -1,6 +1,7 @@
 // The tag manager's stored form: the user tags, the 32 layer names and the
-// sorting layers, each field padded to 4 bytes by its container. Reads start from the
-// built-in entries and repair a missing default sorting layer.
+// sorting layers, each field padded to 4 bytes by its container. Reads start
+// from the built-in entries, repair a missing default sorting layer, and
+// fall back to the built-in entries alone when the data was cut short.
 
 #include "Runtime/BaseClasses/TagManager.h"
 
@@ -66,6 +67,25 @@ void TagManager::TransferLayers(SafeBinaryRead& transfer)
     }
 }
 
+namespace
+{
+    // Whether the read ran out of its object's bytes: what it read is not
+    // the stored manager.
+    template<typename TransferFunction>
+    bool ReadWentOutOfBounds(TransferFunction&)
+    {
+        return false;
+    }
+    bool ReadWentOutOfBounds(StreamedBinaryRead& transfer)
+    {
+        return transfer.GetCachedReader().IsOutOfBounds();
+    }
+    bool ReadWentOutOfBounds(SafeBinaryRead& transfer)
+    {
+        return transfer.GetCachedReader().IsOutOfBounds();
+    }
+}
+
 template<typename TransferFunction>
 void TagManager::Transfer(TransferFunction& transfer)
 {
@@ -81,6 +101,9 @@ void TagManager::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_SortingLayers, "m_SortingLayers");
     if (transfer.IsReading())
     {
+        // Corrupt data leaves the built-in entries alone, not half a manager.
+        if (ReadWentOutOfBounds(transfer))
+            RegisterDefaultTagsAndLayerMasks();
         AddDefaultLayerIfNeeded();
         FindDefaultLayerIndex();
     }

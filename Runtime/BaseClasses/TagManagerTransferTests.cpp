@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
@@ -28,16 +29,16 @@ namespace
 
     // Stored bytes laid out from the field tables: 32-bit little-endian
     // counts and numbers, strings as their length, bytes and zero padding.
-    struct StoredBytes
+    struct LaidOutBytes
     {
-        StoredBytes& Int(int32_t value)
+        LaidOutBytes& Int(int32_t value)
         {
             uint8_t raw[4];
             memcpy(raw, &value, 4);
             bytes.insert(bytes.end(), raw, raw + 4);
             return *this;
         }
-        StoredBytes& String(const char* text)
+        LaidOutBytes& String(const char* text)
         {
             const size_t length = strlen(text);
             Int(int32_t(length));
@@ -47,14 +48,14 @@ namespace
             return *this;
         }
         // count layer names: the given ones first, the rest empty.
-        StoredBytes& Layers(int count, const char* const* names = nullptr, int named = 0)
+        LaidOutBytes& Layers(int count, const char* const* names = nullptr, int named = 0)
         {
             Int(count);
             for (int i = 0; i < count; ++i)
                 String(i < named ? names[i] : "");
             return *this;
         }
-        StoredBytes& SortingLayer(const char* name, uint32_t identifier)
+        LaidOutBytes& SortingLayer(const char* name, uint32_t identifier)
         {
             return String(name).Int(int32_t(identifier));
         }
@@ -72,11 +73,15 @@ namespace
             return ReadTypeFromBytes(of, bytes);
         }
 
-        dynamic_array<uint8_t> Write(int flags = 0)
+        dynamic_array<uint8_t> Write(TransferInstructionFlags flags = kNoTransferInstructionFlags)
         {
-            ManagerOf of { manager };
             dynamic_array<uint8_t> written(kMemTempAlloc);
-            WriteTypeToVector(of, &written, flags);
+            MemoryCacheWriter memoryCache(written);
+            StreamedBinaryWrite writer;
+            CachedWriter& cache = writer.Init(flags, BuildTargetSelection(kBuildNoTargetPlatform, 0));
+            cache.InitWrite(memoryCache);
+            manager.VirtualRedirectTransfer(writer);
+            CHECK(cache.CompleteWriting());
             return written;
         }
 
@@ -193,14 +198,14 @@ UNIT_TEST_SUITE(TagManagerTransfer)
         manager.RegisterTag(20000, core::string("Enemy"));
         manager.RegisterLayer(8, core::string("Ground"));
         const char* const names[] = { "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Ground" };
-        StoredBytes expected;
+        LaidOutBytes expected;
         expected.Int(1).String("Enemy").Layers(32, names, 9).Int(1).SortingLayer("Default", 0);
         CHECK_EQUAL(HexFromBytes(expected.bytes), HexFromBytes(Write()));
     }
 
     TEST_FIXTURE(TagManagerFixture, ThreeStoredTags_SecondEmpty_RegisterConsecutiveNumbers_AndAFileWriteDropsTheEmptyOne)
     {
-        StoredBytes stored;
+        LaidOutBytes stored;
         stored.Int(3).String("Enemy").String("").String("Boss").Layers(32).Int(1).SortingLayer("Default", 0);
         CHECK_EQUAL(stored.bytes.size(), ReadStreamed(stored.bytes));
         CHECK_EQUAL(core::string("Enemy"), manager.TagToString(20000));
@@ -213,12 +218,12 @@ UNIT_TEST_SUITE(TagManagerTransfer)
 
         // A plain write keeps the numbering; a file write renumbers.
         dynamic_array<uint8_t> plain = Write();
-        StoredBytes plainTags;
+        LaidOutBytes plainTags;
         plainTags.Int(3).String("Enemy").String("").String("Boss");
         CHECK_EQUAL(HexFromBytes(plainTags.bytes), HexFromBytes(plain).substr(0, plainTags.bytes.size() * 2));
 
         dynamic_array<uint8_t> intoFile = Write(kReadWriteFromSerializedFile);
-        StoredBytes fileTags;
+        LaidOutBytes fileTags;
         fileTags.Int(2).String("Enemy").String("Boss");
         CHECK_EQUAL(HexFromBytes(fileTags.bytes), HexFromBytes(intoFile).substr(0, fileTags.bytes.size() * 2));
 
@@ -240,8 +245,10 @@ UNIT_TEST_SUITE(TagManagerTransfer)
         const char* const names[] = { "Hacked", "Hacked1", "Hacked2", "Hacked3", "Hacked4", "Hacked5", "Hacked6", "Hacked7", "Ground", "Enemies", "Water", "Sky" };
         for (const Case& c : cases)
         {
-            StoredBytes stored;
+            LaidOutBytes stored;
             stored.Int(0).Layers(c.count, names, c.named).Int(1).SortingLayer("Default", 0);
+            if (c.count > 10)
+                ExpectFailureTriggeredByTest(Testing::kExpectFailureLog, "Default GameObject BitMask: Water already registered");
             CHECK_EQUAL(stored.bytes.size(), ReadStreamed(stored.bytes));
             CHECK_EQUAL(core::string("Default"), manager.LayerToString(0));
             CHECK_EQUAL(core::string(""), manager.LayerToString(3));
@@ -255,7 +262,7 @@ UNIT_TEST_SUITE(TagManagerTransfer)
 
     TEST_FIXTURE(TagManagerFixture, StoredSortingLayers_AreOrderedAroundTheDefault)
     {
-        StoredBytes stored;
+        LaidOutBytes stored;
         stored.Int(0).Layers(32).Int(3).SortingLayer("Back", 55).SortingLayer("Ground", 0).SortingLayer("Front", 77);
         CHECK_EQUAL(stored.bytes.size(), ReadStreamed(stored.bytes));
         CHECK_EQUAL(3, manager.GetSortingLayerCount());
@@ -294,7 +301,7 @@ UNIT_TEST_SUITE(TagManagerTransfer)
         const int storedCounts[] = { 0, 2 };
         for (int count : storedCounts)
         {
-            StoredBytes stored;
+            LaidOutBytes stored;
             stored.Int(0).Layers(32).Int(count);
             if (count > 0)
                 stored.SortingLayer("Back", 5).SortingLayer("Front", 6);
@@ -316,7 +323,7 @@ UNIT_TEST_SUITE(TagManagerTransfer)
         struct Case
         {
             const char* what;
-            StoredBytes bytes;
+            LaidOutBytes bytes;
         };
         Case cases[5] = {
             { "tag count -1", {} },
@@ -347,7 +354,7 @@ UNIT_TEST_SUITE(TagManagerTransfer)
         manager.RegisterTag(20000, core::string("Enemy"));
         manager.RegisterTag(20001, core::string("Boss"));
         manager.RegisterLayer(9, core::string("Enemies"));
-        StoredBytes stored;
+        LaidOutBytes stored;
         stored.Int(2).String("Enemy").String("Boss").Layers(32).Int(2).SortingLayer("Back", 55).SortingLayer("Default", 0);
         TypeTree tree(kMemTypeTree);
         GenerateTree(tree);
@@ -408,11 +415,11 @@ UNIT_TEST_SUITE(TagManagerTransfer)
         for (const char* field : fields)
         {
             const TypeTreeIterator string = AddChild(tree, root, "string", field, -1);
-            const TypeTreeIterator array = AddChild(tree, string, "Array", "Array", -1, 0x4001);
-            AddChild(tree, array, "int", "size", 4, 1);
-            AddChild(tree, array, "char", "data", 1, 1);
+            const TypeTreeIterator array = AddChild(tree, string, "Array", "Array", -1, kHideInEditorMask | kAlignBytesFlag, TypeTreeNode::kFlagIsArray);
+            AddChild(tree, array, "int", "size", 4, kHideInEditorMask);
+            AddChild(tree, array, "char", "data", 1, kHideInEditorMask);
         }
-        StoredBytes stored;
+        LaidOutBytes stored;
         stored.String("Hacked").String("Enemies");
         manager.RegisterTag(20000, core::string("Stale"));
         ReadWithTree(tree, stored.bytes);
@@ -431,14 +438,14 @@ UNIT_TEST_SUITE(TagManagerTransfer)
         const TypeTreeIterator root = SetRoot(tree, "TagManager", "Base", -1);
         tree.GetNode(root).m_Version = 2;
         const TypeTreeIterator vector = AddChild(tree, root, "vector", "m_SortingLayers", -1);
-        const TypeTreeIterator array = AddChild(tree, vector, "Array", "Array", -1, 0x4000);
+        const TypeTreeIterator array = AddChild(tree, vector, "Array", "Array", -1, kAlignBytesFlag, TypeTreeNode::kFlagIsArray);
         AddChild(tree, array, "int", "size", 4);
         const TypeTreeIterator entry = AddChild(tree, array, "SortingLayerEntry", "data", -1);
         const TypeTreeIterator name = AddChild(tree, entry, "string", "name", -1);
-        const TypeTreeIterator chars = AddChild(tree, name, "Array", "Array", -1, 0x4001);
-        AddChild(tree, chars, "int", "size", 4, 1);
-        AddChild(tree, chars, "char", "data", 1, 1);
-        StoredBytes stored;
+        const TypeTreeIterator chars = AddChild(tree, name, "Array", "Array", -1, kHideInEditorMask | kAlignBytesFlag, TypeTreeNode::kFlagIsArray);
+        AddChild(tree, chars, "int", "size", 4, kHideInEditorMask);
+        AddChild(tree, chars, "char", "data", 1, kHideInEditorMask);
+        LaidOutBytes stored;
         stored.Int(2).String("Ground").String("Sky");
         ReadWithTree(tree, stored.bytes);
         CHECK_EQUAL(2, manager.GetSortingLayerCount());
@@ -452,7 +459,7 @@ UNIT_TEST_SUITE(TagManagerTransfer)
     {
         TypeTree tree(kMemTypeTree);
         GenerateTree(tree);
-        StoredBytes stored;
+        LaidOutBytes stored;
         stored.Int(0x7FFFFFFF).Int(0).Int(0);
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         ReadWithTree(tree, stored.bytes);

@@ -9,11 +9,11 @@
 
 struct BitField
 {
-    static const int kSerializeVersion = 2;
+    static constexpr int kSerializeVersion = 2;
     // Meta flags of "m_Bits", as stored files carry them.
-    static const uint32_t kBitsMetaFlags = 0x400001;
-    static const uint32_t kVersion1EverythingBit = 0x20;
-    static const uint32_t kVersion1AddedBits = 0xFFFF0000u;
+    static constexpr uint32_t kBitsMetaFlags = 0x400001;
+    static constexpr uint32_t kVersion1EverythingBit = 0x20;
+    static constexpr uint32_t kVersion1AddedBits = 0xFFFF0000u;
 
     BitField() : m_Bits(0) {}
     explicit BitField(uint32_t bits) : m_Bits(bits) {}

@@ -9,6 +9,7 @@
 #include "Runtime/Testing/TestFixtures.h"
 #include "Runtime/Transform/Transform.h"
 
+#include <string>
 #include <vector>
 
 namespace QueryTestTypes
@@ -61,12 +62,10 @@ namespace
         {
             for (size_t i = gameObjects.size(); i-- > 0;)
             {
+                // Components first, as their game object's list still names them.
                 GameObject* gameObject = gameObjects[i];
-                while (gameObject->GetComponentCount() > 0)
-                {
-                    Ozmar::Component* component = gameObject->GetComponentPtrAtIndex(gameObject->GetComponentCount() - 1);
-                    DestroySingleObject(component);
-                }
+                for (int c = gameObject->GetComponentCount(); c-- > 0;)
+                    DestroySingleObject(gameObject->GetComponentPtrAtIndex(c));
                 DestroySingleObject(gameObject);
             }
         }
@@ -94,9 +93,9 @@ namespace
         std::vector<GameObject*> gameObjects;
     };
 
-    std::vector<const char*> NamesOf(const dynamic_array<Ozmar::Component*>& components)
+    std::vector<std::string> NamesOf(const dynamic_array<Ozmar::Component*>& components)
     {
-        std::vector<const char*> names;
+        std::vector<std::string> names;
         for (Ozmar::Component* component : components)
             names.push_back(component->GetName());
         return names;
@@ -196,21 +195,21 @@ UNIT_TEST_SUITE(GameObjectQueries)
             gameObject->SetSelfActive(true);
         b->SetSelfActive(false);
 
-        const std::vector<const char*> all = { "Root", "A", "A1", "A2", "B", "B1" };
-        const std::vector<const char*> active = { "Root", "A", "A1", "A2" };
+        const std::vector<std::string> all = { "Root", "A", "A1", "A2", "B", "B1" };
+        const std::vector<std::string> active = { "Root", "A", "A1", "A2" };
         dynamic_array<Ozmar::Component*> found(kMemTempAlloc);
         GetComponentsInChildren(*root, true, TypeOf<Transform>(), found);
         CHECK(all == NamesOf(found));
-        found.clear();
+        found.resize_uninitialized(0);
         GetComponentsInChildren(*root, false, TypeOf<Transform>(), found);
         CHECK(active == NamesOf(found));
-        found.clear();
+        found.resize_uninitialized(0);
         GetComponentsInChildrenImpl<false>(*root, TypeOf<Transform>(), found);
         CHECK(all == NamesOf(found));
 
         // An inactive root gives nothing, whatever its descendants' own flags.
         root->SetSelfActive(false);
-        found.clear();
+        found.resize_uninitialized(0);
         GetComponentsInChildren(*root, false, TypeOf<Ozmar::Component>(), found);
         CHECK_EQUAL(0u, found.size());
     }
@@ -273,6 +272,6 @@ UNIT_TEST_SUITE(GameObjectQueries)
         QueryMessageReceiver::Received().clear();
         SendMessageToEveryone(gQueryTestMessage, data);
         CHECK_EQUAL(6u, QueryMessageReceiver::Received().size());
-        QueryMessageReceiver::Received().clear();
+        std::vector<int>().swap(QueryMessageReceiver::Received());
     }
 }
