@@ -18,6 +18,7 @@ namespace
     using namespace GameObjectTestTypes;
     using StreamedBinaryTestSupport::BytesFromHex;
     using StreamedBinaryTestSupport::HexFromBytes;
+    using StreamedBinaryTestSupport::WriteObjectToBytes;
 
     // An identifier as the stream stores it: four bytes, lowest first.
     std::string LittleEndianHex(int value)
@@ -28,14 +29,7 @@ namespace
 
     std::string WriteObject(Object& object, TransferInstructionFlags flags = kNoTransferInstructionFlags)
     {
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        MemoryCacheWriter memoryCache(bytes);
-        StreamedBinaryWrite writer;
-        CachedWriter& cache = writer.Init(flags, BuildTargetSelection(kBuildNoTargetPlatform, 0));
-        cache.InitWrite(memoryCache);
-        object.VirtualRedirectTransfer(writer);
-        cache.CompleteWriting();
-        return HexFromBytes(bytes);
+        return HexFromBytes(WriteObjectToBytes(object, flags));
     }
 
     // Returns the position the read ended at; outOfBounds tells whether the

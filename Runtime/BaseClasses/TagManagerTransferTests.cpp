@@ -2,7 +2,6 @@
 
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
@@ -73,17 +72,7 @@ namespace
             return ReadTypeFromBytes(of, bytes);
         }
 
-        dynamic_array<uint8_t> Write(TransferInstructionFlags flags = kNoTransferInstructionFlags)
-        {
-            dynamic_array<uint8_t> written(kMemTempAlloc);
-            MemoryCacheWriter memoryCache(written);
-            StreamedBinaryWrite writer;
-            CachedWriter& cache = writer.Init(flags, BuildTargetSelection(kBuildNoTargetPlatform, 0));
-            cache.InitWrite(memoryCache);
-            manager.VirtualRedirectTransfer(writer);
-            CHECK(cache.CompleteWriting());
-            return written;
-        }
+        dynamic_array<uint8_t> Write(TransferInstructionFlags flags = kNoTransferInstructionFlags) { return WriteObjectToBytes(manager, flags); }
 
         // Reads bytes against a stored tree through the type-tree reader.
         void ReadWithTree(TypeTree& tree, dynamic_array<uint8_t>& bytes)
