@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Transform/Transform.h"
@@ -75,6 +76,7 @@ void RegisterAllClasses()
     NamedObjectClasses::RegisterClasses();
     GameObjectClasses::RegisterClasses();
     TransformClasses::RegisterClasses();
+    BehaviourClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
     TagManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();

@@ -3,10 +3,18 @@
 // The module declares its operations here; the core only tests for null and
 // calls through.
 
+namespace Ozmar
+{
+    class Component;
+}
+
 class IPhysics
 {
 public:
     virtual ~IPhysics() {}
+
+    // Sets the height of a capsule collider component; the module overrides it.
+    virtual void CapsuleColliderSetHeight(Ozmar::Component&, float) {}
 
     // A collector the caller hands to physics queries; the query reports
     // each hit to it.
