@@ -133,29 +133,35 @@ UNIT_TEST_SUITE(TagManagerTransfer)
 
     TEST_FIXTURE(TagManagerFixture, RepeatedNamesAndNumbers_KeepTheFirstRegistration_AndAreLoggedUnlessEmpty)
     {
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureLog, "Default GameObject Tag: Player already registered");
-        manager.RegisterTag(20000, core::string("Player"));
-        CHECK_EQUAL(core::string("Player"), manager.TagToString(20000));
-        CHECK_EQUAL(6u, manager.StringToTag(core::string("Player")));
-
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureLog, "Default GameObject Tag for name: Enemy already registered");
-        manager.RegisterTag(6, core::string("Enemy"));
-        CHECK_EQUAL(core::string("Player"), manager.TagToString(6));
-        CHECK_EQUAL(6u, manager.StringToTag(core::string("Enemy")));
-
-        // Empty names repeat silently; the repeated number is still reported.
+        struct Case
+        {
+            bool layer;
+            uint32_t number;
+            const char* name;
+            const char* message;
+            uint32_t numberOfName; // what the name then maps to
+            const char* nameOfNumber; // what the number then maps to
+        };
+        const Case cases[] = {
+            { false, 20000, "Player", "Default GameObject Tag: Player already registered", 6, "Player" },
+            { false, 6, "Enemy", "Default GameObject Tag for name: Enemy already registered", 6, "Player" },
+            { true, 10, "Water", "Default GameObject BitMask: Water already registered", 4, "Water" },
+            { true, 10, "Other", "Default GameObject BitMask for name: Other already registered", 10, "Water" },
+        };
+        for (const Case& c : cases)
+        {
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureLog, c.message);
+            const core::string name(c.name);
+            if (c.layer)
+                manager.RegisterLayer(c.number, name);
+            else
+                manager.RegisterTag(c.number, name);
+            CHECK_EQUAL(c.numberOfName, c.layer ? manager.StringToLayer(name) : manager.StringToTag(name));
+            CHECK_EQUAL(core::string(c.nameOfNumber), c.layer ? manager.LayerToString(c.number) : manager.TagToString(c.number));
+        }
+        // Empty names repeat silently.
         manager.RegisterTag(20001, core::string(""));
         manager.RegisterTag(20002, core::string(""));
-
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureLog, "Default GameObject BitMask: Water already registered");
-        manager.RegisterLayer(10, core::string("Water"));
-        CHECK_EQUAL(core::string("Water"), manager.LayerToString(10));
-        CHECK_EQUAL(4u, manager.StringToLayer(core::string("Water")));
-
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureLog, "Default GameObject BitMask for name: Other already registered");
-        manager.RegisterLayer(10, core::string("Other"));
-        CHECK_EQUAL(core::string("Water"), manager.LayerToString(10));
-        CHECK_EQUAL(10u, manager.StringToLayer(core::string("Other")));
     }
 
     TEST_FIXTURE(TagManagerFixture, LayerToString_OfAnUnnamedLayer_IsEmptyWithoutMessage)
