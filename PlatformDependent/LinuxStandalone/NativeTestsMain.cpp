@@ -3,7 +3,9 @@
 
 #include "PlatformDependent/LinuxStandalone/NativeTestsLeakGate.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Profiler/MemoryProfiler.h"
 #include "Runtime/Scripting/ExecutionOrderManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -32,7 +34,12 @@ int main(int argc, char** argv)
     // standard converters.
     SerializedFileManager::Initialize();
     InitPathNamePersistentManager();
+    // The suites run with the project's tag manager installed, as the
+    // player's test run does.
+    TagManager* tagManager = CreateObjectFromCode<TagManager>();
+    SetManagerPtrInContext(ManagerContext::kTagManager, tagManager);
     int result = RunNativeTestHarness();
+    DestroySingleObject(tagManager);
     CleanupPersistentManager();
     CleanupStdConverters();
     SerializedFileManager::Cleanup();

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -79,6 +80,7 @@ void RegisterAllClasses()
     BehaviourClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
     ResourceManagerClasses::RegisterClasses();
+    TagManagerClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     EmptyObjectClasses::RegisterClasses();
     StaticClassRegistration::RegisterAll();

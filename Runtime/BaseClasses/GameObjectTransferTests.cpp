@@ -3,7 +3,6 @@
 #include "Runtime/BaseClasses/GameObjectTestFixture.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
-#include "Runtime/Serialize/TransferFunctions/ObjectStreamTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"

@@ -1,8 +1,10 @@
 #include "Runtime/Testing/Testing.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/GameObjectQueries.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GameObjectUtilityTestFixture.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 UNIT_TEST_SUITE(GameObjectUtility)
 {
@@ -17,5 +19,37 @@ UNIT_TEST_SUITE(GameObjectUtility)
         CHECK(!go1->IsActive());
         CHECK_EQUAL(2, int(go1->GetHideFlags()));
         DestroyGameObjectAndComponents(go1);
+    }
+
+    TEST_FIXTURE(GameObjectUtilityFixture, FindWithTagTest)
+    {
+        const uint32_t tag = 2;
+        GameObject* go1 = NewGameObject();
+        CHECK(FindGameObjectWithTag(tag) == NULL);
+        go1->SetTag(tag);
+        CHECK(FindGameObjectWithTag(tag) == NULL);
+        go1->Activate();
+        CHECK(FindGameObjectWithTag(tag) != NULL);
+
+        GameObject* go2 = NewGameObject();
+        go2->Activate();
+        go2->SetTag(tag);
+
+        // Every active game object sits on one of the manager's two lists.
+        dynamic_array<GameObject*> tagged(kMemTempAlloc);
+        GameObjectManager& manager = GetGameObjectManager();
+        GameObjectManager::GameObjectList* lists[] = { &manager.m_TaggedNodes, &manager.m_ActiveNodes };
+        for (GameObjectManager::GameObjectList* list : lists)
+        {
+            for (GameObjectManager::GameObjectList::iterator it = list->begin(); it != list->end(); ++it)
+            {
+                if (uint32_t((*it).GetData()->GetTag()) == tag)
+                    tagged.push_back((*it).GetData());
+            }
+        }
+        CHECK_EQUAL(2u, tagged.size());
+
+        DestroyGameObjectAndComponents(go1);
+        DestroyGameObjectAndComponents(go2);
     }
 }

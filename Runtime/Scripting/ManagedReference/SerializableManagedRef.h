@@ -5,6 +5,7 @@
 // and whether a type tree generated for the host may be cached. The script
 // handling itself comes with the script components, which derive from it.
 
+#include "Runtime/Core/Containers/String.h"
 #include "Runtime/Scripting/ScriptingReferenceWrapper.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 
@@ -22,6 +23,10 @@ public:
 
     // The class of the script the host runs; null while it runs none.
     ScriptingClassPtr GetClass() const { return m_Class; }
+    // The class's name, without and with its namespace ("Game.Player");
+    // empty while the host runs no script.
+    core::string GetScriptClassName() const;
+    core::string GetScriptFullClassName() const;
     // A tree generated without the instance would miss its fields.
     bool GeneratedTypeTreeIsCachable(Object* host) const { return IsNotNull(host); }
 

@@ -1,13 +1,16 @@
 #pragma once
 // Test support only: a value read back from bytes with the streamed reader
-// over a memory cache reader, bytes as hex text, and a test class with
+// over a memory cache reader, an object written under given instruction
+// flags, bytes as hex text, and a test class with
 // strings, arrays of strings and a hash map (shared by the tests and the
 // fuzz target).
 
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Containers/hash_map.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -28,6 +31,21 @@ namespace StreamedBinaryTestSupport
         read.Init(flags).InitRead(cache, 0, rangeSize == SIZE_MAX ? bytes.size() : rangeSize);
         SerializeTraits<T>::Transfer(value, read);
         return read.GetCachedReader().End();
+    }
+
+    // The object's streamed form through its serialization entry, under the
+    // flags (WriteTypeToVector always writes a plain pass).
+    template<class T>
+    dynamic_array<uint8_t> WriteObjectToBytes(T& object, TransferInstructionFlags flags = kNoTransferInstructionFlags)
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        MemoryCacheWriter memoryCache(bytes);
+        StreamedBinaryWrite writer;
+        CachedWriter& cache = writer.Init(flags, BuildTargetSelection(kBuildNoTargetPlatform, 0));
+        cache.InitWrite(memoryCache);
+        object.VirtualRedirectTransfer(writer);
+        cache.CompleteWriting();
+        return bytes;
     }
 
     inline dynamic_array<uint8_t> BytesFromHex(const char* hex)
@@ -67,6 +85,13 @@ namespace StreamedBinaryTestSupport
             text += digits;
         }
         return text;
+    }
+
+    // The object's streamed form as hex text.
+    template<class T>
+    std::string WriteObjectAsHex(T& object, TransferInstructionFlags flags = kNoTransferInstructionFlags)
+    {
+        return HexFromBytes(WriteObjectToBytes(object, flags));
     }
 
     // Strings, an array of strings, a number array and a string map.

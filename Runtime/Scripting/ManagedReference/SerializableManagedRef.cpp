@@ -1,0 +1,22 @@
+#include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
+
+#include "Runtime/Scripting/ScriptingApiClasses.h"
+
+core::string SerializableManagedRef::GetScriptClassName() const
+{
+    if (m_Class == nullptr)
+        return core::string();
+    return core::string(scripting_class_get_name(m_Class));
+}
+
+core::string SerializableManagedRef::GetScriptFullClassName() const
+{
+    if (m_Class == nullptr)
+        return core::string();
+    const char* nameSpace = scripting_class_get_namespace(m_Class);
+    core::string name(nameSpace != nullptr ? nameSpace : "");
+    if (!name.empty())
+        name += ".";
+    name += scripting_class_get_name(m_Class);
+    return name;
+}
