@@ -233,12 +233,7 @@ ThreadedAwakeData* PersistentManager::CreateThreadActivationQueueEntry(Serialize
     if (object == nullptr)
         return nullptr;
     ThreadedAwakeData& entry = m_ActivationQueue[instanceID];
-    entry.instanceID = instanceID;
-    entry.readTypeTree = nullptr;
-    entry.object = object;
-    entry.usedSafeRead = false;
-    entry.threadedAwakeDone = false;
-    entry.readRequested = readRequested;
+    entry = ThreadedAwakeData{ instanceID, nullptr, object, false, false, readRequested };
     return &entry;
 }
 
