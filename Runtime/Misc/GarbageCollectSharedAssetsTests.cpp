@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Misc/AssetReference.h"
+#include "Runtime/Misc/CollectionTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 #include "Runtime/Testing/Testing.h"
@@ -73,37 +74,8 @@ namespace
 
     StaticClassRegistration gCollectionTestTypes(&RegisterCollectionTestTypes);
 
-    struct CollectionFixture
+    struct CollectionFixture : KeepExistingObjects
     {
-        CollectionFixture()
-        {
-            dynamic_array<int> existing(kMemTempAlloc);
-            Object::GetAllInstanceIDs(existing);
-            kept.reserve(existing.size());
-            for (size_t i = 0; i < existing.size(); ++i)
-                kept.push_back(AssetReference(PPtr<Object>(existing[i])));
-        }
-        ~CollectionFixture()
-        {
-            for (int instanceID : made)
-            {
-                Object* object = Object::LookUpInstanceID(instanceID);
-                if (object != nullptr)
-                    DestroySingleObject(object);
-            }
-        }
-
-        template<typename T>
-        T* Make(bool persistent)
-        {
-            Object* object = Object::Produce(TypeOf<Object>(), TypeOf<T>(), 0, kMemBaseObject, kObjectCreationDefault);
-            object->Reset();
-            if (persistent)
-                object->SetIsPersistent(true);
-            made.push_back(object->GetInstanceID());
-            return static_cast<T*>(object);
-        }
-
         static bool Alive(int instanceID) { return Object::LookUpInstanceID(instanceID) != nullptr; }
 
         // The console text of one collection.
@@ -136,8 +108,6 @@ namespace
             return false;
         }
 
-        std::vector<AssetReference> kept;
-        std::vector<int> made;
     };
 
     // Keeps what the profiler path reports.

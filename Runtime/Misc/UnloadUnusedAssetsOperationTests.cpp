@@ -1,11 +1,11 @@
-// The unused-asset collection run through the preload manager. Every object
-// alive before a test is kept by an asset reference, so the collection only
-// weighs what the test made.
+// The unused-asset collection run through the preload manager, over what
+// each test made (everything older is kept).
 
 #include "Runtime/Misc/UnloadUnusedAssetsOperation.h"
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Misc/AssetReference.h"
+#include "Runtime/Misc/CollectionTestSupport.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Testing/Testing.h"
@@ -15,37 +15,9 @@
 
 namespace
 {
-    struct KeepExistingFixture
+    struct KeepExistingFixture : KeepExistingObjects
     {
-        KeepExistingFixture()
-        {
-            dynamic_array<int> existing(kMemTempAlloc);
-            Object::GetAllInstanceIDs(existing);
-            kept.reserve(existing.size());
-            for (size_t i = 0; i < existing.size(); ++i)
-                kept.push_back(AssetReference(PPtr<Object>(existing[i])));
-        }
-        ~KeepExistingFixture()
-        {
-            for (int instanceID : made)
-            {
-                Object* object = Object::LookUpInstanceID(instanceID);
-                if (object != nullptr)
-                    DestroySingleObject(object);
-            }
-        }
-
-        int MakeAsset()
-        {
-            Object* object = Object::Produce(TypeOf<Object>(), TypeOf<EmptyObject>(), 0, kMemBaseObject, kObjectCreationDefault);
-            object->Reset();
-            object->SetIsPersistent(true);
-            made.push_back(object->GetInstanceID());
-            return object->GetInstanceID();
-        }
-
-        std::vector<AssetReference> kept;
-        std::vector<int> made;
+        int MakeAsset() { return Make<EmptyObject>(true)->GetInstanceID(); }
     };
 }
 
