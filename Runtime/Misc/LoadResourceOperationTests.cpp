@@ -96,7 +96,8 @@ UNIT_TEST_SUITE(LoadResourceOperation)
         CHECK_EQUAL("Loading resource asset: Sounds/Missing", std::string(op->GetDebugName()));
         CHECK(op->GetInstanceIDs().empty());
         CHECK_EQUAL(2, op->GetRefCount());
-        RunToCompletion(GetPreloadManager());
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        ReleasePreloadManager();
         CHECK(op->IsDone());
         CHECK_EQUAL(1.0f, op->GetProgress());
         CHECK_EQUAL(1, op->GetRefCount());
