@@ -76,6 +76,8 @@ namespace DelayedCallTesting
         {
             DestroySingleObject(manager);
             SetDelayedCallTimeSource(nullptr);
+            // Engine memory is counted per test: the log gives its storage back.
+            std::vector<std::string>().swap(gLog);
         }
 
         void Schedule(const char* label, float delay, DelayedCallManager::DelayedCallMode mode = DelayedCallManager::kRunDynamicFrameRate,
