@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/EmptyObject.h"
@@ -75,6 +76,7 @@ void RegisterAllClasses()
     // The core classes, in their fixed order.
     GameManagerClasses::RegisterClasses();
     NamedObjectClasses::RegisterClasses();
+    DelayedCallManagerClasses::RegisterClasses();
     GameObjectClasses::RegisterClasses();
     TransformClasses::RegisterClasses();
     BehaviourClasses::RegisterClasses();
