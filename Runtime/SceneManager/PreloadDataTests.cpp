@@ -88,6 +88,25 @@ UNIT_TEST_SUITE(PreloadData)
         CHECK_EQUAL(HexFromBytes(BytesFromHex(bytes)), WrittenFileFormHex());
     }
 
+    TEST_FIXTURE(PreloadDataFixture, CorruptFileForm_FailsWithTheReadersError_AndAllocatesNothingLarge)
+    {
+        // The list comes from a game file: a count past the data, a negative
+        // dependency count and a name running past the end.
+        const char* const cases[] = {
+            "00000000 FFFFFF7F 00000000 0500000000000000",
+            "00000000 00000000 FFFFFFFF",
+            "40000000 6162",
+        };
+        for (const char* hex : cases)
+        {
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "The file 'MemoryStream' is corrupted!");
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Error while reading serialized data.");
+            ReadFileForm(hex);
+            CHECK(data->GetAssets().size() <= 1);
+            CHECK(data->GetDependencies().empty());
+        }
+    }
+
     TEST(Class_IsRegistered_WithNoReferencesToFollow)
     {
         const Ozmar::Type* type = Ozmar::Type::FindTypeByName("PreloadData");
