@@ -5,14 +5,12 @@
 // the cost of validating all of it. After the runs the times are printed as
 // ratios to the Verifier's.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/EngineClassesBenchmarkRunner.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeIO.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <benchmark/benchmark.h>
@@ -260,21 +258,11 @@ namespace
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    InitializeAllClassesAndMessages();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    // Processor time: the machines that run it are shared.
-    BenchmarkTimesReporter reporter(true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printf("serialized file %zu bytes, FlatBuffers buffer %u bytes\n", File().size(), unsigned(Flat().GetSize()));
-    printf("open time / Verifier time: %.2f\n", reporter.Ratio("SerializedFile_Open", "FlatBuffers_Verify"));
-    printf("finding all 10^5 objects / Verifier time: %.2f\n", reporter.Ratio("SerializedFile_FindEveryObject", "FlatBuffers_Verify"));
-    benchmark::Shutdown();
-    delete gFile;
-    delete gFlat;
-    CleanupAllClassesAndMessages();
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
+    return RunEngineClassesBenchmarks(argc, argv, [](const BenchmarkTimesReporter& reporter) {
+        printf("serialized file %zu bytes, FlatBuffers buffer %u bytes\n", File().size(), unsigned(Flat().GetSize()));
+        printf("open time / Verifier time: %.2f\n", reporter.Ratio("SerializedFile_Open", "FlatBuffers_Verify"));
+        printf("finding all 10^5 objects / Verifier time: %.2f\n", reporter.Ratio("SerializedFile_FindEveryObject", "FlatBuffers_Verify"));
+        delete gFile;
+        delete gFlat;
+    });
 }
