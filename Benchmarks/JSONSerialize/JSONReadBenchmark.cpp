@@ -1,6 +1,6 @@
 // The JSON reader parsing and reading the 400,000-integer document
-// {"arr":[0,1,...]}: the text is parsed, then every element read in turn into
-// an int. Peers: RapidJSON's Document used directly (parse, then walk the
+// {"arr":[0,1,...]}: the text is parsed, then the array is read as a whole
+// into a dynamic_array of int, as a container field is. Peers: RapidJSON's Document used directly (parse, then walk the
 // array), simdjson's on-demand parser and nlohmann-json (parse, then walk).
 // After the runs the times are printed as ratios to each peer.
 
@@ -8,6 +8,7 @@
 #include "Modules/JSONSerialize/Public/JSONDocument.h"
 #include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -36,16 +37,11 @@ namespace
         for (auto _ : state)
         {
             JSONRead reader(gText->c_str(), kNoTransferInstructionFlags);
-            reader.BeginMetaGroup("arr");
-            const int count = reader.StartSequence();
+            dynamic_array<int> values;
+            reader.Transfer(values, "arr");
             int64_t sum = 0;
-            for (int i = 0; i < count; ++i)
-            {
-                int value = 0;
-                reader.Transfer(value, nullptr);
+            for (int value : values)
                 sum += value;
-            }
-            reader.EndMetaGroup();
             benchmark::DoNotOptimize(sum);
         }
     }

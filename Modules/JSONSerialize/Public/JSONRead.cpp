@@ -2,11 +2,13 @@
 
 #include "Modules/JSONSerialize/Public/JSONParseError.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/Format/NumberConversion.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/MonoPPtr.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Utilities/DateTime.h"
 #include "Runtime/Utilities/Word.h"
@@ -19,6 +21,8 @@ namespace
 {
     // Room of the parse stack before it grows.
     const size_t kParseStackCapacity = 1024;
+    // The flags every member of an object reference carries.
+    const TransferMetaFlags kPPtrMemberMetaFlags = static_cast<TransferMetaFlags>(0x800001);
     // The JSON utility's mark on its reads, handed on to the types being read.
     const TransferInstructionFlags kJSONUtilityTransfer = static_cast<TransferInstructionFlags>(0x4000);
     // Standard JSON plus NaN and the infinities; the parser keeps its own
@@ -468,6 +472,47 @@ void JSONRead::TransferStringData(core::string& data)
         data.clear();
 }
 
+JSONRead::ContainerNode JSONRead::ClassifyContainerNode(const JSONValue* node, bool objectForm) const
+{
+    if (node == nullptr)
+        return kContainerNodeNone;
+    if (node->IsNull())
+        return kContainerNodeNull;
+    if (node->IsArray())
+        return kContainerNodeArray;
+    if (objectForm && node->IsObject())
+        return kContainerNodeObject;
+    DebugStringToFile("Unexpected node type.", __FILE__, __LINE__, -1, kError);
+    return kContainerNodeNone;
+}
+
+const JSONValue& JSONRead::PairMember(const JSONValue& node, const char* name)
+{
+    static const JSONValue kMissing;
+    const JSONValue* member = node.IsObject() ? FindMember(node, name) : nullptr;
+    return member != nullptr ? *member : kMissing;
+}
+
+bool JSONRead::HasPairMembers(const JSONValue* node)
+{
+    return node != nullptr && node->IsObject() && FindMember(*node, "first") != nullptr && FindMember(*node, "second") != nullptr;
+}
+
+void JSONMapKeyFromText(const char* text, int& key)
+{
+    key = StringToInt(text);
+}
+
+void JSONMapKeyFromText(const char* text, unsigned int& key)
+{
+    key = static_cast<unsigned int>(StringToInt(text));
+}
+
+void JSONMapKeyFromText(const char* text, core::string& key)
+{
+    key.assign(text);
+}
+
 void TransferPPtr(int& instanceID, JSONRead& transfer)
 {
     int stored = 0;
@@ -527,4 +572,15 @@ void JSONSerializeTraits<RectT<float>>::Transfer(RectT<float>& data, JSONRead& t
 {
     transfer.SetVersion(2);
     data.Transfer(transfer);
+}
+
+void JSONSerializeTraits<MonoPPtr>::Transfer(MonoPPtr& data, JSONRead& transfer)
+{
+    LocalSerializedObjectIdentifier identifier;
+    transfer.Transfer(identifier.localSerializedFileIndex, "m_FileID", kPPtrMemberMetaFlags);
+    transfer.Transfer(identifier.localIdentifierInFile, "m_PathID", kPPtrMemberMetaFlags);
+    if (transfer.NeedsInstanceIDRemapping())
+        LocalSerializedObjectIdentifierToInstanceID(identifier, data.m_InstanceID);
+    else
+        data.m_InstanceID = identifier.localSerializedFileIndex;
 }

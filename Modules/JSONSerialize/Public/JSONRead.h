@@ -11,10 +11,13 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
 
+#include <set>
 #include <stddef.h>
 #include <stdint.h>
 #include <type_traits>
+#include <vector>
 
 class AllowNameConversions;
 
@@ -34,6 +37,18 @@ namespace json_read_detail
     struct IsSerializedContainer : std::false_type {};
     template<class T>
     struct IsSerializedContainer<T, std::void_t<typename SerializeTraits<T>::element_type>> : std::true_type {};
+
+    // Standard sets come through the array transfer; they are read as sets.
+    template<class T>
+    struct IsStdSet : std::false_type {};
+    template<class T, class C, class A>
+    struct IsStdSet<std::set<T, C, A>> : std::true_type {};
+
+    // Its elements are bits, reached through proxies only.
+    template<class T>
+    struct IsBoolVector : std::false_type {};
+    template<class A>
+    struct IsBoolVector<std::vector<bool, A>> : std::true_type {};
 }
 
 // The serialized type name a value is read under: the scope of the old names
@@ -91,6 +106,29 @@ public:
     void TransferBasicData(double& data);
     void TransferStringData(core::string& data);
 
+    // Containers read from the current node as a whole. null empties the
+    // container; a node of another kind than the form expects logs
+    // "Unexpected node type." and leaves it as it was.
+    // An array: sized once to the JSON array, existing elements read over in
+    // place, new ones default-constructed (zero for numbers). Standard sets
+    // are read as sets.
+    template<class T>
+    void TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // An array of {"first": key, "second": value}; the first of equal keys wins.
+    template<class T>
+    void TransferSTLStyleMap(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // An object whose member names are the keys' texts (JSONMapKeyFromText);
+    // the last of equal keys wins. The array-of-pairs form is read as well.
+    template<class T>
+    void TransferSTLStyleMapAsObject(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // A JSON array whose elements are inserted; equal ones collapse.
+    template<class T>
+    void TransferSTLStyleSet(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // "first" and "second" of node (a missing one reads as null). Without a
+    // node, of the current node when it has both, else nothing is read.
+    template<class T>
+    void TransferPair(T& data, TransferMetaFlags metaFlags = kNoTransferFlags, const JSONValue* node = nullptr);
+
     // Member lookup: the first member of that exact name (no old names), or
     // for an array node its next element. Null when there is none.
     const JSONValue* GetValueForKey(const JSONValue* node, const char* key);
@@ -136,6 +174,32 @@ private:
     void Init(TransferInstructionFlags flags, MemLabelId label);
     void Parse(char* text, bool inPlace);
 
+    enum ContainerNode
+    {
+        kContainerNodeNone, // no node, or one of another kind (logged)
+        kContainerNodeNull,
+        kContainerNodeArray,
+        kContainerNodeObject // only where an object form is read
+    };
+    ContainerNode ClassifyContainerNode(const JSONValue* node, bool objectForm) const;
+    // The member of a pair element, or a null value when it has none.
+    static const JSONValue& PairMember(const JSONValue& node, const char* name);
+    static bool HasPairMembers(const JSONValue* node);
+
+    // Reads value from node, which becomes the current node for it, with
+    // typeName as the scope of its members' old names. Leaves both set.
+    template<class T>
+    void ReadValueFrom(T& value, const JSONValue& node, const char* typeName)
+    {
+        m_CurrentNode = &node;
+        m_CurrentTypeName = typeName;
+        JSONSerializeTraits<T>::Transfer(value, *this);
+    }
+    template<class Pair>
+    void ReadPairParts(Pair& pair, const JSONValue& node);
+    template<class T>
+    void ReadMapEntries(T& data, const JSONValue& array);
+
     JSONAllocator m_Allocator;
     int m_DeclaredVersion;
     const char* m_CurrentTypeName;
@@ -160,6 +224,12 @@ void DeleteJSONReader(JSONRead* reader);
 // member gives 0, the null reference.
 void TransferPPtr(int& instanceID, JSONRead& transfer);
 
+// Keys of maps read as objects, from their member names; a key type of its
+// own gives an overload beside it.
+void JSONMapKeyFromText(const char* text, int& key);
+void JSONMapKeyFromText(const char* text, unsigned int& key);
+void JSONMapKeyFromText(const char* text, core::string& key);
+
 template<class T>
 void JSONRead::Transfer(T& data, const char* name, TransferMetaFlags metaFlags, bool useOwnTypeName)
 {
@@ -183,4 +253,162 @@ void JSONRead::Transfer(T& data, const char* name, TransferMetaFlags metaFlags, 
     }
     m_CurrentNode = parentNode;
     m_CurrentTypeName = parentTypeName;
+}
+
+template<class T>
+void JSONRead::TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags)
+{
+    if constexpr (json_read_detail::IsStdSet<T>::value)
+    {
+        TransferSTLStyleSet(data, metaFlags);
+    }
+    else
+    {
+        typedef SerializeTraits<T> Traits;
+        typedef typename Traits::element_type Element;
+
+        const JSONValue* const node = m_CurrentNode;
+        const ContainerNode kind = ClassifyContainerNode(node, false);
+        if (kind == kContainerNodeNull)
+            Traits::ResizeSTLStyleArray(data, 0);
+        if (kind != kContainerNodeArray)
+            return;
+        const size_t count = node->Size();
+        Traits::ResizeSTLStyleArray(data, count);
+        // Storage that could not be had leaves the container as it was.
+        if (data.size() != count)
+            return;
+        // Every element is read under the container field's meta flags.
+        const char* const containerTypeName = m_CurrentTypeName;
+        const char* const elementTypeName = JSONReadTypeName<Element>();
+        if constexpr (json_read_detail::IsBoolVector<T>::value)
+        {
+            for (size_t i = 0; i < count; ++i)
+            {
+                bool value = data[i];
+                ReadValueFrom(value, (*node)[static_cast<Ozmar::rapidjson::SizeType>(i)], elementTypeName);
+                data[i] = value;
+            }
+        }
+        else
+        {
+            Element* const elements = Traits::Data(data);
+            for (size_t i = 0; i < count; ++i)
+                ReadValueFrom(elements[i], (*node)[static_cast<Ozmar::rapidjson::SizeType>(i)], elementTypeName);
+        }
+        m_CurrentNode = node;
+        m_CurrentTypeName = containerTypeName;
+    }
+}
+
+template<class Pair>
+void JSONRead::ReadPairParts(Pair& pair, const JSONValue& node)
+{
+    typedef typename Pair::first_type First;
+    typedef typename Pair::second_type Second;
+
+    const JSONValue* const parentNode = m_CurrentNode;
+    const char* const parentTypeName = m_CurrentTypeName;
+    ReadValueFrom(pair.first, PairMember(node, "first"), JSONReadTypeName<First>());
+    ReadValueFrom(pair.second, PairMember(node, "second"), JSONReadTypeName<Second>());
+    m_CurrentNode = parentNode;
+    m_CurrentTypeName = parentTypeName;
+}
+
+template<class T>
+void JSONRead::ReadMapEntries(T& data, const JSONValue& array)
+{
+    typedef typename SerializeTraits<T>::element_type Element;
+
+    data.clear();
+    for (JSONValue::ConstValueIterator it = array.Begin(); it != array.End(); ++it)
+    {
+        Element entry = Element();
+        ReadPairParts(entry, *it);
+        // Inserting keeps a key already held.
+        data.insert(entry);
+    }
+}
+
+template<class T>
+void JSONRead::TransferSTLStyleMap(T& data, TransferMetaFlags)
+{
+    const JSONValue* const node = m_CurrentNode;
+    const ContainerNode kind = ClassifyContainerNode(node, false);
+    if (kind == kContainerNodeNull)
+        data.clear();
+    else if (kind == kContainerNodeArray)
+        ReadMapEntries(data, *node);
+}
+
+template<class T>
+void JSONRead::TransferSTLStyleMapAsObject(T& data, TransferMetaFlags)
+{
+    typedef typename SerializeTraits<T>::element_type Element;
+    typedef typename std::remove_const<typename Element::first_type>::type Key;
+    typedef typename Element::second_type Value;
+
+    const JSONValue* const node = m_CurrentNode;
+    const ContainerNode kind = ClassifyContainerNode(node, true);
+    if (kind == kContainerNodeNull)
+    {
+        data.clear();
+    }
+    else if (kind == kContainerNodeArray)
+    {
+        ReadMapEntries(data, *node);
+    }
+    else if (kind == kContainerNodeObject)
+    {
+        data.clear();
+        const char* const mapTypeName = m_CurrentTypeName;
+        const char* const valueTypeName = JSONReadTypeName<Value>();
+        for (JSONValue::ConstMemberIterator it = node->MemberBegin(); it != node->MemberEnd(); ++it)
+        {
+            Key key = Key();
+            JSONMapKeyFromText(it->name.GetString(), key);
+            // A fresh value each time: a replaced entry keeps nothing of the earlier one.
+            Value value = Value();
+            ReadValueFrom(value, it->value, valueTypeName);
+            data[key] = std::move(value);
+        }
+        m_CurrentNode = node;
+        m_CurrentTypeName = mapTypeName;
+    }
+}
+
+template<class T>
+void JSONRead::TransferSTLStyleSet(T& data, TransferMetaFlags)
+{
+    typedef typename T::value_type Element;
+
+    const JSONValue* const node = m_CurrentNode;
+    const ContainerNode kind = ClassifyContainerNode(node, false);
+    if (kind == kContainerNodeNull)
+        data.clear();
+    if (kind != kContainerNodeArray)
+        return;
+    data.clear();
+    const char* const setTypeName = m_CurrentTypeName;
+    const char* const elementTypeName = JSONReadTypeName<Element>();
+    for (JSONValue::ConstValueIterator it = node->Begin(); it != node->End(); ++it)
+    {
+        Element value = Element();
+        ReadValueFrom(value, *it, elementTypeName);
+        data.insert(std::move(value));
+    }
+    m_CurrentNode = node;
+    m_CurrentTypeName = setTypeName;
+}
+
+template<class T>
+void JSONRead::TransferPair(T& data, TransferMetaFlags, const JSONValue* node)
+{
+    if (node == nullptr)
+    {
+        if (!HasPairMembers(m_CurrentNode))
+            return;
+        node = m_CurrentNode;
+    }
+    ReadPairParts(data, *node);
 }

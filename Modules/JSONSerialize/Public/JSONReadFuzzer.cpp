@@ -1,17 +1,24 @@
 // JSON text from outside (scripts, remote configuration, descriptor files):
 // parsed in place as the JSON utility does, then read into a record holding
-// every basic kind, a nested record, a string and the value types.
+// every basic kind, a nested record, a string, the value types and the
+// containers in each of their forms.
 
 #include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/MonoPPtr.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
 #include "Runtime/Utilities/DateTime.h"
 
+#include <map>
+#include <set>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <vector>
 
 namespace
 {
@@ -55,6 +62,19 @@ namespace
         FuzzedInner inner;
         RectT<float> rect;
         int version = 0;
+        dynamic_array<int> ints;
+        dynamic_array<uint8_t> flags;
+        dynamic_array<uint64_t> hexes;
+        std::vector<bool> bits;
+        std::vector<Vector2f> points;
+        dynamic_array<KeyframeTpl<float>> keys;
+        std::vector<MonoPPtr> scriptReferences;
+        dynamic_array<FuzzedInner> inners;
+        std::set<core::string> names;
+        std::map<int, core::string> pairs;
+        std::map<PPtr<Object>, core::string> byReference;
+        std::map<core::string, dynamic_array<int>> byName;
+        std::pair<int, core::string> pair;
 
         template<class TransferFunction>
         void Transfer(TransferFunction& transfer)
@@ -78,8 +98,33 @@ namespace
             transfer.Transfer(s, "s");
             transfer.Transfer(inner, "inner");
             transfer.Transfer(rect, "rect");
+            transfer.Transfer(ints, "ints");
+            transfer.Transfer(flags, "flags", kTreatIntegerValueAsBoolean);
+            transfer.Transfer(hexes, "hexes", kTransferAsHexStringInJSON);
+            transfer.Transfer(bits, "bits");
+            transfer.Transfer(points, "points");
+            transfer.Transfer(keys, "keys");
+            transfer.Transfer(scriptReferences, "scriptReferences");
+            transfer.Transfer(inners, "inners");
+            transfer.Transfer(names, "names");
+            transfer.Transfer(pairs, "pairs");
+            transfer.Transfer(byReference, "byReference");
         }
     };
+
+    // The forms a reader is driven through by hand: a map as an object and
+    // a pair, each from a member and from the whole document.
+    void ReadByHand(JSONRead& reader, FuzzedRecord& record)
+    {
+        reader.BeginMetaGroup("byName");
+        reader.TransferSTLStyleMapAsObject(record.byName);
+        reader.EndMetaGroup();
+        reader.BeginMetaGroup("pair");
+        reader.TransferPair(record.pair);
+        reader.EndMetaGroup();
+        reader.TransferPair(record.pair, kNoTransferFlags, reader.GetValueNodeForKey("pair"));
+        reader.TransferSTLStyleMapAsObject(record.byName);
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -101,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         FuzzedRecord record;
         record.Transfer(*reader);
+        ReadByHand(*reader, record);
         reader->BeginMetaGroup("sequence");
         const int count = reader->StartSequence();
         int element = 0;

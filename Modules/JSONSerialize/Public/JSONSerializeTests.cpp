@@ -35,6 +35,18 @@ core::string JSONMapKeyText(const CustomKeyType& key)
     return Format("%i%s", key.a, key.b.c_str());
 }
 
+// The first character is the number's one digit, the rest the suffix.
+void JSONMapKeyFromText(const char* text, CustomKeyType& key)
+{
+    if (text[0] == '\0')
+    {
+        key = CustomKeyType{ 0, core::string() };
+        return;
+    }
+    key.a = text[0] - '0';
+    key.b.assign(text + 1);
+}
+
 namespace JSONSerializeTestsDetail
 {
     bool IsPlusInf(double value) { return value == std::numeric_limits<double>::infinity(); }
@@ -272,6 +284,19 @@ UNIT_TEST_SUITE(JSONSerialize)
         CHECK_EQUAL(arrayJson, Output(*this));
     }
 
+    TEST(Transfer_Array_CanRead)
+    {
+        Reader reader(arrayJson);
+        int a = 0;
+        dynamic_array<int> b;
+        reader.Transfer(a, "a");
+        reader.Transfer(b, "b");
+        CHECK_EQUAL(1, a);
+        CHECK_EQUAL(5u, b.size());
+        for (size_t i = 0; i < b.size(); ++i)
+            CHECK_EQUAL(static_cast<int>(i) + 1, b[i]);
+    }
+
     TEST_FIXTURE(JSONWrite, Transfer_BoolArray_DoesWriteBooleanLiterals)
     {
         dynamic_array<bool> bools;
@@ -283,6 +308,18 @@ UNIT_TEST_SUITE(JSONSerialize)
         CHECK_EQUAL(boolArrayJson, Output(*this));
     }
 
+    TEST(Transfer_BoolArray_CanReadBooleanLiterals)
+    {
+        Reader reader(boolArrayJson);
+        dynamic_array<bool> bools;
+        reader.Transfer(bools, "bools");
+        CHECK_EQUAL(4u, bools.size());
+        CHECK(bools[0]);
+        CHECK(!bools[1]);
+        CHECK(bools[2]);
+        CHECK(!bools[3]);
+    }
+
     TEST_FIXTURE(JSONWrite, Transfer_MapWithSimpleKey_CanWrite)
     {
         std::map<int, core::string> map;
@@ -292,12 +329,31 @@ UNIT_TEST_SUITE(JSONSerialize)
         CHECK_EQUAL(mapWithSimpleKeyJson, Output(*this));
     }
 
+    TEST(Transfer_MapWithSimpleKey_CanRead)
+    {
+        Reader reader(mapWithSimpleKeyJson);
+        std::map<int, core::string> map;
+        reader.Transfer(map, "map");
+        CHECK_EQUAL(2u, map.size());
+        CHECK_EQUAL("one", map[1]);
+        CHECK_EQUAL("two", map[2]);
+    }
+
     TEST_FIXTURE(JSONWrite, Transfer_MapWithComplexKey_CanWrite)
     {
         std::map<PPtr<Object>, core::string> map;
         map[PPtr<Object>()] = "one";
         Transfer(map, "map");
         CHECK_EQUAL(mapWithComplexKeyJson, Output(*this));
+    }
+
+    TEST(Transfer_MapWithComplexKey_CanRead)
+    {
+        Reader reader(mapWithComplexKeyJson);
+        std::map<PPtr<Object>, core::string> map;
+        reader.Transfer(map, "map");
+        CHECK_EQUAL(1u, map.size());
+        CHECK_EQUAL("one", map[PPtr<Object>()]);
     }
 
     TEST_FIXTURE(JSONWrite, Transfer_MapAsObject_WithStringKey_CanWrite)
@@ -310,6 +366,17 @@ UNIT_TEST_SUITE(JSONSerialize)
         CHECK_EQUAL(mapAsObjectWithStringKey, Output(*this));
     }
 
+    TEST(Transfer_MapAsObject_WithStringKey_CanRead)
+    {
+        Reader reader(mapAsObjectWithStringKey);
+        std::map<core::string, int> map;
+        reader.TransferSTLStyleMapAsObject(map, kNoTransferFlags);
+        CHECK_EQUAL(3u, map.size());
+        CHECK_EQUAL(1, map["aaa"]);
+        CHECK_EQUAL(2, map["bbb"]);
+        CHECK_EQUAL(3, map["ccc"]);
+    }
+
     TEST_FIXTURE(JSONWrite, Transfer_MapAsObject_WithIntKey_CanWrite)
     {
         std::map<int, core::string> map;
@@ -318,6 +385,17 @@ UNIT_TEST_SUITE(JSONSerialize)
         map[3] = "ccc";
         TransferSTLStyleMapAsObject(map, kNoTransferFlags);
         CHECK_EQUAL(mapAsObjectWithIntKey, Output(*this));
+    }
+
+    TEST(Transfer_MapAsObject_WithIntKey_CanRead)
+    {
+        Reader reader(mapAsObjectWithIntKey);
+        std::map<int, core::string> map;
+        reader.TransferSTLStyleMapAsObject(map, kNoTransferFlags);
+        CHECK_EQUAL(3u, map.size());
+        CHECK_EQUAL("aaa", map[1]);
+        CHECK_EQUAL("bbb", map[2]);
+        CHECK_EQUAL("ccc", map[3]);
     }
 
     TEST_FIXTURE(JSONWrite, Transfer_MapAsObject_WithCustomKey_CanWrite)
@@ -330,6 +408,41 @@ UNIT_TEST_SUITE(JSONSerialize)
         CHECK_EQUAL(mapAsObjectWithCustomKey, Output(*this));
     }
 
+    TEST(Transfer_MapAsObject_WithCustomKey_CanRead)
+    {
+        Reader reader(mapAsObjectWithCustomKey);
+        std::map<CustomKeyType, core::string> map;
+        reader.TransferSTLStyleMapAsObject(map, kNoTransferFlags);
+        CHECK_EQUAL(3u, map.size());
+        CHECK_EQUAL("aaa", map[(CustomKeyType{ 1, "st" })]);
+        CHECK_EQUAL("bbb", map[(CustomKeyType{ 2, "nd" })]);
+        CHECK_EQUAL("ccc", map[(CustomKeyType{ 3, "rd" })]);
+    }
+
+    TEST(Transfer_MapAsObject_CanReadMapAsArray)
+    {
+        Reader reader(core::string("[{\"first\":\"aaa\",\"second\":1},{\"first\":\"bbb\",\"second\":2},{\"first\":\"ccc\",\"second\":3}]"));
+        std::map<core::string, int> map;
+        reader.TransferSTLStyleMapAsObject(map, kNoTransferFlags);
+        CHECK_EQUAL(3u, map.size());
+        CHECK_EQUAL(1, map["aaa"]);
+        CHECK_EQUAL(2, map["bbb"]);
+        CHECK_EQUAL(3, map["ccc"]);
+    }
+
+    TEST(Transfer_MapAsObject_CanReadMapAsArray_WithComplexKeyType)
+    {
+        Reader reader(core::string(
+            "[{\"first\":{\"a\":1,\"b\":\"st\"},\"second\":\"aaa\"},{\"first\":{\"a\":2,\"b\":\"nd\"},\"second\":\"bbb\"},"
+            "{\"first\":{\"a\":3,\"b\":\"rd\"},\"second\":\"ccc\"}]"));
+        std::map<CustomKeyType, core::string> map;
+        reader.TransferSTLStyleMapAsObject(map, kNoTransferFlags);
+        CHECK_EQUAL(3u, map.size());
+        CHECK_EQUAL("aaa", map[(CustomKeyType{ 1, "st" })]);
+        CHECK_EQUAL("bbb", map[(CustomKeyType{ 2, "nd" })]);
+        CHECK_EQUAL("ccc", map[(CustomKeyType{ 3, "rd" })]);
+    }
+
     TEST_FIXTURE(JSONWrite, Transfer_Set_CanWrite)
     {
         std::set<int> set;
@@ -338,6 +451,17 @@ UNIT_TEST_SUITE(JSONSerialize)
         set.insert(3);
         Transfer(set, "set");
         CHECK_EQUAL(setJson, Output(*this));
+    }
+
+    TEST(Transfer_Set_CanRead)
+    {
+        Reader reader(setJson);
+        std::set<int> s;
+        reader.Transfer(s, "set");
+        CHECK_EQUAL(3u, s.size());
+        CHECK(s.find(1) != s.end());
+        CHECK(s.find(2) != s.end());
+        CHECK(s.find(3) != s.end());
     }
 
     TEST(Transfer_StringWithNullValue_CanRead)
@@ -362,6 +486,15 @@ UNIT_TEST_SUITE(JSONSerialize)
         int field = 1;
         reader.Transfer(field, "nullField");
         CHECK_EQUAL(0, field);
+    }
+
+    TEST(Transfer_ArrayWithNullValue_CanRead)
+    {
+        Reader reader(nullValuedField);
+        dynamic_array<int> field;
+        field.push_back(1);
+        reader.Transfer(field, "nullField");
+        CHECK_EQUAL(0u, field.size());
     }
 
     TEST_FIXTURE(JSONWrite, Transfer_NaNAndInfFields_CanWrite)
@@ -613,23 +746,44 @@ STRESS_TEST_SUITE(JSONSerializeStress)
 {
     const int kLargeArraySize = 400000;
 
+    // The compact text of 0 to kLargeArraySize - 1 under "arr"; with values,
+    // the array beside it.
+    core::string LargeArrayText(dynamic_array<int>* values)
+    {
+        core::string text(kMemString);
+        text.append("{\"arr\":[0");
+        if (values != nullptr)
+            values->push_back(0);
+        char number[16];
+        for (int value = 1; value < kLargeArraySize; ++value)
+        {
+            if (values != nullptr)
+                values->push_back(value);
+            snprintf(number, sizeof(number), ",%i", value);
+            text.append(number);
+        }
+        text.append("]}");
+        return text;
+    }
+
     TEST_FIXTURE(JSONWrite, Transfer_LargeArray_CanWrite)
     {
         dynamic_array<int> arr;
-        core::string expected(kMemString);
-        expected.append("{\"arr\":[0");
-        arr.push_back(0);
-        char text[16];
-        for (int value = 1; value < kLargeArraySize; ++value)
-        {
-            arr.push_back(value);
-            snprintf(text, sizeof(text), ",%i", value);
-            expected.append(text);
-        }
-        expected.append("]}");
+        const core::string expected = LargeArrayText(&arr);
         Transfer(arr, "arr");
         core::string actual(kMemString);
         OutputToString(actual, false);
         CHECK_EQUAL(expected, actual);
+    }
+
+    TEST(Transfer_LargeArray_CanRead)
+    {
+        const core::string text = LargeArrayText(nullptr);
+        JSONRead reader(text.c_str(), kNoTransferInstructionFlags, kMemTempAlloc, false, nullptr, 0);
+        dynamic_array<int> arr;
+        reader.Transfer(arr, "arr");
+        CHECK_EQUAL(static_cast<size_t>(kLargeArraySize), arr.size());
+        for (size_t i = 0; i < arr.size(); ++i)
+            CHECK_EQUAL(static_cast<int>(i), arr[i]);
     }
 }

@@ -405,6 +405,20 @@ namespace math
         "float4_storage_aligned must share the layout of float4");
 
     // Plain storage without SIMD alignment.
+    struct int2_storage
+    {
+        int x, y;
+
+        static const char* GetTypeString() { return "int2_storage"; }
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(x, "x");
+            transfer.Transfer(y, "y");
+        }
+    };
+
     struct int3_storage
     {
         int x, y, z;
