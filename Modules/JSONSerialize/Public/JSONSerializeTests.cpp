@@ -150,6 +150,24 @@ UNIT_TEST_SUITE(JSONSerialize)
         explicit Reader(const core::string& text) : JSONRead(text.c_str(), kNoTransferInstructionFlags, kMemTempAlloc, false, nullptr, 0) {}
     };
 
+    // The string-key map "aaa" 1, "bbb" 2, "ccc" 3, read in either form.
+    void CheckStringKeyMap(std::map<core::string, int>& map)
+    {
+        CHECK_EQUAL(3u, map.size());
+        CHECK_EQUAL(1, map["aaa"]);
+        CHECK_EQUAL(2, map["bbb"]);
+        CHECK_EQUAL(3, map["ccc"]);
+    }
+
+    // The custom-key map (1, "st") "aaa", (2, "nd") "bbb", (3, "rd") "ccc".
+    void CheckCustomKeyMap(std::map<CustomKeyType, core::string>& map)
+    {
+        CHECK_EQUAL(3u, map.size());
+        CHECK_EQUAL("aaa", map[(CustomKeyType{ 1, "st" })]);
+        CHECK_EQUAL("bbb", map[(CustomKeyType{ 2, "nd" })]);
+        CHECK_EQUAL("ccc", map[(CustomKeyType{ 3, "rd" })]);
+    }
+
     core::string Output(const JSONWrite& writer)
     {
         core::string text(kMemString);
@@ -371,10 +389,7 @@ UNIT_TEST_SUITE(JSONSerialize)
         Reader reader(mapAsObjectWithStringKey);
         std::map<core::string, int> map;
         reader.TransferSTLStyleMapAsObject(map, kNoTransferFlags);
-        CHECK_EQUAL(3u, map.size());
-        CHECK_EQUAL(1, map["aaa"]);
-        CHECK_EQUAL(2, map["bbb"]);
-        CHECK_EQUAL(3, map["ccc"]);
+        CheckStringKeyMap(map);
     }
 
     TEST_FIXTURE(JSONWrite, Transfer_MapAsObject_WithIntKey_CanWrite)
@@ -413,10 +428,7 @@ UNIT_TEST_SUITE(JSONSerialize)
         Reader reader(mapAsObjectWithCustomKey);
         std::map<CustomKeyType, core::string> map;
         reader.TransferSTLStyleMapAsObject(map, kNoTransferFlags);
-        CHECK_EQUAL(3u, map.size());
-        CHECK_EQUAL("aaa", map[(CustomKeyType{ 1, "st" })]);
-        CHECK_EQUAL("bbb", map[(CustomKeyType{ 2, "nd" })]);
-        CHECK_EQUAL("ccc", map[(CustomKeyType{ 3, "rd" })]);
+        CheckCustomKeyMap(map);
     }
 
     TEST(Transfer_MapAsObject_CanReadMapAsArray)
@@ -424,10 +436,7 @@ UNIT_TEST_SUITE(JSONSerialize)
         Reader reader(core::string("[{\"first\":\"aaa\",\"second\":1},{\"first\":\"bbb\",\"second\":2},{\"first\":\"ccc\",\"second\":3}]"));
         std::map<core::string, int> map;
         reader.TransferSTLStyleMapAsObject(map, kNoTransferFlags);
-        CHECK_EQUAL(3u, map.size());
-        CHECK_EQUAL(1, map["aaa"]);
-        CHECK_EQUAL(2, map["bbb"]);
-        CHECK_EQUAL(3, map["ccc"]);
+        CheckStringKeyMap(map);
     }
 
     TEST(Transfer_MapAsObject_CanReadMapAsArray_WithComplexKeyType)
@@ -437,10 +446,7 @@ UNIT_TEST_SUITE(JSONSerialize)
             "{\"first\":{\"a\":3,\"b\":\"rd\"},\"second\":\"ccc\"}]"));
         std::map<CustomKeyType, core::string> map;
         reader.TransferSTLStyleMapAsObject(map, kNoTransferFlags);
-        CHECK_EQUAL(3u, map.size());
-        CHECK_EQUAL("aaa", map[(CustomKeyType{ 1, "st" })]);
-        CHECK_EQUAL("bbb", map[(CustomKeyType{ 2, "nd" })]);
-        CHECK_EQUAL("ccc", map[(CustomKeyType{ 3, "rd" })]);
+        CheckCustomKeyMap(map);
     }
 
     TEST_FIXTURE(JSONWrite, Transfer_Set_CanWrite)
