@@ -54,7 +54,12 @@ namespace GameObjectTestTypes
         }
         uint32_t CalculateSupportedMessages() override { return supportedMessages; }
         void SupportedMessagesDidChange(uint32_t mask) override { Record(CallRecord::kSupportedMessagesDidChange, *this, mask); }
-        void WillDestroyComponent() override { Record(CallRecord::kWillDestroy, *this, 0); }
+        void WillDestroyComponent() override
+        {
+            Record(CallRecord::kWillDestroy, *this, 0);
+            if (onWillDestroy != nullptr)
+                onWillDestroy(*this);
+        }
         void Deactivate(DeactivateOperation operation) override
         {
             Record(CallRecord::kDeactivate, *this, operation);
@@ -65,6 +70,7 @@ namespace GameObjectTestTypes
         uint32_t supportedMessages = 0;
         Hook* onAwake = nullptr;
         Hook* onDeactivate = nullptr;
+        Hook* onWillDestroy = nullptr;
     };
 
     // Parent and child links as the transform keeps them.
