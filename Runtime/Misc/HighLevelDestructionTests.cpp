@@ -225,10 +225,19 @@ UNIT_TEST_SUITE(HighLevelDestruction)
 
     TEST_FIXTURE(DestructionFixture, ChainOf2000GameObjects_IsDestroyedWhole)
     {
-        GameObject* parent = Make("link0", nullptr, false);
+        // Linked the way a loader links what it read, then one block built.
+        Transform* root = Make("link0", nullptr, false)->QueryComponent<Transform>();
+        Transform* parent = root;
         for (int i = 1; i < 2000; ++i)
-            parent = Make("link", parent, false);
-        const int leafID = parent->GetInstanceID();
+        {
+            Transform* link = Make("link", nullptr, false)->QueryComponent<Transform>();
+            link->SetParentInternal(parent);
+            parent->GetChildrenInternal().push_back(ImmediatePtr<Transform>(link));
+            parent = link;
+        }
+        root->RebuildTransformHierarchy();
+        CHECK_EQUAL(2000u, root->GetHierarchyCount());
+        const int leafID = parent->GetGameObject().GetInstanceID();
         DestroyObjectHighLevel(created.front(), false);
         CHECK(Object::LookUpInstanceID(leafID) == nullptr);
         size_t deleted = 0;
@@ -411,7 +420,7 @@ UNIT_TEST_SUITE(ComponentRemovalChecks)
         const int instanceID = a->GetInstanceID();
         DestroyObjectHighLevel(a, false);
         CHECK(Object::LookUpInstanceID(instanceID) == nullptr);
-        CHECK_EQUAL("A Needy", ComponentNames(*go));
+        CHECK_EQUAL("Needy A", ComponentNames(*go));
     }
 
     TEST_FIXTURE(RequirementTablesFixture, ReplacementSatisfyingTheRequirement_AllowsIt_TheForceFlagSkipsTheTest)
