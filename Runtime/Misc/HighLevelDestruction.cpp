@@ -92,21 +92,64 @@ namespace
         return transform != nullptr ? transform->GetChildrenCount() : 0;
     }
 
-    struct WalkFrame
+
+    enum VisitResult
     {
-        GameObject* gameObject;
-        int nextChild;
+        kVisitChildren,
+        kSkipSubtree,
+        kSkipDetachedSubtree, // the game object also left its parent's child list
     };
+
+    // Depth-first over the transform hierarchy with an own stack: enter on
+    // the way down decides whether the children are visited, leave runs after
+    // the last child. The child count is read again after every child:
+    // notifications may change the hierarchy.
+    template<typename Enter, typename Leave>
+    void WalkHierarchy(GameObject& root, Enter enter, Leave leave)
+    {
+        struct WalkFrame
+        {
+            GameObject* gameObject;
+            int nextChild;
+        };
+        dynamic_array<WalkFrame, 0> stack(kMemTempAlloc);
+        // No hierarchy holds more game objects than are alive; more visits
+        // mean a cycle in the data.
+        size_t budget = Object::GetRegisteredObjectCount();
+        if (enter(root) == kVisitChildren)
+            stack.push_back(WalkFrame{ &root, 0 });
+        while (!stack.empty())
+        {
+            WalkFrame& frame = stack.back();
+            if (frame.nextChild < ChildCount(*frame.gameObject))
+            {
+                GameObject* child = ChildGameObject(*frame.gameObject, frame.nextChild++);
+                if (child == nullptr || budget == 0)
+                    continue;
+                --budget;
+                const VisitResult result = enter(*child);
+                if (result == kVisitChildren)
+                    stack.push_back(WalkFrame{ child, 0 });
+                else if (result == kSkipDetachedSubtree)
+                    --stack.back().nextChild; // the same index holds the next child now
+                continue;
+            }
+            GameObject& done = *frame.gameObject;
+            stack.resize_uninitialized(stack.size() - 1);
+            leave(done);
+        }
+    }
 
     // A game object met in the middle of an activation stays alive with its
     // descendants: it becomes the root of its own hierarchy so that its
     // transform does not point at the parent about to be deleted.
-    void LeaveAlive(GameObject& gameObject)
+    // True when it left its parent's child list.
+    bool LeaveAlive(GameObject& gameObject)
     {
         LogDestructionError(kGameObjectInActivation, &gameObject);
         Transform* transform = TransformOf(gameObject);
         if (transform == nullptr || transform->GetParent() == nullptr)
-            return;
+            return false;
         Transform::TransformComList& siblings = transform->GetParent()->GetChildrenInternal();
         for (size_t i = 0; i < siblings.size(); ++i)
         {
@@ -118,6 +161,7 @@ namespace
         }
         transform->SetParentInternal(nullptr);
         transform->RebuildTransformHierarchy();
+        return true;
     }
 
     // Appends an entry to the list of dependents.
@@ -318,78 +362,40 @@ void DestroyGameObjectHierarchy(GameObject& gameObject)
 
 void PreDestroyRecursive(GameObject& gameObject, size_t* count)
 {
-    dynamic_array<WalkFrame, 0> stack(kMemTempAlloc);
-    // No hierarchy holds more game objects than are alive; more visits mean
-    // a cycle in the data.
-    size_t budget = Object::GetRegisteredObjectCount();
-    GameObject* next = &gameObject;
-    while (true)
-    {
-        if (next != nullptr && budget != 0)
-        {
-            --budget;
-            if (next->IsActivating())
-                LogDestructionError(kGameObjectInActivation, next);
-            else
+    WalkHierarchy(
+        gameObject,
+        [count](GameObject& visited) {
+            if (visited.IsActivating())
             {
-                next->WillDestroyGameObject();
-                *count += size_t(next->GetComponentCount()) + 1;
-                stack.push_back(WalkFrame{ next, 0 });
+                LogDestructionError(kGameObjectInActivation, &visited);
+                return kSkipSubtree;
             }
-        }
-        next = nullptr;
-        if (stack.empty())
-            break;
-        WalkFrame& frame = stack.back();
-        // The child count is read again after every child: notifications may
-        // change the hierarchy.
-        if (frame.nextChild < ChildCount(*frame.gameObject))
-        {
-            next = ChildGameObject(*frame.gameObject, frame.nextChild++);
-            continue;
-        }
-        stack.resize_uninitialized(stack.size() - 1);
-    }
+            visited.WillDestroyGameObject();
+            *count += size_t(visited.GetComponentCount()) + 1;
+            return kVisitChildren;
+        },
+        [](GameObject&) {});
 }
 
 void DestroyGameObjectRecursive(GameObject& gameObject, BatchDelete& batch)
 {
-    dynamic_array<WalkFrame, 0> stack(kMemTempAlloc);
-    size_t budget = Object::GetRegisteredObjectCount();
-    GameObject* next = &gameObject;
-    while (true)
-    {
-        if (next != nullptr && budget != 0)
-        {
-            --budget;
+    WalkHierarchy(
+        gameObject,
+        [](GameObject& visited) {
             // Its descendants were not told either (the notification pass
             // skipped them with it): they stay alive with it.
-            if (next->IsActivating())
-                LeaveAlive(*next);
-            else
-                stack.push_back(WalkFrame{ next, 0 });
-        }
-        next = nullptr;
-        if (stack.empty())
-            break;
-        WalkFrame& frame = stack.back();
-        if (frame.nextChild < ChildCount(*frame.gameObject))
-        {
-            next = ChildGameObject(*frame.gameObject, frame.nextChild++);
-            // A child left alive leaves the list: the same index holds the next one.
-            if (next != nullptr && next->IsActivating())
-                --frame.nextChild;
-            continue;
-        }
-        GameObject& done = *frame.gameObject;
-        stack.resize_uninitialized(stack.size() - 1);
-        for (int i = 0; i < done.GetComponentCount(); ++i)
-        {
-            if (Ozmar::Component* component = done.GetComponentPtrAtIndex(i))
-                AddToBatchDeleteAndMakeUnpersistent(*component, batch);
-        }
-        AddToBatchDeleteAndMakeUnpersistent(done, batch);
-    }
+            if (!visited.IsActivating())
+                return kVisitChildren;
+            return LeaveAlive(visited) ? kSkipDetachedSubtree : kSkipSubtree;
+        },
+        [&batch](GameObject& done) {
+            for (int i = 0; i < done.GetComponentCount(); ++i)
+            {
+                if (Ozmar::Component* component = done.GetComponentPtrAtIndex(i))
+                    AddToBatchDeleteAndMakeUnpersistent(*component, batch);
+            }
+            AddToBatchDeleteAndMakeUnpersistent(done, batch);
+        });
 }
 
 void AddToBatchDeleteAndMakeUnpersistent(Object& object, BatchDelete& batch)
