@@ -94,7 +94,8 @@ namespace GameObjectTestTypes
         std::vector<HierarchyComponent*> children;
     };
 
-    // Installs the hierarchy links for the test; builds game objects whose
+    // Installs the hierarchy links for the test (restoring the installed ones
+    // afterwards); builds game objects whose
     // component 0 is a HierarchyComponent.
     struct GameObjectFixture : public TestFixtureBase
     {
@@ -116,5 +117,9 @@ namespace GameObjectTestTypes
         static HierarchyComponent& Links(GameObject& gameObject);
         // The instance identifiers of the records of one kind, in order.
         static std::vector<int> InstanceIDsOf(CallRecord::Kind kind);
+
+    private:
+        // The transform's links, put back at tear-down.
+        const TransformHierarchyAccess* m_PreviousHierarchyAccess;
     };
 }

@@ -273,7 +273,7 @@ namespace GameObjectTestTypes
         const TransformHierarchyAccess kTestHierarchyAccess = { TypeOf<HierarchyComponent>(), &ParentGameObject, &ChildCount, &ChildGameObject };
     }
 
-    GameObjectFixture::GameObjectFixture()
+    GameObjectFixture::GameObjectFixture() : m_PreviousHierarchyAccess(GetTransformHierarchyAccess())
     {
         Calls().clear();
         SetTransformHierarchyAccess(&kTestHierarchyAccess);
@@ -281,7 +281,7 @@ namespace GameObjectTestTypes
 
     GameObjectFixture::~GameObjectFixture()
     {
-        SetTransformHierarchyAccess(nullptr);
+        SetTransformHierarchyAccess(m_PreviousHierarchyAccess);
         std::vector<CallRecord>().swap(Calls());
     }
 
