@@ -54,7 +54,12 @@ namespace GameObjectTestTypes
         }
         uint32_t CalculateSupportedMessages() override { return supportedMessages; }
         void SupportedMessagesDidChange(uint32_t mask) override { Record(CallRecord::kSupportedMessagesDidChange, *this, mask); }
-        void WillDestroyComponent() override { Record(CallRecord::kWillDestroy, *this, 0); }
+        void WillDestroyComponent() override
+        {
+            Record(CallRecord::kWillDestroy, *this, 0);
+            if (onWillDestroy != nullptr)
+                onWillDestroy(*this);
+        }
         void Deactivate(DeactivateOperation operation) override
         {
             Record(CallRecord::kDeactivate, *this, operation);
@@ -65,6 +70,7 @@ namespace GameObjectTestTypes
         uint32_t supportedMessages = 0;
         Hook* onAwake = nullptr;
         Hook* onDeactivate = nullptr;
+        Hook* onWillDestroy = nullptr;
     };
 
     // Parent and child links as the transform keeps them.
@@ -88,7 +94,8 @@ namespace GameObjectTestTypes
         std::vector<HierarchyComponent*> children;
     };
 
-    // Installs the hierarchy links for the test; builds game objects whose
+    // Installs the hierarchy links for the test (restoring the installed ones
+    // afterwards); builds game objects whose
     // component 0 is a HierarchyComponent.
     struct GameObjectFixture : public TestFixtureBase
     {
@@ -110,5 +117,9 @@ namespace GameObjectTestTypes
         static HierarchyComponent& Links(GameObject& gameObject);
         // The instance identifiers of the records of one kind, in order.
         static std::vector<int> InstanceIDsOf(CallRecord::Kind kind);
+
+    private:
+        // The transform's links, put back at tear-down.
+        const TransformHierarchyAccess* m_PreviousHierarchyAccess;
     };
 }

@@ -1,13 +1,237 @@
 #include "Runtime/Testing/Testing.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObjectTestFixture.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Profiler/ProfilerManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Transform/Transform.h"
+
+#include <stdarg.h>
+
+// The game object and component basics, on the engine's own Transform.
+namespace GameObjectSuite
+{
+    // Creates the objects a test needs and destroys, at tear-down, what is
+    // still alive: game objects first (a component attached to one goes with
+    // it), then the components.
+    class GameObjectFixture
+    {
+    public:
+        GameObjectFixture() : m_FixtureGameObject(NewGameObject()) {}
+
+        ~GameObjectFixture()
+        {
+            for (const PPtr<GameObject>& reference : m_CreatedGameObjects)
+            {
+                GameObject* gameObject = reference;
+                if (gameObject != nullptr && !gameObject->IsDestroying())
+                    DestroyObjectHighLevel(gameObject, false);
+            }
+            for (const PPtr<Ozmar::Component>& reference : m_CreatedComponents)
+            {
+                if (Ozmar::Component* component = reference)
+                    DestroyObjectHighLevel(component, false);
+            }
+        }
+
+        // Never activated, no components.
+        GameObject* NewGameObject()
+        {
+            GameObject* gameObject = CreateObjectFromCode<GameObject>(kDefaultAwakeFromLoad);
+            m_CreatedGameObjects.push_back(PPtr<GameObject>(gameObject));
+            return gameObject;
+        }
+
+        // A plain component on no game object.
+        Ozmar::Component* NewComponent()
+        {
+            Ozmar::Component* component = CreateObjectFromCode<Ozmar::Component>(kDefaultAwakeFromLoad);
+            m_CreatedComponents.push_back(PPtr<Ozmar::Component>(component));
+            return component;
+        }
+
+        // Named, activated, with the listed components (null-terminated).
+        GameObject* CreateGameObject(const char* name, const char* className, ...)
+        {
+            va_list names;
+            va_start(names, className);
+            GameObject* gameObject = CreateGameObjectWithVAList(name, className, names);
+            va_end(names);
+            m_CreatedGameObjects.push_back(PPtr<GameObject>(gameObject));
+            return gameObject;
+        }
+
+        std::vector<PPtr<GameObject>> m_CreatedGameObjects;
+        std::vector<PPtr<Ozmar::Component>> m_CreatedComponents;
+        GameObject* m_FixtureGameObject;
+    };
+
+    Transform* T(GameObject* gameObject)
+    {
+        return gameObject->QueryComponent<Transform>();
+    }
+
+    // A boolean check that reports its message instead of its condition.
+    void CheckWithMessage(bool condition, const char* message, UnitTest::CheckSite site)
+    {
+        if (!condition)
+        {
+            UnitTest::detail::ReportCheckFailure(site, message);
+            UNITTEST_BREAK_ON_FAILURE();
+        }
+    }
+}
+
+#define CHECK_MSG(condition, message) GameObjectSuite::CheckWithMessage((condition), message, UNITTEST_CHECK_SITE())
+
+UNIT_TEST_SUITE(GameObject)
+{
+    using GameObjectSuite::GameObjectFixture;
+    using GameObjectSuite::T;
+
+    TEST_FIXTURE(GameObjectFixture, AddComponentInternal_CalledOnce_IncreasesComponentCount)
+    {
+        GameObject* go = m_FixtureGameObject;
+        Ozmar::Component* c = NewComponent();
+        go->AddComponentInternal(c);
+        CHECK_EQUAL(go->GetComponentCount(), 1);
+    }
+
+    TEST_FIXTURE(GameObjectFixture, RemoveComponentFromGameObjectInternal_CalledOnce_DecreasesComponentCount)
+    {
+        GameObject* go = m_FixtureGameObject;
+        Ozmar::Component* c = NewComponent();
+        go->AddComponentInternal(c);
+        GameObject::RemoveComponentFromGameObjectInternal(*c);
+        CHECK_EQUAL(go->GetComponentCount(), 0);
+    }
+
+    TEST_FIXTURE(GameObjectFixture, RemoveComponentAtIndex_CalledOnce_DecreasesComponentCount)
+    {
+        GameObject* go = m_FixtureGameObject;
+        Ozmar::Component* c = NewComponent();
+        go->AddComponentInternal(c);
+        go->RemoveComponentAtIndex(0);
+        CHECK_EQUAL(go->GetComponentCount(), 0);
+    }
+
+    TEST_FIXTURE(GameObjectFixture, GetHideFlags_OnGameObject_ReturnsDefaultFlags)
+    {
+        GameObject* go = m_FixtureGameObject;
+        CHECK_EQUAL(0, int(go->GetHideFlags()));
+    }
+
+    TEST_FIXTURE(GameObjectFixture, GetHideFlags_OnGameObjectWithCustomFlag_ReturnsCustomFlag)
+    {
+        GameObject* go = m_FixtureGameObject;
+        go->SetHideFlags(Object::HideFlags(1));
+        CHECK_EQUAL(1, int(go->GetHideFlags()));
+    }
+
+    TEST_FIXTURE(GameObjectFixture, SetHideFlagsObjectOnly_OnGameObjectWithComponent_SetsTheFlagOnlyOnGameObject)
+    {
+        GameObject* go = m_FixtureGameObject;
+        Ozmar::Component* c = NewComponent();
+        go->AddComponentInternal(c);
+        go->SetHideFlags(Object::HideFlags(1));
+        go->SetHideFlagsObjectOnly(Object::HideFlags(2));
+        CHECK_EQUAL(2, int(go->GetHideFlags()));
+        CHECK_EQUAL(1, int(go->GetComponentAtIndex(0).GetHideFlags()));
+    }
+
+    TEST_FIXTURE(GameObjectFixture, SetHideFlags_OnGameObjectWithCustomFlag_AlsoSetsFlagsOnComponents)
+    {
+        GameObject* go = m_FixtureGameObject;
+        go->AddComponentInternal(NewComponent());
+        go->AddComponentInternal(NewComponent());
+        go->SetHideFlags(Object::HideFlags(2));
+        CHECK_EQUAL(2, int(go->GetComponentAtIndex(0).GetHideFlags()));
+        CHECK_EQUAL(2, int(go->GetComponentAtIndex(1).GetHideFlags()));
+    }
+
+    TEST_FIXTURE(GameObjectFixture, GetName_FromObject_ReturnsGameObjectName)
+    {
+        GameObject* go = m_FixtureGameObject;
+        go->SetName("Test");
+        CHECK_EQUAL("Test", go->GetName());
+    }
+
+    TEST_FIXTURE(GameObjectFixture, GetName_ForNewComponent_ReturnsComponentClassName)
+    {
+        Ozmar::Component* component = NewComponent();
+        CHECK_EQUAL(component->GetType()->GetName(), component->GetName());
+    }
+
+    TEST_FIXTURE(GameObjectFixture, ActiveState_OnReparenting_UpdatesAccordingly)
+    {
+        GameObject* go1 = CreateGameObject("GO1", "Transform", NULL);
+        GameObject* go2 = CreateGameObject("GO2", "Transform", NULL);
+        go1->SetSelfActive(false);
+        CHECK_MSG(!go1->IsActive(), "isActiveBeforeReparenting go1");
+        CHECK_MSG(go2->IsActive(), "isActiveBeforeReparenting go2");
+
+        T(go2)->SetParent(T(go1), Transform::kKeepWorldPose);
+        CHECK_MSG(!go2->IsActive(), "isActiveAfterReparenting");
+
+        T(go2)->SetParent(NULL, Transform::kKeepWorldPose);
+        CHECK_MSG(go2->IsActive(), "isActiveAfterUnparenting");
+    }
+
+    TEST_FIXTURE(GameObjectFixture, ActiveState_OnReparenting_UpdatesAccordinglyDeep)
+    {
+        GameObject* go1 = CreateGameObject("GO1", "Transform", NULL);
+        GameObject* go2 = CreateGameObject("GO2", "Transform", NULL);
+        GameObject* go3 = CreateGameObject("GO3", "Transform", NULL);
+        go1->SetSelfActive(false);
+        CHECK(!go1->IsActive());
+        CHECK(go2->IsActive());
+        CHECK(go3->IsActive());
+
+        T(go3)->SetParent(T(go2), Transform::kKeepWorldPose);
+        CHECK(!go1->IsActive());
+        CHECK(go2->IsActive());
+        CHECK(go3->IsActive());
+
+        T(go2)->SetParent(T(go1), Transform::kKeepWorldPose);
+        CHECK(!go1->IsActive());
+        CHECK(!go2->IsActive());
+        CHECK(!go3->IsActive());
+
+        T(go2)->SetParent(NULL, Transform::kKeepWorldPose);
+        CHECK(!go1->IsActive());
+        CHECK(go2->IsActive());
+        CHECK(go3->IsActive());
+    }
+
+    TEST_FIXTURE(GameObjectFixture, IsActive_OnNewComponent_ReturnsFalse)
+    {
+        m_FixtureGameObject->Activate();
+        Ozmar::Component* component = NewComponent();
+        CHECK(!component->IsActive());
+    }
+
+    TEST_FIXTURE(GameObjectFixture, IsActive_OnNewComponentAddedToGameObject_ReturnsTrue)
+    {
+        GameObject* go = m_FixtureGameObject;
+        go->Activate();
+        Ozmar::Component* component = NewComponent();
+        go->AddComponentInternal(component);
+        CHECK(component->IsActive());
+    }
+
+    TEST_FIXTURE(GameObjectFixture, GetSupportedMessages_OnNewGameObject_ReturnsNoMessages)
+    {
+        CHECK_EQUAL(0u, m_FixtureGameObject->GetSupportedMessages());
+    }
+}
 
 OZMAR_CLASS_TRAITS(GameObjectTestTypes::RecordingComponent, "GameObjectTestTypes", "RecordingComponent", 990411, kTypeFlagNone)
 OZMAR_CLASS_TRAITS(GameObjectTestTypes::HierarchyComponent, "GameObjectTestTypes", "HierarchyComponent", 990412, kTypeFlagNone)
@@ -49,7 +273,7 @@ namespace GameObjectTestTypes
         const TransformHierarchyAccess kTestHierarchyAccess = { TypeOf<HierarchyComponent>(), &ParentGameObject, &ChildCount, &ChildGameObject };
     }
 
-    GameObjectFixture::GameObjectFixture()
+    GameObjectFixture::GameObjectFixture() : m_PreviousHierarchyAccess(GetTransformHierarchyAccess())
     {
         Calls().clear();
         SetTransformHierarchyAccess(&kTestHierarchyAccess);
@@ -57,7 +281,7 @@ namespace GameObjectTestTypes
 
     GameObjectFixture::~GameObjectFixture()
     {
-        SetTransformHierarchyAccess(nullptr);
+        SetTransformHierarchyAccess(m_PreviousHierarchyAccess);
         std::vector<CallRecord>().swap(Calls());
     }
 

@@ -145,6 +145,8 @@ public:
     virtual bool ShouldIgnoreInGarbageDependencyTracking() { return false; }
     // Keeps the low 7 bits; the persistent bit and the type index stay.
     virtual void SetHideFlags(HideFlags flags);
+    // This object's own flags only: a game object's components keep theirs.
+    void SetHideFlagsObjectOnly(HideFlags flags) { Object::SetHideFlags(flags); }
     // The bytes the memory profiler attributes to the object's allocation root.
     virtual size_t GetRuntimeMemorySize() const;
     // A caller clears a held wrapper before setting another.

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -285,8 +286,7 @@ void SetDelayedCallTimeSource(const DelayedCallTimeSource* source)
 
 CallObjectState DelayedDestroyCallback(Object* object, void*)
 {
-    // Until the high-level destruction lands: the object alone, for good.
-    DestroySingleObject(object);
+    DestroyObjectHighLevel(object, false);
     return kCallObjectStateContinue;
 }
 

@@ -3,7 +3,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Testing/TestFixtures.h"
+#include "Runtime/Transform/Transform.h"
 
 #include <cmath>
 #include <limits>
@@ -255,6 +257,18 @@ UNIT_TEST_SUITE(DelayedCalls)
         CHECK(Object::LookUpInstanceID(instanceID) != nullptr);
         manager->Update(DelayedCallManager::kRunFixedFrameRate);
         CHECK(Object::LookUpInstanceID(instanceID) == nullptr);
+        CHECK_EQUAL(0u, manager->GetCallCount());
+    }
+
+    TEST_FIXTURE(DelayedCallFixture, DestroyObjectDelayed_TakesTheGameObjectsHierarchyAlong)
+    {
+        GameObject* parent = CreateGameObject("parent", "Transform", NULL);
+        GameObject* child = CreateGameObject("child", "Transform", NULL);
+        child->QueryComponent<Transform>()->SetParent(parent->QueryComponent<Transform>());
+        const int childID = child->GetInstanceID();
+        DestroyObjectDelayed(parent, 0.0f);
+        manager->Update(DelayedCallManager::kRunDynamicFrameRate);
+        CHECK(Object::LookUpInstanceID(childID) == nullptr);
         CHECK_EQUAL(0u, manager->GetCallCount());
     }
 

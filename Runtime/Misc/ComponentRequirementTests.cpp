@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/ComponentRequirementTestTypes.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Modules/ModuleSpec.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -79,8 +80,10 @@ namespace ComponentRequirementTestTypes
 
     RequirementTablesFixture::~RequirementTablesFixture()
     {
+        // Without the refusal rules: a test may leave a game object marked
+        // being destroyed.
         for (GameObject* gameObject : gameObjects)
-            DestroyGameObjectAndComponents(gameObject);
+            DestroyObjectHighLevel_Internal(gameObject, false);
         CleanupComponentRequirements();
     }
 

@@ -4,6 +4,8 @@
 #include "Runtime/Misc/GameObjectQueries.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GameObjectUtilityTestFixture.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 UNIT_TEST_SUITE(GameObjectUtility)
@@ -13,12 +15,12 @@ UNIT_TEST_SUITE(GameObjectUtility)
         GameObject* go = CreateGameObjectWithHideFlags("TestGameObject", true, Object::HideFlags(2), NULL);
         CHECK(go->IsActive());
         CHECK_EQUAL(2, int(go->GetHideFlags()));
-        DestroyGameObjectAndComponents(go);
+        DestroyObjectHighLevel(go, false);
 
         GameObject* go1 = CreateGameObjectWithHideFlags("TestGameObject", false, Object::HideFlags(2), NULL);
         CHECK(!go1->IsActive());
         CHECK_EQUAL(2, int(go1->GetHideFlags()));
-        DestroyGameObjectAndComponents(go1);
+        DestroyObjectHighLevel(go1, false);
     }
 
     TEST_FIXTURE(GameObjectUtilityFixture, FindWithTagTest)
@@ -49,7 +51,14 @@ UNIT_TEST_SUITE(GameObjectUtility)
         }
         CHECK_EQUAL(2u, tagged.size());
 
-        DestroyGameObjectAndComponents(go1);
-        DestroyGameObjectAndComponents(go2);
+        DestroyObjectHighLevel(go1, false);
+        DestroyObjectHighLevel(go2, false);
+    }
+
+    TEST(CanRemoveComponent_WithTransform_WithNoDependencies_ReturnsFalse)
+    {
+        GameObject* go = CreateGameObject("go", "Transform", NULL);
+        CHECK(!CanRemoveComponent(*go->QueryComponent<Transform>(), NULL));
+        DestroyObjectHighLevel(go, false);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What adding a component asks of script components: the script asset of a
 // managed class or class name, a script's validity and class, the script
-// attributes that forbid a second instance or require other components, and
-// binding a new script component to its script or class. The script
+// attributes that forbid a second instance or require other components,
+// binding a new script component to its script or class, and whether a
+// script component was already told it will be destroyed. The script
 // component layer installs its implementation when its classes start; while
 // none is installed the build has no script assets, so no script is found,
 // none forbids or requires anything and no class can be bound.
@@ -42,6 +43,8 @@ public:
     // Binds a new script component to the script asset, or to the class
     // when there is none.
     virtual void SetScript(Ozmar::Component& behaviour, MonoScript* script, ScriptingClassPtr klass) = 0;
+    // Whether the script component's WillDestroyComponent has already run.
+    virtual bool HasWillDestroyComponentRun(Ozmar::Component& behaviour) = 0;
 };
 
 // Null removes it; the implementation must outlive its installation.

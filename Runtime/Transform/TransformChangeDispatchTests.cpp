@@ -245,6 +245,16 @@ UNIT_TEST_SUITE(TransformChangeDispatch)
         CHECK_EQUAL(0, data.counter.load());
     }
 
+    TEST_FIXTURE(TransformFixture, GetAndClearChangedAsBatchedJobs_WithTransformsRegistered_RunsNoJobs)
+    {
+        Transform* transform = MakeTransform("transform", false);
+        dispatch.SetSystemInterested(transform->GetTransformAccess(), kSystemTRS, true);
+        TestBatchJobData data;
+        dispatch.GetAndClearChangedAsBatchedJobs_Internal(kSystemTRS.Mask(), TestBatchJob, &data, nullptr);
+        CHECK_EQUAL(0, data.counter.load());
+        DestroyGameObjectClearInterests(transform);
+    }
+
     TEST_FIXTURE(TRSPropagationTestFixture, SetLocalPosition_WhenChangingPosition_PropagatesChangesCorrectly)
     {
         center->SetLocalPosition(position1);
@@ -468,6 +478,83 @@ UNIT_TEST_SUITE(TransformChangeDispatch)
         parent->SetPosition(Vector3f(7, 8, 9));
         child->SetParent(nullptr, Transform::kKeepWorldPose);
         CHECK_CHANGED(kSystemTRS, child, parent);
+    }
+
+    TEST_FIXTURE(TransformFixture, TransformChangeDispatch_SetParentSameHierarchy)
+    {
+        Transform* parent = MakeTransform("parent", false);
+        Transform* child = MakeTransform("child", false);
+        Transform* child2 = MakeTransform("child2", false);
+        parent->SetParent(nullptr, Transform::kKeepWorldPose);
+        child->SetParent(parent, Transform::kKeepWorldPose);
+        child2->SetParent(child, Transform::kKeepWorldPose);
+        for (Transform* transform : { parent, child, child2 })
+            transform->SetIsDispatchInterested(kSystemTRS, true);
+        CHECK_NOTHING_CHANGED(kSystemTRS);
+
+        child2->SetParent(parent, Transform::kKeepWorldPose);
+        CHECK_CHANGED(kSystemTRS, child2);
+        DestroyGameObjectClearInterests(parent);
+    }
+
+    TEST_FIXTURE(TransformFixture, TransformChangeDispatch_SetCapacityDoesNotRemoveFromDispatch)
+    {
+        Transform* parent = MakeTransform("parent", false);
+        Transform* child = MakeTransform("child", false);
+        child->SetParent(parent, Transform::kKeepWorldPose);
+        parent->SetIsDispatchInterested(kSystemTRS, true);
+        child->SetIsDispatchInterested(kSystemTRS, true);
+        CHECK_NOTHING_CHANGED(kSystemTRS);
+
+        parent->SetPosition(Vector3f(1, 1, 1));
+        parent->SetHierarchyCapacity(97);
+        CHECK_CHANGED(kSystemTRS, parent, child);
+        DestroyGameObjectClearInterests(parent);
+    }
+
+    TEST_FIXTURE(TransformFixture, TransformChangeDispatch_SystemWithMultipleInterests)
+    {
+        Transform* parent = MakeTransform("parent", false);
+        Transform* child = MakeTransform("child", false);
+        Transform* child2 = MakeTransform("child2", false);
+        parent->SetHierarchyCapacity(3);
+        for (Transform* transform : { parent, child, child2 })
+            transform->SetIsDispatchInterested(kSystemRS, true);
+        CHECK_NOTHING_CHANGED(kSystemRS);
+
+        parent->SetLocalScale(Vector3f(1, 2, 3));
+        CHECK_CHANGED(kSystemRS, parent);
+
+        child->SetParent(parent, Transform::kKeepWorldPose);
+        CHECK_CHANGED(kSystemRS, child);
+
+        child->SetLocalScale(Vector3f(1, 2, 3));
+        child2->SetParent(parent, Transform::kKeepWorldPose);
+        CHECK_CHANGED(kSystemRS, child, child2);
+        DestroyGameObjectClearInterests(parent);
+    }
+
+    TEST_FIXTURE(TransformFixture, LargeHierarchiesReportAllChangedTransforms)
+    {
+        Transform* roots[2];
+        for (Transform*& root : roots)
+        {
+            root = MakeTransform("parent", false);
+            for (int i = 0; i < 500; ++i)
+            {
+                Transform* child = MakeTransform("child", false);
+                child->SetParent(root, Transform::kKeepWorldPose);
+                dispatch.SetSystemInterested(child->GetTransformAccess(), kSystemTRS, true);
+            }
+        }
+        ExpectDispatchNothingChanged();
+        for (Transform* root : roots)
+            root->SetPosition(Vector3f(1, 1, 1));
+        dynamic_array<TransformAccessReadOnly> changed(kMemDynamicArray);
+        dispatch.GetAndClearChangedTransforms(kSystemTRS, changed, nullptr);
+        CHECK_EQUAL(1000u, changed.size());
+        for (Transform* root : roots)
+            DestroyGameObjectClearInterests(root);
     }
 
     TEST_FIXTURE(TransformFixture, MightChangesExist_WithNoTransformsRegistered_ReturnsFalse)

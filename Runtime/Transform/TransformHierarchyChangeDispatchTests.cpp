@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformTestFixture.h"
@@ -475,6 +476,20 @@ UNIT_TEST_SUITE(TransformHierarchyChangeDispatch)
         child1->ClearTransformHierarchyAndApplyToSerializedData();
         if (parent->GetTransformAccessNoSync().hierarchy == nullptr)
             parent->RebuildTransformHierarchy();
+    }
+
+    TEST_FIXTURE(DispatchFixture, ChangesReportedWhenTransformDestroyed)
+    {
+        Transform* parent = MakeTransform("parent");
+        Transform* child1 = MakeChild("child1", parent);
+        Transform* child11 = MakeChild("child11", child1);
+        Transform* child2 = MakeChild("child2", parent);
+        Transform* child21 = MakeTransform("child21", false);
+        child21->SetParent(child2, Transform::kKeepWorldPose);
+        SetInterestedInAll({ parent, child1, child11, child2, child21 });
+        ExpectReports(kSystemChildHierarchy, { parent, child2 });
+        ExpectReports(kSystemDestruction, { child21 });
+        DestroyObjectHighLevel(child21->GetGameObjectPtr(), false);
     }
 
     TEST_FIXTURE(UnloadFixture, UnloadObject_DoesNotAssert)

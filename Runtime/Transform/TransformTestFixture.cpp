@@ -1,5 +1,6 @@
 #include "Runtime/Transform/TransformTestFixture.h"
 
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <algorithm>
@@ -88,6 +89,31 @@ void TransformFixture::ExpectDispatchNothingChanged()
         GetChangedTransformsAndSetupDebug(system, changed);
         CHECK_EQUAL(0u, changed.size());
     }
+}
+
+void TransformFixture::DestroyGameObjectClearInterests(Transform* transform)
+{
+    if (transform == nullptr)
+        return;
+    ExpectDispatchNothingChanged();
+    const uint64_t mask = dispatch.GetChangeMaskForInterest(0x1FF);
+    const TransformAccess access = transform->GetTransformAccess();
+    TransformHierarchy& hierarchy = *access.hierarchy;
+    const uint32_t count = hierarchy.deepChildCounts[access.index];
+    int32_t slot = int32_t(access.index);
+    for (uint32_t visited = 0; visited < count && slot >= 0; ++visited)
+    {
+        const TransformAccess current = { &hierarchy, uint32_t(slot) };
+        for (uint32_t bit = 0; bit < 64; ++bit)
+        {
+            TransformChangeSystemHandle system;
+            system.index = bit;
+            if ((mask & system.Mask()) != 0 && TransformChangeDispatch::GetSystemInterested(current, system))
+                dispatch.SetSystemInterested(current, system, false);
+        }
+        slot = hierarchy.nextIndices[slot];
+    }
+    DestroyObjectHighLevel(transform->GetGameObjectPtr(), false);
 }
 
 void TransformFixture::GetChangedTransformsAndSetupDebug(TransformChangeSystemHandle system, dynamic_array<TransformAccessReadOnly>& changed)

@@ -33,6 +33,10 @@ public:
     void ValidateChildrenOrder(Transform* parent, Transform** expected, size_t count);
     // No fixture system has a changed transform waiting.
     void ExpectDispatchNothingChanged();
+    // Checks that nothing is waiting, clears every interest bit of the
+    // transform and its descendants, then destroys its game object with the
+    // whole hierarchy. For objects not tracked for clean-up; null does nothing.
+    void DestroyGameObjectClearInterests(Transform* transform);
     // Collects and clears the system's changes, checking that a second query
     // finds nothing.
     void GetChangedTransformsAndSetupDebug(TransformChangeSystemHandle system, dynamic_array<TransformAccessReadOnly>& changed);
