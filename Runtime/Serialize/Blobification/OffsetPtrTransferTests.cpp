@@ -223,7 +223,7 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
         StreamedBinaryRead read;
         read.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
         read.SetUserData(&allocator);
-        ExpectFailureTriggeredByTest(kError, kCorrupted);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorrupted);
         read.Transfer(root, "Base");
         read.GetCachedReader().End();
         CHECK_EQUAL(0, allocator.allocations);
@@ -234,14 +234,14 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
     TEST(Streamed_WithoutAllocator_LeavesPointersNull_AndFailsTheRead)
     {
         FloatArrayRoot root;
-        ExpectFailureTriggeredByTest(kError, kCorrupted);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorrupted);
         ReadStreamedHex(root, "02000000 0000803F 00000040 00004040", nullptr);
         CHECK(root.p.IsNull());
         CHECK_EQUAL(0u, root.n);
 
         TestBlobRoot withLeaf;
-        ExpectFailureTriggeredByTest(kError, "Blob data was transferred without an allocator for its targets: install the owner's allocator as the transfer's user data first");
-        ExpectFailureTriggeredByTest(kError, kCorrupted);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Blob data was transferred without an allocator for its targets: install the owner's allocator as the transfer's user data first");
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorrupted);
         ReadStreamedHex(withLeaf, "00000000 05000000 0000803F 00000000 00000000 00000000 00000000", nullptr);
         CHECK(withLeaf.leaf.IsNull());
     }
@@ -251,7 +251,7 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
         CountingAllocator allocator;
         allocator.refuse = true;
         FloatArrayRoot root;
-        ExpectFailureTriggeredByTest(kError, kCorrupted);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorrupted);
         ReadStreamedHex(root, "02000000 0000803F 00000040 00004040", &allocator);
         CHECK(root.p.IsNull());
         CHECK_EQUAL(0u, root.n);
@@ -417,7 +417,7 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
         stored.bytes.U32(0x40000000);
         for (int i = 0; i < 15; ++i)
             stored.bytes.U32(0);
-        ExpectFailureTriggeredByTest(kError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         stored.Read([&](SafeBinaryRead& reader) {
             reader.SetUserData(&allocator);
             root.Transfer(reader);
