@@ -228,7 +228,7 @@ UNIT_TEST_SUITE(BlobWrite)
         root.n1 = root.n2 = 2;
         root.a.Set(values);
         root.b.Set(values);
-        CHECK_EQUAL(Hex("02000000 00000000 18000000 00000000 02000000 00000000 18000000 00000000"
+        CHECK_EQUAL(Hex("02000000 00000000 18000000 00000000 02000000 00000000 10000000 00000000"
                         "0000803F 00000040 0000803F 00000040"),
             WriteBlobHex(root, kBuildNoTargetPlatform));
     }
@@ -269,8 +269,6 @@ UNIT_TEST_SUITE(BlobWrite)
 
     TEST(Sizes_CountedArraySlot_Trs_FixedArray)
     {
-        OffsetPtrArrayTransfer<float>* none = nullptr;
-        (void)none;
         float element = 0.0f;
         OffsetPtr<float> pointer;
         uint32_t count = 0;

@@ -56,7 +56,7 @@ namespace
     core::string TreeText(const TypeTree& tree)
     {
         core::string text(kMemString);
-        tree.Root().DebugPrint(text, 0, static_cast<DebugPrintInstructions>(0));
+        tree.Root().DebugPrint(text, 0, static_cast<DebugPrintInstructions>(kDebugPrintMetaFlags | kDebugPrintTypeFlags | kDebugPrintByteSize | kDebugPrintType | kDebugPrintName));
         return text;
     }
 
