@@ -68,6 +68,16 @@ namespace BlobTestSupport
         TRANSFER(f);
     }
 
+    // {2; values; 3.0}
+    inline FloatArrayRoot MakeFloatArrayRoot(float (&values)[2])
+    {
+        FloatArrayRoot root;
+        root.n = 2;
+        root.p.Set(values);
+        root.f = 3.0f;
+        return root;
+    }
+
     struct TestLeaf
     {
         DECLARE_SERIALIZE(TestLeaf)

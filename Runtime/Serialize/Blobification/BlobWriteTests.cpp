@@ -125,23 +125,12 @@ UNIT_TEST_SUITE(BlobWrite)
         }
     }
 
-    TEST(CountedArrayRoot_64BitTarget_IsExactBytes)
+    TEST(CountedArrayRoot_IsExactBytes_ForBothPointerWidths)
     {
         float values[2] = {1.0f, 2.0f};
-        FloatArrayRoot root;
-        root.n = 2;
-        root.p.Set(values);
-        root.f = 3.0f;
+        FloatArrayRoot root = MakeFloatArrayRoot(values);
         CHECK_EQUAL(Hex("02000000 00000000 10000000 00000000 00004040 00000000 0000803F 00000040"), WriteBlobHex(root, kBuildNoTargetPlatform));
-    }
-
-    TEST(CountedArrayRoot_32BitTarget_NextFieldFollowsTheFourByteSlot)
-    {
-        float values[2] = {1.0f, 2.0f};
-        FloatArrayRoot root;
-        root.n = 2;
-        root.p.Set(values);
-        root.f = 3.0f;
+        // On a 32-bit target f follows the 4-byte slot.
         CHECK_EQUAL(Hex("02000000 00000000 10000000 00004040 00000000 00000000 0000803F 00000040"), WriteBlobHex(root, k32BitTarget));
     }
 

@@ -100,10 +100,7 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
     TEST(Streamed_CountedArray_IsCountThenElements_WithNoPadding)
     {
         float values[2] = {1.0f, 2.0f};
-        FloatArrayRoot root;
-        root.n = 2;
-        root.p.Set(values);
-        root.f = 3.0f;
+        FloatArrayRoot root = MakeFloatArrayRoot(values);
         CountingAllocator allocator;
         CHECK_EQUAL(Hex("02000000 0000803F 00000040 00004040"), WriteStreamedHex(root, &allocator));
         CHECK_EQUAL(0, allocator.allocations);

@@ -196,6 +196,19 @@ private:
     // element node's byte size each, one byte when variable) before the
     // object's end; a refused count is reported as corrupt data.
     bool AcceptOpenArrayCount(int count);
+    // Opens the "Array" node of the open level and reads its count; false
+    // (nothing left open) when it is not stored or its count is refused. A
+    // refused count leaves the container as it was, before anything is
+    // allocated for it.
+    bool BeginStoredArray(int& count)
+    {
+        if (!BeginArrayTransfer("Array", "Array", count))
+            return false;
+        if (AcceptOpenArrayCount(count))
+            return true;
+        EndArrayTransfer();
+        return false;
+    }
     // The elements of the open "Array" node into data's sized elements, then
     // the node is closed.
     template<class Element, class Range>
@@ -244,15 +257,8 @@ void SafeBinaryRead::TransferSTLStyleArray(T& data, TransferMetaFlags)
     typedef typename Traits::element_type Element;
 
     int count = static_cast<int>(data.size());
-    if (!BeginArrayTransfer("Array", "Array", count))
+    if (!BeginStoredArray(count))
         return;
-    // A count the object cannot hold leaves the container as it was, before
-    // anything is allocated for it.
-    if (!AcceptOpenArrayCount(count))
-    {
-        EndArrayTransfer();
-        return;
-    }
 
     Traits::ResizeSTLStyleArray(data, static_cast<size_t>(count));
     if (count == 0 || data.size() != static_cast<size_t>(count))
@@ -268,13 +274,8 @@ template<class T>
 void SafeBinaryRead::TransferSTLStyleArray(OffsetPtrArrayTransfer<T>& data, TransferMetaFlags)
 {
     int count = static_cast<int>(data.size());
-    if (!BeginArrayTransfer("Array", "Array", count))
+    if (!BeginStoredArray(count))
         return;
-    if (!AcceptOpenArrayCount(count))
-    {
-        EndArrayTransfer();
-        return;
-    }
     if (!data.Resize(static_cast<uint32_t>(count)))
     {
         // No storage (no allocator, or it refused): nothing is read into it.
