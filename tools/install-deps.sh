@@ -23,8 +23,9 @@ PACKAGES=(
     libspdlog-dev
     # Peer of the streamed binary reader benchmark (cereal's binary archive)
     libcereal-dev
-    # Peer of the serialized file reader benchmark (FlatBuffers' Verifier)
-    libflatbuffers-dev
+    # Peer of the serialized file reader benchmark (FlatBuffers' Verifier) and,
+    # with Cap'n Proto's message builder, of the blob writer benchmark
+    libflatbuffers-dev libcapnp-dev
     # Hash-table baselines: dense_hash_map (performance suite, benchmarks), flat_hash_map (benchmarks)
     libsparsehash-dev libabsl-dev
     # Real-number text of the value formatters, and UTF-8 decoding and encoding

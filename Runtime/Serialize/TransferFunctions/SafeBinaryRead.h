@@ -29,6 +29,8 @@ namespace Ozmar
 {
     class Type;
 }
+template<class T>
+class OffsetPtrArrayTransfer;
 
 class SafeBinaryRead : public TransferBase
 {
@@ -118,6 +120,11 @@ public:
     // The "Array" node of the open level into the container.
     template<class T>
     void TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // A blob structure's counted array: the stored count into the count
+    // field and fresh default storage from the array's allocator (none for
+    // 0), then the elements; nothing changes when the array is not stored.
+    template<class T>
+    void TransferSTLStyleArray(OffsetPtrArrayTransfer<T>& data, TransferMetaFlags metaFlags = kNoTransferFlags);
     // The "Array" node of pairs into a map; a key stored twice keeps the
     // value stored first.
     template<class T>
@@ -140,6 +147,8 @@ public:
         data = byte != 0;
     }
 
+    // The size of the object's stored data.
+    int64_t GetObjectByteSize() const { return m_BaseByteSize; }
     const StackedInfo* GetCurrentStackInfo() const { return m_CurrentStackInfo; }
     const ArrayPositionInfo* GetCurrentArrayPosition() const { return m_CurrentArrayPosition; }
     // Nodes stepped over by searches and walks since Init: tests use it to
@@ -187,6 +196,23 @@ private:
     // element node's byte size each, one byte when variable) before the
     // object's end; a refused count is reported as corrupt data.
     bool AcceptOpenArrayCount(int count);
+    // Opens the "Array" node of the open level and reads its count; false
+    // (nothing left open) when it is not stored or its count is refused. A
+    // refused count leaves the container as it was, before anything is
+    // allocated for it.
+    bool BeginStoredArray(int& count)
+    {
+        if (!BeginArrayTransfer("Array", "Array", count))
+            return false;
+        if (AcceptOpenArrayCount(count))
+            return true;
+        EndArrayTransfer();
+        return false;
+    }
+    // The elements of the open "Array" node into data's sized elements, then
+    // the node is closed.
+    template<class Element, class Range>
+    void ReadArrayElementsAndEnd(Range& data);
     int32_t ReadCount(int64_t position);
     void ReportCorruptData();
     // A position past the object's end is reported once and held just past
@@ -231,15 +257,8 @@ void SafeBinaryRead::TransferSTLStyleArray(T& data, TransferMetaFlags)
     typedef typename Traits::element_type Element;
 
     int count = static_cast<int>(data.size());
-    if (!BeginArrayTransfer("Array", "Array", count))
+    if (!BeginStoredArray(count))
         return;
-    // A count the object cannot hold leaves the container as it was, before
-    // anything is allocated for it.
-    if (!AcceptOpenArrayCount(count))
-    {
-        EndArrayTransfer();
-        return;
-    }
 
     Traits::ResizeSTLStyleArray(data, static_cast<size_t>(count));
     if (count == 0 || data.size() != static_cast<size_t>(count))
@@ -248,6 +267,33 @@ void SafeBinaryRead::TransferSTLStyleArray(T& data, TransferMetaFlags)
         return;
     }
 
+    ReadArrayElementsAndEnd<Element>(data);
+}
+
+template<class T>
+void SafeBinaryRead::TransferSTLStyleArray(OffsetPtrArrayTransfer<T>& data, TransferMetaFlags)
+{
+    int count = static_cast<int>(data.size());
+    if (!BeginStoredArray(count))
+        return;
+    if (!data.Resize(static_cast<uint32_t>(count)))
+    {
+        // No storage (no allocator, or it refused): nothing is read into it.
+        ReportCorruptData();
+        EndArrayTransfer();
+        return;
+    }
+    if (count == 0)
+    {
+        EndArrayTransfer();
+        return;
+    }
+    ReadArrayElementsAndEnd<T>(data);
+}
+
+template<class Element, class Range>
+void SafeBinaryRead::ReadArrayElementsAndEnd(Range& data)
+{
     const char* const elementType = SerializeTraits<Element>::GetTypeString(nullptr);
     const int probe = BeginTransfer("data", elementType, nullptr, !IsReadWithConverter<Element>());
     if (probe == kFastPathMatchesType)

@@ -23,6 +23,8 @@ namespace Ozmar
 {
     class Type;
 }
+template<class T>
+class OffsetPtrArrayTransfer;
 
 class StreamedBinaryRead : public StreamedTransferFunction<StreamedBinaryRead>
 {
@@ -53,6 +55,10 @@ public:
 
     template<class T>
     void TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // A blob structure's counted array: fresh default storage for the stored
+    // count from the array's allocator (none for 0), then the elements.
+    template<class T>
+    void TransferSTLStyleArray(OffsetPtrArrayTransfer<T>& data, TransferMetaFlags metaFlags = kNoTransferFlags);
     template<class T>
     void TransferSTLStyleMap(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
 
@@ -110,6 +116,28 @@ void StreamedBinaryRead::TransferSTLStyleArray(T& data, TransferMetaFlags)
         return;
     }
     for (auto& element : data)
+        Transfer(element, "data");
+}
+
+template<class T>
+void StreamedBinaryRead::TransferSTLStyleArray(OffsetPtrArrayTransfer<T>& data, TransferMetaFlags)
+{
+    int32_t count = 0;
+    const bool accepted = ReadStoredCount(count, SerializeTraits<T>::MinimumStreamedSize());
+    if (!data.Resize(accepted ? static_cast<uint32_t>(count) : 0u))
+    {
+        // No storage (no allocator, or it refused): nothing is read into it.
+        m_Cache.ReportOutOfBounds();
+        return;
+    }
+    if (count == 0)
+        return;
+    if (SerializeTraits<T>::AllowTransferOptimization())
+    {
+        m_Cache.Read(data.data(), static_cast<size_t>(count) * sizeof(T));
+        return;
+    }
+    for (T& element : data)
         Transfer(element, "data");
 }
 

@@ -19,6 +19,8 @@ namespace Ozmar
 {
     class Type;
 }
+template<class T>
+class OffsetPtrArrayTransfer;
 
 class StreamedBinaryWrite : public StreamedTransferFunction<StreamedBinaryWrite>
 {
@@ -44,6 +46,9 @@ public:
 
     template<class T>
     void TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // A blob structure's counted array: the count, then the elements.
+    template<class T>
+    void TransferSTLStyleArray(OffsetPtrArrayTransfer<T>& data, TransferMetaFlags metaFlags = kNoTransferFlags);
     template<class T>
     void TransferSTLStyleMap(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
 
@@ -78,6 +83,24 @@ void StreamedBinaryWrite::TransferSTLStyleArray(T& data, TransferMetaFlags)
     }
     for (auto& element : data)
         Transfer(element, "data");
+}
+
+template<class T>
+void StreamedBinaryWrite::TransferSTLStyleArray(OffsetPtrArrayTransfer<T>& data, TransferMetaFlags)
+{
+    // A count without storage is written as an empty array.
+    T* elements = data.data();
+    const int32_t count = elements != nullptr ? static_cast<int32_t>(data.size()) : 0;
+    m_Cache.Write(count);
+    if (count == 0)
+        return;
+    if (SerializeTraits<T>::AllowTransferOptimization())
+    {
+        m_Cache.Write(elements, static_cast<size_t>(count) * sizeof(T));
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        Transfer(elements[i], "data");
 }
 
 template<class T>

@@ -31,6 +31,8 @@ public:
     bool IsReadingPPtr() const { return false; }
     bool IsWritingPPtr() const { return false; }
     bool IsRemapPPtrTransfer() const { return false; }
+    // The blob writer and its sizing pass: blob-only fields are theirs.
+    static constexpr bool IsBlobTransfer() { return false; }
     // Object references in file form (file index and local identifier).
     bool NeedsInstanceIDRemapping() const { return HasFlag(kReadWriteFromSerializedFile); }
     bool ConvertEndianess() const { return HasFlag(kSwapEndianess); }
