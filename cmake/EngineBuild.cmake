@@ -32,6 +32,10 @@ if(ENGINE_SANITIZE)
     target_compile_options(EngineBuildSettings INTERFACE
         "-fsanitize=${_engine_sanitizers}" -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(EngineBuildSettings INTERFACE "-fsanitize=${_engine_sanitizers}")
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(EngineBuildSettings INTERFACE
+            "-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/sanitizer-ignorelist.txt")
+    endif()
 endif()
 
 # engine_sources(<files relative to the calling folder>...)
