@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/RTTI.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
@@ -74,6 +75,8 @@ namespace
     void SafeReadInChild(void* userData)
     {
         const VersionCase& c = *static_cast<const VersionCase*>(userData);
+        // The test runner's handler would keep the record from the console.
+        SetLogEntryHandler(nullptr);
         BuildSettings* settings = static_cast<BuildSettings*>(BaseObjectInternal::NewObject<BuildSettings>(kMemBaseObject, kObjectCreationDefault));
         StoredFieldsTestSupport::SafeReadFields(*settings, "BuildSettings", c.fields, BuildSettings::kSerializeVersion);
         printf("read on with %s\n", settings->GetVersion().c_str());

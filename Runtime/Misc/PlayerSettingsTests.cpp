@@ -25,9 +25,15 @@ namespace
     {
         PlayerSettingsFixture() : settings(*NewTestObject<PlayerSettings>()) { settings.Reset(); }
 
-        size_t ReadFields(const std::string& fieldsJson, int rootVersion = PlayerSettings::kSerializeVersion)
+        size_t ReadFields(const std::string& fieldsJson, int rootVersion = PlayerSettings::kSerializeVersion,
+            StoredFieldsTestSupport::Lint lint = StoredFieldsTestSupport::kLintFields)
         {
-            return SafeReadFields(settings, "PlayerSettings", fieldsJson, rootVersion);
+            return SafeReadFields(settings, "PlayerSettings", fieldsJson, rootVersion, lint);
+        }
+
+        size_t ReadOldFields(const std::string& fieldsJson)
+        {
+            return ReadFields(fieldsJson, PlayerSettings::kSerializeVersion, StoredFieldsTestSupport::kOldFieldNames);
         }
 
         PlayerSettings& settings;
@@ -227,9 +233,9 @@ UNIT_TEST_SUITE(PlayerSettings)
 
     TEST_FIXTURE(PlayerSettingsFixture, OldFieldNames_AreReadIntoTheirNewFields)
     {
-        ReadFields(R"([{"name":"enableHWStatistics","type":"bool","value":false}])");
+        ReadOldFields(R"([{"name":"enableHWStatistics","type":"bool","value":false}])");
         CHECK(!settings.GetSubmitAnalytics());
-        ReadFields(R"([{"name":"iPhoneBundleVersion","type":"string","value":"3.1"},{"name":"singlePassStereoRendering","type":"int","value":2}])");
+        ReadOldFields(R"([{"name":"iPhoneBundleVersion","type":"string","value":"3.1"},{"name":"singlePassStereoRendering","type":"int","value":2}])");
         CHECK_EQUAL(core::string("3.1"), settings.GetBundleVersion());
         CHECK_EQUAL(2, settings.GetStereoRenderingPath());
         // The current name is read as before.

@@ -19,7 +19,14 @@
 namespace StoredFieldsTestSupport
 {
     // fieldsJson: the "fields" array of a data-folder description object.
-    inline std::vector<FieldDescription> ParseFields(const char* className, const std::string& fieldsJson)
+    // Fields under old names are not in the current tree: no lint for them.
+    enum Lint
+    {
+        kLintFields,
+        kOldFieldNames,
+    };
+
+    inline std::vector<FieldDescription> ParseFields(const char* className, const std::string& fieldsJson, Lint lint = kLintFields)
     {
         const std::string text = std::string(R"({"files":[{"path":"x","objects":[{"localId":1,"class":")") + className + R"(","fields":)" + fieldsJson
             + "}]}]}";
@@ -30,21 +37,24 @@ namespace StoredFieldsTestSupport
             CHECK_EQUAL("", error);
             return std::vector<FieldDescription>();
         }
-        const std::vector<std::string> problems = LintObjectFields(className, description.files[0].objects[0].fields);
-        CHECK_EQUAL("", problems.empty() ? std::string() : problems[0]);
+        if (lint == kLintFields)
+        {
+            const std::vector<std::string> problems = LintObjectFields(className, description.files[0].objects[0].fields);
+            CHECK_EQUAL("", problems.empty() ? std::string() : problems[0]);
+        }
         return description.files[0].objects[0].fields;
     }
 
     // Resets the object, then reads the stored fields into it; the read
     // position after the read.
-    inline size_t SafeReadFields(Object& object, const char* className, const std::string& fieldsJson, int rootVersion)
+    inline size_t SafeReadFields(Object& object, const char* className, const std::string& fieldsJson, int rootVersion, Lint lint = kLintFields)
     {
         TypeTree tree(kMemTypeTree);
         std::vector<uint8_t> stored;
-        BuildObjectTreeAndBytes(className, ParseFields(className, fieldsJson), tree, stored);
+        BuildObjectTreeAndBytes(className, ParseFields(className, fieldsJson, lint), tree, stored);
         tree.GetNode(tree.Root()).m_Version = int16_t(rootVersion);
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        bytes.assign(stored.begin(), stored.end());
+        bytes.assign(stored.data(), stored.data() + stored.size());
         MemoryCacheReader source(bytes);
         SafeBinaryRead reader;
         reader.Init(tree.Root(), 0, int64_t(bytes.size()), kNoTransferInstructionFlags, kMemDefault).InitRead(source, 0, bytes.size());
