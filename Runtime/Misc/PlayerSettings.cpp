@@ -26,9 +26,8 @@ namespace
     }
 }
 
-PlayerSettingsSplashScreen::PlayerSettingsSplashScreen(PlayerSettings& owner)
-    : m_Owner(owner)
-    , m_SplashScreenBackgroundColor(0.0f, 0.0f, 0.0f, 0.0f)
+PlayerSettingsSplashScreen::PlayerSettingsSplashScreen(PlayerSettings&)
+    : m_SplashScreenBackgroundColor(0.0f, 0.0f, 0.0f, 0.0f)
     , m_ShowOzmarSplashScreen(false)
     , m_ShowOzmarSplashLogo(false)
     , m_SplashScreenOverlayOpacity(0.0f)

@@ -36,7 +36,7 @@ struct SplashScreenLogo
 class PlayerSettingsSplashScreen
 {
 public:
-    // Every field zero or empty until Reset.
+    // Every field zero or empty until Reset; made by its owning settings.
     explicit PlayerSettingsSplashScreen(PlayerSettings& owner);
 
     // The defaults, with no logos.
@@ -71,7 +71,6 @@ public:
     dynamic_array<SplashScreenLogo>& GetSplashScreenLogos() { return m_SplashScreenLogos; }
 
 private:
-    PlayerSettings& m_Owner;
     ColorRGBAf m_SplashScreenBackgroundColor;
     bool m_ShowOzmarSplashScreen;
     bool m_ShowOzmarSplashLogo;
