@@ -12,7 +12,8 @@ class SerializeTraits<const Ozmar::Type*> : public SerializeTraitsForBasicType<i
 public:
     typedef const Ozmar::Type* value_type;
 
-    static const char* GetTypeString(const void* = nullptr) { return "int"; }
+    // Stored as an int, named as the pointer it becomes.
+    static const char* GetTypeString(const void* = nullptr) { return "Type*"; }
     static bool AllowTransferOptimization() { return false; }
 
     template<class TransferFunction>

@@ -33,6 +33,16 @@ namespace StreamedBinaryTestSupport
         return read.GetCachedReader().End();
     }
 
+    // An engine object as a value the helpers here transfer, through its
+    // serialization entry.
+    template<class T>
+    struct ObjectAsValue
+    {
+        T& object;
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer) { object.VirtualRedirectTransfer(transfer); }
+    };
+
     // The object's streamed form through its serialization entry, under the
     // flags (WriteTypeToVector always writes a plain pass).
     template<class T>

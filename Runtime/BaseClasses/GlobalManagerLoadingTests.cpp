@@ -1,0 +1,246 @@
+// The two start-up loading steps of the global managers over data folders
+// written by the data-folder builder and read by the process's persistent
+// manager: the first step's class checks and where it stops, the second
+// step's slots, the PreloadData check and the assets it loads.
+#include "Runtime/Testing/Testing.h"
+
+#include "Runtime/BaseClasses/BuildSettings.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GlobalManagerLoading.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/SceneManager/PreloadData.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentManagerTestSupport.h"
+#include "Runtime/VirtualFileSystem/ApplicationFolders.h"
+#include "Tools/DataFolderBuilder/DataFolderBuilder.h"
+#include "Tools/DataFolderBuilder/FixtureLint.h"
+
+#include <set>
+#include <string>
+
+namespace
+{
+    const char kManagers[] = "globalgamemanagers";
+    const char kAssets[] = "globalgamemanagers.assets";
+
+    const char kPlayerSettings[] = R"({"localId":1,"class":"PlayerSettings","fields":[
+        {"name":"companyName","type":"string","value":"Ozmar Tests"},
+        {"name":"productName","type":"string","value":"Loading"},
+        {"name":"m_ShowOzmarSplashScreen","type":"bool","value":false}]})";
+    const char kBuildSettings[] = R"({"localId":11,"class":"BuildSettings","fields":[
+        {"name":"scenes","type":"vector","element":{"type":"string"},"value":["Assets/Main.ozmar"]},
+        {"name":"m_Version","type":"string","value":"5.6.0"}]})";
+    const char kTagManager[] = R"({"localId":3,"class":"TagManager"})";
+    // A PreloadData listing object 2 of its own file; objects 2 and 3 are
+    // plain named assets.
+    const char kAssetsFile[] = R"({"path":"globalgamemanagers.assets","objects":[
+        {"localId":1,"class":"PreloadData","fields":[{"name":"m_Assets","type":"vector","element":{"type":"PPtr<Object>"},"value":[{"fileID":0,"pathID":2}]}]},
+        {"localId":2,"class":"PreloadData","fields":[{"name":"m_Name","type":"string","value":"Listed"}]},
+        {"localId":3,"class":"PreloadData","fields":[{"name":"m_Name","type":"string","value":"Unlisted"}]}]})";
+
+    std::string NamedAsset(int localId, const char* name)
+    {
+        return R"({"localId":)" + std::to_string(localId) + R"(,"class":"PreloadData","fields":[{"name":"m_Name","type":"string","value":")" + name
+            + R"("}]})";
+    }
+
+    std::string ManagersFile(const std::string& objects)
+    {
+        return std::string(R"({"path":"globalgamemanagers","objects":[)") + objects + "]}";
+    }
+
+    struct GlobalManagerLoadingFixture
+    {
+        GlobalManagerLoadingFixture()
+        {
+            const ManagerContext& context = GetManagerContext();
+            for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+                savedManagers[slot] = context.m_Managers[slot];
+            for (int logType = 0; logType < kLogTypeCount; ++logType)
+                savedStackTraces[logType] = GetStackTraceLogType(LogType(logType));
+            dynamic_array<int, 0> ids(kMemTempAlloc);
+            Object::GetAllInstanceIDs(ids);
+            existing.insert(ids.begin(), ids.end());
+        }
+
+        ~GlobalManagerLoadingFixture()
+        {
+            dynamic_array<int, 0> ids(kMemTempAlloc);
+            Object::GetAllInstanceIDs(ids);
+            for (int id : ids)
+            {
+                Object* object = Object::LookUpInstanceID(id);
+                if (object != nullptr && existing.count(id) == 0)
+                    DestroySingleObject(object);
+            }
+            for (const core::string& path : built)
+                GetPersistentManager().UnloadStream(path, true);
+            for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+                SetManagerPtrInContext(slot, savedManagers[slot]);
+            for (int logType = 0; logType < kLogTypeCount; ++logType)
+                SetStackTraceLogType(LogType(logType), savedStackTraces[logType]);
+            SetApplicationCompanyAndProductName(core::string(), core::string());
+        }
+
+        // Builds the folder of the given files; every field passes the lint.
+        void Build(const std::string& files)
+        {
+            DataFolderDescription description;
+            std::string error;
+            CHECK(ParseDataFolderDescription("{\"files\":[" + files + "]}", description, error));
+            CHECK_EQUAL("", error);
+            const std::vector<std::string> problems = LintDataFolderDescription(description);
+            CHECK_EQUAL("", problems.empty() ? std::string() : problems[0]);
+            CHECK(BuildDataFolder(description, folder.Join("Data"), DefaultDataFolderSources(), error));
+            CHECK_EQUAL("", error);
+            built.push_back(Path(kManagers));
+            built.push_back(Path(kAssets));
+        }
+
+        core::string Path(const char* file) const { return core::string(folder.Join(std::string("Data/") + file).c_str()); }
+
+        // The object in memory, without loading it.
+        Object* Loaded(const char* file, int64_t localId) const
+        {
+            return Object::LookUpInstanceID(GetPersistentManager().GetInstanceIDFromPathAndFileID(Path(file), localId));
+        }
+
+        AsyncReadScope readThread;
+        ScopedTemporaryFolder folder;
+        std::vector<core::string> built;
+        Object* savedManagers[ManagerContext::kManagerCount];
+        StackTraceLogType savedStackTraces[kLogTypeCount];
+        std::set<int> existing;
+    };
+
+    std::string FailedToLoad(const char* className, int slot)
+    {
+        return std::string("Failed to load ") + className + " (internal index #" + std::to_string(slot)
+            + ").\r\nMost likely data file is corrupted, or built with mismatching\r\neditor and platform support versions.";
+    }
+}
+
+UNIT_TEST_SUITE(GlobalManagerLoading)
+{
+    TEST_FIXTURE(GlobalManagerLoadingFixture, FirstStep_WithPlayerAndBuildSettingsInPlace_IsEmpty_AndFillsTheirSlots)
+    {
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings) + "," + kAssetsFile);
+        CHECK_EQUAL(core::string(""), PlayerLoadSettingsAndInput(Path(kManagers)));
+
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        CHECK_NOT_NULL(settings);
+        CHECK_EQUAL(Loaded(kManagers, 1), static_cast<Object*>(settings));
+        CHECK_EQUAL(core::string("Ozmar Tests"), settings->GetCompanyName());
+        CHECK_EQUAL(core::string("Loading"), settings->GetProductName());
+        CHECK(!settings->GetSplashScreenSettings().GetShowOzmarSplashScreen());
+        // Fields the folder does not carry keep their defaults.
+        CHECK_EQUAL(1024, settings->GetDefaultScreenWidth());
+        BuildSettings* build = GetBuildSettingsPtr();
+        CHECK_NOT_NULL(build);
+        CHECK_EQUAL(0, build->GetSceneIndex(core::string("Main")));
+        CHECK_EQUAL(core::string("level0"), build->GetScenePathName(0));
+        // Classes this build lacks leave their slots empty and unchecked.
+        const int absent[] = { ManagerContext::kInputManager, ManagerContext::kGraphicsSettings, ManagerContext::kQualitySettings,
+            ManagerContext::kRuntimeInitializeOnLoadManager };
+        for (int slot : absent)
+        {
+            CHECK_NULL(GetManagerContext().m_ManagerClasses[slot]);
+            CHECK_NULL(GetManagerPtrFromContext(slot));
+        }
+        CHECK_NULL(LoadManager(Path(kManagers), ManagerContext::kTimeManager));
+    }
+
+    TEST_FIXTURE(GlobalManagerLoadingFixture, FirstStep_ObjectOneOfAnotherClassOrMissing_FailsForPlayerSettings_AndLoadsNoLaterSlot)
+    {
+        Build(ManagersFile(NamedAsset(1, "not settings") + "," + kBuildSettings) + "," + kAssetsFile);
+        CHECK_EQUAL(FailedToLoad("PlayerSettings", 0), std::string(PlayerLoadSettingsAndInput(Path(kManagers)).c_str()));
+        CHECK_NULL(GetPlayerSettingsPtr());
+        CHECK_NULL(Loaded(kManagers, 11));
+        CHECK_NULL(GetBuildSettingsPtr());
+    }
+
+    TEST_FIXTURE(GlobalManagerLoadingFixture, FirstStep_WithoutObjectOne_FailsForPlayerSettings)
+    {
+        Build(ManagersFile(kBuildSettings) + "," + kAssetsFile);
+        CHECK_EQUAL(FailedToLoad("PlayerSettings", 0), std::string(PlayerLoadSettingsAndInput(Path(kManagers)).c_str()));
+        CHECK_NULL(Loaded(kManagers, 11));
+    }
+
+    TEST_FIXTURE(GlobalManagerLoadingFixture, FirstStep_ObjectElevenNotBuildSettings_FailsForBuildSettingsAtTen_AndLeavesSixElevenSixteenUnloaded)
+    {
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + NamedAsset(11, "not build settings") + "," + NamedAsset(7, "six") + ","
+                  + NamedAsset(12, "eleven") + "," + NamedAsset(17, "sixteen"))
+            + "," + kAssetsFile);
+        CHECK_EQUAL(FailedToLoad("BuildSettings", 10), std::string(PlayerLoadSettingsAndInput(Path(kManagers)).c_str()));
+        CHECK_NOT_NULL(GetPlayerSettingsPtr());
+        CHECK_NULL(GetBuildSettingsPtr());
+        CHECK_NULL(Loaded(kManagers, 7));
+        CHECK_NULL(Loaded(kManagers, 12));
+        CHECK_NULL(Loaded(kManagers, 17));
+    }
+
+    TEST_FIXTURE(GlobalManagerLoadingFixture, SecondStep_StoresEveryBuiltSlot_ThenLoadsTheListedAssetsAndTheRestOfTheAssetsFile)
+    {
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kTagManager) + "," + kAssetsFile);
+        CHECK_EQUAL(core::string(""), PlayerLoadSettingsAndInput(Path(kManagers)));
+        Object* const settings = GetManagerPtrFromContext(ManagerContext::kPlayerSettings);
+
+        CHECK_EQUAL(core::string(""), PlayerLoadGlobalManagers(Path(kManagers), Path(kAssets), 0xFFFFFFFFu));
+        // Found in memory and stored again.
+        CHECK_EQUAL(settings, GetManagerPtrFromContext(ManagerContext::kPlayerSettings));
+        CHECK_EQUAL(Loaded(kManagers, 3), GetManagerPtrFromContext(ManagerContext::kTagManager));
+        CHECK_NOT_NULL(GetManagerPtrFromContext(ManagerContext::kTagManager));
+        // A manager missing from the file leaves its slot empty.
+        CHECK_NULL(GetManagerPtrFromContext(ManagerContext::kTimeManager));
+        // Scene slots are not touched.
+        CHECK_EQUAL(savedManagers[ManagerContext::kRenderSettings], GetManagerPtrFromContext(ManagerContext::kRenderSettings));
+
+        PreloadData* listed = dynamic_pptr_cast<PreloadData*>(PPtr<Object>(GetPersistentManager().GetInstanceIDFromPathAndFileID(Path(kAssets), 2)));
+        CHECK_NOT_NULL(Loaded(kAssets, 1));
+        CHECK_NOT_NULL(Loaded(kAssets, 2));
+        CHECK_NOT_NULL(Loaded(kAssets, 3));
+        CHECK_NOT_NULL(listed);
+        CHECK_EQUAL(std::string("Listed"), std::string(listed->GetName()));
+    }
+
+    TEST_FIXTURE(GlobalManagerLoadingFixture, SecondStep_WithMaskZero_LoadsNoManager_ButStillTheAssets)
+    {
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kTagManager) + "," + kAssetsFile);
+        CHECK_EQUAL(core::string(""), PlayerLoadGlobalManagers(Path(kManagers), Path(kAssets), 0));
+        CHECK_NULL(Loaded(kManagers, 1));
+        CHECK_NULL(Loaded(kManagers, 3));
+        CHECK_EQUAL(savedManagers[ManagerContext::kTagManager], GetManagerPtrFromContext(ManagerContext::kTagManager));
+        CHECK_NOT_NULL(Loaded(kAssets, 2));
+        CHECK_NOT_NULL(Loaded(kAssets, 3));
+
+        // Only the slots of the mask.
+        const uint32_t tagsOnly = 1u << ManagerContext::kTagManager;
+        CHECK_EQUAL(core::string(""), PlayerLoadGlobalManagers(Path(kManagers), Path(kAssets), tagsOnly));
+        CHECK_NULL(Loaded(kManagers, 1));
+        CHECK_EQUAL(Loaded(kManagers, 3), GetManagerPtrFromContext(ManagerContext::kTagManager));
+    }
+
+    TEST_FIXTURE(GlobalManagerLoadingFixture, SecondStep_WithoutAPreloadDataAsObjectOne_ReportsItMissing)
+    {
+        const char* const assetsFiles[] = {
+            R"({"path":"globalgamemanagers.assets","objects":[{"localId":2,"class":"PreloadData"}]})",
+            R"({"path":"globalgamemanagers.assets","objects":[{"localId":1,"class":"TagManager"}]})",
+        };
+        for (const char* assets : assetsFiles)
+        {
+            Build(ManagersFile(kPlayerSettings) + "," + assets);
+            CHECK_EQUAL(core::string("PreloadData is missing. It should always be there."),
+                PlayerLoadGlobalManagers(Path(kManagers), Path(kAssets), 1u << ManagerContext::kPlayerSettings));
+            CHECK_NULL(Loaded(kAssets, 2));
+            for (const core::string& path : built)
+                GetPersistentManager().UnloadStream(path, true);
+        }
+        // No assets file at all.
+        CHECK_EQUAL(core::string("PreloadData is missing. It should always be there."),
+            PlayerLoadGlobalManagers(Path(kManagers), Path("missing.assets"), 0));
+    }
+}
