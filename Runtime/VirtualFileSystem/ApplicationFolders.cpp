@@ -60,7 +60,10 @@ void SetApplicationPath(const core::string& path)
 
 core::string GetApplicationPath()
 {
-    const core::string path = ReadState(&ApplicationFolderState::applicationPath);
+    core::string path = ReadState(&ApplicationFolderState::applicationPath);
+    // Until the process entry records it, the running executable.
+    if (path.empty())
+        path = "/proc/self/exe";
     const core::string resolved = ResolveSymlinks(path);
     return resolved.empty() ? path : resolved;
 }
