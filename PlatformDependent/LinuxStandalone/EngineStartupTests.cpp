@@ -3,6 +3,7 @@
 // folder.
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
+#include "Tools/DataFolderBuilder/DataFolderBuilder.h"
 
 #include <string>
 #include <vector>
@@ -47,6 +48,17 @@ namespace
         }
     }
 
+    // A data folder whose "globalgamemanagers" holds the given objects.
+    bool BuildManagersFolder(const std::string& folder, const std::string& objects)
+    {
+        const std::string text = R"({ "bootConfig": { "player-connection-debug": "0" }, "files": [ { "path": "globalgamemanagers", "objects": )" + objects + " } ] }";
+        DataFolderDescription description;
+        std::string error;
+        const bool built = ParseDataFolderDescription(text, description, error) && BuildDataFolder(description, folder, DefaultDataFolderSources(), error);
+        CHECK_EQUAL("", error);
+        return built;
+    }
+
     const char kMemoryReport[] = "##vqe:{\"type\":\"MemoryLeaks\"...";
 }
 
@@ -86,5 +98,35 @@ UNIT_TEST_SUITE(EngineStartup)
             { "PlayerInitEngineNoGraphics: false", 1 },
             { "initializedPreloadedPlugins", 0 },
         }, folder.Path());
+    }
+
+    TEST(PlayerInitEngineNoGraphics_SettingsThatFail_GiveTheLoadersText)
+    {
+        ScopedTemporaryFolder folder;
+        const std::string data = folder.Join("Data");
+        CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "TagManager", "fields": [] } ])"));
+        const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data });
+        CheckLines(result, { { "PlayerInitEngineNoGraphics: false", 1 }, { "initializedPreloadedPlugins", 0 } }, data);
+        const std::string expected = "\nPlayerInitEngineNoGraphics settings: Failed to load PlayerSettings (internal index #0).\r\n"
+            "Most likely data file is corrupted, or built with mismatching\r\neditor and platform support versions.\n";
+        CHECK_EQUAL(expected, ("\n" + result.output).find(expected) != std::string::npos ? expected : result.output);
+    }
+
+    TEST(PlayerInitEngineNoGraphics_Success_RunsThePreloadedPluginCallbacksOnce_GraphicsStageFailsWithoutADevice)
+    {
+        ScopedTemporaryFolder folder;
+        const std::string data = folder.Join("Data");
+        CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "PlayerSettings", "fields": [] },
+            { "localId": 11, "class": "BuildSettings", "fields": [] } ])"));
+        const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data });
+        CheckLines(result, {
+            { "PlayerConnection initialized from @ (debug = 0)", 1 },
+            { "initializedPreloadedPlugins", 1 },
+            { "PlayerInitEngineNoGraphics: true", 1 },
+            { "Initialize engine version: ...", 1 },
+            { "PlayerInitEngineGraphics: InitializeEngineGraphics failed", 1 },
+            { "PlayerInitEngineGraphics: false", 1 },
+            { "graphics initialised: no", 1 },
+        }, data);
     }
 }

@@ -4,6 +4,7 @@
 #include "PlatformDependent/Linux/OzmarDisplayManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GlobalManagerLoading.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/TypeContainer.h"
@@ -121,6 +122,13 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
         return false;
     }
 
+    const core::string settingsError = PlayerLoadSettingsAndInput(core::string("globalgamemanagers", kMemTempAlloc));
+    if (!settingsError.empty())
+    {
+        printf_console("PlayerInitEngineNoGraphics settings: %s\n", settingsError.c_str());
+        return false;
+    }
+
     INVOKE_GLOBAL_CALLBACK(initializedPreloadedPlugins);
     return true;
 }
@@ -157,6 +165,15 @@ bool PlayerInitEngineGraphics(bool batchMode)
     }
 
     GiveManagedDebuggerChanceToAttachIfRequired();
+
+    // Every slot not loaded yet.
+    const core::string managersError = PlayerLoadGlobalManagers(core::string("globalgamemanagers", kMemTempAlloc),
+        core::string("globalgamemanagers.assets", kMemTempAlloc), 0xFFFFFFFFu);
+    if (!managersError.empty())
+    {
+        printf_console("PlayerInitEngineGraphics: %s\n", managersError.c_str());
+        return false;
+    }
 
     INVOKE_GLOBAL_CALLBACK(doneInitializingEngineGraphics);
     return true;
