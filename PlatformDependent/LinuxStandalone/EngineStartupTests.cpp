@@ -10,14 +10,6 @@
 
 namespace
 {
-    std::string Expand(const std::string& text, const std::string& folder)
-    {
-        std::string expanded;
-        for (char c : text)
-            expanded += c == '@' ? folder : std::string(1, c);
-        return expanded;
-    }
-
     size_t CountOf(const std::string& text, const std::string& part)
     {
         size_t count = 0;
@@ -40,7 +32,7 @@ namespace
         const std::string output = "\n" + result.output;
         for (const auto& line : lines)
         {
-            std::string text = Expand(line.first, folder);
+            std::string text = ExpandFolder(line.first, folder);
             const bool prefix = text.size() >= 3 && text.compare(text.size() - 3, 3, "...") == 0;
             text = "\n" + (prefix ? text.substr(0, text.size() - 3) : text + "\n");
             const size_t count = CountOf(output, text);

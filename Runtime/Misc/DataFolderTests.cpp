@@ -17,14 +17,6 @@
 
 namespace
 {
-    std::string Expand(const std::string& text, const std::string& folder)
-    {
-        std::string expanded;
-        for (char c : text)
-            expanded += c == '@' ? folder : std::string(1, c);
-        return expanded;
-    }
-
     struct DataFolderCase
     {
         const char* name;
@@ -46,7 +38,7 @@ namespace
         static std::vector<const char*> argv;
         texts = { "game.x86_64" };
         for (const std::string& argument : arguments)
-            texts.push_back(Expand(argument, folder));
+            texts.push_back(ExpandFolder(argument, folder));
         argv.clear();
         for (const std::string& text : texts)
             argv.push_back(text.c_str());
@@ -98,7 +90,7 @@ UNIT_TEST_SUITE(DataFolder)
             const ChildProcessResult result = RunInChildProcess(&SelectInAChild, &child);
             const std::string name = testCase.name;
             CHECK_EQUAL(name + ": exited 0", name + ": exited " + (result.exited ? std::to_string(result.exitCode) : "no"));
-            CHECK_EQUAL(name + ": [" + Expand(testCase.chosen, folder.Path()) + "]", name + ": " + result.output);
+            CHECK_EQUAL(name + ": [" + ExpandFolder(testCase.chosen, folder.Path()) + "]", name + ": " + result.output);
         }
     }
 
