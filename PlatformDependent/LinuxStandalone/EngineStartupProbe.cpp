@@ -126,12 +126,12 @@ namespace
         if (argc < 2)
             return 2;
         // The engine sees the switches after the case and its argument.
+        const char* const name = argv[1];
         const int skipped = argc >= 3 && argv[2][0] != '-' ? 2 : 1;
         const char* const argument = skipped == 2 ? argv[2] : nullptr;
         argv[skipped] = argv[0];
         SetupArgv(argc - skipped, const_cast<const char**>(argv + skipped));
 
-        const char* const name = argv[1];
         if (strcmp(name, "runtime-twice") == 0)
             return RuntimeTwice();
         if (strcmp(name, "cleanup-only") == 0)
