@@ -11,6 +11,8 @@
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/BuildIdentity.h"
+#include "Runtime/VirtualFileSystem/ApplicationFolders.h"
+#include "Runtime/VirtualFileSystem/FileUtilities.h"
 
 int main(int argc, char** argv)
 {
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     // "debugallocator".
     SetupArgv(argc, const_cast<const char**>(argv));
     RuntimeInitialize();
+    // The data folder is looked for beside the executable.
+    SetApplicationPath(ResolveSymlinks(core::string("/proc/self/exe")));
 
     // From here on console text goes to the player log (exits with 127 when
     // a requested log file cannot be opened).

@@ -60,10 +60,7 @@ void SetApplicationPath(const core::string& path)
 
 core::string GetApplicationPath()
 {
-    core::string path = ReadState(&ApplicationFolderState::applicationPath);
-    // Until the process entry records it, the running executable.
-    if (path.empty())
-        path = "/proc/self/exe";
+    const core::string path = ReadState(&ApplicationFolderState::applicationPath);
     const core::string resolved = ResolveSymlinks(path);
     return resolved.empty() ? path : resolved;
 }

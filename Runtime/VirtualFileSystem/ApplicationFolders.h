@@ -5,7 +5,7 @@
 
 // The executable's absolute path, recorded at start-up.
 void SetApplicationPath(const core::string& path);
-// Links resolved; the running executable while none was recorded.
+// Links resolved.
 core::string GetApplicationPath();
 core::string GetApplicationFolder();
 
