@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/Profiler/MemoryProfiler.h"
 #include "Runtime/Scripting/ExecutionOrderManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -14,8 +15,6 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConverters.h"
 #include "Runtime/Testing/NativeTestHarness.h"
 #include "Runtime/Utilities/Argv.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
-#include "Runtime/VirtualFileSystem/FileSystem.h"
 
 int main(int argc, char** argv)
 {
@@ -23,7 +22,7 @@ int main(int argc, char** argv)
     const bool runsTests = HasARGV("runNativeTests");
     // Suites run against the engine's statically registered services (the
     // profiler manager and the like), as the player's own test run does.
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RuntimeInitialize();
     // Classes and messages are set up as the player's start-up does.
     InitializeAllClassesAndMessages();
     ManagerContextInitializeClasses();
@@ -45,11 +44,8 @@ int main(int argc, char** argv)
     SerializedFileManager::Cleanup();
     ExecutionOrderManager::CleanupClass();
     CleanupAllClassesAndMessages();
-    // The first test that reached a file started the file system; it is shut
-    // down as the player's is, here before the memory report.
-    FileSystem::Shutdown();
-    // Clean-up ends with the report of the engine memory still allocated.
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
+    // Ends with the report of the engine memory still allocated.
+    RuntimeCleanup();
     if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun() && !NativeTestsLeakGate::IsWaived()
         && !NativeTestsLeakGate::Check(MemoryProfiler::GetLastReportedAllocatedMemory()))
         result = 1;

@@ -8,10 +8,11 @@
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/PlayerLog.h"
+#include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/BuildIdentity.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
-#include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Runtime/VirtualFileSystem/ApplicationFolders.h"
+#include "Runtime/VirtualFileSystem/FileUtilities.h"
 
 int main(int argc, char** argv)
 {
@@ -19,11 +20,12 @@ int main(int argc, char** argv)
     // sure it exists before anything else runs.
     GetMemoryManager();
 
+    // Stored only: the initialisers may look at switches such as
+    // "debugallocator".
     SetupArgv(argc, const_cast<const char**>(argv));
-    // Started before the registered initialisations and the log, which
-    // create folders and rotate files through it.
-    FileSystem::Start();
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RuntimeInitialize();
+    // The data folder is looked for beside the executable.
+    SetApplicationPath(ResolveSymlinks(core::string("/proc/self/exe")));
 
     // From here on console text goes to the player log (exits with 127 when
     // a requested log file cannot be opened).
@@ -39,9 +41,6 @@ int main(int argc, char** argv)
         IsBatchmode() ? " (batch mode)" : "");
     printf_console("Player: runtime initialisation ran; no further start-up steps are built yet; exiting with 0.\n");
 
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    FileSystem::Shutdown();
-    // Last, so that the clean-ups above still reach the log.
-    ReleaseLogHandlers();
+    RuntimeCleanup();
     return 0;
 }

@@ -9,14 +9,6 @@
 // data folder under a temporary folder; "@" in a text stands for that folder.
 namespace
 {
-    std::string Expand(const std::string& text, const std::string& folder)
-    {
-        std::string expanded;
-        for (char c : text)
-            expanded += c == '@' ? folder : std::string(1, c);
-        return expanded;
-    }
-
     std::string FirstLine(const std::string& text)
     {
         return text.substr(0, text.find('\n'));
@@ -70,26 +62,26 @@ UNIT_TEST_SUITE(PlayerMain)
             WriteTextFile(folder.Join("home/.keep"), "");
             std::vector<std::string> arguments = { "-datafolder", folder.Join("Data") };
             for (const std::string& argument : testCase.arguments)
-                arguments.push_back(Expand(argument, folder.Path()));
+                arguments.push_back(ExpandFolder(argument, folder.Path()));
             std::vector<std::pair<std::string, std::string> > environment;
             for (const auto& variable : testCase.environment)
-                environment.push_back({ variable.first, Expand(variable.second, folder.Path()) });
+                environment.push_back({ variable.first, ExpandFolder(variable.second, folder.Path()) });
 
             const ChildProcessResult result = RunExecutable(GetExecutableFolder() + "/OzmarPlayer", arguments, environment);
             const std::string name = testCase.name;
             CHECK_EQUAL(name + ": exit " + std::to_string(testCase.exitCode), name + ": exit " + (result.exited ? std::to_string(result.exitCode) : "none"));
-            const std::string firstLine = Expand(testCase.firstLine, folder.Path());
+            const std::string firstLine = ExpandFolder(testCase.firstLine, folder.Path());
             CHECK_EQUAL(name + ": " + firstLine, name + ": " + FirstLine(result.output).substr(0, firstLine.size()));
             // The whole output stands in the report where an expected line is missing.
             if (!testCase.alsoShows.empty())
             {
-                const std::string line = Expand(testCase.alsoShows, folder.Path());
+                const std::string line = ExpandFolder(testCase.alsoShows, folder.Path());
                 CHECK_EQUAL(name + " shows: " + line, name + " shows: " + (HasLine(result.output, line) ? line : result.output));
             }
             if (!testCase.logShows.first.empty())
             {
-                const std::string log = ReadTextFile(Expand(testCase.logShows.first, folder.Path()));
-                const std::string line = Expand(testCase.logShows.second, folder.Path());
+                const std::string log = ReadTextFile(ExpandFolder(testCase.logShows.first, folder.Path()));
+                const std::string line = ExpandFolder(testCase.logShows.second, folder.Path());
                 CHECK_EQUAL(name + " log shows: " + line, name + " log shows: " + (HasLine(log, line) ? line : log));
             }
         }

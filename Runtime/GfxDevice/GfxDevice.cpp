@@ -16,3 +16,8 @@ void SetGfxDevice(GfxDevice* device)
 {
     s_GfxDevice.store(device, std::memory_order_release);
 }
+
+bool InitializeGfxDevice()
+{
+    return false;
+}

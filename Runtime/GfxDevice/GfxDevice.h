@@ -6,3 +6,7 @@ class GfxDevice;
 
 bool IsGfxDevice();
 void SetGfxDevice(GfxDevice* device);
+
+// Creates the device for the chosen renderer and announces it. False when
+// no device can be made: this build has no device back-end yet.
+bool InitializeGfxDevice();

@@ -1,67 +1,15 @@
-// POSIX stand-ins for the platform services of the player log that no
-// lower layer owns yet.
+// POSIX stand-in for the platform service of the player log that no lower
+// layer owns yet.
 #include "Runtime/Logging/LogPlatformSeams.h"
 
-#include "Runtime/Utilities/Argv.h"
-#include "Runtime/Utilities/PathNameUtility.h"
-#include "Runtime/VirtualFileSystem/FileUtilities.h"
+#include "Runtime/Core/Containers/String.h"
 
 #include <errno.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace
-{
-    core::string GetExecutablePath()
-    {
-        char buffer[4096];
-        const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-        if (length <= 0)
-            return core::string(kMemTempAlloc);
-        return core::string(buffer, size_t(length), kMemTempAlloc);
-    }
-
-    bool IsDataFolder(const core::string& folder)
-    {
-        static const char* const kMarkers[] = { "globalgamemanagers", "boot.config", "data.ozmar3d" };
-        for (const char* marker : kMarkers)
-        {
-            if (IsFileCreated(AppendPathName(folder, core::string(marker, kMemTempAlloc))))
-                return true;
-        }
-        return false;
-    }
-}
-
 namespace LogPlatformSeams
 {
-    core::string SelectDataFolder()
-    {
-        if (HasARGV(core::string("datafolder", kMemTempAlloc)))
-        {
-            const core::string chosen = GetFirstValueForARGV(core::string("datafolder", kMemTempAlloc));
-            if (!chosen.empty() && IsDataFolder(chosen))
-                return core::string(chosen, kMemTempAlloc);
-        }
-
-        const core::string executable = GetExecutablePath();
-        if (executable.empty())
-            return core::string(kMemTempAlloc);
-        const core::string folder = DeleteLastPathNameComponent(executable);
-        const core::string name = DeletePathNameExtension(GetLastPathNameComponent(executable));
-
-        core::string withSuffix(name, kMemTempAlloc);
-        withSuffix.append("_Data");
-        const core::string candidates[] = { withSuffix, core::string("DataSource", kMemTempAlloc), core::string("Data", kMemTempAlloc) };
-        for (const core::string& candidate : candidates)
-        {
-            const core::string path = AppendPathName(folder, candidate);
-            if (IsDataFolder(path))
-                return path;
-        }
-        return core::string(kMemTempAlloc);
-    }
-
     bool OpenWithDefaultApp(const core::string& path)
     {
         if (path.empty())

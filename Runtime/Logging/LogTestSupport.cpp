@@ -235,6 +235,19 @@ bool WriteTextFile(const std::string& path, const std::string& text)
     return fclose(file) == 0 && written;
 }
 
+std::string ExpandFolder(const std::string& text, const std::string& folder)
+{
+    std::string expanded;
+    for (char c : text)
+    {
+        if (c == '@')
+            expanded += folder;
+        else
+            expanded += c;
+    }
+    return expanded;
+}
+
 std::string ReadTextFile(const std::string& path)
 {
     FILE* file = fopen(path.c_str(), "r");

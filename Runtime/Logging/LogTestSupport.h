@@ -67,6 +67,9 @@ private:
 
 // Creates the parent folders and writes the text; false on failure.
 bool WriteTextFile(const std::string& path, const std::string& text);
+// The text with every "@" replaced by the folder: how tests write paths
+// below a temporary folder in their tables.
+std::string ExpandFolder(const std::string& text, const std::string& folder);
 // The whole file, or "<missing>" when it cannot be read.
 std::string ReadTextFile(const std::string& path);
 bool PathExists(const std::string& path);

@@ -4,7 +4,7 @@
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogConsole.h"
-#include "Runtime/Logging/LogPlatformSeams.h"
+#include "Runtime/Misc/DataFolder.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ApplicationFolders.h"
@@ -77,7 +77,7 @@ core::string GetCustomLogFile()
 
 bool GetApplicationVendorAndName(core::string& company, core::string& product)
 {
-    const core::string dataFolder = LogPlatformSeams::SelectDataFolder();
+    const core::string dataFolder = SelectDataFolder();
     if (company.empty())
         company = "Unknown Vendor";
     if (product.empty())

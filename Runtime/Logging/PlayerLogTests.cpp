@@ -25,19 +25,6 @@ namespace
     const char kDefaultLog[] = "config/ozmar3d/Ozmar Tests/Log Player/Player.log";
     const char kPreviousLog[] = "config/ozmar3d/Ozmar Tests/Log Player/Player-prev.log";
 
-    std::string Expand(const std::string& text, const std::string& folder)
-    {
-        std::string expanded;
-        for (char c : text)
-        {
-            if (c == '@')
-                expanded += folder;
-            else
-                expanded += c;
-        }
-        return expanded;
-    }
-
     struct SetupCase
     {
         const char* name;
@@ -77,14 +64,14 @@ namespace
             if (variable.second.empty())
                 unsetenv(variable.first.c_str());
             else
-                setenv(variable.first.c_str(), Expand(variable.second, child.folder).c_str(), 1);
+                setenv(variable.first.c_str(), ExpandFolder(variable.second, child.folder).c_str(), 1);
         }
 
         // The command line is read in place: its texts live until the child ends.
         static std::vector<std::string> texts;
         texts = { "player", "-datafolder", child.folder + "/Data" };
         for (const std::string& argument : child.testCase->arguments)
-            texts.push_back(Expand(argument, child.folder));
+            texts.push_back(ExpandFolder(argument, child.folder));
         static std::vector<const char*> argv;
         for (const std::string& text : texts)
             argv.push_back(text.c_str());
@@ -106,7 +93,7 @@ namespace
         WriteTextFile(folder.Join("Data/boot.config"), "");
         WriteTextFile(folder.Join("Data/app.info"), "Ozmar Tests\nLog Player\n");
         for (const auto& file : testCase.filesBefore)
-            WriteTextFile(Expand(file.first, folder.Path()), file.second);
+            WriteTextFile(ExpandFolder(file.first, folder.Path()), file.second);
     }
 
     // The log is opened early in start-up; the file system may not have
@@ -125,7 +112,7 @@ namespace
         const ChildProcessResult result = RunInChildProcess(child, &arguments);
         const std::string name = testCase.name;
         CHECK_EQUAL(name + ": exited " + std::to_string(testCase.exitCode), name + ": exited " + (result.exited ? std::to_string(result.exitCode) : "no"));
-        CHECK_EQUAL(name + ": " + Expand(testCase.output, folder.Path()), name + ": " + result.output);
+        CHECK_EQUAL(name + ": " + ExpandFolder(testCase.output, folder.Path()), name + ": " + result.output);
         for (const auto& file : testCase.filesAfter)
             CHECK_EQUAL(name + ": " + file.first + " " + file.second, name + ": " + file.first + " " + ReadTextFile(folder.Join(file.first)));
     }

@@ -6,7 +6,6 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Testing/TestProtocol.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <atomic>
 #include <new>
@@ -20,10 +19,6 @@ namespace
     {
         return label.identifier <= kLastTemporaryMemLabel;
     }
-
-    // The lowest order of all clean-ups, so that the report runs last and
-    // sees only what the other clean-ups left behind.
-    RegisterRuntimeInitializeAndCleanup gMemoryLeakReport(nullptr, [](void*) { MemoryProfiler::ReportAllocatedMemory(); }, -1999999999);
 }
 
 AllocationRootReference::AllocationRootReference(uint32_t index)

@@ -97,7 +97,8 @@ public:
         const dynamic_array<MemLabelIdentifier>& ignored);
     static void GetIgnoredMemoryLabels(dynamic_array<MemLabelIdentifier>& list);
     // Logs what every label not ignored still holds, as one test-protocol
-    // line without stack trace; runs at run-time clean-up.
+    // line without stack trace; the run-time clean-up runs it once the
+    // file system and the registered clean-ups are gone.
     static void ReportAllocatedMemory();
     // The total of the last report; 0 before the first.
     static uint64_t GetLastReportedAllocatedMemory();

@@ -1,9 +1,16 @@
 #include "Runtime/Scripting/ThreadAndSerializationSafeCheck.h"
 
+thread_local int g_ThreadAndSerializationSafeCheckBitField = 0;
+
 namespace
 {
     thread_local Object* s_HostObjectBeingTransferred = nullptr;
     thread_local SerializableManagedRef* s_ScriptedObjectBeingTransferred = nullptr;
+}
+
+void ThreadAndSerializationSafeCheck::InitFromMainThread()
+{
+    g_ThreadAndSerializationSafeCheckBitField = kThreadSafeCheckMainThread;
 }
 
 void ThreadAndSerializationSafeCheck::GetObjectBeingTransfered(Object*& host, SerializableManagedRef*& managedReference)
@@ -16,4 +23,8 @@ void ThreadAndSerializationSafeCheck::SetObjectBeingTransfered(Object* host, Ser
 {
     s_HostObjectBeingTransferred = host;
     s_ScriptedObjectBeingTransferred = managedReference;
+    if (host != nullptr && managedReference != nullptr)
+        g_ThreadAndSerializationSafeCheckBitField |= kThreadSafeCheckTransferring;
+    else
+        g_ThreadAndSerializationSafeCheckBitField &= ~kThreadSafeCheckTransferring;
 }

@@ -7,11 +7,25 @@
 class Object;
 class SerializableManagedRef;
 
+// The calling thread's state word: bit 1 the main thread, bit 2 script data
+// is being transferred, bit 4 a script constructor runs. 0 on every thread
+// until set; checked scripting calls go on only when it is exactly 1.
+enum ThreadAndSerializationSafeCheckBits
+{
+    kThreadSafeCheckMainThread = 1,
+    kThreadSafeCheckTransferring = 2,
+    kThreadSafeCheckConstructorRunning = 4,
+};
+extern thread_local int g_ThreadAndSerializationSafeCheckBitField;
+
 class ThreadAndSerializationSafeCheck
 {
 public:
+    // Run-time initialisation, on the main thread: its word becomes exactly 1.
+    static void InitFromMainThread();
+
     static void GetObjectBeingTransfered(Object*& host, SerializableManagedRef*& managedReference);
-    // Null clears.
+    // Sets the transfer bit when both are non-null, clears it otherwise.
     static void SetObjectBeingTransfered(Object* host, SerializableManagedRef* managedReference);
 };
 

@@ -4,10 +4,16 @@
 #include "Runtime/BaseClasses/RTTI.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadConverters.h"
 
+namespace
+{
+    bool gSerializedFileManagerInitialized = false;
+}
+
 // The table itself lives with its reader, the type-tree-driven reader's
 // type remapping.
 void SerializedFileManager::Initialize()
 {
+    gSerializedFileManagerInitialized = true;
     const RTTI::RuntimeTypeArray& types = RTTI::GetRuntimeTypes();
     for (uint32_t i = 0; i < types.count; ++i)
     {
@@ -29,4 +35,10 @@ void SerializedFileManager::Initialize()
 void SerializedFileManager::Cleanup()
 {
     ClearPersistentTypeIDRemaps();
+    gSerializedFileManagerInitialized = false;
+}
+
+bool SerializedFileManager::IsInitialized()
+{
+    return gSerializedFileManagerInitialized;
 }

@@ -10,4 +10,6 @@ public:
     static void Initialize();
     // At engine clean-up: empties the table and frees it.
     static void Cleanup();
+    // Between Initialize and Cleanup.
+    static bool IsInitialized();
 };

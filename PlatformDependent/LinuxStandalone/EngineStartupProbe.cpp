@@ -1,0 +1,155 @@
+// EngineStartupProbe <case> [engine switches...]: a fresh process for the
+// start-up tests. Each case runs one start-up sequence through the real
+// operations and prints what it saw, one finding a line; the test compares.
+//
+// Cases:
+//   runtime-twice            RuntimeInitialize again from another thread, RuntimeCleanup twice
+//   cleanup-only             RuntimeCleanup without RuntimeInitialize
+//   datafolder-again <exe>   the data folder beside <exe>, again after the folders change,
+//                            again after a run-time clean-up and a new start
+//   no-graphics <folder>     PlayerInitEngineNoGraphics(folder, folder), then the graphics stage
+
+#include "Runtime/BaseClasses/RTTI.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Jobs/Internal/JobQueue.h"
+#include "Runtime/Misc/DataFolder.h"
+#include "Runtime/Misc/EngineStartup.h"
+#include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Serialize/SerializedFileManager.h"
+#include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Argv.h"
+#include "Runtime/VirtualFileSystem/ApplicationFolders.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+namespace
+{
+    void Finding(const char* format, const char* text)
+    {
+        printf(format, text);
+        printf("\n");
+        fflush(stdout);
+    }
+
+    const char* YesNo(bool value)
+    {
+        return value ? "yes" : "no";
+    }
+
+    int RuntimeTwice()
+    {
+        RuntimeInitialize();
+        const ThreadId mainThread = Thread::mainThreadId;
+        std::thread other([] { RuntimeInitialize(); });
+        other.join();
+        Finding("main thread kept: %s", YesNo(pthread_equal(Thread::mainThreadId, mainThread) != 0));
+        RuntimeCleanup();
+        Finding("initialised after clean-up: %s", YesNo(IsRuntimeInitialized()));
+        RuntimeCleanup();
+        Finding("%s", "second clean-up returned");
+        return 0;
+    }
+
+    int CleanupOnly()
+    {
+        RuntimeCleanup();
+        Finding("%s", "clean-up returned");
+        return 0;
+    }
+
+    bool WriteEmptyFile(const std::string& path)
+    {
+        FILE* file = fopen(path.c_str(), "w");
+        if (file == nullptr)
+            return false;
+        fclose(file);
+        return true;
+    }
+
+    int DataFolderAgain(const char* executable)
+    {
+        RuntimeInitialize();
+        SetApplicationPath(core::string(executable));
+        Finding("first: %s", SelectDataFolder().c_str());
+        const std::string folder = std::string(executable).substr(0, std::string(executable).rfind('/'));
+        const std::string better = folder + "/game_Data";
+        if (mkdir(better.c_str(), 0755) != 0 || !WriteEmptyFile(better + "/boot.config"))
+            return 2;
+        Finding("after the folders changed: %s", SelectDataFolder().c_str());
+        RuntimeCleanup();
+        RuntimeInitialize();
+        SetApplicationPath(core::string(executable));
+        Finding("after a new start: %s", SelectDataFolder().c_str());
+        RuntimeCleanup();
+        return 0;
+    }
+
+    // A module's initialise callback: what exists at that step.
+    void SeeStepOrder()
+    {
+        printf("module initialise: job system %s, type registry %s, serialized files %s\n", YesNo(GetJobQueue() != nullptr),
+            YesNo(RTTI::GetRuntimeTypes().count > 0), YesNo(SerializedFileManager::IsInitialized()));
+        fflush(stdout);
+    }
+
+    void SeePreloadedPlugins()
+    {
+        Finding("%s", "initializedPreloadedPlugins");
+    }
+
+    int NoGraphics(const char* folder)
+    {
+        RuntimeInitialize();
+        ModuleManager::Get().GetInitializeModuleCallbacks().Register(&SeeStepOrder);
+        GlobalCallbacks::Get().initializedPreloadedPlugins.Register(&SeePreloadedPlugins);
+        const bool noGraphics = PlayerInitEngineNoGraphics(core::string(folder), core::string(folder));
+        Finding("PlayerInitEngineNoGraphics: %s", noGraphics ? "true" : "false");
+        if (noGraphics)
+        {
+            Finding("PlayerInitEngineGraphics: %s", PlayerInitEngineGraphics(true) ? "true" : "false");
+            Finding("graphics initialised: %s", YesNo(IsEngineGraphicsInitialized()));
+        }
+        RuntimeCleanup();
+        return 0;
+    }
+
+    int Run(int argc, char** argv)
+    {
+        if (argc < 2)
+            return 2;
+        // The engine sees the switches after the case and its argument.
+        const char* const name = argv[1];
+        const int skipped = argc >= 3 && argv[2][0] != '-' ? 2 : 1;
+        const char* const argument = skipped == 2 ? argv[2] : nullptr;
+        argv[skipped] = argv[0];
+        SetupArgv(argc - skipped, const_cast<const char**>(argv + skipped));
+
+        if (strcmp(name, "runtime-twice") == 0)
+            return RuntimeTwice();
+        if (strcmp(name, "cleanup-only") == 0)
+            return CleanupOnly();
+        if (strcmp(name, "datafolder-again") == 0 && skipped == 2)
+            return DataFolderAgain(argument);
+        if (strcmp(name, "no-graphics") == 0 && skipped == 2)
+            return NoGraphics(argument);
+        return 2;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    const int result = Run(argc, argv);
+    fflush(stdout);
+    fflush(stderr);
+    // Engine state that only the engine clean-up would free is left to the
+    // process's end.
+    _exit(result);
+}

@@ -1,0 +1,124 @@
+// Start-up sequences that need a process of their own, each run in the
+// probe beside the test executable; "@" in a text stands for a temporary
+// folder.
+#include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Testing/Testing.h"
+#include "Tools/DataFolderBuilder/DataFolderBuilder.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+    size_t CountOf(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    ChildProcessResult RunProbe(const std::vector<std::string>& arguments)
+    {
+        return RunExecutable(GetExecutableFolder() + "/EngineStartupProbe", arguments, { { "OZMAR_GIVE_CHANCE_TO_ATTACH_DEBUGGER", "" } });
+    }
+
+    // Each expected text (a whole line, or the start of one when it ends in
+    // "...") appears the given number of times; the whole output stands in
+    // the report where one does not.
+    void CheckLines(const ChildProcessResult& result, const std::vector<std::pair<std::string, size_t> >& lines, const std::string& folder)
+    {
+        CHECK_EQUAL("exited 0", std::string("exited ") + (result.exited ? std::to_string(result.exitCode) : "no"));
+        const std::string output = "\n" + result.output;
+        for (const auto& line : lines)
+        {
+            std::string text = ExpandFolder(line.first, folder);
+            const bool prefix = text.size() >= 3 && text.compare(text.size() - 3, 3, "...") == 0;
+            text = "\n" + (prefix ? text.substr(0, text.size() - 3) : text + "\n");
+            const size_t count = CountOf(output, text);
+            CHECK_EQUAL(line.first + " x" + std::to_string(line.second), line.first + " x" + std::to_string(count) + (count == line.second ? "" : " in:\n" + result.output));
+        }
+    }
+
+    // A data folder whose "globalgamemanagers" holds the given objects.
+    bool BuildManagersFolder(const std::string& folder, const std::string& objects)
+    {
+        const std::string text = R"({ "bootConfig": { "player-connection-debug": "0" }, "files": [ { "path": "globalgamemanagers", "objects": )" + objects + " } ] }";
+        DataFolderDescription description;
+        std::string error;
+        const bool built = ParseDataFolderDescription(text, description, error) && BuildDataFolder(description, folder, DefaultDataFolderSources(), error);
+        CHECK_EQUAL("", error);
+        return built;
+    }
+
+    const char kMemoryReport[] = "##vqe:{\"type\":\"MemoryLeaks\"...";
+}
+
+UNIT_TEST_SUITE(EngineStartup)
+{
+    TEST(RuntimeInitialize_Twice_KeepsTheFirstMainThread_RuntimeCleanupTwice_RunsOnce)
+    {
+        const ChildProcessResult result = RunProbe({ "runtime-twice" });
+        CheckLines(result, { { "main thread kept: yes", 1 }, { "initialised after clean-up: no", 1 }, { "second clean-up returned", 1 },
+            { kMemoryReport, 1 } }, "");
+    }
+
+    TEST(RuntimeCleanup_WithoutRuntimeInitialize_DoesNothing)
+    {
+        const ChildProcessResult result = RunProbe({ "cleanup-only" });
+        CheckLines(result, { { "clean-up returned", 1 }, { kMemoryReport, 0 } }, "");
+    }
+
+    TEST(SelectDataFolder_KeepsItsAnswer_UntilTheRunTimeCleanup)
+    {
+        ScopedTemporaryFolder folder;
+        WriteTextFile(folder.Join("Data/boot.config"), "");
+        const ChildProcessResult result = RunProbe({ "datafolder-again", folder.Join("game.x86_64") });
+        CheckLines(result, { { "first: @/Data", 1 }, { "after the folders changed: @/Data", 1 }, { "after a new start: @/game_Data", 1 } },
+            folder.Path());
+    }
+
+    TEST(PlayerInitEngineNoGraphics_BootConfigWithoutGlobalGameManagers_Quits)
+    {
+        ScopedTemporaryFolder folder;
+        WriteTextFile(folder.Join("boot.config"), "");
+        const ChildProcessResult result = RunProbe({ "no-graphics", folder.Path(), "-datafolder", folder.Path() });
+        CheckLines(result, {
+            { "PlayerConnection initialized from @ (debug = 0)", 1 },
+            { "module initialise: job system yes, type registry yes, serialized files yes", 1 },
+            { "No GlobalGameManagers file was found at @, quitting player!", 1 },
+            { "PlayerInitEngineNoGraphics: false", 1 },
+            { "initializedPreloadedPlugins", 0 },
+        }, folder.Path());
+    }
+
+    TEST(PlayerInitEngineNoGraphics_SettingsThatFail_GiveTheLoadersText)
+    {
+        ScopedTemporaryFolder folder;
+        const std::string data = folder.Join("Data");
+        CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "TagManager", "fields": [] } ])"));
+        const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data });
+        CheckLines(result, { { "PlayerInitEngineNoGraphics: false", 1 }, { "initializedPreloadedPlugins", 0 } }, data);
+        const std::string expected = "\nPlayerInitEngineNoGraphics settings: Failed to load PlayerSettings (internal index #0).\r\n"
+            "Most likely data file is corrupted, or built with mismatching\r\neditor and platform support versions.\n";
+        CHECK_EQUAL(expected, ("\n" + result.output).find(expected) != std::string::npos ? expected : result.output);
+    }
+
+    TEST(PlayerInitEngineNoGraphics_Success_RunsThePreloadedPluginCallbacksOnce_GraphicsStageFailsWithoutADevice)
+    {
+        ScopedTemporaryFolder folder;
+        const std::string data = folder.Join("Data");
+        CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "PlayerSettings", "fields": [] },
+            { "localId": 11, "class": "BuildSettings", "fields": [] } ])"));
+        const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data });
+        CheckLines(result, {
+            { "PlayerConnection initialized from @ (debug = 0)", 1 },
+            { "initializedPreloadedPlugins", 1 },
+            { "PlayerInitEngineNoGraphics: true", 1 },
+            { "Initialize engine version: ...", 1 },
+            { "PlayerInitEngineGraphics: InitializeEngineGraphics failed", 1 },
+            { "PlayerInitEngineGraphics: false", 1 },
+            { "graphics initialised: no", 1 },
+        }, data);
+    }
+}
