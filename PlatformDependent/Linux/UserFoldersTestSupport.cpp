@@ -1,0 +1,54 @@
+#include "PlatformDependent/Linux/UserFoldersTestSupport.h"
+
+#include "PlatformDependent/Linux/LocalFileSystemLinux.h"
+#include "PlatformDependent/Linux/UserDataPathsInternal.h"
+#include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Logging/LogTestSupport.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace
+{
+    struct FreshChild
+    {
+        const UserFolderEnvironment* environment;
+        void (*body)(void*);
+        void* userData;
+    };
+
+    void RunFreshChild(void* userData)
+    {
+        const FreshChild& child = *static_cast<const FreshChild*>(userData);
+        // Console text goes to standard output, not to the test reporter.
+        SetLogEntryHandler(nullptr);
+        CloseConsole();
+        static const char* const kVariables[] = { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMP", "TEMP", "TMPDIR" };
+        for (const char* variable : kVariables)
+            unsetenv(variable);
+        for (const auto& variable : *child.environment)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        UserDataPathsInternal::ResetCachesForTests();
+        LocalFileSystemLinux::ResetUserAppDataFolderForTests();
+        child.body(child.userData);
+    }
+}
+
+std::string RunWithFreshUserFolders(const UserFolderEnvironment& environment, void (*body)(void* userData), void* userData)
+{
+    FreshChild child = { &environment, body, userData };
+    const ChildProcessResult result = RunInChildProcess(&RunFreshChild, &child);
+    if (!result.exited || result.exitCode != 0)
+        return "child failed: " + result.output;
+    return result.output;
+}
+
+void ReportLine(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    vprintf(format, arguments);
+    va_end(arguments);
+    fflush(stdout);
+}
