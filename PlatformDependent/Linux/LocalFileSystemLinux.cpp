@@ -113,6 +113,11 @@ LocalFileSystemLinux::~LocalFileSystemLinux()
 void LocalFileSystemLinux::InitializeFileEntry(FileEntryData& entry)
 {
     LocalFileSystemPosix::InitializeFileEntry(entry);
+    // The common case, a path that exists as written: one stat, nothing
+    // copied.
+    struct stat status;
+    if (entry.path[0] == '\0' || stat(entry.path, &status) == 0)
+        return;
     const core::string actual = GetActualPathSlow(core::string(entry.path, kMemTempAlloc));
     entry.SetPath(actual.c_str(), actual.size());
 }

@@ -41,12 +41,12 @@ namespace
             return;
         const char* const asked[] = { "Data/level1.assets", "data/Level1.ASSETS", "Missing/File.txt", "data" };
         for (const char* path : asked)
-            ReportLine("%s -> %s\n", path, GetActualPathSlow(core::string(path)).c_str());
+            ReportLine("%s -> %s", path, GetActualPathSlow(core::string(path)).c_str());
         // The file system makes the path absolute against its own current
         // folder, then corrects it.
         GetFileSystem().SetCurrentDirectory(core::string(folder.c_str()));
         core::string text;
-        ReportLine("read %d: %s\n", ReadStringFromFile(&text, core::string("data/level1.assets")) ? 1 : 0, text.c_str());
+        ReportLine("read %d: %s", ReadStringFromFile(&text, core::string("data/level1.assets")) ? 1 : 0, text.c_str());
     }
 }
 

@@ -20,8 +20,6 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 // Real players of one game, each with the test's home folder, started with
 // the single-instance switch. The lock lies in "ozmar3d" under the home
 // folder's configuration base while the player settings name no company and
@@ -57,45 +55,24 @@ namespace
         return GetExecutableFolder() + "/OzmarPlayer";
     }
 
-    // Starts the program without waiting for it; its output goes to the file.
-    pid_t Spawn(const std::string& path, const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string> >& changes, const std::string& outputFile)
+    // A pipe nobody reads, already full: a process writing to it waits.
+    bool MakeFullPipe(int (&fds)[2])
     {
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable != nullptr; ++variable)
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        const int flags = fcntl(fds[1], F_GETFL);
+        fcntl(fds[1], F_SETFL, flags | O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (write(fds[1], block.data(), block.size()) > 0)
         {
-            const std::string text(*variable);
-            bool changed = false;
-            for (const auto& change : changes)
-                changed = changed || text.compare(0, change.first.size() + 1, change.first + "=") == 0;
-            if (!changed)
-                environment.push_back(text);
         }
-        for (const auto& change : changes)
+        const bool full = errno == EAGAIN;
+        const int single = 1;
+        while (full && write(fds[1], &single, 1) > 0)
         {
-            if (!change.second.empty())
-                environment.push_back(change.first + "=" + change.second);
         }
-        std::vector<std::string> texts = { path };
-        texts.insert(texts.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& text : texts)
-            argv.push_back(&text[0]);
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& text : environment)
-            envp.push_back(&text[0]);
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        fcntl(fds[1], F_SETFL, flags);
+        return full;
     }
 
     bool IsLockedByAnother(const std::string& lockPath)
@@ -179,11 +156,11 @@ UNIT_TEST_SUITE(SingleAppInstance)
     TEST(Lock_SecondPlayerIsRefused_UntilTheFirstIsKilled)
     {
         Game game;
-        // The first player takes the lock, then waits in opening its log, a
-        // FIFO nobody reads: it runs until it is killed.
-        const std::string fifo = game.folder.Join("first.log");
-        CHECK_EQUAL(0, mkfifo(fifo.c_str(), 0600));
-        const pid_t first = Spawn(PlayerPath(), game.Arguments(fifo), game.Environment(), game.folder.Join("first.out"));
+        // The first player takes the lock, then waits to write its output
+        // into a full pipe: it runs until it is killed.
+        int pipeFds[2] = { -1, -1 };
+        CHECK(MakeFullPipe(pipeFds));
+        const pid_t first = StartExecutable(PlayerPath(), game.Arguments("-"), game.Environment(), pipeFds[1]);
         CHECK(first > 0);
         if (first <= 0)
             return;
@@ -202,6 +179,8 @@ UNIT_TEST_SUITE(SingleAppInstance)
         int firstStatus = 0;
         CHECK_EQUAL(int(first), int(waitpid(first, &firstStatus, 0)));
         CHECK(WIFSIGNALED(firstStatus));
+        close(pipeFds[0]);
+        close(pipeFds[1]);
         // The lock file stays behind; the lock died with the process.
         CHECK(PathExists(game.LockPath()));
         CHECK_EQUAL(std::string("exit 0, started"), RunPlayer(game));

@@ -22,7 +22,7 @@ namespace
 
     void ReportBases(void*)
     {
-        ReportLine("config=%s\ndata=%s\ntemp=%s\n", GetPersistentDataPath().c_str(), DataBase().c_str(), GetTemporaryCachePath().c_str());
+        ReportLine("config=%s\ndata=%s\ntemp=%s", GetPersistentDataPath().c_str(), DataBase().c_str(), GetTemporaryCachePath().c_str());
     }
 
     struct BasesCase
@@ -40,16 +40,16 @@ namespace
         setenv("XDG_CONFIG_HOME", "/changed", 1);
         setenv("HOME", "/home/changed", 1);
         setenv("TMP", "/changed-tmp", 1);
-        ReportLine("again config=%s temp=%s\n", GetPersistentDataPath().c_str(), GetTemporaryCachePath().c_str());
+        ReportLine("again config=%s temp=%s", GetPersistentDataPath().c_str(), GetTemporaryCachePath().c_str());
     }
 
     void ReportBasesWithoutAnyHome(void*)
     {
-        ReportLine("config=[%s]\n", GetPersistentDataPath().c_str());
-        ReportLine("data=[%s]\n", DataBase().c_str());
+        ReportLine("config=[%s]", GetPersistentDataPath().c_str());
+        ReportLine("data=[%s]", DataBase().c_str());
         // An empty answer is not kept: a home that appears later is used.
         setenv("HOME", "/home/late", 1);
-        ReportLine("later config=[%s]\n", GetPersistentDataPath().c_str());
+        ReportLine("later config=[%s]", GetPersistentDataPath().c_str());
     }
 
     size_t CountOccurrences(const std::string& text, const std::string& part)
@@ -63,7 +63,7 @@ namespace
     void ReportHandlerFolders(void*)
     {
         FileSystemHandler* const local = GetFileSystem().LocalFileSystem();
-        ReportLine("config=%s\ndata=%s\ncache=%s\nshared=%s\n", local->GetUserConfigFolder().c_str(), local->GetUserAppDataFolder().c_str(),
+        ReportLine("config=%s\ndata=%s\ncache=%s\nshared=%s", local->GetUserConfigFolder().c_str(), local->GetUserAppDataFolder().c_str(),
             local->GetUserAppCacheFolder().c_str(), local->GetSharedApplicationDataFolder().c_str());
     }
 }

@@ -3,10 +3,7 @@
 #include "PlatformDependent/Linux/LocalFileSystemLinux.h"
 #include "PlatformDependent/Linux/UserDataPathsInternal.h"
 #include "Runtime/Logging/LogConsole.h"
-#include "Runtime/Logging/LogTestSupport.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 namespace
@@ -38,17 +35,5 @@ namespace
 std::string RunWithFreshUserFolders(const UserFolderEnvironment& environment, void (*body)(void* userData), void* userData)
 {
     FreshChild child = { &environment, body, userData };
-    const ChildProcessResult result = RunInChildProcess(&RunFreshChild, &child);
-    if (!result.exited || result.exitCode != 0)
-        return "child failed: " + result.output;
-    return result.output;
-}
-
-void ReportLine(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    fflush(stdout);
+    return ChildOutputOrFailure(RunInChildProcess(&RunFreshChild, &child));
 }

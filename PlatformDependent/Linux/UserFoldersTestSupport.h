@@ -2,6 +2,8 @@
 // Test support: a forked child with its own user-folder variables and the
 // kept user folders forgotten, as in a freshly started player.
 
+#include "Runtime/Logging/LogTestSupport.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,3 @@ typedef std::vector<std::pair<std::string, std::string> > UserFolderEnvironment;
 // console on standard output. The child's output, or "child failed: " and it
 // when the child did not exit with 0.
 std::string RunWithFreshUserFolders(const UserFolderEnvironment& environment, void (*body)(void* userData), void* userData);
-
-// printf to standard output, flushed.
-void ReportLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
