@@ -106,8 +106,10 @@ core::string GetActualPathSlow(const core::string& path)
     }
 }
 
+// The kept data folder goes with the file system that made it.
 LocalFileSystemLinux::~LocalFileSystemLinux()
 {
+    ForgetUserAppDataFolder();
 }
 
 void LocalFileSystemLinux::InitializeFileEntry(FileEntryData& entry)
@@ -168,9 +170,9 @@ core::string LocalFileSystemLinux::GetSharedApplicationDataFolder()
     return core::string("/usr/share", kMemString);
 }
 
-void LocalFileSystemLinux::ResetUserAppDataFolderForTests()
+void LocalFileSystemLinux::ForgetUserAppDataFolder()
 {
     KeptDataFolder& kept = gUserAppDataFolder();
     Mutex::AutoLock lock(kept.mutex);
-    kept.folder.clear();
+    std::string().swap(kept.folder);
 }

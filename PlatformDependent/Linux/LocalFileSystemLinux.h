@@ -24,8 +24,9 @@ public:
     core::string GetUserConfigFolder() override;
     core::string GetSharedApplicationDataFolder() override;
 
-    // Forgets the kept data folder, as in a freshly started process.
-    static void ResetUserAppDataFolderForTests();
+    // Forgets the kept data folder: when the file system that made it ends,
+    // and for tests that start afresh.
+    static void ForgetUserAppDataFolder();
 };
 
 // The path with each component that does not exist as written replaced by

@@ -4,6 +4,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <stdlib.h>
 
@@ -27,6 +28,18 @@ namespace
         static KeptBases bases;
         return bases;
     }
+
+    // Released at run-time clean-up with the rest of the engine's memory; a
+    // later call computes them again.
+    void ReleaseKeptBases(void*)
+    {
+        KeptBases& bases = Kept();
+        Mutex::AutoLock lock(bases.mutex);
+        std::string().swap(bases.persistentData);
+        std::string().swap(bases.temporaryCache);
+    }
+
+    RegisterRuntimeInitializeAndCleanup gReleaseKeptBases(nullptr, ReleaseKeptBases);
 
     core::string KeptOrComputed(std::string KeptBases::*field, core::string (*compute)())
     {
@@ -91,8 +104,5 @@ core::string GetTemporaryCachePath()
 
 void UserDataPathsInternal::ResetCachesForTests()
 {
-    KeptBases& bases = Kept();
-    Mutex::AutoLock lock(bases.mutex);
-    bases.persistentData.clear();
-    bases.temporaryCache.clear();
+    ReleaseKeptBases(nullptr);
 }

@@ -27,7 +27,7 @@ namespace
         for (const auto& variable : *child.environment)
             setenv(variable.first.c_str(), variable.second.c_str(), 1);
         UserDataPathsInternal::ResetCachesForTests();
-        LocalFileSystemLinux::ResetUserAppDataFolderForTests();
+        LocalFileSystemLinux::ForgetUserAppDataFolder();
         child.body(child.userData);
     }
 }
