@@ -3,7 +3,6 @@
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogTestSupport.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -41,18 +40,5 @@ std::string RunSDLScenario(void (*body)(const std::string& folder), const SDLSce
     ScopedTemporaryFolder workFolder;
     chmod(runtimeFolder.Path().c_str(), 0700);
     Scenario scenario = { body, &settings, runtimeFolder.Path(), workFolder.Path() };
-    const ChildProcessResult result = RunInChildProcess(&RunInChild, &scenario);
-    if (!result.exited || result.exitCode != 0)
-        return "child failed: " + result.output;
-    return result.output;
-}
-
-void ReportLine(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    fputc('\n', stdout);
-    fflush(stdout);
+    return ChildOutputOrFailure(RunInChildProcess(&RunInChild, &scenario));
 }

@@ -3,6 +3,8 @@
 // subsystems, hints, mappings, the current GL context), so every scenario runs
 // in a forked child with its own runtime folder and the chosen video driver.
 
+#include "Runtime/Logging/LogTestSupport.h"
+
 #include <string>
 
 struct SDLScenarioSettings
@@ -15,6 +17,3 @@ struct SDLScenarioSettings
 // (folder is a second fresh folder the body may use). Returns what the child
 // printed, or "child failed: " and its output when it did not exit with 0.
 std::string RunSDLScenario(void (*body)(const std::string& folder), const SDLScenarioSettings& settings = SDLScenarioSettings());
-
-// printf to standard output, flushed, for the parent to read.
-void ReportLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -3,9 +3,12 @@
 // Start-up grows one step at a time; each step here is real. What is not
 // built yet is not pretended: the player says what it did and exits.
 
+#include "PlatformDependent/Linux/SingleAppInstance.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Bootstrap/BootConfig.h"
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/PlayerLog.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
@@ -26,6 +29,20 @@ int main(int argc, char** argv)
     RuntimeInitialize();
     // The data folder is looked for beside the executable.
     SetApplicationPath(ResolveSymlinks(core::string("/proc/self/exe")));
+
+    // One player per user and game when asked, before the log: a refused
+    // second player must not rotate the first one's log. Kept to the end of
+    // the process, which releases the lock.
+    if (HasARGV("single-instance") || BootConfig::HasKey("single-instance"))
+    {
+        static SingleAppInstance* const instance = new SingleAppInstance(GetPersistentDataPathApplicationSpecific());
+        if (instance->CheckOtherInstance())
+        {
+            DebugStringToFile("Player is already running", __FILE__, __LINE__, -1, kError);
+            RuntimeCleanup();
+            return 0;
+        }
+    }
 
     // From here on console text goes to the player log (exits with 127 when
     // a requested log file cannot be opened).

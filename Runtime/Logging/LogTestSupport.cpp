@@ -5,6 +5,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <spawn.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -148,40 +150,85 @@ namespace
     }
 }
 
+namespace
+{
+    // The texts exec needs, built before any fork: the program path first,
+    // then the arguments; this process's environment with the changes ("" unsets).
+    struct ExecTexts
+    {
+        std::vector<std::string> argumentTexts;
+        std::vector<std::string> environmentTexts;
+        std::vector<char*> argv;
+        std::vector<char*> envp;
+
+        ExecTexts(const std::string& path, const std::vector<std::string>& arguments,
+            const std::vector<std::pair<std::string, std::string> >& environment)
+        {
+            argumentTexts.push_back(path);
+            argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+            for (char** variable = environ; *variable != nullptr; ++variable)
+            {
+                const std::string text = *variable;
+                bool replaced = false;
+                for (const auto& change : environment)
+                    replaced = replaced || text.compare(0, change.first.size() + 1, change.first + "=") == 0;
+                if (!replaced)
+                    environmentTexts.push_back(text);
+            }
+            for (const auto& change : environment)
+            {
+                if (!change.second.empty())
+                    environmentTexts.push_back(change.first + "=" + change.second);
+            }
+            for (std::string& text : argumentTexts)
+                argv.push_back(&text[0]);
+            argv.push_back(nullptr);
+            for (std::string& text : environmentTexts)
+                envp.push_back(&text[0]);
+            envp.push_back(nullptr);
+        }
+    };
+}
+
 ChildProcessResult RunExecutable(const std::string& path, const std::vector<std::string>& arguments,
     const std::vector<std::pair<std::string, std::string> >& environment)
 {
-    std::vector<std::string> argumentTexts;
-    argumentTexts.push_back(path);
-    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
-
-    std::vector<std::string> environmentTexts;
-    for (char** variable = environ; *variable != nullptr; ++variable)
-    {
-        const std::string text = *variable;
-        bool replaced = false;
-        for (const auto& change : environment)
-            replaced = replaced || text.compare(0, change.first.size() + 1, change.first + "=") == 0;
-        if (!replaced)
-            environmentTexts.push_back(text);
-    }
-    for (const auto& change : environment)
-    {
-        if (!change.second.empty())
-            environmentTexts.push_back(change.first + "=" + change.second);
-    }
-
-    std::vector<char*> argv;
-    for (std::string& text : argumentTexts)
-        argv.push_back(&text[0]);
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& text : environmentTexts)
-        envp.push_back(&text[0]);
-    envp.push_back(nullptr);
-
-    ExecArguments exec = { path.c_str(), argv.data(), envp.data() };
+    ExecTexts texts(path, arguments, environment);
+    ExecArguments exec = { path.c_str(), texts.argv.data(), texts.envp.data() };
     return RunInChildProcess(ExecInChild, &exec);
+}
+
+int StartExecutable(const std::string& path, const std::vector<std::string>& arguments,
+    const std::vector<std::pair<std::string, std::string> >& environment, int outputDescriptor)
+{
+    ExecTexts texts(path, arguments, environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outputDescriptor, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, outputDescriptor, STDERR_FILENO);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, texts.argv.data(), texts.envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return int(pid);
+}
+
+std::string ChildOutputOrFailure(const ChildProcessResult& result)
+{
+    if (!result.exited || result.exitCode != 0)
+        return "child failed: " + result.output;
+    return result.output;
+}
+
+void ReportLine(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    vprintf(format, arguments);
+    va_end(arguments);
+    fputc('\n', stdout);
+    fflush(stdout);
 }
 
 std::string GetExecutableFolder()

@@ -43,6 +43,20 @@ ChildProcessResult RunInChildProcess(void (*function)(void* userData), void* use
 ChildProcessResult RunExecutable(const std::string& path, const std::vector<std::string>& arguments,
     const std::vector<std::pair<std::string, std::string> >& environment = {});
 
+// Starts the program as RunExecutable does but does not wait for it: its
+// standard input is /dev/null, its output and error go to the descriptor.
+// The process id, or -1 when it could not be started.
+int StartExecutable(const std::string& path, const std::vector<std::string>& arguments,
+    const std::vector<std::pair<std::string, std::string> >& environment, int outputDescriptor);
+
+// The child's output, or "child failed: " and it when the child did not
+// exit with 0.
+std::string ChildOutputOrFailure(const ChildProcessResult& result);
+
+// printf to standard output, a line end added, flushed, for the parent to
+// read.
+void ReportLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // The folder of the running executable ("" when unknown), where the build
 // puts the player and the test executable side by side.
 std::string GetExecutableFolder();

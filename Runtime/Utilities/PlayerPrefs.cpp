@@ -1,7 +1,6 @@
 #include "Runtime/Utilities/PlayerPrefs.h"
 
 #include "Runtime/Logging/LogConsole.h"
-#include "Runtime/Utilities/PlayerPrefsPlatformSeams.h"
 #include "Runtime/Utilities/RuntimeStatic.h"
 #include "Runtime/Utilities/XmlOptions.h"
 
@@ -27,7 +26,7 @@ core::string PlayerPrefs::GetPrefsName()
 {
     if (g_prefsName.empty())
     {
-        const core::string folder = PlayerPrefsPlatformSeams::GetPath();
+        const core::string folder = GetPath();
         if (!folder.empty())
             g_prefsName = ToStd(folder) + kPrefsName;
     }

@@ -8,6 +8,12 @@
 class PlayerPrefs
 {
 public:
+    // The folder of the preferences file: the company and product folders
+    // (each created when missing) under the user configuration folder;
+    // "unknown" for both, not kept, while no player settings exist. ""
+    // without a configuration folder. Defined by the platform layer.
+    static core::string GetPath();
+
     // The preferences folder joined with "/prefs"; cached once known, ""
     // (and tried again next time) while the folder cannot be had.
     static core::string GetPrefsName();

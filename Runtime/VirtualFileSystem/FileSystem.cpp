@@ -6,7 +6,7 @@
 #include "Runtime/VirtualFileSystem/FileEntryData.h"
 #include "Runtime/VirtualFileSystem/FileEntryInfo.h"
 #include "Runtime/VirtualFileSystem/FileSystemEntry.h"
-#include "Runtime/VirtualFileSystem/LocalFileSystemPosix.h"
+#include "Runtime/VirtualFileSystem/LocalFileSystemHandler.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFileSystem.h"
 
 #include <atomic>
@@ -17,19 +17,14 @@ const char* const kMemoryFileSystemMountPoint = "mem:/";
 
 namespace
 {
-    FileSystemHandler* CreatePosixHandler()
-    {
-        return new (kMemFile, 8, __FILE__, __LINE__) LocalFileSystemPosix();
-    }
-
-    FileSystem::LocalHandlerFactory gLocalHandlerFactory = CreatePosixHandler;
+    FileSystem::LocalHandlerFactory gLocalHandlerFactory = CreateLocalFileSystemHandler;
     std::atomic<FileSystem*> gFileSystem(nullptr);
     Mutex gLifetimeMutex;
 }
 
 void FileSystem::SetLocalHandlerFactory(LocalHandlerFactory factory)
 {
-    gLocalHandlerFactory = factory != nullptr ? factory : CreatePosixHandler;
+    gLocalHandlerFactory = factory != nullptr ? factory : CreateLocalFileSystemHandler;
 }
 
 void FileSystem::Start()

@@ -25,7 +25,8 @@ extern const char* const kMemoryFileSystemMountPoint; // "mem:/"
 class FileSystem
 {
 public:
-    // Makes the local handler. Swapped by the platform layer before Start.
+    // Makes the local handler: the platform layer's unless swapped before
+    // Start; null restores the platform layer's.
     typedef FileSystemHandler* (*LocalHandlerFactory)();
     static void SetLocalHandlerFactory(LocalHandlerFactory factory);
 

@@ -12,3 +12,7 @@ public:
     bool ToLocal(const FileEntryData& entry, core::string& localPath, uint64_t& localOffset, uint64_t& localSize) override;
     const char* Name() const override { return "local"; }
 };
+
+// The platform layer's local handler, which the file system mounts unless
+// another factory is set; defined by the platform layer.
+FileSystemHandler* CreateLocalFileSystemHandler();

@@ -1,6 +1,5 @@
 #include "Runtime/VirtualFileSystem/LocalFileSystemPosix.h"
 
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Misc/AllocatorLabels.h"
 #include "Runtime/Utilities/DateTime.h"
@@ -223,33 +222,6 @@ namespace
             return false;
         }
         return true;
-    }
-
-    // The platform layer's bases stand in here until it supplies its own
-    // handler: XDG base, else a folder under HOME, with the product folder.
-    // An empty or relative XDG value is no base (it would move the user's
-    // data with the current folder), and an empty HOME is no home.
-    core::string GetXDGBase(const char* variable, const char* homeDefault)
-    {
-        const char* const value = getenv(variable);
-        if (value != nullptr && value[0] == '/')
-            return AppendPathName(value, "ozmar3d");
-        const char* const home = getenv("HOME");
-        if (home != nullptr && home[0] != '\0')
-            return AppendPathName(AppendPathName(home, homeDefault), "ozmar3d");
-        DebugStringToFile("Can't get home directory!", __FILE__, __LINE__, -1, kError);
-        return core::string();
-    }
-
-    core::string GetTemporaryBase()
-    {
-        static const char* const kVariables[] = { "TMP", "TEMP", "TMPDIR" };
-        for (const char* variable : kVariables)
-        {
-            if (const char* const value = getenv(variable))
-                return core::string(value);
-        }
-        return core::string("/tmp");
     }
 }
 
@@ -758,32 +730,6 @@ bool LocalFileSystemPosix::Enumerate(const char* path, FileEntryInfoArray* resul
 {
     uint64_t* const sizeCounter = reinterpret_cast<uint64_t*>(userData);
     return EnumerateFolder(path, results, recursive, sizeCounter, flags);
-}
-
-core::string LocalFileSystemPosix::GetApplicationContentsPath()
-{
-    return core::string();
-}
-
-core::string LocalFileSystemPosix::GetUserAppCacheFolder()
-{
-    return GetTemporaryBase();
-}
-
-core::string LocalFileSystemPosix::GetUserAppDataFolder()
-{
-    if (m_UserFolderBase.empty())
-    {
-        m_UserFolderBase = GetXDGBase("XDG_DATA_HOME", ".local/share");
-        if (!m_UserFolderBase.empty())
-            GetFileSystem().CreatePath(m_UserFolderBase.c_str());
-    }
-    return m_UserFolderBase;
-}
-
-core::string LocalFileSystemPosix::GetUserConfigFolder()
-{
-    return GetXDGBase("XDG_CONFIG_HOME", ".config");
 }
 
 bool LocalFileSystemPosix::GetAvailableDiskSpace(const char* path, uint64_t& bytes)

@@ -55,14 +55,5 @@ public:
     bool Target(const FileEntryData& entry, core::string& target) const override;
     bool Enumerate(const char* path, FileEntryInfoArray* results, bool recursive, void** userData, FileEnumerationFlag flags) const override;
 
-    core::string GetApplicationContentsPath() override;
-    core::string GetUserAppCacheFolder() override;
-    core::string GetUserAppDataFolder() override;
-    core::string GetUserConfigFolder() override;
     bool GetAvailableDiskSpace(const char* path, uint64_t& bytes) override;
-
-private:
-    // The folder the per-user folders sit in when no platform layer says
-    // otherwise; made from the XDG bases on first use.
-    core::string m_UserFolderBase;
 };

@@ -117,69 +117,6 @@ INTEGRATION_TEST_SUITE(VirtualFileSystemResolution)
         CHECK_EQUAL(3u, GetFileLength(to));
     }
 
-    // Sets or (for null) unsets a variable and restores it at the end.
-    class ScopedEnvironmentVariable
-    {
-    public:
-        ScopedEnvironmentVariable(const char* name, const char* value)
-            : m_Name(name)
-        {
-            const char* const old = getenv(name);
-            m_HadValue = old != nullptr;
-            if (m_HadValue)
-                m_OldValue = old;
-            if (value != nullptr)
-                setenv(name, value, 1);
-            else
-                unsetenv(name);
-        }
-
-        ~ScopedEnvironmentVariable()
-        {
-            if (m_HadValue)
-                setenv(m_Name, m_OldValue.c_str(), 1);
-            else
-                unsetenv(m_Name);
-        }
-
-    private:
-        const char* m_Name;
-        bool m_HadValue;
-        core::string m_OldValue;
-    };
-
-    struct ConfigBaseCase
-    {
-        const char* configHome; // null: unset
-        const char* home;
-        const char* expected;
-    };
-
-    TEST(GetUserConfigFolder_UsesAnAbsoluteConfigurationBaseElseTheHomeFolder)
-    {
-        static const ConfigBaseCase kCases[] = {
-            { "/cfg", "/home/u", "/cfg/ozmar3d" },
-            { "/cfg/", "", "/cfg/ozmar3d" },
-            { nullptr, "/home/u", "/home/u/.config/ozmar3d" },
-            { "", "/home/u", "/home/u/.config/ozmar3d" },
-            { "relative/cfg", "/home/u", "/home/u/.config/ozmar3d" },
-        };
-        for (const ConfigBaseCase& c : kCases)
-        {
-            ScopedEnvironmentVariable configHome("XDG_CONFIG_HOME", c.configHome);
-            ScopedEnvironmentVariable home("HOME", c.home);
-            CHECK_EQUAL(c.expected, GetUserConfigFolder());
-        }
-    }
-
-    TEST(GetUserConfigFolder_WithoutAnyHome_IsEmptyAndSaysSo)
-    {
-        ScopedEnvironmentVariable configHome("XDG_CONFIG_HOME", "");
-        ScopedEnvironmentVariable home("HOME", "");
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Can't get home directory!");
-        CHECK_EQUAL("", GetUserConfigFolder());
-    }
-
     TEST(IsFileOrDirectoryInUse_SeesAnotherOpensLock_AndProbesAFifoWithoutWaiting)
     {
         ScratchFolder scratch;
