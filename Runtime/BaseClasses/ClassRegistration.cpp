@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 
+#include "Runtime/BaseClasses/BuildSettings.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -10,6 +11,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Transform/Transform.h"
@@ -83,6 +85,8 @@ void RegisterAllClasses()
     TimeManagerClasses::RegisterClasses();
     ResourceManagerClasses::RegisterClasses();
     TagManagerClasses::RegisterClasses();
+    PlayerSettingsClasses::RegisterClasses();
+    BuildSettingsClasses::RegisterClasses();
     ObjectProduceTestTypes::RegisterClasses();
     EmptyObjectClasses::RegisterClasses();
     StaticClassRegistration::RegisterAll();

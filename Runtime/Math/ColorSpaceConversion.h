@@ -18,6 +18,10 @@ enum ColorSpace
     kLinearColorSpace = 1
 };
 
+// The colour space of the loaded player settings (defined with them);
+// kUninitializedColorSpace before they exist.
+ColorSpace GetActiveColorSpace();
+
 // Negative values pass through the linear segment; NaN stays NaN.
 inline float GammaToLinearSpace(float value)
 {

@@ -357,8 +357,9 @@ UNIT_TEST_SUITE(DataFolderBuilder)
                 "Transform: field m_LocalPosition.w (float) is not in the engine's type tree" },
             { "TimeManager", R"([{"name":"Fixed TimeStep","type":"float","value":0.5}])",
                 "TimeManager: field Fixed TimeStep (float) is not in the engine's type tree" },
-            { "PlayerSettings", R"([{"name":"m_ShowOzmarSplashScreen","type":"bool","value":false}])",
-                "PlayerSettings: class PlayerSettings is not in the build, its fields cannot be checked" },
+            { "PlayerSettings", R"([{"name":"m_ShowOzmarSplashScreen","type":"bool","value":false}])", "" },
+            { "InputManager", R"([{"name":"m_Axes","type":"bool","value":false}])",
+                "InputManager: class InputManager is not in the build, its fields cannot be checked" },
         };
         for (const Case& c : cases)
         {
