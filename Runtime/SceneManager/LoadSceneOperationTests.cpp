@@ -7,7 +7,9 @@
 
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 
+#include "Runtime/BaseClasses/BuildSettings.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -205,6 +207,30 @@ namespace
         core::string sharedPath;
     };
 
+    // Build settings listing the folder's scene, its data files found
+    // under their data-folder names; the slot's manager back after.
+    struct BuildSettingsFixture : SceneLoadFixture
+    {
+        BuildSettingsFixture() : previous(GetManagerPtrFromContext(ManagerContext::kBuildSettings))
+        {
+            settings = static_cast<BuildSettings*>(Object::Produce(TypeOf<Object>(), TypeOf<BuildSettings>(), 0, kMemBaseObject, kObjectCreationDefault));
+            settings->Reset();
+            settings->GetScenes().push_back(core::string("Assets/Levels/Main.ozmar"));
+            settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+            SetManagerPtrInContext(ManagerContext::kBuildSettings, settings);
+            persistent.SetPathRemap(core::string("level0"), levelPath);
+            persistent.SetPathRemap(core::string("sharedassets0.assets"), sharedPath);
+        }
+        ~BuildSettingsFixture()
+        {
+            SetManagerPtrInContext(ManagerContext::kBuildSettings, previous);
+            DestroySingleObject(settings);
+        }
+
+        BuildSettings* settings;
+        Object* previous;
+    };
+
     // A root in the "DontDestroyOnLoad" scene that hears "OnLevelWasLoaded".
     GameObject* MakeKeptReceiver(RuntimeSceneManager& scenes, const char* name)
     {
@@ -367,5 +393,35 @@ UNIT_TEST_SUITE(LoadSceneOperation)
         CHECK_EQUAL(listed, scenes.GetSceneList().size());
         CHECK_EQUAL(0u, scenes.GetWaitingForLoadingSceneCount());
         CHECK(!preload.IsLoadingOrQueued());
+    }
+
+    TEST_FIXTURE(BuildSettingsFixture, ByNameOrBuildIndex_ResolvesThroughTheBuildSettings_AnIndexEqualToTheSceneCountIsRefused)
+    {
+        LoadSceneParameters additive;
+        additive.loadSceneMode = 1;
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError,
+            "Scene with build index: 1 couldn't be loaded because it has not been added to the build settings.\n"
+            "To add a scene to the build settings use the menu File->Build Settings...");
+        CHECK(scenes.LoadSceneAsyncByNameOrBuildIndex(core::string(), 1, additive, false) == nullptr);
+        CHECK(scenes.GetSceneList().empty());
+
+        SceneBuildInfo info;
+        CHECK(GetSceneBuildInfo(core::string("main"), -1, info));
+        CHECK_EQUAL("Assets/Levels/Main.ozmar", info.path);
+        CHECK_EQUAL("level0", info.sceneFilePath);
+        CHECK_EQUAL("sharedassets0.assets", info.sharedAssetsPath);
+        CHECK_EQUAL(0, info.buildIndex);
+
+        LoadSceneOperation* op = scenes.LoadSceneAsyncByNameOrBuildIndex(core::string("main"), -1, additive, false);
+        CHECK(op != nullptr);
+        if (op == nullptr)
+            return;
+        CHECK_EQUAL(kSceneLoadAdditive, op->GetLoadingMode());
+        preload.WaitForAllAsyncOperationsToComplete();
+        CHECK(op->IsDone());
+        CHECK_EQUAL(0, op->GetScene().GetBuildIndex());
+        CHECK((RootNames(op->GetScene()) == std::vector<std::string>{ "Zeta", "Alpha", "Mid" }));
+        CHECK(scenes.FindSceneByName(core::string("main")) == &op->GetScene());
+        op->Release();
     }
 }

@@ -11,7 +11,7 @@ bool GetSceneBuildInfo(const core::string& name, int buildIndex, SceneBuildInfo&
         buildIndex = settings != nullptr ? settings->GetSceneIndex(name) : -1;
     if (buildIndex < 0 || settings == nullptr || buildIndex >= settings->GetSceneCount())
         return false;
-    info.path = settings->GetScenePath(buildIndex);
+    info.path = settings->GetScenes()[size_t(buildIndex)];
     info.sceneFilePath = settings->GetScenePathName(buildIndex);
     if (info.path.empty() && info.sceneFilePath.empty())
         return false;

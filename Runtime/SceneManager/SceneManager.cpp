@@ -6,7 +6,6 @@
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Logging/LogConsole.h"
-#include "Runtime/Misc/AllocatorLabels.h"
 #include "Runtime/Misc/UnloadUnusedAssetsOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
@@ -145,7 +144,7 @@ LoadSceneOperation* RuntimeSceneManager::LoadSceneAsyncByNameOrBuildIndex(const 
 LoadSceneOperation* RuntimeSceneManager::LoadSceneAsync(const core::string& path, const core::string& sceneFilePath,
     const core::string& sharedAssetsPath, const OzmarGUID& guid, int buildIndex, const InternalLoadSceneParameters& parameters, OzmarScene*& scene)
 {
-    scene = OzmarScene::Create(AllocateNextLowestInstanceID(), CreateMemLabel(kMemSceneLoadId, this), path, sharedAssetsPath, guid, buildIndex);
+    scene = OzmarScene::Create(AllocateNextLowestInstanceID(), kMemSceneLoad, path, sharedAssetsPath, guid, buildIndex);
     OzmarScene* const created = scene;
     if (parameters.loadingMode != kSceneLoadPreview)
         m_Scenes.push_back(scene);
@@ -188,7 +187,7 @@ LoadSceneOperation* RuntimeSceneManager::LoadSceneAsyncInto(OzmarScene& scene, c
 OzmarScene* RuntimeSceneManager::CreateScene(const CreateSceneParameters& parameters)
 {
     OzmarScene* scene =
-        OzmarScene::Create(AllocateNextLowestInstanceID(), CreateMemLabel(kMemSceneManagerId, this), core::string(), core::string(), OzmarGUID(), -1);
+        OzmarScene::Create(AllocateNextLowestInstanceID(), kMemSceneManager, core::string(), core::string(), OzmarGUID(), -1);
     m_Scenes.push_back(scene);
     scene->CreateLocalPhysicsIfNeeded(parameters.localPhysicsMode);
     scene->CreateLevelGameManagers();
