@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/VirtualFileSystem/FileUtilities.h"
 #include "Tools/DataFolderBuilder/DataFolderBuilder.h"
 
 #include <algorithm>
@@ -77,36 +78,16 @@ namespace
 
     StaticClassRegistration gLoadSceneTestTypes(&RegisterLoadSceneTestTypes);
 
-    // Roots named out of alphabetical order, so that file order shows; a
-    // time manager (a global manager) among the scene's objects; the
-    // preload list names object 2 of the shared-assets file.
+    // The shared-assets file: the preload list names object 2.
     const char kSceneFolder[] = R"({ "files": [
-    { "path": "level0", "objects": [
-      { "localId": 1, "class": "GameObject", "fields": [
-        { "name": "m_Component", "type": "vector", "element": { "type": "ComponentPair", "fields": [ { "name": "component", "type": "PPtr<Component>" } ] },
-          "value": [ { "component": { "fileID": 0, "pathID": 2 } } ] },
-        { "name": "m_Name", "type": "string", "value": "Zeta" },
-        { "name": "m_IsActive", "type": "bool", "value": true } ] },
-      { "localId": 2, "class": "Transform", "fields": [ { "name": "m_GameObject", "type": "PPtr<GameObject>", "value": { "fileID": 0, "pathID": 1 } } ] },
-      { "localId": 3, "class": "GameObject", "fields": [
-        { "name": "m_Component", "type": "vector", "element": { "type": "ComponentPair", "fields": [ { "name": "component", "type": "PPtr<Component>" } ] },
-          "value": [ { "component": { "fileID": 0, "pathID": 4 } } ] },
-        { "name": "m_Name", "type": "string", "value": "Alpha" },
-        { "name": "m_IsActive", "type": "bool", "value": true } ] },
-      { "localId": 4, "class": "Transform", "fields": [ { "name": "m_GameObject", "type": "PPtr<GameObject>", "value": { "fileID": 0, "pathID": 3 } } ] },
-      { "localId": 5, "class": "GameObject", "fields": [
-        { "name": "m_Component", "type": "vector", "element": { "type": "ComponentPair", "fields": [ { "name": "component", "type": "PPtr<Component>" } ] },
-          "value": [ { "component": { "fileID": 0, "pathID": 6 } } ] },
-        { "name": "m_Name", "type": "string", "value": "Mid" },
-        { "name": "m_IsActive", "type": "bool", "value": true } ] },
-      { "localId": 6, "class": "Transform", "fields": [ { "name": "m_GameObject", "type": "PPtr<GameObject>", "value": { "fileID": 0, "pathID": 5 } } ] },
-      { "localId": 7, "class": "TimeManager", "fields": [ { "name": "m_TimeScale", "type": "float", "value": 3 } ] } ] },
     { "path": "sharedassets0.assets", "objects": [
       { "localId": 1, "class": "PreloadData", "fields": [
         { "name": "m_Assets", "type": "vector", "element": { "type": "PPtr<Object>" }, "value": [ { "fileID": 0, "pathID": 2 } ] } ] },
       { "localId": 2, "class": "EmptyObject" },
       { "localId": 3, "class": "EmptyObject" } ] }
   ] })";
+
+    const int32_t kTimeManagerTypeID = 5;
 
     std::vector<std::string> RootNames(OzmarScene& scene)
     {
@@ -143,6 +124,18 @@ namespace
             CHECK(BuildDataFolder(description, folder.Path(), DataFolderSources(), error));
             CHECK_EQUAL("", error);
             levelPath = core::string(folder.Join("level0").c_str());
+            // Roots named out of alphabetical order, so that file order
+            // shows, and a time manager (a global manager) among them.
+            PersistentManagerTestSupport::LoadFileBuilder level;
+            level.AddGameObject(1, { 2 }, "Zeta", true);
+            level.AddTransform(2, 1, 0.0f);
+            level.AddGameObject(3, { 4 }, "Alpha", true);
+            level.AddTransform(4, 3, 1.0f);
+            level.AddGameObject(5, { 6 }, "Mid", true);
+            level.AddTransform(6, 5, 2.0f);
+            level.AddObject(7, kTimeManagerTypeID, std::vector<uint8_t>(4, 0));
+            const dynamic_array<uint8_t> bytes = level.Build();
+            CHECK(WriteBytesToFile(bytes.data(), bytes.size(), levelPath));
             sharedPath = core::string(folder.Join("sharedassets0.assets").c_str());
             SetPersistentManager(&persistent);
             scenes.SetPreloadManager(&preload);

@@ -17,6 +17,7 @@
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Transform/Transform.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ namespace
         // Unloaded first: its objects go, and it leaves the active slot.
         void Drop(OzmarScene* scene)
         {
-            if (manager.GetScene(scene->GetHandle()) != scene)
+            const dynamic_array<OzmarScene*>& listed = manager.GetSceneList();
+            if (std::find(listed.begin(), listed.end(), scene) == listed.end())
                 return;
             manager.UnloadSceneInternal(*scene, kUnloadSceneOptionsNone);
             manager.RemoveAndDeleteScene(*scene);
@@ -243,13 +245,14 @@ UNIT_TEST_SUITE(SceneManager)
         CHECK((RootNames(*source) == std::vector<std::string>{ "S1", "S2" }));
         CHECK(manager.GetScene(source->GetHandle()) == source);
 
+        const int sourceHandle = source->GetHandle();
         ChangedSceneRecorder recorder;
         manager.MergeScenes(*source, *destination);
         CHECK((RootNames(*destination) == std::vector<std::string>{ "D", "S1", "S2" }));
         CHECK_EQUAL(2u, recorder.calls.size());
         for (Transform::SceneRootNode& node : destination->GetRoots())
             CHECK(node.GetData()->GetScene() == destination);
-        CHECK(manager.GetScene(source->GetHandle()) == nullptr);
+        CHECK(manager.GetScene(sourceHandle) == nullptr);
         CHECK_EQUAL(1, manager.GetLoadedSceneCount());
         DropAll();
     }
@@ -337,8 +340,9 @@ UNIT_TEST_SUITE(SceneManager)
         DestroySingleObject(second);
         DestroySceneObject(Object::LookUpInstanceID(created));
 
+        const int firstID = first->GetInstanceID();
         scene->UnloadLevelGameManagers();
-        CHECK(Object::LookUpInstanceID(first->GetInstanceID()) == nullptr);
+        CHECK(Object::LookUpInstanceID(firstID) == nullptr);
         CHECK_EQUAL(0, scene->GetLevelGameManagerInstanceID(kSlot));
     }
 
