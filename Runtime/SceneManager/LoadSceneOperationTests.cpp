@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/CollectionTestSupport.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -30,6 +31,8 @@
 #include "Tools/DataFolderBuilder/DataFolderBuilder.h"
 
 #include <algorithm>
+#include <stdarg.h>
+#include <stdio.h>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,35 @@ namespace
         Object* previous;
     };
 
+    // Console text while it lives (the console writer's handler).
+    struct ConsoleRecorder
+    {
+        ConsoleRecorder() : previous(GetLogEntryHandler())
+        {
+            Text().clear();
+            SetLogEntryHandler(&Record);
+        }
+        ~ConsoleRecorder() { SetLogEntryHandler(previous); }
+
+        static std::string& Text()
+        {
+            static std::string text;
+            return text;
+        }
+        static bool Record(LogType, const char* format, va_list arguments)
+        {
+            char line[1024];
+            va_list copy;
+            va_copy(copy, arguments);
+            vsnprintf(line, sizeof(line), format, copy);
+            va_end(copy);
+            Text() += line;
+            return false;
+        }
+
+        LogEntryHandler previous;
+    };
+
     // A root in the "DontDestroyOnLoad" scene that hears "OnLevelWasLoaded".
     GameObject* MakeKeptReceiver(RuntimeSceneManager& scenes, const char* name)
     {
@@ -290,12 +322,12 @@ UNIT_TEST_SUITE(LoadSceneOperation)
             LevelLoadedReceiver::LastIndex() = -5;
             std::string console;
             {
-                ScopedConsoleCapture capture;
+                ConsoleRecorder recorder;
                 LoadSceneOperation* op = Load(c.mode, true);
                 preload.WaitForAllAsyncOperationsToComplete();
                 CHECK(op->IsDone());
                 op->Release();
-                console = capture.GetText();
+                console = ConsoleRecorder::Text();
             }
             CHECK_EQUAL(c.messages, LevelLoadedReceiver::Count());
             if (c.messages != 0)

@@ -68,12 +68,12 @@ RuntimeSceneManager::RuntimeSceneManager()
     m_DontDestroyOnLoadScene = OzmarScene::Create(AllocateNextLowestInstanceID(), kMemSceneManager, core::string(kDontDestroyOnLoadSceneName),
         core::string(), OzmarGUID(), -1);
     m_DontDestroyOnLoadScene->SetLoadingState(OzmarScene::kSceneLoaded);
-    REGISTER_GLOBAL_CALLBACK(garbageCollectSharedAssets, MarkLevelGameManagerDependencies);
+    GlobalCallbacks::Get().garbageCollectSharedAssets.Register(&MarkLevelGameManagerDependencies);
 }
 
 RuntimeSceneManager::~RuntimeSceneManager()
 {
-    UNREGISTER_GLOBAL_CALLBACK(garbageCollectSharedAssets, MarkLevelGameManagerDependencies);
+    GlobalCallbacks::Get().garbageCollectSharedAssets.Unregister(&MarkLevelGameManagerDependencies);
     for (OzmarScene* scene : m_Scenes)
         scene->Release();
     m_Scenes.clear_dealloc();
