@@ -259,7 +259,10 @@ namespace
     // A root in the "DontDestroyOnLoad" scene that hears "OnLevelWasLoaded".
     GameObject* MakeKeptReceiver(RuntimeSceneManager& scenes, const char* name)
     {
-        GameObject* gameObject = CreateGameObject(core::string(name), "Transform", "LevelLoadedReceiver", nullptr);
+        GameObject* gameObject = CreateGameObject(core::string(name), "Transform", nullptr);
+        Object* receiver = Object::Produce(TypeOf<Object>(), TypeOf<LevelLoadedReceiver>(), 0, kMemBaseObject, kObjectCreationDefault);
+        receiver->Reset();
+        gameObject->AddComponentInternal(static_cast<Ozmar::Component*>(receiver));
         scenes.DontDestroyOnLoad(*gameObject);
         return gameObject;
     }
@@ -348,8 +351,10 @@ UNIT_TEST_SUITE(LoadSceneOperation)
         const int previousRoot = previous.GetRoots().begin()->GetData()->GetGameObject().GetInstanceID();
         first->Release();
 
-        GameObject* kept = MakeKeptReceiver(scenes, "Kept");
-        GameObject* editorOnly = MakeKeptReceiver(scenes, "EditorOnly");
+        GameObject* kept = CreateGameObject(core::string("Kept"), "Transform", nullptr);
+        GameObject* editorOnly = CreateGameObject(core::string("EditorOnly"), "Transform", nullptr);
+        scenes.DontDestroyOnLoad(*kept);
+        scenes.DontDestroyOnLoad(*editorOnly);
         editorOnly->SetHideFlags(Object::kEditorOnlyHideFlag);
         const int keptID = kept->GetInstanceID();
         const int keptTransformID = kept->QueryComponent<Transform>()->GetInstanceID();
