@@ -13,6 +13,13 @@ class IPhysics
 public:
     virtual ~IPhysics() {}
 
+    // Worlds: a new one's handle, its destruction, and the world every
+    // scene without one of its own uses; -1 is no world. The module
+    // overrides them.
+    virtual int CreatePhysicsScene() { return -1; }
+    virtual void DestroyPhysicsScene(int) {}
+    virtual int GetDefaultPhysicsSceneHandle() { return -1; }
+
     // Sets the height of a capsule collider component; the module overrides it.
     virtual void CapsuleColliderSetHeight(Ozmar::Component&, float) {}
 

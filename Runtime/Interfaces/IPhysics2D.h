@@ -7,6 +7,13 @@ class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() {}
+
+    // Worlds: a new one's handle, its destruction, and the world every
+    // scene without one of its own uses; -1 is no world. The module
+    // overrides them.
+    virtual int CreatePhysicsScene() { return -1; }
+    virtual void DestroyPhysicsScene(int) {}
+    virtual int GetDefaultPhysicsSceneHandle() { return -1; }
 };
 
 IPhysics2D* GetIPhysics2D();

@@ -13,11 +13,13 @@
 #include <stdint.h>
 #include <utility>
 
+class AwakeFromLoadQueue;
 class Camera;
 class GameObject;
 class GarbageCollectorThreadState;
 class MonoScriptCache;
 class OzmarScene;
+enum SceneLoadingMode : int32_t;
 
 // One static object, constant-initialised: usable from any static
 // constructor and never destroyed explicitly.
@@ -67,6 +69,11 @@ public:
     CallbackArray3<const DebugStringToFileData&, LogType, bool> logCallback; // any logging thread
     CallbackArray2<OzmarScene*, OzmarScene*> didChangeActiveScene; // old, new
     CallbackArray2<OzmarScene*, OzmarScene*> didMergeScenes; // source, destination
+    // A scene's activation, around the awakening of its objects: scene
+    // handle, its awake queue, the loading mode.
+    CallbackArray3<int, AwakeFromLoadQueue&, SceneLoadingMode> sceneLoadedBeforeAwake;
+    CallbackArray3<int, AwakeFromLoadQueue&, SceneLoadingMode> sceneLoadedAfterAwake;
+    CallbackArray3<int, AwakeFromLoadQueue&, SceneLoadingMode> previewSceneLoadedBeforeAwake;
     CallbackArray lightProbesUpdated;
     CallbackArray1<bool> suspendPointHook;
     CallbackArray displayChanged;
