@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     FileSystem::Shutdown();
     // Clean-up ends with the report of the engine memory still allocated.
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun() && !NativeTestsLeakGate::IsWaived()
+    if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun()
         && !NativeTestsLeakGate::Check(MemoryProfiler::GetLastReportedAllocatedMemory()))
         result = 1;
     return result;

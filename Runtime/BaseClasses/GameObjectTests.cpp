@@ -22,6 +22,7 @@ namespace GameObjectTestTypes
 
     namespace
     {
+        bool gRecordingCalls = false;
         void RegisterGameObjectTestTypes()
         {
             RegisterOzmarClass<RecordingComponent>("Core");
@@ -49,15 +50,22 @@ namespace GameObjectTestTypes
         const TransformHierarchyAccess kTestHierarchyAccess = { TypeOf<HierarchyComponent>(), &ParentGameObject, &ChildCount, &ChildGameObject };
     }
 
+    bool IsRecordingCalls()
+    {
+        return gRecordingCalls;
+    }
+
     GameObjectFixture::GameObjectFixture()
     {
         Calls().clear();
+        gRecordingCalls = true;
         SetTransformHierarchyAccess(&kTestHierarchyAccess);
     }
 
     GameObjectFixture::~GameObjectFixture()
     {
         SetTransformHierarchyAccess(nullptr);
+        gRecordingCalls = false;
         std::vector<CallRecord>().swap(Calls());
     }
 
