@@ -6,7 +6,7 @@
 // ordinary labelled allocations of the memory manager.
 
 #include "Runtime/Allocator/AllocatorPoisoning.h"
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 #include <stdint.h>
