@@ -64,23 +64,13 @@ function(engine_test_shard name prefix)
 endfunction()
 
 # A shard fails when its run ends with more engine memory allocated than a
-# run of no test (NativeTests checks this at exit). These shards still end
-# above it, and their check is off until they are cleaned up: Allocator's
-# label counters end 541 bytes high with no live block behind them (a block
-# released under another label or size); BaseClasses' recording test classes
-# grow their logs when the all-classes tests create them outside their
-# fixtures, and 384 bytes under BaseObject have no live block behind them.
-set(ENGINE_SHARDS_WITH_KNOWN_LEAKS
-    Runtime.Allocator Runtime.BaseClasses)
+# run of no test (NativeTests checks this at exit).
 
 function(_engine_add_shard_test name prefix category labels shard environment)
     add_test(NAME "${name}"
         COMMAND NativeTests -runNativeTests -nativeTestsCategory ${category}
                 -nativeTestsSourcePrefix "${prefix}" -nativeTestsRequireTests)
     set_tests_properties("${name}" PROPERTIES TIMEOUT ${ENGINE_TEST_TIMEOUT} LABELS "${labels}")
-    if(shard IN_LIST ENGINE_SHARDS_WITH_KNOWN_LEAKS)
-        list(APPEND environment "OZMAR_NATIVE_TESTS_KNOWN_LEAKS=1")
-    endif()
     if(environment)
         set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${environment}")
     endif()

@@ -5,7 +5,7 @@
 // under the value's own label, each beside its optimized polynomial form
 // (the curve already multiplied by the scalar).
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/PolynomialCurve.h"
 

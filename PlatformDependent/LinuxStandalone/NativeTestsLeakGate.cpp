@@ -12,8 +12,6 @@
 namespace
 {
     const char kEmptyRunVariable[] = "OZMAR_NATIVE_TESTS_EMPTY_RUN";
-    // Set by CTest for the shards whose leaks are known and not yet mended.
-    const char kKnownLeaksVariable[] = "OZMAR_NATIVE_TESTS_KNOWN_LEAKS";
     const char kReportKey[] = "\"allocatedMemory\":";
 
     void StartEmptyRun(void*)
@@ -48,11 +46,6 @@ namespace NativeTestsLeakGate
     bool IsEmptyRun()
     {
         return getenv(kEmptyRunVariable) != nullptr;
-    }
-
-    bool IsWaived()
-    {
-        return getenv(kKnownLeaksVariable) != nullptr;
     }
 
     bool MeasureEmptyRun(uint64_t& allocatedMemory)

@@ -9,8 +9,6 @@ namespace NativeTestsLeakGate
 {
     // True in the empty run itself, which must not measure again.
     bool IsEmptyRun();
-    // True for a shard whose leaks are known and waived for now.
-    bool IsWaived();
 
     // What an empty run reports at exit; false when it could not be run or
     // printed no report.

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     CleanupAllClassesAndMessages();
     // Ends with the report of the engine memory still allocated.
     RuntimeCleanup();
-    if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun() && !NativeTestsLeakGate::IsWaived()
+    if (result == 0 && runsTests && !NativeTestsLeakGate::IsEmptyRun()
         && !NativeTestsLeakGate::Check(MemoryProfiler::GetLastReportedAllocatedMemory()))
         result = 1;
     return result;

@@ -11,7 +11,7 @@
 // Bit 0 of the first word at R tells whether padding is there: the 0xAB
 // pattern and the padding word are odd, a size word without padding is even.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 #include <stdint.h>

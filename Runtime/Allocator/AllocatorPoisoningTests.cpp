@@ -3,8 +3,10 @@
 // report there; in other builds nothing is marked and the cases are skipped.
 
 #include "Runtime/Allocator/AllocatorPoisoning.h"
+#include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryPool.h"
+#include "Runtime/Allocator/OzmarDefaultAllocator.h"
 #include "Runtime/Allocator/PageAllocator.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
@@ -66,6 +68,26 @@ namespace AllocatorPoisoningTestsDetail
         return pages->AllocatePage(size);
     }
 
+    // A piece carved from a per-thread page, with the rest of the page free.
+    void* AllocatePiece(void*, size_t size)
+    {
+        AtomicPageAllocator* pages = new AtomicPageAllocator("Canary", kMemTest);
+        PerThreadPageAllocator* pieces = new PerThreadPageAllocator(*pages);
+        return pieces->Reserve(size);
+    }
+
+    // The allocator that serves the labels with -systemallocator.
+    typedef OzmarDefaultAllocator<LowLevelAllocator> SystemAllocator;
+    SystemAllocator* gSystemAllocator = nullptr;
+
+    void* AllocateFromSystem(void*, size_t size)
+    {
+        gSystemAllocator = new SystemAllocator("Canary");
+        return gSystemAllocator->Allocate(size, 16);
+    }
+
+    void FreeToSystem(void*, void* block) { gSystemAllocator->Deallocate(block); }
+
     const AllocatorKind kKinds[] = {
         { "bucket", 4, &AllocateDefault, &FreeDefault, nullptr },
         { "dynamic heap", 1000, &AllocateDefault, &FreeDefault, nullptr },
@@ -74,6 +96,8 @@ namespace AllocatorPoisoningTestsDetail
         { "thread-safe linear", 24, &AllocateTempJob, &FreeTempJob, "Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!" },
         { "memory pool", 40, &AllocateFromPool, &FreeToPool, nullptr },
         { "page", 4000, &AllocatePage, nullptr, nullptr },
+        { "per-thread page piece", 40, &AllocatePiece, nullptr, nullptr },
+        { "system allocator", 40, &AllocateFromSystem, &FreeToSystem, nullptr },
     };
 
     struct Misuse

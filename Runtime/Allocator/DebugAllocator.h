@@ -5,7 +5,7 @@
 // offending instruction.
 
 #include "Runtime/Allocator/BaseAllocator.h"
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Threads/Mutex.h"
 
 #include <stddef.h>

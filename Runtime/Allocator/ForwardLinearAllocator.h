@@ -2,7 +2,7 @@
 // Bump allocation through a chain of blocks; single allocations are never
 // freed, everything goes at once on reset or destruction.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 

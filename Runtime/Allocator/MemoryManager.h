@@ -5,7 +5,7 @@
 // them, labels from 156 on to custom allocators. Until the allocators are set
 // up (and again after the main thread's clean-up) a fallback heap serves all.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Threads/Mutex.h"
 

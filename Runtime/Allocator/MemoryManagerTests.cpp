@@ -222,12 +222,16 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
 
     TEST(Free_UnderAnotherLabel_IsFreedByItsOwner)
     {
-        void* block = malloc_internal(200, 16, kMemTest, kAllocateOptionNone, __FILE__, __LINE__);
+        // A free without the right label leaves the allocating label's
+        // counters as they were: a custom label has none to leave behind.
+        Heap heap(65536, 0, true, nullptr, "Custom test heap");
+        CustomLabelScope custom(heap);
+        void* block = malloc_internal(200, 16, custom.Label(), kAllocateOptionNone, __FILE__, __LINE__);
         BaseAllocator* owner = GetMemoryManager().GetAllocatorContainingPtr(block);
-        CHECK_NOT_NULL(owner);
-        const uint32_t liveBlocks = owner->GetNumberOfAllocations();
+        CHECK_EQUAL(static_cast<BaseAllocator*>(&heap), owner);
+        const uint32_t liveBlocks = heap.GetNumberOfAllocations();
         free_alloc_internal(block, kMemTempJobAlloc);
-        CHECK_EQUAL(liveBlocks - 1, owner->GetNumberOfAllocations());
+        CHECK_EQUAL(liveBlocks - 1, heap.GetNumberOfAllocations());
     }
 
     void FreeUnownedPointers()
@@ -343,13 +347,18 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
     {
         Heap heap(1024 * 1024, 0, true, nullptr, "Custom test heap");
         CustomLabelScope custom(heap);
+        // The block moves from a label without counters: its free after the
+        // move names no label, so a counted one would stay charged.
+        Heap origin(65536, 0, true, nullptr, "Custom origin heap");
+        CustomLabelScope from(origin);
         MemoryManagerTestAccess::ActiveScope active;
-        unsigned char* block = static_cast<unsigned char*>(malloc_internal(300, 16, kMemTest, kAllocateOptionNone, __FILE__, __LINE__));
+        unsigned char* block = static_cast<unsigned char*>(malloc_internal(300, 16, from.Label(), kAllocateOptionNone, __FILE__, __LINE__));
         memset(block, 0x6B, 300);
         unsigned char* moved = static_cast<unsigned char*>(realloc_internal(block, 400, 16, custom.Label(), kAllocateOptionNone, __FILE__, __LINE__));
         CHECK(heap.Contains(moved));
         CHECK_EQUAL(0x6B, int(moved[299]));
         CHECK_EQUAL(1u, heap.GetNumberOfAllocations());
+        CHECK_EQUAL(0u, origin.GetNumberOfAllocations());
         free_alloc_internal(moved, custom.Label());
     }
 
@@ -610,7 +619,8 @@ UNIT_TEST_SUITE(MemoryManager)
     {
         const size_t before = GetMemoryManager().GetTotalAllocatedMemory();
         void* p = GetMemoryManager().Allocate(0, 16, kMemDefault, kAllocateOptionNone, nullptr, 0);
-        GetMemoryManager().Deallocate(p);
+        // Under its label: a free without one leaves the label's counters charged.
+        GetMemoryManager().Deallocate(p, kMemDefault);
         CHECK_EQUAL(int(before), int(GetMemoryManager().GetTotalAllocatedMemory()));
     }
 

@@ -1,6 +1,9 @@
 #include "Runtime/Allocator/MemoryManager.h"
 
+#include "Runtime/Allocator/AllocatorTestSupport.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/DynamicHeapAllocator.h"
+#include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
@@ -16,6 +19,8 @@
 
 namespace
 {
+    typedef DynamicHeapAllocator<LowLevelAllocator> Heap;
+
     bool IsAligned(const void* pointer, size_t alignment)
     {
         return (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
@@ -121,12 +126,17 @@ UNIT_TEST_SUITE(MemoryManagerThreadHooks)
 
     TEST(TemporaryReallocate_OfABlockFromAnotherLabel_MovesItToTheStack)
     {
-        char* block = static_cast<char*>(malloc_internal(40, 16, kMemDefault, kAllocateOptionNone, __FILE__, __LINE__));
+        // From a label without counters: the move frees the old block
+        // without naming a label, which would leave a counted one charged.
+        Heap heap(65536, 0, true, nullptr, "Custom test heap");
+        AllocatorTestSupport::CustomLabelScope custom(heap);
+        char* block = static_cast<char*>(malloc_internal(40, 16, custom.Label(), kAllocateOptionNone, __FILE__, __LINE__));
         memcpy(block, "kept across the move", 21);
         char* moved = static_cast<char*>(realloc_internal(block, 80, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__));
         CHECK(moved != nullptr);
         CHECK_EQUAL(std::string("kept across the move"), std::string(moved));
         CHECK(GetMemoryManager().GetAllocatorContainingPtr(moved) == GetMemoryManager().GetAllocator(kMemTempAlloc));
+        CHECK_EQUAL(0u, heap.GetNumberOfAllocations());
         free_alloc_internal(moved, kMemTempAlloc);
     }
 

@@ -3,7 +3,7 @@
 // the free list threaded through the free elements themselves. No locking:
 // callers serialise access.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

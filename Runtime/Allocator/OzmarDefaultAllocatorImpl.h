@@ -5,6 +5,7 @@
 #include "Runtime/Allocator/OzmarDefaultAllocator.h"
 
 #include "Runtime/Allocator/AllocationHeader.h"
+#include "Runtime/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -215,6 +216,9 @@ void* OzmarDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment
         LLAllocator::Free(raw, rawSize);
         return nullptr;
     }
+    // The system sees the whole raw block as one allocation; the slack the
+    // alignment left after the requested bytes is not the caller's.
+    AllocatorPoisoning::MarkHandedOut(raw, userPtr, size, static_cast<char*>(raw) + rawSize);
     return userPtr;
 }
 
@@ -223,6 +227,7 @@ void OzmarDefaultAllocator<LLAllocator>::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
+    AllocatorPoisoning::CheckNotFreed(pointer);
     const AllocationHeader* header = AllocationHeader::GetAllocationHeader(pointer);
     const size_t size = header->GetRequestedSize();
     UnregisterBlock(pointer, size);
@@ -256,6 +261,7 @@ void* OzmarDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
         LLAllocator::Free(raw, size + kBlockOverhead);
         return nullptr;
     }
+    AllocatorPoisoning::MarkHandedOut(raw, userPtr, size, raw + AllocationHeader::CalculateNeededAllocationSize(size, alignment));
     return userPtr;
 }
 

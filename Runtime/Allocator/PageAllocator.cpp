@@ -1,10 +1,28 @@
 #include "Runtime/Allocator/PageAllocator.h"
 
+#include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Core/Format/NumberConversion.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <stdio.h>
+
+namespace
+{
+    // A page goes back to its heap whole, also the bytes a per-thread
+    // allocator never handed out.
+    void MarkPageUsable(void* page)
+    {
+#if defined(ENGINE_ALLOCATOR_POISONING)
+        BaseAllocator* owner = page != nullptr ? GetMemoryManager().GetAllocatorContainingPtr(page) : nullptr;
+        if (owner != nullptr)
+            AllocatorPoisoning::MarkUsable(page, owner->GetRequestedPtrSize(page));
+#else
+        (void)page;
+#endif
+    }
+}
 
 AtomicPageAllocator::AtomicPageAllocator(const char* name, const MemLabelId& label)
     : m_Label(label)
@@ -34,7 +52,10 @@ void AtomicPageAllocator::Clear()
     const uint32_t count = m_PageCount.load(std::memory_order_acquire);
     const uint32_t pages = count < kMaxPages ? count : kMaxPages;
     for (uint32_t i = 0; i < pages; ++i)
+    {
+        MarkPageUsable(m_Pages[i]);
         free_alloc_internal(m_Pages[i], m_Label);
+    }
     m_PageCount.store(0, std::memory_order_release);
 }
 
@@ -63,4 +84,6 @@ void PerThreadPageAllocator::AcquireNewPage(uint32_t size)
     m_UsedSize = 0;
     m_CurrentPage = m_Source != nullptr ? static_cast<char*>(m_Source->AllocatePage(size)) : nullptr;
     m_CurrentPageSize = m_CurrentPage != nullptr ? size : 0;
+    // Reserve opens each piece as it hands it out.
+    AllocatorPoisoning::MarkOffLimits(m_CurrentPage, m_CurrentPageSize);
 }

@@ -5,7 +5,8 @@
 // pieces from its current page through a PerThreadPageAllocator. Pages are
 // ordinary labelled allocations of the memory manager.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/AllocatorPoisoning.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -43,7 +44,8 @@ private:
 
 // Used by one thread at a time. Pieces are never freed one by one; the
 // source's Clear frees their pages. Keeping pieces aligned is the user's
-// concern (pages are 64-byte aligned).
+// concern (pages are 64-byte aligned). In the sanitizer build the bytes of a
+// page no piece covers yet are off limits.
 class PerThreadPageAllocator
 {
 public:
@@ -71,6 +73,7 @@ public:
         }
         void* result = m_CurrentPage + m_UsedSize;
         m_UsedSize += uint32_t(n);
+        AllocatorPoisoning::MarkUsable(result, n);
         return result;
     }
 

@@ -4,7 +4,7 @@
 // space is reclaimed from the oldest end while the oldest blocks are marked.
 // Not routed by label and not locked: callers serialise access.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 #include <stdint.h>

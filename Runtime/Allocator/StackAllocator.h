@@ -5,7 +5,7 @@
 // it has been freed. Used by its owning thread only.
 
 #include "Runtime/Allocator/BaseAllocator.h"
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 #include <stdint.h>

@@ -4,7 +4,7 @@
 // type manager, the identifier map and the type sets, and the registration
 // of Object's own type.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 // The label of the registry's own storage; valid between start-up and shut-down.
 extern MemLabelId gBaseObjectManagerContainer;

@@ -31,10 +31,14 @@ namespace GameObjectTestTypes
 
     // What the test classes saw, in order, since the fixture was set up.
     std::vector<CallRecord>& Calls();
+    // Only while a fixture lives: the all-classes suites make the test
+    // classes too, and their records would outlive every test.
+    bool IsRecordingCalls();
 
     inline void Record(CallRecord::Kind kind, const Object& object, int64_t value)
     {
-        Calls().push_back(CallRecord{ kind, object.GetInstanceID(), value });
+        if (IsRecordingCalls())
+            Calls().push_back(CallRecord{ kind, object.GetInstanceID(), value });
     }
 
     class RecordingComponent : public Ozmar::Component

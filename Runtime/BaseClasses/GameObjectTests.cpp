@@ -246,6 +246,7 @@ namespace GameObjectTestTypes
 
     namespace
     {
+        bool gRecordingCalls = false;
         void RegisterGameObjectTestTypes()
         {
             RegisterOzmarClass<RecordingComponent>("Core");
@@ -273,15 +274,22 @@ namespace GameObjectTestTypes
         const TransformHierarchyAccess kTestHierarchyAccess = { TypeOf<HierarchyComponent>(), &ParentGameObject, &ChildCount, &ChildGameObject };
     }
 
+    bool IsRecordingCalls()
+    {
+        return gRecordingCalls;
+    }
+
     GameObjectFixture::GameObjectFixture() : m_PreviousHierarchyAccess(GetTransformHierarchyAccess())
     {
         Calls().clear();
+        gRecordingCalls = true;
         SetTransformHierarchyAccess(&kTestHierarchyAccess);
     }
 
     GameObjectFixture::~GameObjectFixture()
     {
         SetTransformHierarchyAccess(m_PreviousHierarchyAccess);
+        gRecordingCalls = false;
         std::vector<CallRecord>().swap(Calls());
     }
 

@@ -18,7 +18,7 @@
 // through the deletion path; both use InsertObjectInMap / EraseObjectFromMap
 // under the lock.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/ExecutionRestrictions.h"
 #include "Runtime/BaseClasses/IPersistentManager.h"

@@ -23,47 +23,70 @@ namespace ObjectLifetimeTestTypes
             : Object(label, mode)
         {
             m_Blocks[0] = Allocate();
-            s_Log += "construct;";
+            Log("construct;");
         }
         ~Recorder() override
         {
             for (void* block : m_Blocks)
-                free_alloc_internal(block, GetMemoryLabel());
-            s_Log += "destruct;";
+                free_alloc_internal(block, BlockLabel());
+            Log("destruct;");
         }
         void Reset() override
         {
             if (m_Blocks[1] == nullptr)
                 m_Blocks[1] = Allocate();
-            s_Log += "reset;";
+            Log("reset;");
         }
         void AwakeFromLoad(AwakeFromLoadMode mode) override
         {
             if (m_Blocks[2] == nullptr)
                 m_Blocks[2] = Allocate();
-            s_Log += "awake" + std::to_string(int(mode)) + ";";
+            Log("awake" + std::to_string(int(mode)) + ";");
         }
         void MainThreadCleanup() override
         {
-            s_Log += "cleanup(" + std::string(LookUpInstanceID(GetInstanceID()) == this ? "in map" : "gone") + ");";
+            Log("cleanup(" + std::string(LookUpInstanceID(GetInstanceID()) == this ? "in map" : "gone") + ");");
         }
 
-        static std::string s_Log;
-        // Gives the log's block back at the end of a test.
-        static void ReleaseLog() { std::string().swap(s_Log); }
+        // Records what the recorders do while it lives. Nothing is kept
+        // without one: the all-classes suites make recorders too.
+        class LogScope
+        {
+        public:
+            LogScope() { s_Log = &m_Text; }
+            ~LogScope() { s_Log = nullptr; }
+            const std::string& Text() const { return m_Text; }
+            void Clear() { m_Text.clear(); }
+
+            LogScope(const LogScope&) = delete;
+            LogScope& operator=(const LogScope&) = delete;
+
+        private:
+            std::string m_Text;
+        };
 
     private:
+        static void Log(const std::string& text)
+        {
+            if (s_Log != nullptr)
+                *s_Log += text;
+        }
+
+        static std::string* s_Log;
+
         // With no root of its own: the current root is charged.
         void* Allocate()
         {
-            return malloc_internal(kBlockSize, 16, MemLabelId(kMemBaseObjectId, AllocationRootWithSalt::kNoRoot), kAllocateOptionNone,
-                __FILE__, __LINE__);
+            return malloc_internal(kBlockSize, 16, BlockLabel(), kAllocateOptionNone, __FILE__, __LINE__);
         }
+        // Freed under the label they were counted under, whatever label the
+        // object itself was made with.
+        static MemLabelId BlockLabel() { return MemLabelId(kMemBaseObjectId, AllocationRootWithSalt::kNoRoot); }
 
         void* m_Blocks[3] = {};
     };
 
-    std::string Recorder::s_Log;
+    std::string* Recorder::s_Log = nullptr;
 
     class AbstractBase : public Object
     {
@@ -152,14 +175,13 @@ UNIT_TEST_SUITE(ObjectLifetime)
 
     TEST(Produce_OutsideTheTargetType_IsResetDestroyed_AndLeavesNothingInTheMap)
     {
-        Recorder::s_Log.clear();
+        Recorder::LogScope log;
         const size_t before = Object::GetRegisteredObjectCount();
         const int id = AllocateNextLowestInstanceID();
         CHECK_NULL(Object::Produce(TypeOf<Derived>(), TypeOf<Recorder>(), id, kMemBaseObject, kObjectCreationDefault));
         CHECK_NULL(Object::LookUpInstanceID(id));
         CHECK_EQUAL(before, Object::GetRegisteredObjectCount());
-        CHECK_EQUAL("construct;reset;cleanup(gone);destruct;", Recorder::s_Log);
-        Recorder::ReleaseLog();
+        CHECK_EQUAL("construct;reset;cleanup(gone);destruct;", log.Text());
     }
 
     TEST(Produce_WithAGivenIdentifier_RegistersItUnlessALoadingThreadProducesIt)
@@ -209,16 +231,15 @@ UNIT_TEST_SUITE(ObjectLifetime)
 
     TEST(CreateObjectFromCode_RegistersANegativeEvenIdentifier_AndResetsBeforeAwake)
     {
-        Recorder::s_Log.clear();
+        Recorder::LogScope log;
         Recorder* object = CreateObjectFromCode<Recorder>(kDefaultAwakeFromLoad);
-        CHECK_EQUAL("construct;reset;awake0;", Recorder::s_Log);
+        CHECK_EQUAL("construct;reset;awake0;", log.Text());
         CHECK(object->GetInstanceID() < 0 && object->GetInstanceID() % 2 == 0);
         CHECK_EQUAL(object, Object::LookUpInstanceID(object->GetInstanceID()));
         CHECK_EQUAL(TypeOf<Recorder>(), object->GetRuntimeType());
-        Recorder::s_Log.clear();
+        log.Clear();
         DestroySingleObject(object);
-        CHECK_EQUAL("cleanup(gone);destruct;", Recorder::s_Log);
-        Recorder::ReleaseLog();
+        CHECK_EQUAL("cleanup(gone);destruct;", log.Text());
     }
 
     TEST(CreateObjectFromCode_ChargesTheObjectsOwnRoot_NotTheCallersOpenRoot)
@@ -244,7 +265,6 @@ UNIT_TEST_SUITE(ObjectLifetime)
         DestroySingleObject(made);
         DestroySingleObject(produced);
         free_alloc_internal(caller.GetMemory(), caller.GetLabel());
-        Recorder::ReleaseLog();
     }
 
     TEST(Deletion_CallsEachEventCallbackOnceWithCode2_BeforeTheObjectLeavesTheMap)

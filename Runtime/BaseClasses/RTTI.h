@@ -6,7 +6,7 @@
 // subtraction and one comparison. The rest of the engine sees the record as
 // Ozmar::Type; RTTI is the same class.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Core/Containers/StringFwd.h"
 

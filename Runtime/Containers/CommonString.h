@@ -8,7 +8,7 @@
 // CommonStringTable finds the buffer's own pointer for a text; ConstantString
 // points straight at such entries instead of copying them.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <stddef.h>

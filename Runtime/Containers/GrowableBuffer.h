@@ -4,7 +4,7 @@
 // aligned), so pointers into the storage do not survive it. Callers read and
 // write the storage, capacity and size directly.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 #include <string.h>

@@ -14,7 +14,7 @@
 // queue_ringbuffer_mixin (queue_ringbuffer_mixin.h), blocking from
 // blocking_ringbuffer_mixin.h, growth from dynamic_ringbuffer.h.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Containers/queue_ringbuffer_mixin.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

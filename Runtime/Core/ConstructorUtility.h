@@ -3,7 +3,7 @@
 // construction through an allocator that hands its label to the types whose
 // constructors take one, and construction and destruction of ranges.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 #include <new>

@@ -6,7 +6,7 @@
 // main thread runs them once per frame. Priority-mutable jobs may raise or
 // lower the priority of the worker that runs them while they run.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Jobs/Internal/JobQueue.h"
 #include "Runtime/Threads/Mutex.h"
 

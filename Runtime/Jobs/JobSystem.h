@@ -7,7 +7,7 @@
 // inside a job. A fence is owned by its caller: one thread at a time writes a
 // given fence, any number may test or wait on copies of it.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Jobs/Internal/JobQueue.h"
 
 class JobBatchDispatcher;

@@ -4,7 +4,7 @@
 // batch current with JobBatchScope; deferred functions then wait in the
 // batch's lock-free FIFO until KickJobs runs them into one dispatcher.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 class AtomicQueue;
 class JobBatchDispatcher;

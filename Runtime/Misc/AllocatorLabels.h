@@ -2,7 +2,7 @@
 // Helpers that make labels from identifiers, blocks and the calling thread's
 // current allocation root.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 // The label made of the identifier and the root word stored just before the
 // block (the root of a block allocated by the memory manager).

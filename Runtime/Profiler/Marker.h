@@ -3,7 +3,7 @@
 // are usually static objects; their construction never allocates, because the
 // memory manager's own markers are constructed before anything else exists.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Core/Containers/StringFwd.h"
 
 #include <stddef.h>

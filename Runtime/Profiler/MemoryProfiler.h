@@ -5,7 +5,7 @@
 // stale. Each thread has a stack of current roots; an allocation whose label
 // names no root belongs to the top one (regular labels only).
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Containers/hash_map.h"
 #include "Runtime/Threads/ReadWriteSpinLock.h"

@@ -5,7 +5,7 @@
 // last reset them. One instance, created at profiler start-up; the counts are atomic so
 // that any thread may read them.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 #include <stdint.h>

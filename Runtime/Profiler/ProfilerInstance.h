@@ -4,7 +4,7 @@
 // nothing (no sample streams yet), so it is never the active profiler. The
 // player does not create one yet; every entry point works without it.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/dynamic_array.h"

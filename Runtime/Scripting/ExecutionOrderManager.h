@@ -6,7 +6,7 @@
 // 21 and order 0. Script execution orders come with the script components;
 // until then every object answers its type's default order.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <stdint.h>

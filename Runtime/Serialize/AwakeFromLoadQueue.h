@@ -6,7 +6,7 @@
 // were collected in. Used by one thread at a time (the main thread for
 // awaking).
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

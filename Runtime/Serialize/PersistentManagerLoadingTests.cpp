@@ -49,7 +49,8 @@ namespace PersistentManagerLoadingTestTypes
 
         void AwakeFromLoad(AwakeFromLoadMode mode) override
         {
-            Awakes().push_back(Awake{ GetInstanceID(), int(mode), uint32_t(GetExecutionRestrictions()) });
+            if (s_RecordAwakes)
+                Awakes().push_back(Awake{ GetInstanceID(), int(mode), uint32_t(GetExecutionRestrictions()) });
         }
         void AwakeFromLoadThreaded() override { threadedAwakes.fetch_add(1); }
 
@@ -65,10 +66,14 @@ namespace PersistentManagerLoadingTestTypes
         // Set by a test: reading any object dereferences this identifier.
         static int s_DereferenceWhileReading;
         static Object* s_Dereferenced;
+        // Set while a loading fixture lives: the all-classes suites awake
+        // this class too, and their records would outlive every test.
+        static bool s_RecordAwakes;
     };
 
     int LoadTestObject::s_DereferenceWhileReading = 0;
     Object* LoadTestObject::s_Dereferenced = nullptr;
+    bool LoadTestObject::s_RecordAwakes = false;
 }
 
 using PersistentManagerLoadingTestTypes::LoadTestObject;
@@ -114,6 +119,7 @@ namespace
             Object::GetAllInstanceIDs(ids);
             existing.insert(ids.begin(), ids.end());
             LoadTestObject::Awakes().clear();
+            LoadTestObject::s_RecordAwakes = true;
         }
 
         // Every object the test loaded goes, components before game objects.
@@ -121,6 +127,7 @@ namespace
         {
             LoadTestObject::s_DereferenceWhileReading = 0;
             LoadTestObject::s_Dereferenced = nullptr;
+            LoadTestObject::s_RecordAwakes = false;
             // The record lives in engine memory: freed, not only emptied.
             std::vector<LoadTestObject::Awake>().swap(LoadTestObject::Awakes());
             dynamic_array<int, 0> ids(kMemTempAlloc);

@@ -11,7 +11,7 @@
 // opening and object reads; the file takes no lock. Created on the heap with
 // kMemSerialization and destroyed by the last Release.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/BaseClasses/IPersistentManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Core/Containers/String.h"

@@ -3,9 +3,9 @@
 // test, so a deadlocked test fails its CTest shard at once with a clear cause
 // instead of waiting for the shard's timeout.
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Posix/PlatformSemaphore.h"
+
 #include <string>
 #include <thread>
 
@@ -25,8 +25,11 @@ private:
     void Watch();
 
     const int m_LimitSeconds;
-    std::mutex m_Mutex;
-    std::condition_variable m_Wake;
+    Mutex m_Mutex;
+    // Signalled on every change of the state below. The platform semaphore,
+    // not the engine's: its waits would show up in the profiler captures of
+    // the tests being watched.
+    PlatformSemaphore m_Wake;
     bool m_Quit = false;
     bool m_TestRunning = false;
     unsigned m_TestSerial = 0;

@@ -83,7 +83,7 @@ void NativeTestReporter::ReportTestStart(UnitTest::TestDetails const& details)
         ReportTestNameOnTestStart(details);
 
     {
-        std::lock_guard<std::mutex> lock(m_Lock);
+        Mutex::AutoLock lock(m_Lock);
         m_CurrentTest.emplace(details, details.filename, details.lineNumber);
         m_CurrentTestFailed = false;
         m_IgnoreLogMessages = ShouldIgnoreLogMessages(details);
@@ -105,7 +105,7 @@ void NativeTestReporter::ReportFailure(UnitTest::TestDetails const& details, cha
     entry.line = details.lineNumber;
     entry.message.assign(failure);
 
-    std::lock_guard<std::mutex> lock(m_Lock);
+    Mutex::AutoLock lock(m_Lock);
     if (RemoveExpectedFailureIfMatchLocked(Testing::kExpectFailureCheck, entry.message))
         return;
     if (std::find(m_Failures.begin(), m_Failures.end(), entry) != m_Failures.end())
@@ -121,7 +121,7 @@ void NativeTestReporter::ReportTestProperty(UnitTest::TestDetails const&, char c
 
 void NativeTestReporter::ExpectFailure(Testing::ExpectFailureType type, char const* text)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
+    Mutex::AutoLock lock(m_Lock);
     m_ExpectedFailures.push_back(LogMessage(type, core::string(text, kMemString)));
 }
 
@@ -140,13 +140,13 @@ bool NativeTestReporter::RemoveExpectedFailureIfMatchLocked(Testing::ExpectFailu
 
 bool NativeTestReporter::RemoveExpectedFailureIfMatch(Testing::ExpectFailureType type, core::string const& message)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
+    Mutex::AutoLock lock(m_Lock);
     return RemoveExpectedFailureIfMatchLocked(type, message);
 }
 
 bool NativeTestReporter::IsExpectedFailure(Testing::ExpectFailureType type, core::string const& message)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
+    Mutex::AutoLock lock(m_Lock);
     for (LogMessage const& expected : m_ExpectedFailures)
     {
         if (Matches(expected, type, message))
@@ -159,7 +159,7 @@ void NativeTestReporter::ReportLogMessage(LogType type, core::string const& mess
 {
     const Testing::ExpectFailureType kind = static_cast<Testing::ExpectFailureType>(type);
 
-    std::lock_guard<std::mutex> lock(m_Lock);
+    Mutex::AutoLock lock(m_Lock);
     // A thread may log just as the test finishes; its message then belongs to no test.
     if (!m_TestInProgress.load(std::memory_order_relaxed))
         return;
@@ -203,7 +203,7 @@ void NativeTestReporter::ReportLeakedObjects()
 void NativeTestReporter::ReportTestFinish(UnitTest::TestDetails const& details, float secondsElapsed)
 {
     {
-        std::lock_guard<std::mutex> lock(m_Lock);
+        Mutex::AutoLock lock(m_Lock);
         m_TestInProgress.store(false, std::memory_order_release);
     }
 
@@ -215,7 +215,7 @@ void NativeTestReporter::ReportTestFinish(UnitTest::TestDetails const& details, 
 
     // Only now: the two checks above may still consume an announcement.
     {
-        std::lock_guard<std::mutex> lock(m_Lock);
+        Mutex::AutoLock lock(m_Lock);
         if (!m_ExpectedFailures.empty())
             MarkCurrentTestFailedLocked();
     }
@@ -224,7 +224,7 @@ void NativeTestReporter::ReportTestFinish(UnitTest::TestDetails const& details, 
         ReportTestStatusOnFinish(details, secondsElapsed);
 
     {
-        std::lock_guard<std::mutex> lock(m_Lock);
+        Mutex::AutoLock lock(m_Lock);
         // Emptied with their storage: what one test announced or logged must
         // not stay allocated into the memory report at the end of the run.
         m_TestProperties.clear();

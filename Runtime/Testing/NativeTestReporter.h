@@ -18,11 +18,11 @@
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Testing/TestCategories.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -121,7 +121,7 @@ private:
     void TakeObjectSnapshotIfChanged();
     void ReportLeakedObjects();
 
-    std::mutex m_Lock;
+    Mutex m_Lock;
 
     NativeTestReporter(NativeTestReporter const&) = delete;
     NativeTestReporter& operator=(NativeTestReporter const&) = delete;

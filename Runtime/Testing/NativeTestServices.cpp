@@ -7,8 +7,9 @@
 #include "Runtime/Misc/EndOfFrameCallbacks.h"
 #include "Runtime/Testing/NativeTestReporter.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
+#include "Runtime/Threads/Mutex.h"
 
-#include <mutex>
+#include <new>
 
 namespace Testing
 {
@@ -30,13 +31,14 @@ namespace Testing
             return message;
         }
 
-        // Serialises the hand-over of messages from all threads. Constant
-        // initialised with nothing to destroy (no heap block left at exit),
+        // Serialises the hand-over of messages from all threads. Built in
+        // static storage and never destroyed (no heap block left at exit),
         // so threads may log while the process exits.
-        std::mutex& LogHandlerMutex()
+        Mutex& LogHandlerMutex()
         {
-            static std::mutex s_Mutex;
-            return s_Mutex;
+            alignas(Mutex) static unsigned char s_Storage[sizeof(Mutex)];
+            static Mutex* const s_Mutex = new (s_Storage) Mutex();
+            return *s_Mutex;
         }
     }
 
@@ -67,7 +69,7 @@ namespace Testing
                 va_copy(copy, arguments);
                 const core::string message = FormatLogMessage(format, copy);
                 va_end(copy);
-                std::lock_guard<std::mutex> lock(LogHandlerMutex());
+                Mutex::AutoLock lock(LogHandlerMutex());
                 reporter->ReportLogMessage(type, message);
             }
             return !reporter->ShouldSuppressLogOutput();

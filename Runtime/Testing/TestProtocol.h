@@ -3,7 +3,7 @@
 // compact JSON object, so that a driver that only sees the player log can
 // read them. The builders only return the line; the caller logs it.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

@@ -9,7 +9,7 @@
 // Between a producer's tail exchange and its link store the queue looks
 // empty past that point.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Threads/AtomicNode.h"
 #include "Runtime/Threads/AtomicWord2.h"
 

@@ -12,7 +12,7 @@
 // starts at a multiple of its alignment when that exceeds 4. A single value
 // larger than GetMaxNonStreamSize() must go through the streaming calls.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stdint.h>
 #include <string.h>

@@ -11,7 +11,7 @@
 // stores its fence in the block; main-thread access to a block's live values
 // completes that fence first.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/RotationOrder.h"

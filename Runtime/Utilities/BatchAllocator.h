@@ -6,7 +6,7 @@
 // copies the old contents of arrays being reallocated; it never frees them.
 // A plan usually lives on the stack and holds at most kMaxEntries arrays.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 #include <stdint.h>

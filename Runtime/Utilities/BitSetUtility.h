@@ -2,7 +2,7 @@
 // Raw bit sets: arrays of 32-bit blocks whose owner keeps the bit count.
 // Bit i is bit i % 32, counted from the least significant, of block i / 32.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 #include <stdint.h>

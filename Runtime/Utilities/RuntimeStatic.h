@@ -5,7 +5,7 @@
 // and is destroyed by the ordered tear-down pass, never by the language's
 // static destructors.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <stddef.h>

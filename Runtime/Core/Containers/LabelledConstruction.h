@@ -4,7 +4,7 @@
 // containers, labelled records) is made under the container's label; any
 // other type is made as usual.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <type_traits>
 

@@ -2,7 +2,7 @@
 // Forward declarations of the engine's strings and views, for headers that
 // only name them.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 namespace core
 {

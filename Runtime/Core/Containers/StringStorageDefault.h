@@ -9,7 +9,7 @@
 // block is never traded for the inline buffer when the text shrinks; only
 // clear(), destruction, a move out and taking external text release it.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 

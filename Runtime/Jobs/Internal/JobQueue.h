@@ -15,7 +15,7 @@
 // manual fences, waiting); JobQueueWorkers.cpp the worker threads, idling,
 // shutdown and the process-wide main queue.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 #include "Runtime/Jobs/ThreadJobIndex.h"
 #include "Runtime/Threads/AtomicList.h"
 #include "Runtime/Threads/AtomicNode.h"

@@ -6,7 +6,7 @@
 // Codec failures come back as false without logging; the caller treats the
 // block as corrupt.
 
-#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Allocator/MemLabelId.h"
 
 #include <stddef.h>
 
