@@ -34,6 +34,14 @@ namespace GameObjectTestTypes
     // Only while a fixture lives: the all-classes suites make the test
     // classes too, and their records would outlive every test.
     bool IsRecordingCalls();
+    // Records from construction to destruction; the fixtures hold one.
+    struct CallRecordingScope
+    {
+        CallRecordingScope();
+        ~CallRecordingScope();
+        CallRecordingScope(const CallRecordingScope&) = delete;
+        CallRecordingScope& operator=(const CallRecordingScope&) = delete;
+    };
 
     inline void Record(CallRecord::Kind kind, const Object& object, int64_t value)
     {
@@ -123,6 +131,7 @@ namespace GameObjectTestTypes
         static std::vector<int> InstanceIDsOf(CallRecord::Kind kind);
 
     private:
+        CallRecordingScope m_Recording;
         // The transform's links, put back at tear-down.
         const TransformHierarchyAccess* m_PreviousHierarchyAccess;
     };

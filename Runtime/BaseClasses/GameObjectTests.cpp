@@ -279,18 +279,26 @@ namespace GameObjectTestTypes
         return gRecordingCalls;
     }
 
-    GameObjectFixture::GameObjectFixture() : m_PreviousHierarchyAccess(GetTransformHierarchyAccess())
+    CallRecordingScope::CallRecordingScope()
     {
         Calls().clear();
         gRecordingCalls = true;
+    }
+
+    CallRecordingScope::~CallRecordingScope()
+    {
+        gRecordingCalls = false;
+        std::vector<CallRecord>().swap(Calls());
+    }
+
+    GameObjectFixture::GameObjectFixture() : m_PreviousHierarchyAccess(GetTransformHierarchyAccess())
+    {
         SetTransformHierarchyAccess(&kTestHierarchyAccess);
     }
 
     GameObjectFixture::~GameObjectFixture()
     {
         SetTransformHierarchyAccess(m_PreviousHierarchyAccess);
-        gRecordingCalls = false;
-        std::vector<CallRecord>().swap(Calls());
     }
 
     GameObject* GameObjectFixture::MakeGameObject(const char* name, GameObject* parent, bool destroyAtTearDown)

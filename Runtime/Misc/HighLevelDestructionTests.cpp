@@ -51,7 +51,6 @@ namespace
     {
         DestructionFixture()
         {
-            Calls().clear();
             gDeleted.clear();
             gCommittedBatches.clear();
             gTarget = nullptr;
@@ -70,7 +69,6 @@ namespace
                 if (transform == nullptr || transform->GetParent() == nullptr)
                     DestroyObjectHighLevel(gameObject, false);
             }
-            std::vector<CallRecord>().swap(Calls());
             std::vector<int>().swap(gDeleted);
             std::vector<size_t>().swap(gCommittedBatches);
         }
@@ -120,6 +118,7 @@ namespace
             return result;
         }
 
+        GameObjectTestTypes::CallRecordingScope recording;
         std::vector<PPtr<GameObject>> created;
     };
 
