@@ -235,7 +235,12 @@ namespace
             Text().clear();
             SetLogEntryHandler(&Record);
         }
-        ~ConsoleRecorder() { SetLogEntryHandler(previous); }
+        ~ConsoleRecorder()
+        {
+            SetLogEntryHandler(previous);
+            // The text's storage is the engine's: none of it may outlive the test.
+            std::string().swap(Text());
+        }
 
         static std::string& Text()
         {
