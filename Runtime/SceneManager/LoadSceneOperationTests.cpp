@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/VirtualFileSystem/FileUtilities.h"
 #include "Tools/DataFolderBuilder/DataFolderBuilder.h"
@@ -228,10 +229,12 @@ namespace
     };
 
     // Console text while it lives (the console writer's handler).
+    // The loading thread logs too: the text is shared under a lock.
     struct ConsoleRecorder
     {
         ConsoleRecorder() : previous(GetLogEntryHandler())
         {
+            Mutex::AutoLock lock(TextLock());
             Text().clear();
             SetLogEntryHandler(&Record);
         }
@@ -239,9 +242,24 @@ namespace
         {
             SetLogEntryHandler(previous);
             // The text's storage is the engine's: none of it may outlive the test.
+            Mutex::AutoLock lock(TextLock());
             std::string().swap(Text());
         }
 
+        static std::string Recorded()
+        {
+            Mutex::AutoLock lock(TextLock());
+            return Text();
+        }
+
+        LogEntryHandler previous;
+
+    private:
+        static Mutex& TextLock()
+        {
+            static Mutex mutex;
+            return mutex;
+        }
         static std::string& Text()
         {
             static std::string text;
@@ -254,11 +272,10 @@ namespace
             va_copy(copy, arguments);
             vsnprintf(line, sizeof(line), format, copy);
             va_end(copy);
+            Mutex::AutoLock lock(TextLock());
             Text() += line;
             return false;
         }
-
-        LogEntryHandler previous;
     };
 
     // A root in the "DontDestroyOnLoad" scene that hears "OnLevelWasLoaded".
@@ -335,7 +352,7 @@ UNIT_TEST_SUITE(LoadSceneOperation)
                 preload.WaitForAllAsyncOperationsToComplete();
                 CHECK(op->IsDone());
                 op->Release();
-                console = ConsoleRecorder::Text();
+                console = ConsoleRecorder::Recorded();
             }
             CHECK_EQUAL(c.messages, LevelLoadedReceiver::Count());
             if (c.messages != 0)
