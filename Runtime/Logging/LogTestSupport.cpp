@@ -1,6 +1,7 @@
 #include "Runtime/Logging/LogTestSupport.h"
 
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Threads/Mutex.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -333,6 +334,56 @@ namespace
         }
         return true;
     }
+}
+
+namespace
+{
+    Mutex& ConsoleTextLock()
+    {
+        static Mutex mutex;
+        return mutex;
+    }
+
+    std::string& ConsoleText()
+    {
+        static std::string text;
+        return text;
+    }
+
+    bool RecordConsoleText(LogType, const char* format, va_list arguments)
+    {
+        char line[1024];
+        va_list copy;
+        va_copy(copy, arguments);
+        vsnprintf(line, sizeof(line), format, copy);
+        va_end(copy);
+        Mutex::AutoLock lock(ConsoleTextLock());
+        ConsoleText() += line;
+        return false;
+    }
+}
+
+ScopedConsoleTextRecorder::ScopedConsoleTextRecorder() : m_PreviousHandler(GetLogEntryHandler())
+{
+    {
+        Mutex::AutoLock lock(ConsoleTextLock());
+        ConsoleText().clear();
+    }
+    SetLogEntryHandler(&RecordConsoleText);
+}
+
+ScopedConsoleTextRecorder::~ScopedConsoleTextRecorder()
+{
+    SetLogEntryHandler(m_PreviousHandler);
+    // The text's storage is the engine's: none of it may outlive the test.
+    Mutex::AutoLock lock(ConsoleTextLock());
+    std::string().swap(ConsoleText());
+}
+
+std::string ScopedConsoleTextRecorder::GetText() const
+{
+    Mutex::AutoLock lock(ConsoleTextLock());
+    return ConsoleText();
 }
 
 ScopedLogRecorder::ScopedLogRecorder()

@@ -2,6 +2,8 @@
 // Test support: reading what the logging entry writes to the console, in this
 // process or in a forked child (for records that end the process).
 
+#include "Runtime/Logging/LogConsole.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +89,24 @@ std::string ExpandFolder(const std::string& text, const std::string& folder);
 // The whole file, or "<missing>" when it cannot be read.
 std::string ReadTextFile(const std::string& path);
 bool PathExists(const std::string& path);
+
+// The console text the logging entry is given while it lives (printf_console
+// lines included), formatted, from any thread; one recorder at a time. What it
+// recorded is freed with it.
+class ScopedConsoleTextRecorder
+{
+public:
+    ScopedConsoleTextRecorder();
+    ~ScopedConsoleTextRecorder();
+
+    std::string GetText() const;
+
+    ScopedConsoleTextRecorder(const ScopedConsoleTextRecorder&) = delete;
+    ScopedConsoleTextRecorder& operator=(const ScopedConsoleTextRecorder&) = delete;
+
+private:
+    LogEntryHandler m_PreviousHandler;
+};
 
 // Every error, warning and message the clean log handlers receive while it
 // lives, as its message text (one recorder at a time).

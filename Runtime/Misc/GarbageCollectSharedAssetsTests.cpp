@@ -7,7 +7,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/AssetReference.h"
 #include "Runtime/Misc/CollectionTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
@@ -15,7 +15,6 @@
 #include "Runtime/Testing/Testing.h"
 
 #include <algorithm>
-#include <stdarg.h>
 #include <stdio.h>
 #include <string>
 #include <vector>
@@ -81,31 +80,9 @@ namespace
         // The console text of one collection.
         static std::string Collect()
         {
-            Console().clear();
-            const LogEntryHandler previous = GetLogEntryHandler();
-            SetLogEntryHandler(&RecordConsole);
+            ScopedConsoleTextRecorder recorder;
             GarbageCollectSharedAssets(true, false);
-            SetLogEntryHandler(previous);
-            std::string text;
-            text.swap(Console());
-            return text;
-        }
-
-        static std::string& Console()
-        {
-            static std::string text;
-            return text;
-        }
-
-        static bool RecordConsole(LogType, const char* format, va_list arguments)
-        {
-            char line[1024];
-            va_list copy;
-            va_copy(copy, arguments);
-            vsnprintf(line, sizeof(line), format, copy);
-            va_end(copy);
-            Console() += line;
-            return false;
+            return recorder.GetText();
         }
 
     };

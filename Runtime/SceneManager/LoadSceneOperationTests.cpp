@@ -14,7 +14,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/CollectionTestSupport.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -26,14 +25,11 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Testing/Testing.h"
-#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/VirtualFileSystem/FileUtilities.h"
 #include "Tools/DataFolderBuilder/DataFolderBuilder.h"
 
 #include <algorithm>
-#include <stdarg.h>
-#include <stdio.h>
 #include <string>
 #include <vector>
 
@@ -228,56 +224,6 @@ namespace
         Object* previous;
     };
 
-    // Console text while it lives (the console writer's handler).
-    // The loading thread logs too: the text is shared under a lock.
-    struct ConsoleRecorder
-    {
-        ConsoleRecorder() : previous(GetLogEntryHandler())
-        {
-            Mutex::AutoLock lock(TextLock());
-            Text().clear();
-            SetLogEntryHandler(&Record);
-        }
-        ~ConsoleRecorder()
-        {
-            SetLogEntryHandler(previous);
-            // The text's storage is the engine's: none of it may outlive the test.
-            Mutex::AutoLock lock(TextLock());
-            std::string().swap(Text());
-        }
-
-        static std::string Recorded()
-        {
-            Mutex::AutoLock lock(TextLock());
-            return Text();
-        }
-
-        LogEntryHandler previous;
-
-    private:
-        static Mutex& TextLock()
-        {
-            static Mutex mutex;
-            return mutex;
-        }
-        static std::string& Text()
-        {
-            static std::string text;
-            return text;
-        }
-        static bool Record(LogType, const char* format, va_list arguments)
-        {
-            char line[1024];
-            va_list copy;
-            va_copy(copy, arguments);
-            vsnprintf(line, sizeof(line), format, copy);
-            va_end(copy);
-            Mutex::AutoLock lock(TextLock());
-            Text() += line;
-            return false;
-        }
-    };
-
     // A root in the "DontDestroyOnLoad" scene that hears "OnLevelWasLoaded".
     GameObject* MakeKeptReceiver(RuntimeSceneManager& scenes, const char* name)
     {
@@ -347,12 +293,12 @@ UNIT_TEST_SUITE(LoadSceneOperation)
             LevelLoadedReceiver::LastIndex() = -5;
             std::string console;
             {
-                ConsoleRecorder recorder;
+                ScopedConsoleTextRecorder recorder;
                 LoadSceneOperation* op = Load(c.mode, true);
                 preload.WaitForAllAsyncOperationsToComplete();
                 CHECK(op->IsDone());
                 op->Release();
-                console = ConsoleRecorder::Recorded();
+                console = recorder.GetText();
             }
             CHECK_EQUAL(c.messages, LevelLoadedReceiver::Count());
             if (c.messages != 0)
