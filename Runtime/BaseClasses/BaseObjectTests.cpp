@@ -435,7 +435,7 @@ UNIT_TEST_SUITE(ObjectRegistry)
 
         object->SetCachedScriptingObject(wrapper);
         CHECK(object->GetCachedScriptingObject() == wrapper);
-        CHECK_EQUAL(int(GCHANDLE_STRONG), int(object->GetCachedScriptingObjectHandle().GetWeakness()));
+        CHECK_EQUAL(int(kGCHandleStrong), int(object->GetCachedScriptingObjectHandle().GetWeakness()));
         object->SetCachedScriptingObject(nullptr);
         CHECK(cachedPtr == nullptr);
         CHECK_EQUAL(acquired, released);

@@ -2,11 +2,15 @@
 
 #include "Runtime/Bootstrap/BootConfigParameterData.h"
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Misc/DataFolder.h"
 #include "Runtime/Network/PlayerConnection.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Threads/CurrentThread.h"
 
 #include <errno.h>
 #include <spawn.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -68,4 +72,23 @@ void GiveManagedDebuggerChanceToAttachIfRequired()
         return;
     DisplayAttachDialog("You can attach a managed debugger now if you want", true);
     gManagedPauseShown = true;
+}
+
+core::string GetMonoDebuggerAgentOptions(bool flag)
+{
+    core::string options("--debugger-agent=transport=dt_socket,embedding=1", kMemTempAlloc);
+    const bool latest = ScriptingManager::GetScriptingRuntimeVersion() != kScriptingRuntimeVersionLegacy;
+    options.append(latest ? ",server=y,suspend=n" : ",defer=y");
+    const char* const arguments = getenv("MONO_ARGUMENTS");
+    if (arguments != nullptr && arguments[0] != '\0')
+        return core::string(arguments, kMemTempAlloc);
+    PlayerConnection::Initialize(SelectDataFolder().c_str(), flag);
+    if (!PlayerConnection::Get().AllowDebugging())
+        return core::string(kMemTempAlloc);
+    const unsigned port = 56000u + PlayerConnection::Get().GetLocalGuid() % 1000u;
+    char address[48];
+    snprintf(address, sizeof(address), ",address=0.0.0.0:%u", port);
+    options.append(address);
+    printf_console("Starting managed debugger on port %u\n", port);
+    return options;
 }

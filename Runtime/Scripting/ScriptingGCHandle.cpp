@@ -19,35 +19,36 @@ const ScriptingGCHandleBackend* GetScriptingGCHandleBackend()
 
 void ScriptingGCHandle::Acquire(ScriptingObjectPtr object, ScriptingGCHandleWeakness weakness)
 {
+    m_Weakness = weakness;
     const ScriptingGCHandleBackend* backend = GetScriptingGCHandleBackend();
-    if (object == nullptr || backend == nullptr || weakness == GCHANDLE_INVALID)
+    if (object == nullptr || backend == nullptr)
     {
         m_Handle = kScriptingNoGCHandle;
-        m_Weakness = GCHANDLE_INVALID;
-        m_Object = nullptr;
         return;
     }
     m_Handle = backend->acquire(object, weakness);
-    m_Weakness = weakness;
-    m_Object = weakness == GCHANDLE_STRONG ? object : nullptr;
+    m_Object = weakness == kGCHandleWeak ? ScriptingObjectPtr(nullptr) : object;
 }
 
-void ScriptingGCHandle::ReleaseAndClear()
+void ScriptingGCHandle::Release() const
 {
     const ScriptingGCHandleBackend* backend = GetScriptingGCHandleBackend();
     if (m_Handle != kScriptingNoGCHandle && backend != nullptr)
         backend->release(m_Handle);
-    m_Handle = kScriptingNoGCHandle;
-    m_Weakness = GCHANDLE_INVALID;
-    m_Object = nullptr;
+}
+
+void ScriptingGCHandle::ReleaseAndClear()
+{
+    Release();
+    Clear();
 }
 
 ScriptingObjectPtr ScriptingGCHandle::Resolve() const
 {
+    if (m_Weakness == kGCHandleStrong)
+        return m_Object;
     if (m_Handle == kScriptingNoGCHandle)
         return nullptr;
-    if (m_Weakness == GCHANDLE_STRONG)
-        return m_Object;
     return ResolveBackendNativeGCHandle(m_Handle);
 }
 
@@ -57,6 +58,14 @@ ScriptingObjectPtr ScriptingGCHandle::ResolveBackendNativeGCHandle(ScriptingBack
     if (handle == kScriptingNoGCHandle || backend == nullptr)
         return nullptr;
     return backend->resolve(handle);
+}
+
+ScriptingGCHandle ScriptingGCHandle::FromScriptingBackendNativeGCHandle(ScriptingBackendNativeGCHandle handle)
+{
+    ScriptingGCHandle adopted;
+    adopted.m_Handle = handle;
+    adopted.m_Weakness = kGCHandleNone;
+    return adopted;
 }
 
 bool Scripting::HasScriptingRuntime()

@@ -2,6 +2,26 @@
 
 #include "Runtime/Mono/MonoFunctions.h"
 
+MonoDomain* scripting_domain_get()
+{
+    return mono_domain_get();
+}
+
+MonoDomain* scripting_get_root_domain()
+{
+    return mono_get_root_domain();
+}
+
+bool scripting_thread_is_attached()
+{
+    return mono_domain_get() != nullptr;
+}
+
+MonoThread* scripting_thread_attach(MonoDomain* domain)
+{
+    return mono_thread_attach(domain);
+}
+
 MonoThread* scripting_thread_current()
 {
     // The runtime's current-thread query aborts on a thread it does not
