@@ -2,7 +2,10 @@
 // real runtime, over the engine's assemblies and the invocation fixture.
 #include "Runtime/Scripting/ScriptingInvocation.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Diagnostics/ManagedStackFrame.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerLoopBindings.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/CallStaticMonoMethod.h"
@@ -11,6 +14,7 @@
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
+#include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
 #include "Runtime/Scripting/StackTraceInfo.h"
@@ -97,6 +101,22 @@ namespace
     };
 
     void NotManagedCode() {}
+
+    // The player loop's bindings registered; every loop freed at the end.
+    struct PlayerLoopFixture : InvocationFixture
+    {
+        PlayerLoopFixture()
+        {
+            RegisterPlayerLoopBindings();
+            PlayerLoopCleanup();
+        }
+
+        ~PlayerLoopFixture()
+        {
+            PlayerLoopCleanup();
+            UNREGISTER_GLOBAL_CALLBACK(playerQuit, ResetDefaultPlayerLoop);
+        }
+    };
 }
 
 INTEGRATION_TEST_SUITE(ScriptingInvocation)
@@ -347,5 +367,30 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
         CHECK(TryGetManagedMethodFullNameForCrash(address + 1, name, sizeof(name)));
         CHECK_EQUAL(std::string("ScriptingInvocationFixture.Calls:Empty"), std::string(name));
         CHECK(!TryGetManagedMethodFullNameForCrash(reinterpret_cast<void*>(&NotManagedCode), name, sizeof(name)));
+    }
+}
+
+INTEGRATION_TEST_SUITE(PlayerLoopScriptSystems)
+{
+    TEST_FIXTURE(PlayerLoopFixture, ScriptLoop_CallsEachDelegate_AndGoesOnAfterOneThrows)
+    {
+        ScopedLogRecordRecorder records;
+        CallStatic("Loops", "InstallCountingLoop");
+        CHECK_EQUAL(0u, records.Records().size());
+        PlayerLoop();
+        CHECK_EQUAL(2, StaticInt("Loops", "counted"));
+        CHECK_EQUAL(1u, records.CountOfType(LogType_Exception));
+        if (records.Records().size() == 1)
+            CHECK_EQUAL("InvalidOperationException: system threw", records.Records()[0].message);
+        PlayerLoop();
+        CHECK_EQUAL(4, StaticInt("Loops", "counted"));
+    }
+
+    TEST_FIXTURE(PlayerLoopFixture, DefaultLoop_ReachesScriptsAsATreeOfItsEntriesWithTheirTypes)
+    {
+        ScriptingInvocation count(Method("Loops", "DefaultLoopEntryCount"));
+        CHECK_EQUAL(int(kDefaultPlayerLoopEntryCount), count.Invoke<int>());
+        ScriptingInvocation phase(Method("Loops", "FirstPhaseOfTheDefaultLoop"));
+        CHECK_EQUAL(std::string("Initialization"), std::string(scripting_cpp_string_for(phase.Invoke<ScriptingStringPtr>()).c_str()));
     }
 }

@@ -1,5 +1,6 @@
 using System;
 using OzmarEngine;
+using OzmarEngine.Experimental.LowLevel;
 
 // Methods the invocation and exception-logging tests call from native code.
 namespace ScriptingInvocationFixture
@@ -79,6 +80,66 @@ namespace ScriptingInvocationFixture
         public static void Remove()
         {
             Debug.exceptionHandler = null;
+        }
+    }
+
+    // Script-supplied player loops.
+    public static class Loops
+    {
+        public struct Counting {}
+        public struct Throwing {}
+
+        public static int counted;
+
+        public static void InstallCountingLoop()
+        {
+            counted = 0;
+            PlayerLoopSystem root = new PlayerLoopSystem();
+            root.subSystemList = new PlayerLoopSystem[] {
+                MakeSystem(typeof(Counting), Count),
+                MakeSystem(typeof(Throwing), Throw),
+                MakeSystem(typeof(Counting), Count),
+            };
+            PlayerLoop.SetPlayerLoop(root);
+        }
+
+        public static int DefaultLoopEntryCount()
+        {
+            return Count(PlayerLoop.GetDefaultPlayerLoop());
+        }
+
+        public static string FirstPhaseOfTheDefaultLoop()
+        {
+            return PlayerLoop.GetDefaultPlayerLoop().subSystemList[0].type.Name;
+        }
+
+        static PlayerLoopSystem MakeSystem(Type type, PlayerLoopSystem.UpdateFunction update)
+        {
+            PlayerLoopSystem system = new PlayerLoopSystem();
+            system.type = type;
+            system.updateDelegate = update;
+            return system;
+        }
+
+        static int Count(PlayerLoopSystem system)
+        {
+            int count = 1;
+            if (system.subSystemList != null)
+            {
+                foreach (PlayerLoopSystem child in system.subSystemList)
+                    count += Count(child);
+            }
+            return count;
+        }
+
+        static void Count()
+        {
+            ++counted;
+        }
+
+        static void Throw()
+        {
+            throw new InvalidOperationException("system threw");
         }
     }
 }
