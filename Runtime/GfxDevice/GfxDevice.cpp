@@ -1,5 +1,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Logging/LogAssert.h"
+
 #include <atomic>
 
 namespace
@@ -7,9 +10,105 @@ namespace
     std::atomic<GfxDevice*> s_GfxDevice;
 }
 
+GfxDevice::GfxDevice(GfxDeviceRenderer renderer)
+    : m_Renderer(renderer)
+{
+    m_ScreenColor.backBuffer = true;
+    m_ScreenDepth.backBuffer = true;
+    m_ScreenDepth.colorSurface = false;
+    m_BackBufferColor = RenderSurfaceHandle(&m_ScreenColor);
+    m_BackBufferDepth = RenderSurfaceHandle(&m_ScreenDepth);
+}
+
+GfxDevice::~GfxDevice() {}
+
+RenderSurfaceHandle GfxDevice::CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
+    int depth, TextureDimension dim, GraphicsFormat format, SurfaceCreateFlags flags)
+{
+    RenderSurfaceBase* surface = OZMAR_NEW(RenderSurfaceBase, kMemGfxDevice)();
+    surface->textureID = textureID;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->depthSlices = depth;
+    surface->dim = dim;
+    surface->colorFormat = format;
+    surface->flags = flags;
+    surface->colorSurface = true;
+    return RenderSurfaceHandle(surface);
+}
+
+RenderSurfaceHandle GfxDevice::CreateRenderDepthSurface(TextureID textureID, int width, int height, int samples,
+    TextureDimension dim, DepthBufferFormat depthFormat, SurfaceCreateFlags flags)
+{
+    RenderSurfaceBase* surface = OZMAR_NEW(RenderSurfaceBase, kMemGfxDevice)();
+    surface->textureID = textureID;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->dim = dim;
+    surface->depthFormat = depthFormat;
+    surface->flags = flags;
+    surface->colorSurface = false;
+    return RenderSurfaceHandle(surface);
+}
+
+void GfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)
+{
+    if (!surface.IsValid())
+        return;
+    AssertMsg(!surface.object->backBuffer, "The device's own screen surfaces are not destroyed by callers.");
+    if (!surface.object->backBuffer)
+        OZMAR_DELETE(surface.object, kMemGfxDevice);
+    surface = RenderSurfaceHandle();
+}
+
+void GfxDevice::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    // A copy of the screen's own surfaces stands for them: the copy is freed
+    // by its caller afterwards.
+    m_BackBufferColor = RenderSurfaceHandle(color && color->backBuffer ? &m_ScreenColor : color);
+    m_BackBufferDepth = RenderSurfaceHandle(depth && depth->backBuffer ? &m_ScreenDepth : depth);
+}
+
+RenderSurfaceBase* GfxDevice::CloneRenderSurface(const RenderSurfaceBase* surface) const
+{
+    if (!surface)
+        return nullptr;
+    return OZMAR_NEW(RenderSurfaceBase, kMemGfxDevice)(*surface);
+}
+
+void GfxDevice::DeallocRenderSurface(RenderSurfaceBase* surface) const
+{
+    if (surface)
+        OZMAR_DELETE(surface, kMemGfxDevice);
+}
+
 bool IsGfxDevice()
 {
     return s_GfxDevice.load(std::memory_order_acquire) != nullptr;
+}
+
+GfxDevice* GetGfxDevicePtr()
+{
+    return s_GfxDevice.load(std::memory_order_acquire);
+}
+
+GfxDevice& GetGfxDevice()
+{
+    GfxDevice* device = GetGfxDevicePtr();
+    AssertMsg(device != nullptr, "No graphics device. Check IsGfxDevice() first.");
+    return *device;
+}
+
+GfxDevice& GetRealGfxDevice()
+{
+    return GetGfxDevice();
+}
+
+bool IsRealGfxDeviceThread()
+{
+    return false;
 }
 
 void SetGfxDevice(GfxDevice* device)
@@ -20,4 +119,21 @@ void SetGfxDevice(GfxDevice* device)
 bool InitializeGfxDevice()
 {
     return false;
+}
+
+GfxDeviceOwnershipScope::GfxDeviceOwnershipScope()
+    : m_Owned(nullptr)
+{
+    GfxDevice* device = GetGfxDevicePtr();
+    if (device && !IsRealGfxDeviceThread())
+    {
+        device->AcquireThreadOwnership();
+        m_Owned = device;
+    }
+}
+
+GfxDeviceOwnershipScope::~GfxDeviceOwnershipScope()
+{
+    if (m_Owned)
+        m_Owned->ReleaseThreadOwnership();
 }

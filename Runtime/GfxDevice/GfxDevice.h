@@ -1,12 +1,92 @@
 #pragma once
-// Whether the graphics device exists. The device layer announces its device
-// here when it creates it and withdraws it when it destroys it.
+// The graphics device interface every back-end implements, and whether a
+// device exists. The device layer announces its device here when it creates
+// it and withdraws it when it destroys it.
+//
+// The base keeps the render-surface descriptions and the back-buffer pair
+// itself; back-ends add their native objects around these calls.
 
-class GfxDevice;
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class GfxDevice
+{
+public:
+    explicit GfxDevice(GfxDeviceRenderer renderer);
+    virtual ~GfxDevice();
+
+    GfxDeviceRenderer GetRenderer() const { return m_Renderer; }
+
+    // Let the calling thread use the real device while a render thread
+    // exists; no effect without one.
+    virtual void AcquireThreadOwnership() {}
+    virtual void ReleaseThreadOwnership() {}
+    // Completes the outstanding rendering work.
+    virtual void FinishRendering() {}
+    // Forgets cached state.
+    virtual void InvalidateState() {}
+
+    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
+        int depth, TextureDimension dim, GraphicsFormat format, SurfaceCreateFlags flags);
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID textureID, int width, int height, int samples,
+        TextureDimension dim, DepthBufferFormat depthFormat, SurfaceCreateFlags flags);
+    // Frees the surface and nulls the handle; a null handle is ignored.
+    virtual void DestroyRenderSurface(RenderSurfaceHandle& surface);
+    virtual void DeleteTexture(TextureID textureID) { (void)textureID; }
+
+    RenderSurfaceHandle GetBackBufferColorSurface() const { return m_BackBufferColor; }
+    RenderSurfaceHandle GetBackBufferDepthSurface() const { return m_BackBufferDepth; }
+    // Makes the pair the back buffer; the device does not own them. A copy of
+    // the device's screen surfaces makes the screen the back buffer again.
+    virtual void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    // An owned copy of a surface description (null for none), freed with
+    // DeallocRenderSurface.
+    RenderSurfaceBase* CloneRenderSurface(const RenderSurfaceBase* surface) const;
+    void DeallocRenderSurface(RenderSurfaceBase* surface) const;
+
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
+
+    GfxDevice(const GfxDevice&) = delete;
+    GfxDevice& operator=(const GfxDevice&) = delete;
+
+private:
+    GfxDeviceRenderer m_Renderer;
+    GfxDeviceStats m_Stats;
+    // The device's own screen surfaces, made at construction.
+    RenderSurfaceBase m_ScreenColor;
+    RenderSurfaceBase m_ScreenDepth;
+    RenderSurfaceHandle m_BackBufferColor;
+    RenderSurfaceHandle m_BackBufferDepth;
+};
 
 bool IsGfxDevice();
+// The current device; null when none exists.
+GfxDevice* GetGfxDevicePtr();
+// The current device; only where one is known to exist.
+GfxDevice& GetGfxDevice();
+// The device that executes commands: the current one, no threaded client yet.
+GfxDevice& GetRealGfxDevice();
+// Whether the caller is the device's render thread; there is none while the
+// device runs on the main thread.
+bool IsRealGfxDeviceThread();
 void SetGfxDevice(GfxDevice* device);
 
 // Creates the device for the chosen renderer and announces it. False when
 // no device can be made: this build has no device back-end yet.
 bool InitializeGfxDevice();
+
+// Takes the device's thread ownership for the scope when a device exists
+// and the caller is not its render thread; releases it on every way out.
+class GfxDeviceOwnershipScope
+{
+public:
+    GfxDeviceOwnershipScope();
+    ~GfxDeviceOwnershipScope();
+
+    GfxDeviceOwnershipScope(const GfxDeviceOwnershipScope&) = delete;
+    GfxDeviceOwnershipScope& operator=(const GfxDeviceOwnershipScope&) = delete;
+
+private:
+    GfxDevice* m_Owned;
+};

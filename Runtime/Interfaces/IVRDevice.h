@@ -12,6 +12,8 @@ public:
     virtual bool GetActive() const { return false; }
     // True when the device wants the engine not to wait for vertical sync.
     virtual bool GetDisableVSync() const { return false; }
+    // True when the device renders into stereo back buffers.
+    virtual bool GetStereoscopicBackbuffer() const { return false; }
 };
 
 IVRDevice* GetIVRDevice();

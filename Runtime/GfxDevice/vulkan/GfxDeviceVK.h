@@ -41,6 +41,22 @@ namespace vk
         VkAccessFlags access;
         OzmarVulkanResourceAccessMode mode;
     };
+
+    // What the main swap chain is made for: the window and the size it
+    // covers, the size of its images (smaller in a downscaled full screen)
+    // and how it presents.
+    struct SwapChainConfiguration
+    {
+        void* window = nullptr;
+        int windowWidth = 0;
+        int windowHeight = 0;
+        int renderWidth = 0;
+        int renderHeight = 0;
+        int refreshRate = 0;
+        bool fullscreen = false;
+        bool flag = false; // no caller sets it yet
+        int vSyncCount = 0;
+    };
 }
 
 class GfxDeviceVK
@@ -70,6 +86,13 @@ public:
     // current one when observing only.
     virtual bool AccessBufferForPlugin(void* nativeBuffer, VkPipelineStageFlags stages, VkAccessFlags access,
         OzmarVulkanResourceAccessMode mode, VkCommandBuffer commandBuffer, OzmarVulkanBuffer& buffer) = 0;
+    // Creates the main swap chain or resets it to the configuration. A
+    // device that cannot present refuses.
+    virtual VkResult UpdatePrimarySwapChain(const vk::SwapChainConfiguration& configuration)
+    {
+        (void)configuration;
+        return VK_ERROR_INITIALIZATION_FAILED;
+    }
 };
 
 // The running Vulkan device, or null.

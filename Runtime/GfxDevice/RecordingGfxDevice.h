@@ -1,0 +1,46 @@
+#pragma once
+// Test support: a graphics device that records what its callers ask of it
+// (surfaces, back-buffer changes, swap-chain calls, thread ownership) as
+// text lines, and announces itself as the current device while it lives.
+// With renderer 21 it also stands as the running Vulkan device.
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+#include <memory>
+#include <string>
+
+class RecordingGfxDevice : public GfxDevice
+{
+public:
+    explicit RecordingGfxDevice(GfxDeviceRenderer renderer);
+    ~RecordingGfxDevice() override;
+
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int width, int height, int samples, int depth,
+        TextureDimension dim, GraphicsFormat format, SurfaceCreateFlags flags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID textureID, int width, int height, int samples,
+        TextureDimension dim, DepthBufferFormat depthFormat, SurfaceCreateFlags flags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    void DeleteTexture(TextureID textureID) override;
+    void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+
+    // One line per call, each ending in "\n".
+    const std::string& GetCalls() const { return m_Calls; }
+    void ClearCalls() { m_Calls.clear(); }
+    int GetAcquireCount() const { return m_Acquires; }
+    int GetReleaseCount() const { return m_Releases; }
+    // Surfaces created and not destroyed yet.
+    int GetLiveSurfaceCount() const { return m_LiveSurfaces; }
+
+    void Record(const std::string& line) { m_Calls += line + "\n"; }
+
+private:
+    class VulkanCore;
+
+    std::string m_Calls;
+    int m_Acquires = 0;
+    int m_Releases = 0;
+    int m_LiveSurfaces = 0;
+    std::unique_ptr<VulkanCore> m_VulkanCore;
+};
