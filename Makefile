@@ -2,7 +2,8 @@
 #   make run    build the optimised player and run it
 #   make test   sanitizer build + CTest, then the ThreadSanitizer run of the concurrency suites
 #   make build  build the optimised preset without running anything
-#   make bench  build the optimised preset and run the benchmarks
+#   make bench  build the optimised preset, run the benchmarks and print one
+#               table of every benchmark with its peer and the ratio
 #   make fuzz   build the libFuzzer targets (clang) and run each FUZZ_SECONDS
 #               (default 60), FUZZ_JOBS at a time (default 1); crashes go to
 #               build/fuzz/crashes/<target>/

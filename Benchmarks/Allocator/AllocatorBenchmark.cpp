@@ -5,6 +5,7 @@
 // calling thread's stack, freed last-in first-out), small blocks (the bucket
 // allocator) and job memory (the thread-safe linear allocator).
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Allocator/BucketAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -296,12 +297,11 @@ BENCHMARK_TEMPLATE(JobTemporary, MimallocAllocator)->Threads(1)->Threads(8)->Use
 
 int main(int argc, char** argv)
 {
-    // The main thread's stack allocator, as the run-time start-up gives it.
-    GetMemoryManager().ThreadInitialize(1024 * 1024);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchmarkProgram program;
+    for (const char* engine : { "<EngineAllocator>", "<EngineTempAllocator>", "<EngineBucketAllocator>", "<EngineJobAllocator>" })
+    {
+        program.peers.push_back({ engine, "<GlibcAllocator>" });
+        program.peers.push_back({ engine, "<MimallocAllocator>" });
+    }
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -4,6 +4,7 @@
 // and SendMessageAny to 10^4 game objects against a loop of direct virtual
 // calls. Read the ratios off the paired lines.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
@@ -174,4 +175,12 @@ namespace
     BENCHMARK(QueryComponentByType_VectorDynamicCast)->Arg(1)->Arg(4)->Arg(16);
     BENCHMARK(SendMessage_Engine);
     BENCHMARK(SendMessage_DirectVirtualCalls);
+}
+
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "QueryComponentByType_Engine", "QueryComponentByType_VectorDynamicCast" }, { "SendMessage_Engine", "SendMessage_DirectVirtualCalls" } };
+    program.engineClasses = true;
+    return RunBenchmarkProgram(argc, argv, program);
 }

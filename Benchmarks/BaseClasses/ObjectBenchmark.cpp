@@ -4,6 +4,7 @@
 // the probes hit), and RTTI::IsDerivedFrom against dynamic_cast over one
 // 200-class tree.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -218,4 +219,12 @@ namespace
 
     BENCHMARK(IsDerivedFrom_Index);
     BENCHMARK(IsDerivedFrom_DynamicCast);
+}
+
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "<Engine>", "<Abseil>" }, { "<Engine>", "<Standard>" }, { "IsDerivedFrom_Index", "IsDerivedFrom_DynamicCast" } };
+    program.engineClasses = true;
+    return RunBenchmarkProgram(argc, argv, program);
 }

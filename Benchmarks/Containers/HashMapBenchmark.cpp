@@ -6,6 +6,7 @@
 // serves the global allocation. The dense map hashes with core::hash, as the
 // engine's own performance suite does; the others use their default hashers.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Containers/hash_map.h"
 
@@ -216,4 +217,9 @@ namespace
     BENCHMARK_TEMPLATE(StringFindMiss, AbseilStringMap, std::string)->Arg(1000)->Arg(100000);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "<Engine>", "<Standard>" }, { "<Engine>", "<Abseil>" }, { "<Engine>", "<Dense>" }, { "EngineStringMap, core::string", "StandardStringMap, std::string" }, { "EngineStringMap, core::string", "AbseilStringMap, std::string" } };
+    return RunBenchmarkProgram(argc, argv, program);
+}

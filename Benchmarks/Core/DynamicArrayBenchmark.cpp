@@ -2,6 +2,7 @@
 // value-initialised resizing, copying and appending a range. Both allocate
 // through the engine's memory manager, which serves the global allocation too.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -132,4 +133,9 @@ namespace
     BENCHMARK_TEMPLATE(AppendRange, Standard<uint32_t>)->Arg(4096);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "Engine<", "Standard<" } };
+    return RunBenchmarkProgram(argc, argv, program);
+}

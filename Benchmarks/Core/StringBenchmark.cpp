@@ -2,6 +2,7 @@
 // the same texts. Both allocate through the engine's memory manager, which
 // serves the global allocation too.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Core/Containers/String.h"
 
 #include <benchmark/benchmark.h>
@@ -112,4 +113,9 @@ namespace
     BENCHMARK_TEMPLATE(EqualityWithLiteral, std::string);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "<core::string>", "<std::string>" } };
+    return RunBenchmarkProgram(argc, argv, program);
+}

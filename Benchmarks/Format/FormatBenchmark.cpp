@@ -3,6 +3,7 @@
 // address, and sixteen integers. Outputs keep their capacity between
 // iterations unless the benchmark makes a new string each time.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Format/Format.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
@@ -238,4 +239,9 @@ namespace
     BENCHMARK(NewString_EngineFormatString);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "_EngineFormatString", "_FmtFormat" }, { "_EngineFormatBuffer", "_Snprintf" }, { "_EngineFormat", "_FmtFormat" }, { "_EngineFormatTo", "_Snprintf" } };
+    return RunBenchmarkProgram(argc, argv, program);
+}

@@ -1,6 +1,7 @@
 // The engine's number parsers side by side with std::from_chars over the
 // same texts: decimal 32- and 64-bit integers, hexadecimal and simple reals.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Core/Format/NumberConversion.h"
 
 #include <benchmark/benchmark.h>
@@ -147,4 +148,9 @@ namespace
     BENCHMARK(Real_FromChars);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "_StringToUInt64Hex", "_FromChars" }, { "_StringToUInt64", "_FromChars" }, { "_StringToInt", "_FromChars" }, { "_SimpleStringToFloat", "_FromChars" } };
+    return RunBenchmarkProgram(argc, argv, program);
+}

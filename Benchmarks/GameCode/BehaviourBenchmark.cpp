@@ -4,7 +4,7 @@
 // the node moves that make removal during a pass safe); and CreateGameObject
 // with three components, per object. Ratios print after the table.
 
-#include "Benchmarks/EngineClassesBenchmarkRunner.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -157,8 +157,13 @@ namespace
 
 int main(int argc, char** argv)
 {
-    return RunEngineClassesBenchmarks(argc, argv, [](const BenchmarkTimesReporter& reporter) {
+    BenchmarkProgram program;
+    program.peers = { { "Engine_BehaviourUpdatePass100000", "Plain_VirtualUpdateLoop100000" } };
+    program.engineClasses = true;
+    program.processorTime = true;
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
         printf("ratio behaviour manager/plain virtual loop, one pass over 10^5 behaviours in three buckets: %.2f\n",
             reporter.Ratio("Engine_BehaviourUpdatePass100000", "Plain_VirtualUpdateLoop100000"));
-    });
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

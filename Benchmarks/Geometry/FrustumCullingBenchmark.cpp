@@ -2,6 +2,7 @@
 // scalar plane-set test and its four-planes-per-step form, side by side with
 // a plain scalar loop over the planes written here.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Math/Matrix4x4.h"
 
@@ -120,4 +121,9 @@ BENCHMARK(BM_PlainScalarLoop)->Arg(1024)->Arg(16384)->Arg(262144);
 BENCHMARK(BM_EngineIntersectAABBPlaneBounds)->Arg(1024)->Arg(16384)->Arg(262144);
 BENCHMARK(BM_EngineIntersectAABBPlaneBoundsOptimized)->Arg(1024)->Arg(16384)->Arg(262144);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "BM_EngineIntersectAABBPlaneBoundsOptimized", "BM_PlainScalarLoop" }, { "BM_EngineIntersectAABBPlaneBounds", "BM_PlainScalarLoop" } };
+    return RunBenchmarkProgram(argc, argv, program);
+}

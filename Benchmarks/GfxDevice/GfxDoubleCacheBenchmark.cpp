@@ -4,11 +4,10 @@
 // against xxHash's XXH64 on 4- to 16-byte keys. The reporter prints the
 // engine/peer time ratios after the table.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "External/CityHash/CityHash.h"
 #include "Runtime/GfxDevice/GfxDoubleCache.h"
 #include "Runtime/Misc/EndOfFrameCallbacks.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <absl/container/flat_hash_map.h>
 #include <benchmark/benchmark.h>
@@ -137,14 +136,8 @@ BENCHMARK(Hash_XXH64)->Arg(4)->Arg(8)->Arg(12)->Arg(16);
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchmarkTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
-    benchmark::Shutdown();
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
+    BenchmarkProgram program;
+    program.peers = { { "CacheHit_GfxDoubleCache", "CacheHit_AbseilUnderMutex" }, { "Hash_CityHash64", "Hash_XXH64" } };
+    program.printRatios = PrintRatios;
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -4,6 +4,7 @@
 // the counters give the mean and the largest distance of a frame interval
 // from 1/120 s, in microseconds.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/Input/FramePacing.h"
@@ -93,4 +94,12 @@ namespace
 
     BENCHMARK(TimeManagerSleepToTarget)->Iterations(240)->UseRealTime();
     BENCHMARK(StdSleepUntil)->Iterations(240)->UseRealTime();
+}
+
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "TimeManagerSleepToTarget", "StdSleepUntil" } };
+    program.engineClasses = true;
+    return RunBenchmarkProgram(argc, argv, program);
 }

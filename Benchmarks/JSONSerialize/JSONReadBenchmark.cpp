@@ -4,10 +4,9 @@
 // array), simdjson's on-demand parser and nlohmann-json (parse, then walk).
 // After the runs the times are printed as ratios to each peer.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/JSONSerialize/Public/JSONDocument.h"
 #include "Modules/JSONSerialize/Public/JSONRead.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <benchmark/benchmark.h>
@@ -93,18 +92,17 @@ namespace
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    MakeText();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchmarkTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printf("400,000-integer document, JSON reader time / RapidJSON Document time: %.2f\n", reporter.Ratio("LargeArray_Engine", "LargeArray_RapidJSON"));
-    printf("400,000-integer document, JSON reader time / simdjson time: %.2f\n", reporter.Ratio("LargeArray_Engine", "LargeArray_Simdjson"));
-    printf("400,000-integer document, JSON reader time / nlohmann-json time: %.2f\n", reporter.Ratio("LargeArray_Engine", "LargeArray_Nlohmann"));
-    benchmark::Shutdown();
-    delete gText;
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
+    BenchmarkProgram program;
+    program.peers = { { "_Engine", "_RapidJSON" }, { "_Engine", "_Simdjson" }, { "_Engine", "_Nlohmann" } };
+    program.setUp = []() {
+        MakeText();
+        return true;
+    };
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
+        printf("400,000-integer document, JSON reader time / RapidJSON Document time: %.2f\n", reporter.Ratio("LargeArray_Engine", "LargeArray_RapidJSON"));
+        printf("400,000-integer document, JSON reader time / simdjson time: %.2f\n", reporter.Ratio("LargeArray_Engine", "LargeArray_Simdjson"));
+        printf("400,000-integer document, JSON reader time / nlohmann-json time: %.2f\n", reporter.Ratio("LargeArray_Engine", "LargeArray_Nlohmann"));
+    };
+    program.tearDown = []() { delete gText; };
+    return RunBenchmarkProgram(argc, argv, program);
 }

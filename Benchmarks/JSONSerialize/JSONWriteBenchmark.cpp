@@ -5,11 +5,10 @@
 // nlohmann-json building its own document and dumping it. After the runs the
 // times are printed as ratios to both peers.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Modules/JSONSerialize/Public/JSONDocument.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Core/Containers/String.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <benchmark/benchmark.h>
@@ -134,20 +133,21 @@ namespace
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    MakeInputs();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchmarkTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printf("400,000-integer array, JSON writer time / RapidJSON writer time: %.2f\n", reporter.Ratio("LargeArray_Engine", "LargeArray_RapidJSON"));
-    printf("400,000-integer array, JSON writer time / nlohmann-json time: %.2f\n", reporter.Ratio("LargeArray_Engine", "LargeArray_Nlohmann"));
-    printf("1,000-member object, JSON writer time / RapidJSON writer time: %.2f\n", reporter.Ratio("ManyMembers_Engine", "ManyMembers_RapidJSON"));
-    printf("1,000-member object, JSON writer time / nlohmann-json time: %.2f\n", reporter.Ratio("ManyMembers_Engine", "ManyMembers_Nlohmann"));
-    benchmark::Shutdown();
-    delete gMemberNames;
-    delete gArray;
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
+    BenchmarkProgram program;
+    program.peers = { { "_Engine", "_RapidJSON" }, { "_Engine", "_Nlohmann" } };
+    program.setUp = []() {
+        MakeInputs();
+        return true;
+    };
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
+        printf("400,000-integer array, JSON writer time / RapidJSON writer time: %.2f\n", reporter.Ratio("LargeArray_Engine", "LargeArray_RapidJSON"));
+        printf("400,000-integer array, JSON writer time / nlohmann-json time: %.2f\n", reporter.Ratio("LargeArray_Engine", "LargeArray_Nlohmann"));
+        printf("1,000-member object, JSON writer time / RapidJSON writer time: %.2f\n", reporter.Ratio("ManyMembers_Engine", "ManyMembers_RapidJSON"));
+        printf("1,000-member object, JSON writer time / nlohmann-json time: %.2f\n", reporter.Ratio("ManyMembers_Engine", "ManyMembers_Nlohmann"));
+    };
+    program.tearDown = []() {
+        delete gMemberNames;
+        delete gArray;
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -3,6 +3,7 @@
 // line and flushing it to /dev/null. Stack traces: capturing the addresses and
 // making the text, against glibc's backtrace and backtrace_symbols.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Diagnostics/LinuxBacktrace.h"
 #include "Runtime/Diagnostics/Stacktrace.h"
@@ -15,7 +16,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <iostream>
 #include <memory>
 
 namespace
@@ -146,14 +146,16 @@ BENCHMARK(Text_glibc_backtrace_symbols);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    BenchmarkProgram program;
+    program.peers = { { "LogLine_printf_console", "LogLine_spdlog" }, { "LogLine_printf_console", "LogLine_fprintf" },
+        { "LogLine_DebugStringToFile", "LogLine_spdlog" }, { "Capture_LinuxBacktrace", "Capture_glibc_backtrace" },
+        { "Text_GetStacktrace", "Text_glibc_backtrace_symbols" } };
     // The engine's console goes to /dev/null, and with it standard output;
     // the results are reported on standard error.
-    LogOutputToSpecificFile("/dev/null", false);
-    benchmark::ConsoleReporter reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    program.reportOnStandardError = true;
+    program.setUp = []() {
+        LogOutputToSpecificFile("/dev/null", false);
+        return true;
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -1,6 +1,7 @@
 // 4x4 multiply, inversion and quaternion rotation of vectors: the engine's
 // math types against glm, on the same 256 transforms per iteration.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 
@@ -202,4 +203,9 @@ namespace
     BENCHMARK(RotateVector_glm);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "_EngineReference", "_glm" }, { "_Engine", "_glm" } };
+    return RunBenchmarkProgram(argc, argv, program);
+}

@@ -5,7 +5,7 @@
 // before it. The hierarchy is rebuilt outside the timing for every round.
 // The ratio prints after the table.
 
-#include "Benchmarks/EngineClassesBenchmarkRunner.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectFactory.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -79,8 +79,13 @@ namespace
 
 int main(int argc, char** argv)
 {
-    return RunEngineClassesBenchmarks(argc, argv, [](const BenchmarkTimesReporter& reporter) {
+    BenchmarkProgram program;
+    program.peers = { { "Engine_DestroyObjectHighLevel10000", "Plain_DestroySingleObjectEach10000" } };
+    program.engineClasses = true;
+    program.processorTime = true;
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
         printf("ratio DestroyObjectHighLevel/DestroySingleObject one by one, a hierarchy of 10^4 objects: %.2f\n",
             reporter.Ratio("Engine_DestroyObjectHighLevel10000", "Plain_DestroySingleObjectEach10000"));
-    });
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -2,6 +2,7 @@
 // to, against an empty loop that does the same pointer traffic, and the same
 // pair with an enabled recorder listening.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -73,4 +74,9 @@ BENCHMARK(BeginEnd_NothingListening);
 BENCHMARK(AutoScope_NothingListening);
 BENCHMARK(BeginEnd_EnabledRecorder);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "BeginEnd_NothingListening", "EmptyLoop" }, { "AutoScope_NothingListening", "EmptyLoop" } };
+    return RunBenchmarkProgram(argc, argv, program);
+}

@@ -5,7 +5,7 @@
 // the 4 ms and the 50 ms integration budgets: frames until the load is done
 // and the largest main-thread time of one frame as a ratio to the budget.
 
-#include "Benchmarks/EngineClassesBenchmarkRunner.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
@@ -197,13 +197,19 @@ namespace
 
 int main(int argc, char** argv)
 {
-    return RunEngineClassesBenchmarks(argc, argv, [](const BenchmarkTimesReporter&) {
+    BenchmarkProgram program;
+    program.engineClasses = true;
+    program.processorTime = true;
+    program.printRatios = [](const BenchmarkTimesReporter&) {
         if (gEnvironment == nullptr)
             return;
         for (const BudgetResult& budget : gResults)
             printf("budget %d ms: %.1f frames to done, largest frame / budget: %.2f\n", budget.budget, budget.frames,
                 budget.largestFrameMilliseconds / budget.budget);
+    };
+    program.tearDown = []() {
         delete gEnvironment;
         gEnvironment = nullptr;
-    });
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -4,7 +4,7 @@
 // std::string. The real runtime is started through the layer. After the
 // runs the times are printed as ratios to the engine's conversion.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
@@ -84,9 +84,9 @@ namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    BenchmarkTimesReporter reporter(true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
-    return 0;
+    BenchmarkProgram program;
+    program.peers = { { "EngineIcallStringToUtf8", "RuntimeStringToUtf8AndFree" }, { "EngineIcallStringToUtf8", "UtfcppUtf16To8" } };
+    program.processorTime = true;
+    program.printRatios = PrintRatios;
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -4,7 +4,7 @@
 // building the same graph (a vector of node tables, a list of node structs).
 // After the runs the times are printed as ratios to each peer's.
 
-#include "Benchmarks/EngineClassesBenchmarkRunner.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Serialize/Blobification/BlobWrite.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -164,9 +164,14 @@ namespace
 
 int main(int argc, char** argv)
 {
-    return RunEngineClassesBenchmarks(argc, argv, [](const BenchmarkTimesReporter& reporter) {
+    BenchmarkProgram program;
+    program.peers = { { "BlobWrite_", "FlatBuffers_" }, { "BlobWrite_", "CapnProto_" } };
+    program.engineClasses = true;
+    program.processorTime = true;
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
         printf("BlobWrite time / FlatBuffers builder time: %.2f\n", reporter.Ratio("BlobWrite_Graph", "FlatBuffers_Graph"));
         printf("BlobWrite time / Cap'n Proto builder time: %.2f\n", reporter.Ratio("BlobWrite_Graph", "CapnProto_Graph"));
-        delete gSource;
-    });
+    };
+    program.tearDown = []() { delete gSource; };
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -5,11 +5,11 @@
 // Each engine run and its memcpy peer move the same 8 MiB; compare their
 // bytes per second.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/Serialize/SerializationCaching/CachedReader.h"
 #include "Runtime/Serialize/SerializationCaching/FileCacherRead.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/VirtualFileSystem/FileUtilities.h"
 
 #include <benchmark/benchmark.h>
@@ -167,15 +167,15 @@ BENCHMARK(Bulk_CachedReader_FileCacherRead)->Args({ 7168, 0 })->Args({ 1048576, 
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    InitializeAsyncReadManager();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    unlink(SourceFile().c_str());
-    CleanupAsyncReadManager();
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
+    BenchmarkProgram program;
+    program.peers = { { "_CachedReader_MemoryCacheReader", "_Memcpy" } };
+    program.setUp = []() {
+        InitializeAsyncReadManager();
+        return true;
+    };
+    program.tearDown = []() {
+        unlink(SourceFile().c_str());
+        CleanupAsyncReadManager();
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

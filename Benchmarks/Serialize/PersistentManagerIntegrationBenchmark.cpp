@@ -3,8 +3,7 @@
 // of one frame against the budget, and the time per object against a plain
 // Reset + AwakeFromLoad loop over the same kind of objects.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectFactory.h"
 #include "Runtime/Profiler/TimeHelper.h"
@@ -15,7 +14,6 @@
 #include "Runtime/Serialize/SerializedFileManager.h"
 #include "Runtime/Serialize/TimeSliceAwakeFromLoadQueue.h"
 #include "Runtime/Transform/Transform.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileUtilities.h"
 
@@ -157,39 +155,38 @@ namespace
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    InitializeAllClassesAndMessages();
-    ExecutionOrderManager::InitializeClass();
-    AwakeFromLoadQueue::InitializeClass();
-    SerializedFileManager::Initialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    int result = 0;
-    {
-        AsyncReadScope readThread;
+    static AsyncReadScope* readThread = nullptr;
+    BenchmarkProgram program;
+    program.peers = { { "Engine_IntegrateTimeSliced4ms", "Plain_ResetAndAwakeFromLoad" } };
+    program.engineClasses = true;
+    program.processorTime = true;
+    program.setUp = []() {
+        ExecutionOrderManager::InitializeClass();
+        AwakeFromLoadQueue::InitializeClass();
+        SerializedFileManager::Initialize();
+        readThread = new AsyncReadScope();
         WriteScene();
         if (gPath.empty())
         {
             fprintf(stderr, "could not create a temporary folder\n");
-            result = 1;
+            return false;
         }
-        else
+        return true;
+    };
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
+        printf("largest frame / budget of %d ms: %.2f\n", kBudgetMilliseconds, gLargestFrameMilliseconds / kBudgetMilliseconds);
+        printf("time per object, time-sliced integration / plain Reset + AwakeFromLoad: %.2f\n",
+            reporter.Ratio("Engine_IntegrateTimeSliced4ms/iterations:5", "Plain_ResetAndAwakeFromLoad/iterations:5"));
+    };
+    program.tearDown = []() {
+        if (!gPath.empty())
         {
-            BenchmarkTimesReporter reporter(true);
-            benchmark::RunSpecifiedBenchmarks(&reporter);
-            printf("largest frame / budget of %d ms: %.2f\n", kBudgetMilliseconds, gLargestFrameMilliseconds / kBudgetMilliseconds);
-            printf("time per object, time-sliced integration / plain Reset + AwakeFromLoad: %.2f\n",
-                reporter.Ratio("Engine_IntegrateTimeSliced4ms/iterations:5", "Plain_ResetAndAwakeFromLoad/iterations:5"));
             DeleteFile(core::string(gPath.c_str()));
             rmdir(gFolder.c_str());
         }
-    }
-    benchmark::Shutdown();
-    SerializedFileManager::Cleanup();
-    ExecutionOrderManager::CleanupClass();
-    CleanupAllClassesAndMessages();
-    FileSystem::Shutdown();
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return result;
+        delete readThread;
+        SerializedFileManager::Cleanup();
+        ExecutionOrderManager::CleanupClass();
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

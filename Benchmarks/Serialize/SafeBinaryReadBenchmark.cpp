@@ -7,7 +7,7 @@
 // element loop against the same floats stored under another element type
 // name (same bytes, read through a converter by the element loop).
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
@@ -17,7 +17,6 @@
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/WriteTypeToBuffer.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <benchmark/benchmark.h>
@@ -251,22 +250,21 @@ namespace
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchmarkTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printf("safe read time / streamed read time, objects: %.2f\n", reporter.Ratio("SafeRead_Objects", "StreamedRead_Objects"));
-    printf("safe read time / streamed read time, objects in reverse field order: %.2f\n",
-        reporter.Ratio("SafeRead_ObjectsReverseOrder", "StreamedRead_Objects"));
-    printf("safe read time / streamed read time, 10^4 strings: %.2f\n", reporter.Ratio("SafeRead_Strings", "StreamedRead_Strings"));
-    printf("element loop time / fast loop time, 10^5 floats: %.2f\n", reporter.Ratio("SafeRead_FloatsElementLoop", "SafeRead_FloatsFastLoop"));
-    benchmark::Shutdown();
-    delete gObjects;
-    delete gStrings;
-    delete gFloats;
-    delete gRenamedFloats;
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
+    BenchmarkProgram program;
+    program.peers = { { "SafeRead_ObjectsReverseOrder", "StreamedRead_Objects" }, { "SafeRead_", "StreamedRead_" },
+        { "SafeRead_FloatsElementLoop", "SafeRead_FloatsFastLoop" } };
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
+        printf("safe read time / streamed read time, objects: %.2f\n", reporter.Ratio("SafeRead_Objects", "StreamedRead_Objects"));
+        printf("safe read time / streamed read time, objects in reverse field order: %.2f\n",
+            reporter.Ratio("SafeRead_ObjectsReverseOrder", "StreamedRead_Objects"));
+        printf("safe read time / streamed read time, 10^4 strings: %.2f\n", reporter.Ratio("SafeRead_Strings", "StreamedRead_Strings"));
+        printf("element loop time / fast loop time, 10^5 floats: %.2f\n", reporter.Ratio("SafeRead_FloatsElementLoop", "SafeRead_FloatsFastLoop"));
+    };
+    program.tearDown = []() {
+        delete gObjects;
+        delete gStrings;
+        delete gFloats;
+        delete gRenamedFloats;
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -5,7 +5,7 @@
 // the cost of validating all of it. After the runs the times are printed as
 // ratios to the Verifier's.
 
-#include "Benchmarks/EngineClassesBenchmarkRunner.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -258,11 +258,18 @@ namespace
 
 int main(int argc, char** argv)
 {
-    return RunEngineClassesBenchmarks(argc, argv, [](const BenchmarkTimesReporter& reporter) {
+    BenchmarkProgram program;
+    program.peers = { { "SerializedFile_Open", "FlatBuffers_Verify" }, { "SerializedFile_FindEveryObject", "FlatBuffers_Verify" } };
+    program.engineClasses = true;
+    program.processorTime = true;
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
         printf("serialized file %zu bytes, FlatBuffers buffer %u bytes\n", File().size(), unsigned(Flat().GetSize()));
         printf("open time / Verifier time: %.2f\n", reporter.Ratio("SerializedFile_Open", "FlatBuffers_Verify"));
         printf("finding all 10^5 objects / Verifier time: %.2f\n", reporter.Ratio("SerializedFile_FindEveryObject", "FlatBuffers_Verify"));
+    };
+    program.tearDown = []() {
         delete gFile;
         delete gFlat;
-    });
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

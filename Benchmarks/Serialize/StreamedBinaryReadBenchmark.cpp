@@ -4,14 +4,13 @@
 // encoding of them, and memcpy of the engine's stream as the roofline. After
 // the runs the times are printed as ratios to memcpy and to cereal.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/WriteTypeToBuffer.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <benchmark/benchmark.h>
@@ -227,19 +226,17 @@ namespace
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchmarkTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printf("streamed read time / memcpy time: %.2f\n", reporter.Ratio("StreamedRead_Engine", "StreamedRead_Memcpy"));
-    printf("cereal read time / memcpy time: %.2f\n", reporter.Ratio("StreamedRead_Cereal", "StreamedRead_Memcpy"));
-    printf("streamed read time / cereal read time: %.2f\n", reporter.Ratio("StreamedRead_Engine", "StreamedRead_Cereal"));
-    benchmark::Shutdown();
-    delete gCerealStream;
-    delete gEngineStream;
-    delete gObjects;
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
+    BenchmarkProgram program;
+    program.peers = { { "_Engine", "_Cereal" }, { "_Engine", "_Memcpy" } };
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
+        printf("streamed read time / memcpy time: %.2f\n", reporter.Ratio("StreamedRead_Engine", "StreamedRead_Memcpy"));
+        printf("cereal read time / memcpy time: %.2f\n", reporter.Ratio("StreamedRead_Cereal", "StreamedRead_Memcpy"));
+        printf("streamed read time / cereal read time: %.2f\n", reporter.Ratio("StreamedRead_Engine", "StreamedRead_Cereal"));
+    };
+    program.tearDown = []() {
+        delete gCerealStream;
+        delete gEngineStream;
+        delete gObjects;
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -4,6 +4,7 @@
 // reports values per second; the peers are moodycamel::ConcurrentQueue and
 // tbb::concurrent_queue.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Containers/dynamic_ringbuffer.h"
 #include "Runtime/Containers/ringbuffer.h"
@@ -342,4 +343,9 @@ BENCHMARK_TEMPLATE(Queue_FourProducersFourConsumers, AtomicQueueWithPool)->UseRe
 BENCHMARK_TEMPLATE(Queue_FourProducersFourConsumers, MoodycamelQueue)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Queue_FourProducersFourConsumers, TbbQueue)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "<AtomicQueueWithPool>", "<MoodycamelQueue>" }, { "<AtomicQueueWithPool>", "<TbbQueue>" }, { "FixedRingbuffer_Spans64", "MoodycamelQueue_Bulk64" }, { "StaticRingbuffer_Spans64", "MoodycamelQueue_Bulk64" } };
+    return RunBenchmarkProgram(argc, argv, program);
+}

@@ -2,7 +2,7 @@
 // on a std::vector: re-parenting a 1,000-node subtree between two blocks, and
 // moving a child among 10^4 siblings to the end and back.
 
-#include "Benchmarks/EngineClassesBenchmarkRunner.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectFactory.h"
@@ -140,10 +140,15 @@ namespace
 
 int main(int argc, char** argv)
 {
-    return RunEngineClassesBenchmarks(argc, argv, [](const BenchmarkTimesReporter& reporter) {
+    BenchmarkProgram program;
+    program.peers = { { "Engine_", "Vector_" } };
+    program.engineClasses = true;
+    program.processorTime = true;
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
         printf("ratio engine/std::vector, re-parent a 1,000-node subtree between blocks: %.2f\n",
             reporter.Ratio("Engine_ReparentSubtreeBetweenBlocks", "Vector_ReparentSubtreeBetweenBlocks"));
         printf("ratio engine/std::vector, sibling index among 10^4 children: %.2f\n",
             reporter.Ratio("Engine_SetSiblingIndexAmong10000", "Vector_SetSiblingIndexAmong10000"));
-    });
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -2,11 +2,10 @@
 // against glm composing the same TRS chain; a root move of a 10^4-node block
 // collected by 8 systems; the test whether changes might exist when none do.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Math/Simd/vec-quat.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Transform/TransformHierarchy.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
@@ -187,31 +186,30 @@ namespace
 
 int main(int argc, char** argv)
 {
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    for (int depth : kDepths)
-    {
-        benchmark::RegisterBenchmark("Engine_WorldPosition", BM_Engine_WorldPosition)->Arg(depth);
-        benchmark::RegisterBenchmark("Glm_WorldPosition", BM_Glm_WorldPosition)->Arg(depth);
-        benchmark::RegisterBenchmark("Engine_LocalToWorldMatrix", BM_Engine_LocalToWorldMatrix)->Arg(depth);
-        benchmark::RegisterBenchmark("Glm_LocalToWorldMatrix", BM_Glm_LocalToWorldMatrix)->Arg(depth);
-    }
-    benchmark::RegisterBenchmark("Engine_SetRootPositionThenCollectBy8Systems", BM_Engine_SetRootPositionThenCollectBy8Systems);
-    benchmark::RegisterBenchmark("Engine_MightChangesExist_NothingChanged", BM_Engine_MightChangesExist_NothingChanged);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchmarkTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&reporter](const char* engine, const char* peer, int depth) {
-        const std::string suffix = "/" + std::to_string(depth);
-        return reporter.Ratio(engine + suffix, peer + suffix);
+    BenchmarkProgram program;
+    program.peers = { { "Engine_", "Glm_" } };
+    program.setUp = []() {
+        for (int depth : kDepths)
+        {
+            benchmark::RegisterBenchmark("Engine_WorldPosition", BM_Engine_WorldPosition)->Arg(depth);
+            benchmark::RegisterBenchmark("Glm_WorldPosition", BM_Glm_WorldPosition)->Arg(depth);
+            benchmark::RegisterBenchmark("Engine_LocalToWorldMatrix", BM_Engine_LocalToWorldMatrix)->Arg(depth);
+            benchmark::RegisterBenchmark("Glm_LocalToWorldMatrix", BM_Glm_LocalToWorldMatrix)->Arg(depth);
+        }
+        benchmark::RegisterBenchmark("Engine_SetRootPositionThenCollectBy8Systems", BM_Engine_SetRootPositionThenCollectBy8Systems);
+        benchmark::RegisterBenchmark("Engine_MightChangesExist_NothingChanged", BM_Engine_MightChangesExist_NothingChanged);
+        return true;
     };
-    for (int depth : kDepths)
-    {
-        printf("engine time / glm time at depth %d: world position %.2f, local-to-world matrix %.2f\n", depth,
-            ratio("Engine_WorldPosition", "Glm_WorldPosition", depth), ratio("Engine_LocalToWorldMatrix", "Glm_LocalToWorldMatrix", depth));
-    }
-    benchmark::Shutdown();
-    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
-    return 0;
+    program.printRatios = [](const BenchmarkTimesReporter& reporter) {
+        const auto ratio = [&reporter](const char* engine, const char* peer, int depth) {
+            const std::string suffix = "/" + std::to_string(depth);
+            return reporter.Ratio(engine + suffix, peer + suffix);
+        };
+        for (int depth : kDepths)
+        {
+            printf("engine time / glm time at depth %d: world position %.2f, local-to-world matrix %.2f\n", depth,
+                ratio("Engine_WorldPosition", "Glm_WorldPosition", depth), ratio("Engine_LocalToWorldMatrix", "Glm_LocalToWorldMatrix", depth));
+        }
+    };
+    return RunBenchmarkProgram(argc, argv, program);
 }

@@ -1,6 +1,7 @@
 // Building a check-failure text: the test framework's MemoryOutStream against
 // std::ostringstream and fmt's memory buffer, for the same mix of values.
 
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "External/UnitTest++/src/MemoryOutStream.h"
 
 #include <benchmark/benchmark.h>
@@ -89,4 +90,9 @@ namespace
     BENCHMARK(fmt_memory_buffer_LongText);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    BenchmarkProgram program;
+    program.peers = { { "MemoryOutStream_", "ostringstream_" }, { "MemoryOutStream_", "fmt_memory_buffer_" } };
+    return RunBenchmarkProgram(argc, argv, program);
+}

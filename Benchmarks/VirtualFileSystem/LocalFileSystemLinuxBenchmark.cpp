@@ -3,7 +3,7 @@
 // one stat and nothing more, so the ratio stays close to 1. A path written in
 // the wrong case shows what the slow path costs.
 
-#include "Benchmarks/EngineClassesBenchmarkRunner.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/VirtualFileSystem/FileEntryData.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemHandler.h"
@@ -87,12 +87,10 @@ namespace
     BENCHMARK(Libc_Stat_Existing);
     BENCHMARK(Engine_InitializeFileEntry_Miscased);
 
-    // The file system the runs started goes before the run-time clean-up.
-    void PrintRatiosAndShutDown(const BenchmarkTimesReporter& reporter)
+    void PrintRatios(const BenchmarkTimesReporter& reporter)
     {
         printf("InitializeFileEntry on an existing path / bare stat: %.2f\n", reporter.Ratio("Engine_InitializeFileEntry_Existing", "Libc_Stat_Existing"));
         printf("InitializeFileEntry on a miscased path / bare stat: %.2f\n", reporter.Ratio("Engine_InitializeFileEntry_Miscased", "Libc_Stat_Existing"));
-        FileSystem::Shutdown();
     }
 }
 
@@ -103,7 +101,12 @@ int main(int argc, char** argv)
         fprintf(stderr, "could not create the benchmark's files\n");
         return 1;
     }
-    const int result = RunEngineClassesBenchmarks(argc, argv, PrintRatiosAndShutDown);
+    BenchmarkProgram program;
+    program.peers = { { "Engine_InitializeFileEntry_Existing", "Libc_Stat_Existing" }, { "Engine_InitializeFileEntry_Miscased", "Libc_Stat_Existing" } };
+    program.engineClasses = true;
+    program.processorTime = true;
+    program.printRatios = PrintRatios;
+    const int result = RunBenchmarkProgram(argc, argv, program);
     RemoveContent();
     return result;
 }
