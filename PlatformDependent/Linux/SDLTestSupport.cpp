@@ -3,9 +3,12 @@
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/LogTestSupport.h"
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -15,6 +18,51 @@ namespace
         const SDLScenarioSettings* settings;
         std::string runtimeFolder;
         std::string workFolder;
+        std::string display; // ":N" of the private X server, or empty
+    };
+
+    // A virtual X server on a free display, announced through its output.
+    class ScopedXvfb
+    {
+    public:
+        explicit ScopedXvfb(const char* screen)
+        {
+            int fds[2];
+            if (pipe(fds) != 0)
+                return;
+            m_Pid = StartExecutable("/usr/bin/Xvfb", { "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp" },
+                {}, fds[1]);
+            close(fds[1]);
+            std::string output;
+            char buffer[256];
+            ssize_t got = 0;
+            while (m_Pid > 0 && m_Display.empty() && (got = read(fds[0], buffer, sizeof(buffer))) > 0)
+            {
+                output.append(buffer, size_t(got));
+                size_t start = 0;
+                for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+                {
+                    const std::string line = output.substr(start, end - start);
+                    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                        m_Display = ":" + line;
+                }
+            }
+            close(fds[0]);
+        }
+
+        ~ScopedXvfb()
+        {
+            if (m_Pid <= 0)
+                return;
+            kill(m_Pid, SIGTERM);
+            waitpid(m_Pid, nullptr, 0);
+        }
+
+        const std::string& Display() const { return m_Display; }
+
+    private:
+        int m_Pid = -1;
+        std::string m_Display;
     };
 
     void RunInChild(void* userData)
@@ -25,6 +73,8 @@ namespace
         CloseConsole();
         setenv("XDG_RUNTIME_DIR", scenario.runtimeFolder.c_str(), 1);
         setenv("SDL_VIDEODRIVER", scenario.settings->videoDriver, 1);
+        if (!scenario.display.empty())
+            setenv("DISPLAY", scenario.display.c_str(), 1);
         if (scenario.settings->glVersionOverride)
             setenv("MESA_GL_VERSION_OVERRIDE", scenario.settings->glVersionOverride, 1);
         else
@@ -39,6 +89,13 @@ std::string RunSDLScenario(void (*body)(const std::string& folder), const SDLSce
     ScopedTemporaryFolder runtimeFolder;
     ScopedTemporaryFolder workFolder;
     chmod(runtimeFolder.Path().c_str(), 0700);
-    Scenario scenario = { body, &settings, runtimeFolder.Path(), workFolder.Path() };
+    Scenario scenario = { body, &settings, runtimeFolder.Path(), workFolder.Path(), std::string() };
+    if (settings.xvfbScreen == nullptr)
+        return ChildOutputOrFailure(RunInChildProcess(&RunInChild, &scenario));
+
+    ScopedXvfb server(settings.xvfbScreen);
+    if (server.Display().empty())
+        return "child failed: no virtual X server";
+    scenario.display = server.Display();
     return ChildOutputOrFailure(RunInChildProcess(&RunInChild, &scenario));
 }

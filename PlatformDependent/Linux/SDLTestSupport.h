@@ -11,6 +11,10 @@ struct SDLScenarioSettings
 {
     const char* videoDriver = "offscreen";
     const char* glVersionOverride = nullptr; // MESA_GL_VERSION_OVERRIDE when set
+    // When set ("1920x1080x24"), the child runs against a private virtual X
+    // server with this one screen, started for it and ended after it; use
+    // with the "x11" driver.
+    const char* xvfbScreen = nullptr;
 };
 
 // Runs body(folder) in a child whose XDG_RUNTIME_DIR is a fresh private folder

@@ -121,11 +121,11 @@ bool InitializeGfxDevice()
     return false;
 }
 
-GfxDeviceOwnershipScope::GfxDeviceOwnershipScope()
+GfxDeviceOwnershipScope::GfxDeviceOwnershipScope(Condition condition)
     : m_Owned(nullptr)
 {
     GfxDevice* device = GetGfxDevicePtr();
-    if (device && !IsRealGfxDeviceThread())
+    if (device && (condition == kAnyThread || !IsRealGfxDeviceThread()))
     {
         device->AcquireThreadOwnership();
         m_Owned = device;

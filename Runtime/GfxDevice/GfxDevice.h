@@ -77,11 +77,18 @@ void SetGfxDevice(GfxDevice* device);
 bool InitializeGfxDevice();
 
 // Takes the device's thread ownership for the scope when a device exists
-// and the caller is not its render thread; releases it on every way out.
+// and the caller is not its render thread (any caller with kAnyThread);
+// releases it on every way out.
 class GfxDeviceOwnershipScope
 {
 public:
-    GfxDeviceOwnershipScope();
+    enum Condition
+    {
+        kUnlessRenderThread,
+        kAnyThread
+    };
+
+    explicit GfxDeviceOwnershipScope(Condition condition = kUnlessRenderThread);
     ~GfxDeviceOwnershipScope();
 
     GfxDeviceOwnershipScope(const GfxDeviceOwnershipScope&) = delete;

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles/GraphicsContextGL.h"
 
 #include "PlatformDependent/Linux/SDLGLContext.h"
+#include "Runtime/Logging/LogConsole.h"
 
 namespace
 {
@@ -28,6 +29,14 @@ void CleanupMasterContext()
     delete gMasterContext;
     gMasterContext = nullptr;
     gMasterLevel = kGfxLevelUninitialized;
+}
+
+bool ActivateGraphicsContext(GraphicsContextGL* context, bool, int)
+{
+    if (context != nullptr && context->context != nullptr && SetCurrentNativeGLContext(context->window, context->context))
+        return true;
+    printf_console("GLContext: failed to activate %p\n", static_cast<void*>(context));
+    return false;
 }
 
 void PresentContextGL(GraphicsContextGL* context)

@@ -26,5 +26,9 @@ GfxDeviceLevelGL GetMasterContextLevel();
 // Destroys the master's native context and frees its record.
 void CleanupMasterContext();
 
+// Makes the context current on its window; logs "GLContext: failed to
+// activate %p\n" and returns false when it cannot.
+bool ActivateGraphicsContext(GraphicsContextGL* context, bool force, int flags);
+
 // Swaps the window's buffers of the context.
 void PresentContextGL(GraphicsContextGL* context);
