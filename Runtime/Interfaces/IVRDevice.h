@@ -12,6 +12,14 @@ public:
     virtual bool GetActive() const { return false; }
     // True when the device wants the engine not to wait for vertical sync.
     virtual bool GetDisableVSync() const { return false; }
+
+    // The player's pause and background running.
+    virtual bool CanSetPlayerPauseValue(int /*current*/, int /*requested*/) { return true; }
+    virtual void SetPause(bool) {}
+    virtual bool GetPlayerShouldRunInBackground() const { return false; }
+    // A device that shows its own splash screen starts the first scene itself.
+    virtual bool GetShowVRSplashScreen() const { return false; }
+    virtual void CreateVRSplashScreen() {}
 };
 
 IVRDevice* GetIVRDevice();
