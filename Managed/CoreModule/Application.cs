@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace OzmarEngine
 {
@@ -13,6 +14,20 @@ namespace OzmarEngine
         Application()
         {
         }
+
+        // Asks the player to quit with the exit code at the end of the frame;
+        // wantsToQuit handlers may still refuse.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Quit(int exitCode);
+
+        public static void Quit()
+        {
+            Quit(0);
+        }
+
+        // Withdraws a quit request, from a wantsToQuit or quitting handler.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void CancelQuit();
 
         static bool Internal_ApplicationWantsToQuit()
         {

@@ -8,21 +8,27 @@
 //   datafolder-again <exe>   the data folder beside <exe>, again after the folders change,
 //                            again after a run-time clean-up and a new start
 //   no-graphics <folder>     PlayerInitEngineNoGraphics(folder, folder), then the graphics stage
+//   start-and-quit <folder>  the stage without graphics, PlayerCleanup(false), the run-time
+//                            clean-up, then the ordinary process exit (the leak check runs)
 
 #include "Runtime/BaseClasses/RTTI.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Jobs/Internal/JobQueue.h"
 #include "Runtime/Misc/DataFolder.h"
 #include "Runtime/Misc/EngineStartup.h"
+#include "Runtime/Misc/PlayerCleanup.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Network/PlayerConnection.h"
 #include "Runtime/Serialize/SerializedFileManager.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
 #include "Runtime/VirtualFileSystem/ApplicationFolders.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +127,40 @@ namespace
         return 0;
     }
 
+    // A playerQuit callback: its preference must reach the file.
+    void SetPreferenceAtQuit()
+    {
+        PlayerPrefs::SetString(core::string("set at quit"), core::string("by a playerQuit callback"));
+    }
+
+    void SeeConnectionDuringObjectCleanup()
+    {
+        Finding("player connection during the object clean-up: %s", YesNo(PlayerConnection::IsInitialized()));
+    }
+
+    int StartAndQuit(const char* folder)
+    {
+        RuntimeInitialize();
+        GlobalCallbacks::Get().playerQuit.Register(&SetPreferenceAtQuit);
+        GlobalCallbacks::Get().shutdownAfterCleanupAllObjects.Register(&SeeConnectionDuringObjectCleanup);
+        const bool started = PlayerInitEngineNoGraphics(core::string(folder), core::string(folder));
+        Finding("PlayerInitEngineNoGraphics: %s", started ? "true" : "false");
+        if (started)
+        {
+            Finding("preferences file: %s", PlayerPrefs::GetPrefsName().c_str());
+            Finding("PlayerCleanup: %s", PlayerCleanup(false) ? "true" : "false");
+            Finding("player connection afterwards: %s", YesNo(PlayerConnection::IsInitialized()));
+            Finding("job system afterwards: %s", YesNo(GetJobQueue() != nullptr));
+        }
+        GlobalCallbacks::Get().playerQuit.Unregister(&SetPreferenceAtQuit);
+        GlobalCallbacks::Get().shutdownAfterCleanupAllObjects.Unregister(&SeeConnectionDuringObjectCleanup);
+        RuntimeCleanup();
+        Finding("%s", "run-time clean-up returned");
+        fflush(stdout);
+        // The ordinary exit: what the clean-ups left is reported as a leak.
+        exit(0);
+    }
+
     int Run(int argc, char** argv)
     {
         if (argc < 2)
@@ -140,6 +180,8 @@ namespace
             return DataFolderAgain(argument);
         if (strcmp(name, "no-graphics") == 0 && skipped == 2)
             return NoGraphics(argument);
+        if (strcmp(name, "start-and-quit") == 0 && skipped == 2)
+            return StartAndQuit(argument);
         return 2;
     }
 }

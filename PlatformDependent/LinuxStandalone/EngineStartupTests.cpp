@@ -18,9 +18,11 @@ namespace
         return count;
     }
 
-    ChildProcessResult RunProbe(const std::vector<std::string>& arguments)
+    ChildProcessResult RunProbe(const std::vector<std::string>& arguments,
+        std::vector<std::pair<std::string, std::string> > environment = {})
     {
-        return RunExecutable(GetExecutableFolder() + "/EngineStartupProbe", arguments, { { "OZMAR_GIVE_CHANCE_TO_ATTACH_DEBUGGER", "" } });
+        environment.push_back({ "OZMAR_GIVE_CHANCE_TO_ATTACH_DEBUGGER", "" });
+        return RunExecutable(GetExecutableFolder() + "/EngineStartupProbe", arguments, environment);
     }
 
     // Each expected text (a whole line, or the start of one when it ends in
@@ -120,5 +122,33 @@ UNIT_TEST_SUITE(EngineStartup)
             { "PlayerInitEngineGraphics: false", 1 },
             { "graphics initialised: no", 1 },
         }, data);
+    }
+
+    TEST(PlayerCleanup_AfterTheStageWithoutGraphics_TearsDownInOrder_FlushesTheQuitCallbacksPreferences_LeaksNothing)
+    {
+        ScopedTemporaryFolder folder;
+        const std::string data = folder.Join("Data");
+        CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "PlayerSettings", "fields": [] },
+            { "localId": 11, "class": "BuildSettings", "fields": [] } ])"));
+        const ChildProcessResult result = RunProbe({ "start-and-quit", data, "-datafolder", data },
+            { { "HOME", folder.Path() }, { "XDG_CONFIG_HOME", folder.Join("config") } });
+        CheckLines(result, {
+            { "PlayerInitEngineNoGraphics: true", 1 },
+            { "player connection during the object clean-up: yes", 1 },
+            { "PlayerCleanup: true", 1 },
+            { "player connection afterwards: no", 1 },
+            { "job system afterwards: no", 1 },
+            { "run-time clean-up returned", 1 },
+            { kMemoryReport, 1 },
+        }, data);
+        CHECK_EQUAL(std::string::npos, result.output.find("LeakSanitizer"));
+        const std::string marker = "\npreferences file: ";
+        const size_t at = ("\n" + result.output).find(marker);
+        CHECK(at != std::string::npos);
+        if (at == std::string::npos)
+            return;
+        const std::string rest = result.output.substr(at + marker.size() - 1);
+        const std::string prefsFile = rest.substr(0, rest.find('\n'));
+        CHECK(ReadTextFile(prefsFile).find("set at quit") != std::string::npos);
     }
 }

@@ -7,6 +7,10 @@ class IAudio
 {
 public:
     virtual ~IAudio() {}
+
+    // The player's pause (any state but running) and its quit.
+    virtual void SetApplicationPause(bool) {}
+    virtual void StopVideoTextures() {}
 };
 
 IAudio* GetIAudio();

@@ -9,6 +9,9 @@ namespace TextRendering
     {
     public:
         virtual ~ITextRendering() {}
+
+        // Drops the cached text mesh generators (while all objects are cleaned up).
+        virtual void TMGenFlush() {}
     };
 
     ITextRendering* GetITextRendering();

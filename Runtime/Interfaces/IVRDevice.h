@@ -14,6 +14,15 @@ public:
     virtual bool GetDisableVSync() const { return false; }
     // True when the device renders into stereo back buffers.
     virtual bool GetStereoscopicBackbuffer() const { return false; }
+
+
+    // The player's pause and background running.
+    virtual bool CanSetPlayerPauseValue(int /*current*/, int /*requested*/) { return true; }
+    virtual void SetPause(bool) {}
+    virtual bool GetPlayerShouldRunInBackground() const { return false; }
+    // A device that shows its own splash screen starts the first scene itself.
+    virtual bool GetShowVRSplashScreen() const { return false; }
+    virtual void CreateVRSplashScreen() {}
 };
 
 IVRDevice* GetIVRDevice();

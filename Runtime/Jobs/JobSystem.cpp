@@ -241,6 +241,9 @@ namespace JobSystem
 
     void DestroyJobSystem()
     {
+        // The player's clean-up and the run-time clean-up both ask; the first destroys.
+        if (GetJobQueue() == nullptr)
+            return;
         CleanupBatchedJobs();
         DestroyBackgroundJobQueue();
         DestroyJobQueue();

@@ -18,6 +18,8 @@
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/DataFolder.h"
+#include "Runtime/Misc/GameObjectQueries.h"
+#include "Runtime/Misc/PlayerApplicationState.h"
 #include "Runtime/Misc/PlayerFrameSystems.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/DebuggerAttach.h"
@@ -43,6 +45,7 @@ namespace
     profiling::Marker gInitializePlayerMarker(profiling::kLoading, "Initialize Player", 0);
     profiling::Marker gInitializeGraphicsMarker(profiling::kRender, "Initialize Graphics", 0);
     profiling::Marker gInitializeEngineGraphicsMarker(profiling::kRender, "InitializeEngineGraphics", 0);
+    profiling::Marker gPlayerInitStateMarker(profiling::kOther, "PlayerInitState", 0);
 
     // Main thread only.
     bool gEngineGraphicsInitialized = false;
@@ -177,4 +180,15 @@ bool PlayerInitEngineGraphics(bool batchMode)
 
     INVOKE_GLOBAL_CALLBACK(doneInitializingEngineGraphics);
     return true;
+}
+
+void PlayerInitState()
+{
+    PROFILER_AUTO(gPlayerInitStateMarker);
+    MessageData paused;
+    paused.SetData(GetPlayerPause() == kPlayerPaused, TypeOf<bool>());
+    SendMessageToEveryone(kPlayerPauseMessage, paused);
+    SetPlayerFocus(IsPlayerFocused(), true);
+    if (PlayerConnection::IsInitialized() && PlayerConnection::Get().AllowDebugging())
+        SetPlayerSettingsRunInBackground(true);
 }

@@ -18,6 +18,11 @@ bool PlayerInitEngineGraphics(bool batchMode);
 // True at once when the graphics stage is up already.
 bool InitializeEngineGraphics(bool batchMode);
 
+// After the first scene: announces the pause state ("OnApplicationPause"
+// true exactly when paused) and the focus again; a player connection that
+// allows debugging makes the player run in the background.
+void PlayerInitState();
+
 // Set by a successful InitializeEngineGraphics; the graphics clean-up clears it.
 bool IsEngineGraphicsInitialized();
 void ClearEngineGraphicsInitialized();

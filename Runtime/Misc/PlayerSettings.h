@@ -83,6 +83,7 @@ public:
     bool GetResizableWindow() const { return resizableWindow; }
     int GetDisplayResolutionDialog() const { return displayResolutionDialog; }
     bool GetRunInBackground() const { return runInBackground; }
+    void SetRunInBackground(bool value) { runInBackground = value; }
     bool GetVisibleInBackground() const { return visibleInBackground; }
     bool GetAllowFullscreenSwitch() const { return allowFullscreenSwitch; }
     bool GetForceSingleInstance() const { return forceSingleInstance; }

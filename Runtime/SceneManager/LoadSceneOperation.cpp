@@ -7,6 +7,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/EngineCleanup.h"
 #include "Runtime/Misc/GameObjectQueries.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -311,7 +312,7 @@ void LoadSceneOperation::CompletePreloadManagerLoadScene()
 {
     m_AwakeQueue.RegisterObjectInstanceIDs();
     CompleteAwakeSequence();
-    INVOKE_GLOBAL_CALLBACK(cleanupAfterLoad);
+    CleanupAfterLoad();
 }
 
 void LoadSceneOperation::PostLoadSceneAdditive()

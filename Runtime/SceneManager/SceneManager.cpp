@@ -6,6 +6,7 @@
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Misc/EngineCleanup.h"
 #include "Runtime/Misc/UnloadUnusedAssetsOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
@@ -40,19 +41,6 @@ namespace
     }
 
     RegisterRuntimeInitializeAndCleanup s_SceneManagerInitialize(&CreateSceneManager, &DestroySceneManager, 0);
-
-    // Every game object in memory that is neither file-backed nor editor-only.
-    void CollectSceneGameObjects(dynamic_array<int>& instanceIDs)
-    {
-        dynamic_array<int, 0> all(kMemTempAlloc);
-        Object::FindInstanceIDsOfType(TypeOf<GameObject>(), all);
-        for (int instanceID : all)
-        {
-            Object* object = Object::LookUpInstanceID(instanceID);
-            if (object != nullptr && !object->IsPersistent() && !IsEditorOnlyObject(*object))
-                instanceIDs.push_back(instanceID);
-        }
-    }
 }
 
 RuntimeSceneManager::SceneTimingCallbacks RuntimeSceneManager::sceneTiming;

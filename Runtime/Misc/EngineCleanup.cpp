@@ -1,0 +1,190 @@
+#include "Runtime/Misc/EngineCleanup.h"
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Interfaces/ITextRendering.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/BatchDelete.h"
+#include "Runtime/Misc/EngineStartup.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
+#include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Network/PlayerConnection.h"
+#include "Runtime/Profiler/BuiltinCategories.h"
+#include "Runtime/Profiler/FrameDebugger.h"
+#include "Runtime/Profiler/Profiler.h"
+#include "Runtime/Scripting/ExecutionOrderManager.h"
+#include "Runtime/Scripting/ManagedAttributeManager.h"
+#include "Runtime/Serialize/SerializedFileManager.h"
+#include "Runtime/Transform/Transform.h"
+
+namespace
+{
+    profiling::Marker gCollectGameObjectsMarker(profiling::kLoading, "CollectGameObjects", 0);
+
+    enum RootPass
+    {
+        kFirstRootPass, // skips editor-only objects and destroys those without transform too
+        kSecondRootPass, // what the first pass's callbacks created
+    };
+
+    void DestroyRootGameObjects(RootPass pass)
+    {
+        dynamic_array<int, 0> instanceIDs(kMemTempAlloc);
+        Object::FindInstanceIDsOfType(TypeOf<GameObject>(), instanceIDs);
+        for (int instanceID : instanceIDs)
+        {
+            Object* const object = Object::LookUpInstanceID(instanceID);
+            if (object == nullptr || object->IsPersistent())
+                continue;
+            if (pass == kFirstRootPass && IsEditorOnlyObject(*object))
+                continue;
+            const Transform* const transform = static_cast<GameObject*>(object)->QueryComponent<Transform>();
+            const bool root = transform != nullptr ? transform->GetParent() == nullptr : pass == kFirstRootPass;
+            if (root)
+                DestroyObjectHighLevel(object, false);
+        }
+    }
+
+    enum DeletePass
+    {
+        kDeleteOrdinaryObjects, // neither managers nor editor-only
+        kDeleteOrdinaryAndEditorOnlyObjects,
+        kDeleteEverything,
+    };
+
+    // Caller holds the creation lock.
+    void DeleteObjects(DeletePass pass)
+    {
+        dynamic_array<int, 0> instanceIDs(kMemTempAlloc);
+        Object::GetAllInstanceIDs(instanceIDs);
+        for (int instanceID : instanceIDs)
+        {
+            Object* const object = Object::LookUpInstanceID(instanceID);
+            if (object == nullptr)
+                continue;
+            if (pass != kDeleteEverything && object->Is<GameManager>())
+                continue;
+            if (pass == kDeleteOrdinaryObjects && IsEditorOnlyObject(*object))
+                continue;
+            delete_object_internal(object);
+        }
+    }
+
+    // Slot 0, the player settings, outlives every other manager.
+    void DeleteManagersButPlayerSettings()
+    {
+        for (int slot = ManagerContext::kManagerCount - 1; slot > ManagerContext::kPlayerSettings; --slot)
+        {
+            Object* const manager = GetManagerPtrFromContext(slot);
+            if (manager == nullptr)
+                continue;
+            if (manager->IsPersistent())
+            {
+                if (IPersistentManager* persistent = GetIPersistentManager())
+                    persistent->MakeObjectUnpersistent(manager->GetInstanceID(), kUnpersistDropFileData);
+            }
+            delete_object_internal(manager);
+            SetManagerPtrInContext(slot, nullptr);
+        }
+    }
+}
+
+void CleanupAllObjects()
+{
+    INVOKE_GLOBAL_CALLBACK(shutdownBeforeCleanupAllObjects);
+
+    DestroyRootGameObjects(kFirstRootPass);
+    DestroyRootGameObjects(kSecondRootPass);
+    // The script pass (the disable and destroy notices of the behaviours the
+    // root passes did not reach, in execution order) comes with the script
+    // components; this build has none.
+
+    // Recursive: a destruction callback that creates an object on this
+    // thread gets in, and the later passes delete what it made.
+    LockObjectCreation();
+    if (TextRendering::ITextRendering* textRendering = TextRendering::GetITextRendering())
+        textRendering->TMGenFlush();
+    DeleteObjects(kDeleteOrdinaryObjects);
+    INVOKE_GLOBAL_CALLBACK(shutdownBeforeCleanupTemporaryObjects);
+    DeleteObjects(kDeleteOrdinaryAndEditorOnlyObjects);
+    DeleteManagersButPlayerSettings();
+    DeleteObjects(kDeleteEverything);
+    FrameDebugger::Cleanup();
+    UnlockObjectCreation();
+
+    INVOKE_GLOBAL_CALLBACK(shutdownAfterCleanupAllObjects);
+}
+
+bool CleanupEngineGraphics()
+{
+    if (!IsEngineGraphicsInitialized())
+        return true;
+    // The graphics stage has no shaders, vertex formats or built-in
+    // resources of its own yet; the device is withdrawn with the stage.
+    SetGfxDevice(nullptr);
+    ClearEngineGraphicsInitialized();
+    return true;
+}
+
+void CleanupEngine()
+{
+    CleanupAllObjects();
+
+    SerializedFileManager::Cleanup();
+    ManagedAttributeManager::CleanupClass();
+    ExecutionOrderManager::CleanupClass();
+    MessageHandler::Get().Cleanup();
+    TypeManager::Get().CleanupAllTypes();
+
+    ModuleManager& modules = ModuleManager::Get();
+    modules.Load();
+    modules.GetCleanupModuleCallbacks().Invoke();
+
+    profiler_cleanup_gfx_resources();
+    CleanupEngineGraphics();
+
+    CleanupBatchDelete();
+    InstallPlayerConnectionLogging(false);
+    JobSystem::ShutdownJobThreads();
+}
+
+void CleanupAfterLoad()
+{
+    INVOKE_GLOBAL_CALLBACK(cleanupAfterLoad);
+    ClearRepeatingLogMessageState();
+    if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
+        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+    if (DelayedCallManager* delayedCalls = GetDelayedCallManagerPtr())
+        delayedCalls->Update(DelayedCallManager::kAfterLoadingCompleted);
+}
+
+void CollectSceneGameObjects(dynamic_array<int>& instanceIDs)
+{
+    PROFILER_AUTO(gCollectGameObjectsMarker);
+    dynamic_array<int, 0> all(kMemTempAlloc);
+    Object::FindInstanceIDsOfType(TypeOf<GameObject>(), all);
+    for (int instanceID : all)
+    {
+        const Object* const object = Object::LookUpInstanceID(instanceID);
+        if (object != nullptr && !object->IsPersistent() && !IsEditorOnlyObject(*object))
+            instanceIDs.push_back(instanceID);
+    }
+}
+
+void PostprocessScene(OzmarScene&)
+{
+}
+
+void VerifyNothingIsPersistentInLoadedScene(const core::string&)
+{
+}
+
+void ValidateNoSceneObjectsAreLoaded(bool)
+{
+}

@@ -1,0 +1,196 @@
+// The passes of CleanupAllObjects, each run in a child process: they delete
+// every object of the process. Watched objects report their deletion with
+// the pass it happened in; the text-rendering flush and the callback arrays
+// mark where one pass ends and the next begins.
+
+#include "Runtime/Misc/EngineCleanup.h"
+
+#include "Runtime/BaseClasses/BuildSettings.h"
+#include "Runtime/BaseClasses/CreateObjectFromCode.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Interfaces/ITextRendering.h"
+#include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Misc/EngineStartup.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Serialize/EmptyObject.h"
+#include "Runtime/Testing/Testing.h"
+#include "Runtime/Transform/Transform.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+    // Main thread of the child only.
+    const char* gPass = "root passes";
+    int gMadeInstanceID = 0;
+
+    void ReportDeletion(void* userData, void*, int eventCode)
+    {
+        if (eventCode == kWillDestroyEvent)
+            ReportLine("deleted %s in the %s", static_cast<const char*>(userData), gPass);
+    }
+
+    void Watch(Object& object, const char* name)
+    {
+        object.AddEvent(&ReportDeletion, const_cast<char*>(name));
+    }
+
+    // A destruction callback that creates an object while creation is locked.
+    void CreateWhileLocked(void*, void*, int eventCode)
+    {
+        if (eventCode != kWillDestroyEvent)
+            return;
+        GameObject* made = CreateObjectFromCode<GameObject>();
+        gMadeInstanceID = made->GetInstanceID();
+        Watch(*made, "the object made meanwhile");
+    }
+
+    struct PassMarkingTextRendering : TextRendering::ITextRendering
+    {
+        void TMGenFlush() override { gPass = "non-manager pass"; }
+    };
+
+    void MarkLaterPasses()
+    {
+        gPass = "later passes";
+    }
+
+    void ReportAfter()
+    {
+        ReportLine("made object alive afterwards: %s", Object::LookUpInstanceID(gMadeInstanceID) != nullptr ? "yes" : "no");
+    }
+
+    GameObject& MakeWithTransform(const char* name, GameObject* parent = nullptr)
+    {
+        GameObject* gameObject = CreateGameObject(core::string(name), "Transform", nullptr);
+        if (parent != nullptr)
+            gameObject->QueryComponent<Transform>()->SetParent(parent->QueryComponent<Transform>());
+        Watch(*gameObject, name);
+        return *gameObject;
+    }
+
+    void CleanUpAWorld(void*)
+    {
+        static PassMarkingTextRendering textRendering;
+        TextRendering::SetITextRendering(&textRendering);
+        GlobalCallbacks::Get().shutdownBeforeCleanupTemporaryObjects.Register(&MarkLaterPasses);
+        GlobalCallbacks::Get().shutdownAfterCleanupAllObjects.Register(&ReportAfter);
+
+        GameObject& root = MakeWithTransform("Root");
+        MakeWithTransform("Root's child", &root);
+        GameObject& persistentParent = MakeWithTransform("Persistent parent");
+        persistentParent.SetIsPersistent(true);
+        persistentParent.QueryComponent<Transform>()->SetIsPersistent(true);
+        MakeWithTransform("Child of a persistent parent", &persistentParent);
+        GameObject& editorOnly = MakeWithTransform("Editor-only root");
+        editorOnly.SetHideFlagsObjectOnly(Object::kEditorOnlyHideFlag);
+        Watch(*CreateObjectFromCode<GameObject>(), "Game object without transform");
+
+        EmptyObject* creator = CreateObjectFromCode<EmptyObject>();
+        creator->AddEvent(&CreateWhileLocked, nullptr);
+
+        BuildSettings* buildSettings = CreateObjectFromCode<BuildSettings>();
+        SetManagerPtrInContext(ManagerContext::kBuildSettings, buildSettings);
+        Watch(*buildSettings, "BuildSettings");
+        PlayerSettings* playerSettings = CreateObjectFromCode<PlayerSettings>();
+        SetManagerPtrInContext(ManagerContext::kPlayerSettings, playerSettings);
+        Watch(*playerSettings, "PlayerSettings");
+        if (Object* tagManager = GetManagerPtrFromContext(ManagerContext::kTagManager))
+            Watch(*tagManager, "TagManager");
+
+        CleanupAllObjects();
+        ReportLine("objects left: %u", unsigned(Object::GetRegisteredObjectCount()));
+        ReportLine("player settings slot empty: %s", GetManagerPtrFromContext(ManagerContext::kPlayerSettings) == nullptr ? "yes" : "no");
+    }
+
+    std::vector<std::string> Lines(const std::string& output)
+    {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t end = output.find('\n'); end != std::string::npos; start = end + 1, end = output.find('\n', start))
+            lines.push_back(output.substr(start, end - start));
+        return lines;
+    }
+
+    size_t LineIndex(const std::vector<std::string>& lines, const std::string& line)
+    {
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            if (lines[i] == line)
+                return i;
+        }
+        return lines.size();
+    }
+}
+
+UNIT_TEST_SUITE(EngineCleanup)
+{
+    TEST(CleanupAllObjects_DeletesEachObjectInItsPass_ThePlayerSettingsLast)
+    {
+        const ChildProcessResult result = RunInChildProcess(&CleanUpAWorld, nullptr);
+        CHECK_EQUAL("exited 0", std::string("exited ") + (result.exited ? std::to_string(result.exitCode) : "no") + (result.exited && result.exitCode == 0 ? "" : " in:\n" + result.output));
+        const std::vector<std::string> lines = Lines(result.output);
+        const char* const expected[] = {
+            "deleted Root in the root passes",
+            "deleted Root's child in the root passes",
+            "deleted Game object without transform in the root passes",
+            // The first root pass leaves it; the second does not ask.
+            "deleted Editor-only root in the root passes",
+            "deleted Child of a persistent parent in the non-manager pass",
+            "deleted Persistent parent in the non-manager pass",
+            "deleted the object made meanwhile in the later passes",
+            "deleted BuildSettings in the later passes",
+            "deleted TagManager in the later passes",
+            "deleted PlayerSettings in the later passes",
+            "made object alive afterwards: no",
+            "objects left: 0",
+            "player settings slot empty: yes",
+        };
+        for (const char* line : expected)
+            CHECK_EQUAL(std::string(line), LineIndex(lines, line) < lines.size() ? std::string(line) : "missing in:\n" + result.output);
+        // Every other manager is gone before the player settings.
+        const size_t playerSettings = LineIndex(lines, "deleted PlayerSettings in the later passes");
+        CHECK(LineIndex(lines, "deleted BuildSettings in the later passes") < playerSettings);
+        CHECK(LineIndex(lines, "deleted TagManager in the later passes") < playerSettings);
+    }
+
+    TEST(CleanupEngineGraphics_WithoutTheGraphicsStage_ReturnsTrueAndTouchesNothing)
+    {
+        CHECK(!IsEngineGraphicsInitialized());
+        const bool device = IsGfxDevice();
+        CHECK(CleanupEngineGraphics());
+        CHECK_EQUAL(device, IsGfxDevice());
+        CHECK(!IsEngineGraphicsInitialized());
+    }
+
+    TEST(CollectSceneGameObjects_LeavesOutPersistentAndEditorOnlyGameObjects)
+    {
+        GameObject* plain = CreateObjectFromCode<GameObject>();
+        GameObject* persistent = CreateObjectFromCode<GameObject>();
+        persistent->SetIsPersistent(true);
+        GameObject* editorOnly = CreateObjectFromCode<GameObject>();
+        editorOnly->SetHideFlagsObjectOnly(Object::kEditorOnlyHideFlag);
+        dynamic_array<int> collected(kMemTempAlloc);
+        CollectSceneGameObjects(collected);
+        const auto Has = [&collected](const Object* object) {
+            for (int instanceID : collected)
+            {
+                if (instanceID == object->GetInstanceID())
+                    return true;
+            }
+            return false;
+        };
+        CHECK(Has(plain));
+        CHECK(!Has(persistent));
+        CHECK(!Has(editorOnly));
+        persistent->SetIsPersistent(false);
+        DestroySingleObject(plain);
+        DestroySingleObject(persistent);
+        DestroySingleObject(editorOnly);
+    }
+}

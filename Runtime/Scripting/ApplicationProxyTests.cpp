@@ -1,0 +1,155 @@
+// The Application proxies and the quit bindings on the real runtime with the
+// engine's assemblies, against script handlers of the C# fixture; and the
+// quit a script refuses.
+
+#include "Generated/ApplicationProxy.h"
+
+#include "Generated/CoreScriptingClasses.h"
+#include "Runtime/BaseClasses/BuildSettings.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Input/ApplicationQuitBindings.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/PlayerCleanup.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoRuntimeFixture.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingApiClasses.h"
+#include "Runtime/Scripting/ScriptingApiMethods.h"
+#include "Runtime/Scripting/ScriptingManagerTestFixture.h"
+#include "Runtime/Testing/TestFixtures.h"
+#include "Runtime/Testing/Testing.h"
+
+namespace
+{
+    using namespace ScriptingManagerTesting;
+    namespace ApplicationProxy = Scripting::OzmarEngine::ApplicationProxy;
+
+    // The engine's assemblies with the core table built, the fixture's
+    // handlers installed, the quit bindings registered; player settings in
+    // their slot so that a quit asks the scripts.
+    struct ApplicationScriptsFixture : public TestFixtureBase
+    {
+        ApplicationScriptsFixture()
+            : loaded(AddEngineAssemblies(*scope.manager))
+            , table(scope.manager->GetCommonScriptingClassesTable())
+            , savedPlayerSettings(GetManagerPtrFromContext(ManagerContext::kPlayerSettings))
+            , savedPause(GetPlayerPause())
+        {
+            if (!loaded)
+                return;
+            FillCommonScriptingClasses(table);
+            GetCoreScriptingClasses();
+            RegisterApplicationQuitBindings();
+            image = LoadTestAssembly(APPLICATION_FIXTURE_ASSEMBLY);
+            handlers = image != nullptr ? scripting_class_from_name(image, "ApplicationFixture", "Handlers") : nullptr;
+            Call("Install");
+            Call("Refuse", false);
+            SetManagerPtrInContext(ManagerContext::kPlayerSettings, NewTestObject<PlayerSettings>());
+        }
+
+        ~ApplicationScriptsFixture()
+        {
+            GetInputManager().CancelQuit();
+            SetPlayerPauseDirect(savedPause);
+            SetManagerPtrInContext(ManagerContext::kPlayerSettings, savedPlayerSettings);
+            if (loaded)
+                ClearCommonScriptingClasses(table);
+        }
+
+        MonoObject* Call(const char* name)
+        {
+            ScriptingMethodPtr method = handlers != nullptr ? scripting_class_get_method_from_name(handlers, name, 0) : nullptr;
+            CHECK(method != nullptr);
+            MonoObject* thrown = nullptr;
+            MonoObject* result = method != nullptr ? mono_runtime_invoke(method, nullptr, nullptr, &thrown) : nullptr;
+            CHECK(thrown == nullptr);
+            return result;
+        }
+
+        template<typename T>
+        void Call(const char* name, T argument)
+        {
+            ScriptingMethodPtr method = handlers != nullptr ? scripting_class_get_method_from_name(handlers, name, 1) : nullptr;
+            CHECK(method != nullptr);
+            void* arguments[] = { &argument };
+            MonoObject* thrown = nullptr;
+            if (method != nullptr)
+                mono_runtime_invoke(method, nullptr, arguments, &thrown);
+            CHECK(thrown == nullptr);
+        }
+
+        template<typename T>
+        T Get(const char* name)
+        {
+            MonoObject* result = Call(name);
+            return result != nullptr ? *static_cast<T*>(mono_object_unbox(result)) : T();
+        }
+
+        ScopedScriptingManager scope;
+        bool loaded;
+        CommonScriptingClasses& table;
+        Object* savedPlayerSettings;
+        PlayerPause savedPause;
+        MonoImage* image = nullptr;
+        ScriptingClassPtr handlers = nullptr;
+    };
+}
+
+UNIT_TEST_SUITE(ApplicationProxy)
+{
+    TEST_FIXTURE(ApplicationScriptsFixture, InvokeFocusChanged_ReachesTheScriptsFocusHandlers)
+    {
+        CHECK(loaded && handlers != nullptr);
+        const int before = Get<int>("FocusCount");
+        ApplicationProxy::InvokeFocusChanged(false);
+        CHECK_EQUAL(before + 1, Get<int>("FocusCount"));
+        CHECK(!Get<bool>("LastFocus"));
+        ApplicationProxy::InvokeFocusChanged(true);
+        CHECK(Get<bool>("LastFocus"));
+    }
+
+    TEST_FIXTURE(ApplicationScriptsFixture, WantsToQuit_IsTheHandlersAnswer_QuitRunsTheQuittingHandlers)
+    {
+        CHECK(loaded && handlers != nullptr);
+        CHECK(ApplicationProxy::Internal_ApplicationWantsToQuit());
+        Call("Refuse", true);
+        CHECK(!ApplicationProxy::Internal_ApplicationWantsToQuit());
+        const int before = Get<int>("QuittingCount");
+        ApplicationProxy::Internal_ApplicationQuit();
+        CHECK_EQUAL(before + 1, Get<int>("QuittingCount"));
+    }
+
+    TEST_FIXTURE(ApplicationScriptsFixture, QuitBindings_SetTheRequestWithTheExitCode_CancelClearsIt)
+    {
+        CHECK(loaded && handlers != nullptr);
+        Call("QuitWith", 7);
+        CHECK(GetInputManager().GetShouldQuit());
+        CHECK(GetInputManager().GetQuitRequested());
+        CHECK_EQUAL(7, GetInputManager().GetExitCode());
+        Call("CancelQuit");
+        CHECK(!GetInputManager().GetShouldQuit());
+        CHECK(!GetInputManager().GetQuitRequested());
+        CHECK_EQUAL(0, GetInputManager().GetExitCode());
+        Call("Quit");
+        CHECK(GetInputManager().GetShouldQuit());
+        CHECK_EQUAL(0, GetInputManager().GetExitCode());
+    }
+
+    TEST_FIXTURE(ApplicationScriptsFixture, AQuitTheScriptsRefuse_KeepsThePlayerRunning_TheRequestCleared_ThePauseAsBefore_AndCanBeAskedAgain)
+    {
+        CHECK(loaded && handlers != nullptr);
+        Call("Refuse", true);
+        const int quitting = Get<int>("QuittingCount");
+        SetPlayerPauseDirect(kPlayerPaused);
+        Call("QuitWith", 3);
+        CHECK(!PlayerCleanup(false));
+        CHECK(!GetInputManager().GetShouldQuit());
+        CHECK(!GetInputManager().GetQuitRequested());
+        CHECK_EQUAL(0, GetInputManager().GetExitCode());
+        CHECK_EQUAL(kPlayerPaused, GetPlayerPause());
+        CHECK(!NotifyPlayerQuit(false));
+        CHECK_EQUAL(quitting, Get<int>("QuittingCount"));
+    }
+}
