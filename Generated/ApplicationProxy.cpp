@@ -1,10 +1,7 @@
 #include "Generated/ApplicationProxy.h"
 
 #include "Generated/CoreScriptingClasses.h"
-#include "Runtime/Mono/MonoFunctions.h"
-#include "Runtime/Mono/MonoUtility.h"
-#include "Runtime/Profiler/Profiler.h"
-#include "Runtime/Scripting/ScriptingInvokeProfiler.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingThread.h"
 
 namespace
@@ -19,20 +16,13 @@ namespace
         return table->*Member;
     }
 
-    MonoObject* Invoke(ScriptingMethodPtr method, void** arguments, ScriptingExceptionPtr* exception)
+    // Without a slot of the caller's, what the handlers throw is logged.
+    template<typename T>
+    T Invoke(ScriptingInvocation& invocation, ScriptingExceptionPtr* exception)
     {
-        profiling::Marker* const sample = scripting_invoke_profiler_begin(method, nullptr, nullptr, ScriptingObjectPtr());
-        MonoObject* thrown = nullptr;
-        MonoObject* const result = mono_runtime_invoke(method, nullptr, arguments, &thrown);
-        if (sample != nullptr)
-            profiler_end(sample);
-        if (thrown == nullptr)
-            return result;
-        if (exception != nullptr)
-            *exception = ScriptingExceptionPtr(reinterpret_cast<MonoException*>(thrown));
-        else
-            LogManagedException(reinterpret_cast<MonoException*>(thrown));
-        return nullptr;
+        ScriptingExceptionPtr local;
+        invocation.logException = exception == nullptr;
+        return invocation.Invoke<T>(exception != nullptr ? exception : &local);
     }
 }
 
@@ -47,8 +37,9 @@ namespace OzmarEngine
             ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::Application_InvokeFocusChanged>();
             if (method == nullptr)
                 return;
-            void* arguments[] = { &focus };
-            Invoke(method, arguments, exception);
+            ScriptingInvocation invocation(method);
+            invocation.AddBoolean(focus);
+            Invoke<void>(invocation, exception);
         }
 
         bool Internal_ApplicationWantsToQuit(ScriptingExceptionPtr* exception)
@@ -56,15 +47,22 @@ namespace OzmarEngine
             ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::Application_Internal_ApplicationWantsToQuit>();
             if (method == nullptr)
                 return true;
-            MonoObject* const result = Invoke(method, nullptr, exception);
-            return result == nullptr || *static_cast<bool*>(mono_object_unbox(result));
+            ScriptingInvocation invocation(method);
+            ScriptingExceptionPtr local;
+            ScriptingExceptionPtr* const slot = exception != nullptr ? exception : &local;
+            invocation.logException = exception == nullptr;
+            const bool wantsToQuit = invocation.Invoke<bool>(slot);
+            // A handler that threw does not hold the player back.
+            return wantsToQuit || *slot != nullptr;
         }
 
         void Internal_ApplicationQuit(ScriptingExceptionPtr* exception)
         {
             ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::Application_Internal_ApplicationQuit>();
-            if (method != nullptr)
-                Invoke(method, nullptr, exception);
+            if (method == nullptr)
+                return;
+            ScriptingInvocation invocation(method);
+            Invoke<void>(invocation, exception);
         }
     }
 }
