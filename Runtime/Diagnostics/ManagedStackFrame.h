@@ -8,11 +8,11 @@
 
 struct ManagedStackFrame
 {
+    int32_t lineNumber = 0; // untouched without debug information
+    core::string sourceFile; // untouched without debug information
     core::string methodName; // short name
-    core::string fullMethodName; // with its signature
-    core::string imageName; // assembly image
-    core::string sourceFile; // empty without debug information
-    uint32_t lineNumber = 0;
+    core::string fullMethodName; // with its parameter types
+    core::string assemblyName; // the image holding the method's class
 };
 
 // Fills the frame and returns true when the managed runtime is loaded and the

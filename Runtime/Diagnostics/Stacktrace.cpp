@@ -85,7 +85,7 @@ namespace StacktraceInternal
                     out.append("[");
                     out.append(LastPathComponent(managed.sourceFile.c_str()));
                     out.append(":");
-                    AppendUnsigned(out, managed.lineNumber);
+                    AppendUnsigned(out, (unsigned long long)(managed.lineNumber < 0 ? 0 : managed.lineNumber));
                     out.append("] ");
                 }
                 out.append(managed.fullMethodName);

@@ -9,6 +9,7 @@
 #include "Runtime/Profiler/FrameDebugger.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 
 namespace
 {
@@ -42,6 +43,21 @@ namespace
         for (NativePlayerLoopSystem& entry : loop)
             entry.updateDelegate.ReleaseAndClear();
         loop.clear_dealloc();
+    }
+
+    // The delegate's "Invoke" inside a sample named after the system's
+    // class; what it throws is logged there and the frame goes on. A handle
+    // that holds no delegate (any more) calls nothing.
+    void InvokeScriptSystem(const NativePlayerLoopSystem& system)
+    {
+        const ScriptingObjectPtr target = system.updateDelegate.Resolve();
+        if (target.IsNull())
+            return;
+        profiling::Marker* const marker = profiler_create_marker(system.name.c_str(), profiling::kOther, 0);
+        profiler_begin(marker);
+        ScriptingInvocation invocation(target, system.updateMethod);
+        invocation.Invoke();
+        profiler_end(marker);
     }
 
     void SyncTime(TimeManager::SyncPosition position)
@@ -163,9 +179,8 @@ void ExecutePlayerLoop(const NativePlayerLoopSystem* entry)
             }
             else if (child->updateMethod != nullptr)
             {
-                // A script system is a leaf as well. Calling its delegate
-                // needs the managed invocation layer, which this build does
-                // not have yet.
+                // A script system is a leaf as well.
+                InvokeScriptSystem(*child);
                 ++walked;
                 ++child;
             }

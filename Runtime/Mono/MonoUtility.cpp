@@ -6,6 +6,7 @@
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
+#include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingInvokeProfiler.h"
 #include "Runtime/Scripting/ScriptingThread.h"
@@ -149,7 +150,7 @@ void mono_runtime_object_init_log_exception(ScriptingObjectPtr object)
     MonoException* exception = nullptr;
     mono_runtime_object_init_exception(object, &exception);
     if (exception != nullptr)
-        LogManagedException(exception);
+        Scripting::LogException(exception, 0, nullptr, true);
 }
 
 core::string MonoExceptionMessage(MonoException* exception)
@@ -162,24 +163,4 @@ core::string MonoExceptionMessage(MonoException* exception)
     MonoObject* thrown = nullptr;
     MonoObject* const message = mono_runtime_invoke(getter, object, nullptr, &thrown);
     return thrown == nullptr ? MonoStringToCpp(reinterpret_cast<MonoString*>(message)) : core::string(kMemString);
-}
-
-void LogManagedException(MonoException* exception)
-{
-    MonoClass* const klass = mono_object_get_class(reinterpret_cast<MonoObject*>(exception));
-    const char* const nameSpace = mono_class_get_namespace(klass);
-    core::string text(kMemString);
-    if (nameSpace != nullptr && nameSpace[0] != '\0')
-    {
-        text += nameSpace;
-        text += ".";
-    }
-    text += mono_class_get_name(klass);
-    const core::string message = MonoExceptionMessage(exception);
-    if (!message.empty())
-    {
-        text += ": ";
-        text += message;
-    }
-    DebugStringToFile(text, __FILE__, __LINE__, -1, kError | kScriptingException);
 }

@@ -41,7 +41,3 @@ void mono_runtime_object_init_log_exception(ScriptingObjectPtr object);
 
 // The exception's Message property; "" when it has none or reading it throws.
 core::string MonoExceptionMessage(MonoException* exception);
-
-// Logs a managed exception reaching native code: its class and message, as
-// an exception record.
-void LogManagedException(MonoException* exception);

@@ -3,6 +3,8 @@
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
+#include "Runtime/Scripting/ScriptingArguments.h"
+#include "Runtime/Scripting/ScriptingExceptionLogging.h"
 
 #include <string.h>
 
@@ -67,7 +69,7 @@ ScriptingMethodPtr scripting_produce_method_from_backend(MonoMethod* method)
     if (mono_method_signature(method) != nullptr)
         return method;
     if (MonoException* const exception = mono_ozmar_loader_get_last_error_and_error_prepare_exception())
-        LogManagedException(exception);
+        Scripting::LogException(exception, 0, nullptr, true);
     return nullptr;
 }
 
@@ -145,4 +147,13 @@ ScriptingMethodPtr scripting_method_get_from_reflection(ScriptingObjectPtr metho
 ScriptingMethodPtr scripting_object_get_virtual_method(ScriptingObjectPtr object, ScriptingMethodPtr method)
 {
     return scripting_produce_method_from_backend(mono_object_get_virtual_method(object, method));
+}
+
+ScriptingObjectPtr scripting_method_invoke(ScriptingMethodPtr method, void* receiver, ScriptingArguments& arguments,
+    ScriptingExceptionPtr* exception, bool)
+{
+    MonoObject* thrown = nullptr;
+    const ScriptingObjectPtr result = mono_runtime_invoke(method, receiver, arguments.InMonoFormat(), &thrown);
+    *exception = reinterpret_cast<MonoException*>(thrown);
+    return result;
 }

@@ -35,3 +35,7 @@ ScriptingTypePtr scripting_method_get_nth_argumenttype(ScriptingMethodPtr method
 bool scripting_method_is_instance(ScriptingMethodPtr method);
 ScriptingMethodPtr scripting_method_get_from_reflection(ScriptingObjectPtr methodInfo);
 ScriptingMethodPtr scripting_object_get_virtual_method(ScriptingObjectPtr object, ScriptingMethodPtr method);
+// Runs the method on the receiver (null for a static method) with the
+// arguments; *exception is what it threw, else null. The flag has no effect.
+ScriptingObjectPtr scripting_method_invoke(ScriptingMethodPtr method, void* receiver, ScriptingArguments& arguments,
+    ScriptingExceptionPtr* exception, bool convertArguments);

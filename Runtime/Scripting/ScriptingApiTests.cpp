@@ -4,6 +4,7 @@
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/MonoUtility.h"
+#include "Runtime/Scripting/LogRecordRecorder.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
@@ -181,13 +182,16 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
             CHECK_NOT_NULL(klass);
             return;
         }
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "System.TypeLoadException: Could not load signature of");
+        ScopedLogRecordRecorder records;
         dynamic_array<ScriptingMethodPtr> methods(kMemTempAlloc);
         scripting_class_get_methods(klass, methods);
         std::string names;
         for (ScriptingMethodPtr method : methods)
             names += std::string(scripting_method_get_name(method)) + " ";
         CHECK_EQUAL(std::string(".ctor Before After "), names);
+        CHECK_EQUAL(1u, records.CountOfType(LogType_Exception));
+        if (records.Records().size() == 1)
+            CHECK_EQUAL("TypeLoadException", records.Records()[0].exceptionClass);
     }
 
     TEST(Types_ByRefOutAndNames)
@@ -375,8 +379,14 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
         mono_runtime_object_init_exception(plain, &none);
         CHECK_NULL(none);
 
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "System.InvalidOperationException: constructor threw");
+        ScopedLogRecordRecorder records;
         Scripting::RuntimeObjectInitLogException(thrower);
+        CHECK_EQUAL(1u, records.CountOfType(LogType_Exception));
+        if (records.Records().size() == 1)
+        {
+            CHECK_EQUAL("InvalidOperationException", records.Records()[0].exceptionClass);
+            CHECK_EQUAL(0, records.Records()[0].instanceID);
+        }
     }
 
     TEST(Arrays_LengthElementsAndRanks)
