@@ -22,4 +22,8 @@ MonoObject* MonoLayerGetProperty(MonoObject* target, const char* propertyName, M
  * arrays, constructed generic classes). */
 mono_bool MonoLayerTypeIsReference(MonoType* type);
 
+/* The runtime library's own function of the name, for a name the layer
+ * takes over (`own` is the layer's); null when it cannot be found. */
+void* MonoLayerStockFunction(const char* name, void* own);
+
 #endif

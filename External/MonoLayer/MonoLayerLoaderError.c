@@ -26,14 +26,8 @@ static _Thread_local MonoMethod* t_FailedSignature;
 
 static void MonoLayerResolveStockSignature(void)
 {
-    void* runtime = dlopen("libmonoboehm-2.0.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (runtime == NULL)
-        return;
-    void* stock = dlsym(runtime, "mono_method_signature");
-    /* The library stays loaded as the layer's dependency. */
-    dlclose(runtime);
-    if (stock != (void*)&mono_method_signature)
-        memcpy(&s_StockSignature, &stock, sizeof(stock));
+    void* stock = MonoLayerStockFunction("mono_method_signature", (void*)&mono_method_signature);
+    memcpy(&s_StockSignature, &stock, sizeof(stock));
 }
 
 MONO_LAYER_EXPORT MonoMethodSignature* mono_method_signature(MonoMethod* method)

@@ -70,12 +70,27 @@ MONO_LAYER_EXPORT void mono_ozmar_set_data_dir(const char* path)
     MonoLayerReplaceText(&s_DataDirectory, path);
 }
 
+void* MonoLayerStockFunction(const char* name, void* own)
+{
+    void* runtime = dlopen("libmonoboehm-2.0.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (runtime == NULL)
+        return NULL;
+    void* stock = dlsym(runtime, name);
+    /* The library stays loaded as the layer's dependency. */
+    dlclose(runtime);
+    return stock != own ? stock : NULL;
+}
+
+/* The assembly folders last given, ':'-separated; start-up reads them. */
+static char* s_AssembliesPath;
+
 /* The list ends at an empty entry (two NULs in a row); the runtime takes a
  * ':'-separated list. */
 MONO_LAYER_EXPORT void mono_set_assemblies_path_null_separated(const char* path)
 {
     if (path == NULL)
     {
+        MonoLayerReplaceText(&s_AssembliesPath, NULL);
         mono_set_assemblies_path(NULL);
         return;
     }
@@ -95,8 +110,63 @@ MONO_LAYER_EXPORT void mono_set_assemblies_path_null_separated(const char* path)
         at += length;
     }
     joined[at] = '\0';
+    MonoLayerReplaceText(&s_AssembliesPath, joined);
     mono_set_assemblies_path(joined);
     free(joined);
+}
+
+static int MonoLayerFileExists(const char* folder, size_t folderLength, const char* name)
+{
+    char path[4096];
+    if (snprintf(path, sizeof(path), "%.*s/%s", (int)folderLength, folder, name) >= (int)sizeof(path))
+        return 0;
+    FILE* file = fopen(path, "rb");
+    if (file == NULL)
+        return 0;
+    fclose(file);
+    return 1;
+}
+
+/* In one of the ':'-separated folders. */
+static int MonoLayerFileInFolders(const char* folders, const char* name)
+{
+    for (const char* entry = folders; entry != NULL && *entry != '\0';)
+    {
+        const char* end = strchr(entry, ':');
+        size_t length = end != NULL ? (size_t)(end - entry) : strlen(entry);
+        if (length != 0 && MonoLayerFileExists(entry, length, name))
+            return 1;
+        entry = end != NULL ? end + 1 : NULL;
+    }
+    return 0;
+}
+
+/* Where the runtime looks for its core library: the assembly folders, the
+ * MONO_PATH folders, then the profile folder below the root folder. */
+static int MonoLayerCorlibExists(const char* runtimeVersion)
+{
+    pthread_mutex_lock(&s_TextsLock);
+    int found = MonoLayerFileInFolders(s_AssembliesPath, "mscorlib.dll");
+    pthread_mutex_unlock(&s_TextsLock);
+    if (found || MonoLayerFileInFolders(getenv("MONO_PATH"), "mscorlib.dll"))
+        return 1;
+    const char* root = mono_assembly_getrootdir();
+    const char* profile = runtimeVersion != NULL && strncmp(runtimeVersion, "v4", 2) == 0 ? "mono/4.5/mscorlib.dll" : "mono/2.0/mscorlib.dll";
+    return root != NULL && MonoLayerFileExists(root, strlen(root), profile);
+}
+
+typedef MonoDomain* (*MonoLayerInitFunction)(const char* rootDomainName, const char* runtimeVersion);
+
+/* The stock start-up ends the process when the core library is missing;
+ * the host gets a null domain instead and reports the failure itself. */
+MONO_LAYER_EXPORT MonoDomain* mono_jit_init_version(const char* rootDomainName, const char* runtimeVersion)
+{
+    if (!MonoLayerCorlibExists(runtimeVersion))
+        return NULL;
+    void* stock = MonoLayerStockFunction("mono_jit_init_version", (void*)&mono_jit_init_version);
+    MonoLayerInitFunction init;
+    memcpy(&init, &stock, sizeof(stock));
+    return init != NULL ? init(rootDomainName, runtimeVersion) : NULL;
 }
 
 /* Every text the runtime prints or logs goes to the host's function. */

@@ -180,7 +180,7 @@ bool InitializeMonoFromMain(const std::vector<core::string>& assemblyFolders, co
     g_MonoClassUserDataOffset = mono_class_get_userdata_offset();
 
     CreateDomainContainer();
-    const bool pushedRoot = push_allocation_root(*s_MonoDomainContainer, false);
+    const bool pushedRoot = push_allocation_root(*s_MonoDomainContainer, true);
     MonoPathContainer::StaticInitialize();
     GiveDebuggerChanceToAttachIfRequired();
     SetupMonoPaths(SearchFolders(assemblyFolders), configFolder);
