@@ -392,13 +392,17 @@ UNIT_TEST_SUITE(PlayerLoop)
 
     TEST_FIXTURE(PlayerLoopFixture, ResetDefaultPlayerLoop_RunsAtQuit_AndBringsTheDefaultLoopBackAtTheNextFrame)
     {
+        // The script system's delegate is invoked through the recording runtime.
+        ScopedFakeMonoRuntime runtime;
         CountingHandles handles;
         FillEverySlot();
         UpdateWithFixedStepsDue(0);
         RunFrame();
         Install(Loop({ Group(2), handles.ScriptSystem(), Leaf(0) }));
         const std::vector<int> script = { kScriptLeaf + 0 };
+        runtime.Reset();
         CHECK(script == RunFrame());
+        CHECK_EQUAL(1, runtime.CountCalls("mono_runtime_invoke"));
         Install(Loop({ Group(2), handles.ScriptSystem(), Leaf(1) }));
 
         INVOKE_GLOBAL_CALLBACK(playerQuit);

@@ -5,12 +5,17 @@
 
 #include "Runtime/Scripting/ManagedStacktrace.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureEngineStarted();
+    // The location is read only while the file system is up.
+    static const bool started = FileSystemIsMounted() || (FileSystem::Start(), atexit(&FileSystem::Shutdown), true);
+    (void)started;
     const core::string trace(reinterpret_cast<const char*>(data), size);
     int line = -7;
     core::string path("(kept)");

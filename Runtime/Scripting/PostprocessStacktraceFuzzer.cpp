@@ -6,12 +6,17 @@
 #include "Runtime/Scripting/ManagedStacktrace.h"
 #include "Runtime/Testing/Fuzzing/FuzzBuffer.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureEngineStarted();
+    // The project folder comes from the file system.
+    static const bool started = FileSystemIsMounted() || (FileSystem::Start(), atexit(&FileSystem::Shutdown), true);
+    (void)started;
     // Exactly the text and its terminator, so a read past it is seen.
     FuzzBuffer text(size + 1);
     memcpy(text.data(), data, size);

@@ -183,6 +183,8 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
             return;
         }
         ScopedLogRecordRecorder records;
+        // Without a runtime manager the record's message is empty.
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "");
         dynamic_array<ScriptingMethodPtr> methods(kMemTempAlloc);
         scripting_class_get_methods(klass, methods);
         std::string names;
@@ -380,6 +382,7 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
         CHECK_NULL(none);
 
         ScopedLogRecordRecorder records;
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "");
         Scripting::RuntimeObjectInitLogException(thrower);
         CHECK_EQUAL(1u, records.CountOfType(LogType_Exception));
         if (records.Records().size() == 1)

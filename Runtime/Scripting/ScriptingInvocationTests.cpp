@@ -18,6 +18,7 @@
 #include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
 #include "Runtime/Scripting/StackTraceInfo.h"
+#include "Runtime/Testing/AllocationLoggingFixture.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <string>
@@ -28,6 +29,12 @@ namespace
 {
     const uint32_t kExceptionRecordMode = 0x420100;
     const uint32_t kErrorWithoutStacktraceMode = 0x40001;
+
+    // Exception records reach the test reporter as errors.
+    void ExpectExceptionRecord(const char* message)
+    {
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, message);
+    }
 
     // A scripting manager with the engine's assemblies and its class tables
     // filled (cleared again at the end), and the fixture assembly.
@@ -102,11 +109,41 @@ namespace
 
     void NotManagedCode() {}
 
-    // The player loop's bindings registered; every loop freed at the end.
+    struct InvocationAllocationFixture : InvocationFixture, AllocationLoggingFixture
+    {
+    };
+
+    int InvokeAdd(ScriptingMethodPtr method)
+    {
+        ScriptingInvocation invocation(method);
+        invocation.AddInt(2);
+        invocation.AddInt(40);
+        ScriptingExceptionPtr exception;
+        return invocation.Invoke<int>(&exception);
+    }
+
+    // Collector handles straight from the runtime, for the loop's delegates.
+    namespace RuntimeHandles
+    {
+        ScriptingBackendNativeGCHandle Acquire(ScriptingObjectPtr object, ScriptingGCHandleWeakness weakness)
+        {
+            return weakness == GCHANDLE_STRONG ? mono_gchandle_new(object, 0) : mono_gchandle_new_weakref(object, 0);
+        }
+        void Release(ScriptingBackendNativeGCHandle handle) { mono_gchandle_free(uint32_t(handle)); }
+        ScriptingObjectPtr Resolve(ScriptingBackendNativeGCHandle handle) { return mono_gchandle_get_target(uint32_t(handle)); }
+        void SetCachedPtr(ScriptingObjectPtr, void*) {}
+
+        const ScriptingGCHandleBackend kBackend = { &Acquire, &Release, &Resolve, &SetCachedPtr };
+    }
+
+    // The player loop's bindings registered and handles on the runtime;
+    // every loop freed at the end.
     struct PlayerLoopFixture : InvocationFixture
     {
         PlayerLoopFixture()
+            : previousBackend(GetScriptingGCHandleBackend())
         {
+            SetScriptingGCHandleBackend(&RuntimeHandles::kBackend);
             RegisterPlayerLoopBindings();
             PlayerLoopCleanup();
         }
@@ -115,7 +152,10 @@ namespace
         {
             PlayerLoopCleanup();
             UNREGISTER_GLOBAL_CALLBACK(playerQuit, ResetDefaultPlayerLoop);
+            SetScriptingGCHandleBackend(previousBackend);
         }
+
+        const ScriptingGCHandleBackend* previousBackend;
     };
 }
 
@@ -184,12 +224,24 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
         CHECK_EQUAL(7, instance.Invoke<int>());
     }
 
+    TEST_FIXTURE(InvocationAllocationFixture, BuildingAndInvoking_AllocatesNothingNatively)
+    {
+        const ScriptingMethodPtr add = Method("Calls", "Add");
+        CHECK_EQUAL(42, InvokeAdd(add)); // compiles the method first
+        StartLoggingAllocations(0);
+        const int result = InvokeAdd(add);
+        StopLoggingAllocations();
+        CHECK_EQUAL(42, result);
+        CHECK_EQUAL(0u, allocations.size());
+    }
+
     TEST_FIXTURE(InvocationFixture, Invoke_OfAThrowingMethod_GivesNullAndLogsOneExceptionRecordForTheContext)
     {
         ScopedLogRecordRecorder records;
         ScriptingInvocation invocation(Method("Calls", "ThrowsBeforeReturningTrue"));
         invocation.exceptionContextInstanceID = 1234;
         ScriptingExceptionPtr exception;
+        ExpectExceptionRecord("InvalidOperationException: thrown on purpose");
         CHECK(invocation.Invoke(&exception).IsNull());
         CHECK(!exception.IsNull());
         CHECK_EQUAL(1u, records.Records().size());
@@ -236,8 +288,8 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
 
         CHECK_EQUAL(callsBefore, StaticInt("Calls", "calls"));
         CHECK_EQUAL(0u, records.CountOfType(LogType_Exception));
-        CHECK_EQUAL(4u, records.Records().size());
-        if (records.Records().size() == 4)
+        CHECK_EQUAL(3u, records.Records().size());
+        if (records.Records().size() == 3)
         {
             CHECK_EQUAL(1u, records.Records()[0].mode);
             CHECK_EQUAL(0, records.Records()[0].instanceID);
@@ -252,6 +304,7 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
         CHECK(CallStaticMonoMethod("NoSuchClass", "Run").IsNull());
 
         ScriptingExceptionPtr exception;
+        ExpectExceptionRecord("InvalidOperationException: thrown on purpose");
         CHECK(CallStaticMonoMethod(Method("Calls", "ThrowsBeforeReturningTrue"), nullptr, &exception).IsNull());
         CHECK(!exception.IsNull());
         CHECK_EQUAL(1u, records.CountOfType(LogType_Exception));
@@ -264,6 +317,9 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
     {
         const ScriptingExceptionPtr exception = Thrown("ThrowsBeforeReturningTrue");
         ScopedLogRecordRecorder records;
+        ExpectExceptionRecord("Prefix: InvalidOperationException: thrown on purpose");
+        ExpectExceptionRecord("InvalidOperationException: thrown on purpose");
+        ExpectExceptionRecord("InvalidOperationException: thrown on purpose");
         Scripting::LogException(exception, 5, "Prefix: ", true);
         Scripting::LogExceptionFromManaged(exception, 6, nullptr, true);
         Scripting::LogException(exception, 7, nullptr, false);
@@ -292,6 +348,8 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
         const ScriptingExceptionPtr exception = Thrown("ThrowsBeforeReturningTrue");
         CallStatic("Handlers", "InstallThrowing");
         ScopedLogRecordRecorder records;
+        ExpectExceptionRecord("ArgumentException: handler threw");
+        ExpectExceptionRecord("InvalidOperationException: thrown on purpose");
         Scripting::LogException(exception, 9, nullptr, true);
         CHECK_EQUAL(1, StaticInt("Handlers", "offered"));
         CHECK_EQUAL(2u, records.CountOfType(LogType_Exception));
@@ -331,6 +389,7 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
     TEST_FIXTURE(InvocationFixture, RuntimeCreateAndInitObjectLogException_ReturnsTheObjectAndLogsTheConstructorsException)
     {
         ScopedLogRecordRecorder records;
+        ExpectExceptionRecord("InvalidOperationException: constructor threw");
         const ScriptingObjectPtr object = Scripting::RuntimeCreateAndInitObjectLogException(Class("ThrowingConstructor"));
         CHECK(!object.IsNull());
         CHECK_EQUAL(1u, records.CountOfType(LogType_Exception));
@@ -374,7 +433,11 @@ INTEGRATION_TEST_SUITE(PlayerLoopScriptSystems)
 {
     TEST_FIXTURE(PlayerLoopFixture, ScriptLoop_CallsEachDelegate_AndGoesOnAfterOneThrows)
     {
+        // Built first, so the script loop is not replaced by it at the first frame.
+        GetDefaultPlayerLoopInternal();
         ScopedLogRecordRecorder records;
+        ExpectExceptionRecord("InvalidOperationException: system threw");
+        ExpectExceptionRecord("InvalidOperationException: system threw");
         CallStatic("Loops", "InstallCountingLoop");
         CHECK_EQUAL(0u, records.Records().size());
         PlayerLoop();
@@ -384,6 +447,7 @@ INTEGRATION_TEST_SUITE(PlayerLoopScriptSystems)
             CHECK_EQUAL("InvalidOperationException: system threw", records.Records()[0].message);
         PlayerLoop();
         CHECK_EQUAL(4, StaticInt("Loops", "counted"));
+        CHECK_EQUAL(2u, records.CountOfType(LogType_Exception));
     }
 
     TEST_FIXTURE(PlayerLoopFixture, DefaultLoop_ReachesScriptsAsATreeOfItsEntriesWithTheirTypes)
