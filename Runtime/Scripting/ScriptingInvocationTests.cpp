@@ -127,7 +127,7 @@ namespace
     {
         ScriptingBackendNativeGCHandle Acquire(ScriptingObjectPtr object, ScriptingGCHandleWeakness weakness)
         {
-            return weakness == GCHANDLE_STRONG ? mono_gchandle_new(object, 0) : mono_gchandle_new_weakref(object, 0);
+            return weakness == kGCHandleStrong ? mono_gchandle_new(object, 0) : mono_gchandle_new_weakref(object, 0);
         }
         void Release(ScriptingBackendNativeGCHandle handle) { mono_gchandle_free(uint32_t(handle)); }
         ScriptingObjectPtr Resolve(ScriptingBackendNativeGCHandle handle) { return mono_gchandle_get_target(uint32_t(handle)); }
