@@ -3,6 +3,7 @@
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingInvokeProfiler.h"
@@ -10,13 +11,12 @@
 
 namespace
 {
-    // The static method of the class in the engine's namespaces. Answers
-    // null until the runtime manager's lookup by class name is wired.
+    // The static method of the class in the engine's namespaces; null
+    // without a runtime manager.
     ScriptingMethodPtr FindStaticMethodByName(const char* className, const char* methodName)
     {
-        (void)className;
-        (void)methodName;
-        return nullptr;
+        const MonoManager* const manager = GetMonoManagerPtr();
+        return manager != nullptr ? manager->FindStaticMonoMethod(className, methodName) : nullptr;
     }
 }
 

@@ -51,6 +51,7 @@ public:
     CallbackArray onBeforeAssemblyReload;
     CallbackArray beforeDomainUnload;
     CallbackArray registerTransferFunctionScriptingTraits;
+    CallbackArray1<bool> didReloadMonoDomain; // whether a game assembly failed to load
     CallbackArray didLoadAllAssemblies;
     CallbackArray audioConfigurationChanged;
     CallbackArray5<uint32_t, uint64_t, uint64_t, uint64_t, int> playerSessionStateChanged;

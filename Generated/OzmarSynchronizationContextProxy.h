@@ -1,0 +1,16 @@
+#pragma once
+// Proxy of the managed OzmarEngine.OzmarSynchronizationContext class's
+// methods native code calls.
+
+namespace Scripting
+{
+namespace OzmarEngine
+{
+    namespace OzmarSynchronizationContextProxy
+    {
+        // Installs the managed synchronization context of the main thread;
+        // nothing without the method. A thrown exception is logged.
+        void InitializeSynchronizationContext();
+    }
+}
+}
