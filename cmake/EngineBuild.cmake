@@ -6,8 +6,11 @@ set(ENGINE_TEST_TIMEOUT 600 CACHE STRING "CTest timeout in seconds for one test 
 
 find_program(ENGINE_CCACHE ccache)
 if(ENGINE_CCACHE)
-    set(CMAKE_C_COMPILER_LAUNCHER "${ENGINE_CCACHE}")
-    set(CMAKE_CXX_COMPILER_LAUNCHER "${ENGINE_CCACHE}")
+    # The suites include a precompiled header; ccache caches such units only
+    # when told that the header's macros and time stamps do not matter.
+    set(_engine_launcher "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=pch_defines,time_macros" "${ENGINE_CCACHE}")
+    set(CMAKE_C_COMPILER_LAUNCHER ${_engine_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_engine_launcher})
 endif()
 
 find_package(Threads REQUIRED)
@@ -26,6 +29,24 @@ target_compile_options(EngineBuildSettings INTERFACE
     "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=./"
     "-fmacro-prefix-map=${_engine_source_from_build}/=./")
 target_link_libraries(EngineBuildSettings INTERFACE Threads::Threads ${CMAKE_DL_LIBS})
+
+# lld links the test executable in less than half the time of the default
+# linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" ENGINE_HAVE_LLD)
+if(ENGINE_HAVE_LLD)
+    target_link_options(EngineBuildSettings INTERFACE "-fuse-ld=lld")
+endif()
+
+# Every suite includes Runtime/Testing/Testing.h, which costs each of them
+# about half a second to parse; it is parsed once instead.
+option(ENGINE_PRECOMPILE_TEST_HEADER "Precompile Runtime/Testing/Testing.h for the built-in suites" ON)
+
+# A build that runs only some shards (the ThreadSanitizer preset runs the
+# "concurrency" ones) compiles only their suites: the suite files under the
+# source prefix of a shard that carries one of these labels. Files that hold
+# no suite (fixtures, test support) are always compiled.
+set(ENGINE_TEST_LABELS "" CACHE STRING "Compile and register only the shards with one of these labels (empty: all)")
 
 if(ENGINE_SANITIZE)
     string(REPLACE ";" "," _engine_sanitizers "${ENGINE_SANITIZE}")
@@ -76,17 +97,105 @@ function(_engine_add_shard_test name prefix category labels shard environment)
     endif()
 endfunction()
 
+# True when a shard's labels meet ENGINE_TEST_LABELS (always when that is empty).
+function(_engine_shard_selected name out)
+    set(${out} TRUE PARENT_SCOPE)
+    if(NOT ENGINE_TEST_LABELS)
+        return()
+    endif()
+    get_property(labels GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS)
+    foreach(label IN LISTS ENGINE_TEST_LABELS)
+        if(label IN_LIST labels)
+            return()
+        endif()
+    endforeach()
+    set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Drops from the suites' object library every suite file that no selected
+# shard runs. A suite file is one that declares tests or suites.
+function(_engine_select_test_sources)
+    if(NOT ENGINE_TEST_LABELS)
+        return()
+    endif()
+    set(prefixes "")
+    get_property(shards GLOBAL PROPERTY ENGINE_TEST_SHARDS)
+    foreach(name IN LISTS shards)
+        _engine_shard_selected("${name}" selected)
+        if(selected)
+            get_property(prefix GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PREFIX)
+            list(APPEND prefixes "${prefix}")
+        endif()
+    endforeach()
+
+    get_target_property(sources OzmarEngineTests SOURCES)
+    set(kept "")
+    set(dropped 0)
+    foreach(source IN LISTS sources)
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
+        set(keep TRUE)
+        if(path MATCHES "\\.(cpp|cc|c)$" AND EXISTS "${path}")
+            file(STRINGS "${path}" declarations LIMIT_COUNT 1
+                REGEX "^[ \t]*[A-Z_]*(TEST|SUITE)[A-Z_]*[ \t]*\\(")
+            if(declarations)
+                file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+                set(keep FALSE)
+                foreach(prefix IN LISTS prefixes)
+                    string(FIND "./${relative}" "${prefix}" at)
+                    if(at EQUAL 0)
+                        set(keep TRUE)
+                        break()
+                    endif()
+                endforeach()
+            endif()
+        endif()
+        if(keep)
+            list(APPEND kept "${source}")
+        else()
+            math(EXPR dropped "${dropped} + 1")
+        endif()
+    endforeach()
+    set_property(TARGET OzmarEngineTests PROPERTY SOURCES "${kept}")
+    message(STATUS "Suites of the shards labelled ${ENGINE_TEST_LABELS} only: ${dropped} suite files left out")
+endfunction()
+
+# A suite file with definitions or options of its own could not use the
+# header precompiled without them (the compiler would warn and parse it).
+function(_engine_skip_precompiled_header_for_own_flags)
+    get_target_property(sources OzmarEngineTests SOURCES)
+    foreach(source IN LISTS sources)
+        get_source_file_property(definitions "${source}" TARGET_DIRECTORY OzmarEngineTests COMPILE_DEFINITIONS)
+        get_source_file_property(options "${source}" TARGET_DIRECTORY OzmarEngineTests COMPILE_OPTIONS)
+        if(definitions OR options)
+            set_source_files_properties("${source}" TARGET_DIRECTORY OzmarEngineTests PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
+endfunction()
+
 # Called once at the end of the top-level CMakeLists.txt, after every folder
 # has declared its shards.
 function(engine_finalize_test_registration)
     _engine_write_fuzz_manifest()
-    add_test(NAME RegisteredTests
-        COMMAND "${PROJECT_SOURCE_DIR}/tools/check-registered-tests.sh" $<TARGET_FILE:NativeTests>
-                "${PROJECT_SOURCE_DIR}/tools/registered-tests.txt")
-    set_tests_properties(RegisteredTests PROPERTIES TIMEOUT 120)
+    _engine_select_test_sources()
+    if(ENGINE_PRECOMPILE_TEST_HEADER)
+        target_precompile_headers(OzmarEngineTests PRIVATE
+            "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/Runtime/Testing/Testing.h>")
+        _engine_skip_precompiled_header_for_own_flags()
+    endif()
+    # The list of every registered test holds only for a build of all suites.
+    if(NOT ENGINE_TEST_LABELS)
+        add_test(NAME RegisteredTests
+            COMMAND "${PROJECT_SOURCE_DIR}/tools/check-registered-tests.sh" $<TARGET_FILE:NativeTests>
+                    "${PROJECT_SOURCE_DIR}/tools/registered-tests.txt")
+        set_tests_properties(RegisteredTests PROPERTIES TIMEOUT 120)
+    endif()
 
     get_property(shards GLOBAL PROPERTY ENGINE_TEST_SHARDS)
     foreach(name IN LISTS shards)
+        _engine_shard_selected("${name}" selected)
+        if(NOT selected)
+            continue()
+        endif()
         get_property(prefix GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PREFIX)
         get_property(labels GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS)
         get_property(perf GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE)

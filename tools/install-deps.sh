@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
     # Toolchain and build
     g++ make cmake ninja-build ccache pkg-config
+    # Linker of every preset (the test executable links in half the time)
+    lld
     # Fuzz preset (make fuzz): clang 14 with libFuzzer and its sanitizer runtimes
     clang libclang-rt-14-dev
     # Native stack traces of the log

@@ -24,42 +24,10 @@ void CreateQuaternionFromAxisQuaternions(const Quaternionf& q1, const Quaternion
     out = (q1 * q2) * q3;
 }
 
-namespace
-{
-    // The nine rotation elements of a unit quaternion, m[row][column].
-    void QuaternionToRotation(const Quaternionf& q, float m[3][3])
-    {
-        const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
-        const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
-        const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
-        const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-
-        m[0][0] = 1.0f - (yy + zz);
-        m[1][0] = xy + wz;
-        m[2][0] = xz - wy;
-        m[0][1] = xy - wz;
-        m[1][1] = 1.0f - (zz + xx);
-        m[2][1] = yz + wx;
-        m[0][2] = xz + wy;
-        m[1][2] = yz - wx;
-        m[2][2] = 1.0f - (yy + xx);
-    }
-}
-
-Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
-{
-    float m[3][3];
-    QuaternionToRotation(q, m);
-    return Vector3f(
-        m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
-        m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-        m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z);
-}
-
 void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& matrix)
 {
     float m[3][3];
-    QuaternionToRotation(q, m);
+    QuaternionDetail::QuaternionToRotation(q, m);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             matrix.Get(row, column) = m[row][column];
@@ -68,7 +36,7 @@ void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& matrix)
 void QuaternionToMatrix(const Quaternionf& q, Matrix4x4f& matrix)
 {
     float m[3][3];
-    QuaternionToRotation(q, m);
+    QuaternionDetail::QuaternionToRotation(q, m);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             matrix.Get(row, column) = m[row][column];

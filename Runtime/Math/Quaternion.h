@@ -80,8 +80,39 @@ bool CompareApproximately(const Quaternionf& a, const Quaternionf& b, float epsi
 // out = (q1 * q2) * q3.
 void CreateQuaternionFromAxisQuaternions(const Quaternionf& q1, const Quaternionf& q2, const Quaternionf& q3, Quaternionf& out);
 
-// R(q) * v with R(q) the matrix of QuaternionToMatrix.
-Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v);
+namespace QuaternionDetail
+{
+    // The nine rotation elements of a unit quaternion, m[row][column].
+    inline void QuaternionToRotation(const Quaternionf& q, float m[3][3])
+    {
+        const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+        const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+        const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+        const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+
+        m[0][0] = 1.0f - (yy + zz);
+        m[1][0] = xy + wz;
+        m[2][0] = xz - wy;
+        m[0][1] = xy - wz;
+        m[1][1] = 1.0f - (zz + xx);
+        m[2][1] = yz + wx;
+        m[0][2] = xz + wy;
+        m[1][2] = yz - wx;
+        m[2][2] = 1.0f - (yy + xx);
+    }
+}
+
+// R(q) * v with R(q) the matrix of QuaternionToMatrix. Inline: it is on the
+// transform hierarchy's hot path.
+inline Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
+{
+    float m[3][3];
+    QuaternionDetail::QuaternionToRotation(q, m);
+    return Vector3f(
+        m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+        m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+        m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z);
+}
 
 void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& m);
 // Translation 0, bottom row (0, 0, 0, 1).

@@ -29,8 +29,11 @@ void ReadWriteSpinLock::ReadLock()
         // Another reader moved the count: retry at once with it.
         if (expected != kWriter)
             continue;
-        BackOff(failures);
-        expected = 0;
+        // Wait on plain reads: they share the line instead of taking it from
+        // the holder on every attempt.
+        do
+            BackOff(failures);
+        while ((expected = m_Counter.load(std::memory_order_relaxed)) == kWriter);
     }
 }
 
@@ -53,7 +56,10 @@ void ReadWriteSpinLock::WriteLock()
     uint64_t expected = 0;
     while (!m_Counter.compare_exchange_weak(expected, kWriter, std::memory_order_acquire, std::memory_order_relaxed))
     {
-        BackOff(failures);
+        // Retried only once a plain read sees the lock free.
+        do
+            BackOff(failures);
+        while (m_Counter.load(std::memory_order_relaxed) != 0);
         expected = 0;
     }
 }

@@ -10,7 +10,8 @@
 //   multi-threaded   QSort or QSortFast split over up to four extra jobs
 //                    (QSortMultiThreadedImpl, QSortFastMultiThreadedImpl).
 //   sort_indices     an index array ordered by a key array.
-// Elements are moved only by swapping; less is a strict weak ordering (a
+// Elements are moved by swapping, except that the insertion step shifts
+// trivially copyable ones; less is a strict weak ordering (a
 // functor or a function pointer), equal is true exactly when neither element
 // is less than the other. The budget starts at the element count.
 
@@ -23,6 +24,7 @@
 #include <stdint.h>
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 #include <utility>
 
 namespace qsort_internal
@@ -68,8 +70,27 @@ namespace qsort_internal
         using std::swap;
         for (T* p = begin + 1; p < end; ++p)
         {
-            for (T* q = p; q > begin && less(*q, *(q - 1)); --q)
-                swap(*q, *(q - 1));
+            if constexpr (std::is_trivially_copyable<T>::value)
+            {
+                // Holding the element and shifting the greater ones up makes
+                // the same comparisons as swapping it down, with a third of
+                // the stores.
+                if (!less(*p, *(p - 1)))
+                    continue;
+                const T held = *p;
+                T* q = p;
+                do
+                {
+                    *q = *(q - 1);
+                    --q;
+                } while (q > begin && less(held, *(q - 1)));
+                *q = held;
+            }
+            else
+            {
+                for (T* q = p; q > begin && less(*q, *(q - 1)); --q)
+                    swap(*q, *(q - 1));
+            }
         }
     }
 

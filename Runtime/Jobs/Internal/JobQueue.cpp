@@ -43,6 +43,22 @@ namespace
     };
     thread_local ThreadWaitSemaphore g_Semaphore;
 
+    // A running job mostly ends within microseconds: a short, bounded spin
+    // before a fence wait sleeps saves the sleep and the wake-up. True when
+    // the group left the running state during the spin.
+    const int kFenceSpinCount = 1000;
+
+    bool SpinWhileRunning(JobGroup* group, uint64_t version)
+    {
+        for (int i = 0; i < kFenceSpinCount; ++i)
+        {
+            if (group->list.Tag() != version - 1)
+                return true;
+            Thread::YieldProcessor();
+        }
+        return false;
+    }
+
     JobInfo* AllocJobInfo()
     {
         if (AtomicNode* node = JobQueue::g_JobInfoPool->Pop())
@@ -737,6 +753,11 @@ void JobQueue::WaitForJobGroupID(JobGroupID id, JobQueueWorkStealFlags flags)
                 tag = group->list.Tag();
                 continue;
             }
+        }
+        if (SpinWhileRunning(group, version))
+        {
+            tag = group->list.Tag();
+            continue;
         }
         Semaphore* semaphore = g_Semaphore.Get();
         if (SignalOnFinish(id, semaphore))
