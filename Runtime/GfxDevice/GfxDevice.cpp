@@ -22,34 +22,37 @@ GfxDevice::GfxDevice(GfxDeviceRenderer renderer)
 
 GfxDevice::~GfxDevice() {}
 
+namespace
+{
+    RenderSurfaceBase* NewSurfaceDescription(TextureID textureID, int width, int height, int samples, TextureDimension dim,
+        SurfaceCreateFlags flags, bool colorSurface)
+    {
+        RenderSurfaceBase* surface = OZMAR_NEW(RenderSurfaceBase, kMemGfxDevice)();
+        surface->textureID = textureID;
+        surface->width = width;
+        surface->height = height;
+        surface->samples = samples;
+        surface->dim = dim;
+        surface->flags = flags;
+        surface->colorSurface = colorSurface;
+        return surface;
+    }
+}
+
 RenderSurfaceHandle GfxDevice::CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
     int depth, TextureDimension dim, GraphicsFormat format, SurfaceCreateFlags flags)
 {
-    RenderSurfaceBase* surface = OZMAR_NEW(RenderSurfaceBase, kMemGfxDevice)();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = samples;
+    RenderSurfaceBase* surface = NewSurfaceDescription(textureID, width, height, samples, dim, flags, true);
     surface->depthSlices = depth;
-    surface->dim = dim;
     surface->colorFormat = format;
-    surface->flags = flags;
-    surface->colorSurface = true;
     return RenderSurfaceHandle(surface);
 }
 
 RenderSurfaceHandle GfxDevice::CreateRenderDepthSurface(TextureID textureID, int width, int height, int samples,
     TextureDimension dim, DepthBufferFormat depthFormat, SurfaceCreateFlags flags)
 {
-    RenderSurfaceBase* surface = OZMAR_NEW(RenderSurfaceBase, kMemGfxDevice)();
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = samples;
-    surface->dim = dim;
+    RenderSurfaceBase* surface = NewSurfaceDescription(textureID, width, height, samples, dim, flags, false);
     surface->depthFormat = depthFormat;
-    surface->flags = flags;
-    surface->colorSurface = false;
     return RenderSurfaceHandle(surface);
 }
 
