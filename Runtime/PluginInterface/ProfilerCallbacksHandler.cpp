@@ -32,6 +32,52 @@ namespace
         FlowRecord(Callback callback, void* userData) : profiling::FlowCallbackRecord(callback, userData) {}
     };
 
+    // Looked for and taken under one write lock: two threads never take the
+    // same free slot.
+    template<typename Slot, size_t N, typename Callback>
+    Slot* TakeFreeSlot(ReadWriteSpinLock& lock, Slot (&slots)[N], Callback callback, void* userData)
+    {
+        AutoWriteLockT<ReadWriteSpinLock> guard(lock);
+        for (Slot& slot : slots)
+        {
+            if (slot.callback == nullptr)
+            {
+                slot.callback = callback;
+                slot.userData = userData;
+                slot.withdrawing = false;
+                return &slot;
+            }
+        }
+        return nullptr;
+    }
+
+    // The first slot with the pair, marked so that nobody else matches it
+    // while its manager registration is withdrawn; null when none has it.
+    template<typename Slot, size_t N, typename Callback>
+    Slot* BeginWithdrawing(ReadWriteSpinLock& lock, Slot (&slots)[N], Callback callback, void* userData)
+    {
+        AutoWriteLockT<ReadWriteSpinLock> guard(lock);
+        for (Slot& slot : slots)
+        {
+            if (slot.callback != nullptr && !slot.withdrawing && slot.callback == callback && slot.userData == userData)
+            {
+                slot.withdrawing = true;
+                return &slot;
+            }
+        }
+        return nullptr;
+    }
+
+    // Once the manager no longer calls the slot, it may be taken again.
+    template<typename Slot>
+    void FreeSlot(ReadWriteSpinLock& lock, Slot& slot)
+    {
+        AutoWriteLockT<ReadWriteSpinLock> guard(lock);
+        slot.callback = nullptr;
+        slot.userData = nullptr;
+        slot.withdrawing = false;
+    }
+
     static_assert(sizeof(MarkerRecord) == 24 && sizeof(FlowRecord) == 24, "one 24-byte block per attached callback");
 }
 
@@ -115,21 +161,7 @@ int32_t ProfilerCallbacksHandler::RegisterCreateCategoryCallback(IOzmarProfilerC
     profiling::ProfilerManager* manager = profiling::GetProfilerManagerPtr();
     if (manager == nullptr || callback == nullptr)
         return kFailure;
-    CategorySlot* taken = nullptr;
-    {
-        AutoWriteLockT<ReadWriteSpinLock> lock(m_CategoryLock);
-        for (CategorySlot& slot : m_CategorySlots)
-        {
-            if (slot.callback == nullptr)
-            {
-                slot.callback = callback;
-                slot.userData = userData;
-                slot.withdrawing = false;
-                taken = &slot;
-                break;
-            }
-        }
-    }
+    CategorySlot* taken = TakeFreeSlot(m_CategoryLock, m_CategorySlots, callback, userData);
     if (taken == nullptr)
         return kFailure;
     manager->RegisterNewCategoryCallback(&ProfilerCallbacksHandler::CreateCategoryCallback, taken);
@@ -141,27 +173,11 @@ int32_t ProfilerCallbacksHandler::UnregisterCreateCategoryCallback(IOzmarProfile
     profiling::ProfilerManager* manager = profiling::GetProfilerManagerPtr();
     if (manager == nullptr)
         return kFailure;
-    CategorySlot* found = nullptr;
-    {
-        AutoWriteLockT<ReadWriteSpinLock> lock(m_CategoryLock);
-        for (CategorySlot& slot : m_CategorySlots)
-        {
-            if (slot.callback != nullptr && !slot.withdrawing && slot.callback == callback && slot.userData == userData)
-            {
-                slot.withdrawing = true;
-                found = &slot;
-                break;
-            }
-        }
-    }
+    CategorySlot* found = BeginWithdrawing(m_CategoryLock, m_CategorySlots, callback, userData);
     if (found == nullptr)
         return kFailure;
     manager->UnregisterNewCategoryCallback(&ProfilerCallbacksHandler::CreateCategoryCallback, found);
-    // The manager no longer calls the slot: it may be taken again.
-    AutoWriteLockT<ReadWriteSpinLock> lock(m_CategoryLock);
-    found->callback = nullptr;
-    found->userData = nullptr;
-    found->withdrawing = false;
+    FreeSlot(m_CategoryLock, *found);
     return kSuccess;
 }
 
@@ -170,23 +186,7 @@ int32_t ProfilerCallbacksHandler::RegisterCreateEventCallback(IOzmarProfilerCrea
     profiling::ProfilerManager* manager = profiling::GetProfilerManagerPtr();
     if (manager == nullptr || callback == nullptr)
         return kFailure;
-    // Looked for and taken under one write lock: two threads never take the
-    // same free slot.
-    CreateEventSlot* taken = nullptr;
-    {
-        AutoWriteLockT<ReadWriteSpinLock> lock(m_CreateEventLock);
-        for (CreateEventSlot& slot : m_CreateEventSlots)
-        {
-            if (slot.callback == nullptr)
-            {
-                slot.callback = callback;
-                slot.userData = userData;
-                slot.withdrawing = false;
-                taken = &slot;
-                break;
-            }
-        }
-    }
+    CreateEventSlot* taken = TakeFreeSlot(m_CreateEventLock, m_CreateEventSlots, callback, userData);
     if (taken == nullptr)
         return kFailure;
     manager->RegisterNewMarkerCallback(&ProfilerCallbacksHandler::CreateEventCallback, taken);
@@ -198,26 +198,12 @@ int32_t ProfilerCallbacksHandler::UnregisterCreateEventCallback(IOzmarProfilerCr
     profiling::ProfilerManager* manager = profiling::GetProfilerManagerPtr();
     if (manager == nullptr)
         return kFailure;
-    CreateEventSlot* found = nullptr;
-    {
-        AutoWriteLockT<ReadWriteSpinLock> lock(m_CreateEventLock);
-        for (CreateEventSlot& slot : m_CreateEventSlots)
-        {
-            if (slot.callback != nullptr && !slot.withdrawing && slot.callback == callback && slot.userData == userData)
-            {
-                slot.withdrawing = true;
-                found = &slot;
-                break;
-            }
-        }
-    }
+    CreateEventSlot* found = BeginWithdrawing(m_CreateEventLock, m_CreateEventSlots, callback, userData);
+    // Nothing to remove is no failure here, unlike for categories.
     if (found == nullptr)
         return kSuccess;
     manager->UnregisterNewMarkerCallback(&ProfilerCallbacksHandler::CreateEventCallback, found);
-    AutoWriteLockT<ReadWriteSpinLock> lock(m_CreateEventLock);
-    found->callback = nullptr;
-    found->userData = nullptr;
-    found->withdrawing = false;
+    FreeSlot(m_CreateEventLock, *found);
     return kSuccess;
 }
 

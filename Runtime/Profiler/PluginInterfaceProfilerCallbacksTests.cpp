@@ -565,30 +565,18 @@ INTEGRATION_TEST_SUITE(PluginInterfaceProfilerCallbacks)
         profiler_set_memory_record_mode(2);
         void* p = malloc_internal(1, 16, kMemTest, kAllocateOptionNone, __FILE__, __LINE__);
         CHECK_EQUAL(2u, events.size());
-        if (events.size() >= 2)
-        {
-            CHECK_EQUAL(a, events[0].desc);
-            CHECK_EQUAL(0, events[0].eventType);
-            CHECK_EQUAL(a, events[1].desc);
-            CHECK_EQUAL(1, events[1].eventType);
-        }
         p = realloc_internal(p, 2, 16, kMemTest, kAllocateOptionNone, __FILE__, __LINE__);
         CHECK_EQUAL(4u, events.size());
-        if (events.size() >= 4)
-        {
-            CHECK_EQUAL(r, events[2].desc);
-            CHECK_EQUAL(0, events[2].eventType);
-            CHECK_EQUAL(r, events[3].desc);
-            CHECK_EQUAL(1, events[3].eventType);
-        }
         free_alloc_internal(p, kMemTest);
         CHECK_EQUAL(6u, events.size());
-        if (events.size() >= 6)
+        // Each operation brackets itself with a begin and an end of its marker.
+        const OzmarProfilerMarkerDesc* const expected[] = { a, r, d };
+        for (size_t i = 0; i < 3 && 2 * i + 1 < events.size(); ++i)
         {
-            CHECK_EQUAL(d, events[4].desc);
-            CHECK_EQUAL(0, events[4].eventType);
-            CHECK_EQUAL(d, events[5].desc);
-            CHECK_EQUAL(1, events[5].eventType);
+            CHECK_EQUAL(expected[i], events[2 * i].desc);
+            CHECK_EQUAL(0, events[2 * i].eventType);
+            CHECK_EQUAL(expected[i], events[2 * i + 1].desc);
+            CHECK_EQUAL(1, events[2 * i + 1].eventType);
         }
     }
 

@@ -106,36 +106,30 @@ typedef void (*IOzmarProfilerFlowEventCallback)(OzmarProfilerFlowEventType flowE
 // the thread that creates the category or marker, begins or ends the sample,
 // registers the thread or starts the frame; registration reports what exists
 // at once, on the registering thread.
+// The ten slots both versions start with.
+#define OZMAR_PROFILER_CALLBACKS_V1_SLOTS                                                                                                   \
+    /* At most four at once. */                                                                                                         \
+    int32_t (*RegisterCreateCategoryCallback)(IOzmarProfilerCreateCategoryCallback callback, void* userData);                          \
+    int32_t (*UnregisterCreateCategoryCallback)(IOzmarProfilerCreateCategoryCallback callback, void* userData);                        \
+    /* At most four at once; unregistering a pair never registered answers 0. */                                                       \
+    int32_t (*RegisterCreateMarkerCallback)(IOzmarProfilerCreateMarkerCallback callback, void* userData);                              \
+    int32_t (*UnregisterCreateMarkerCallback)(IOzmarProfilerCreateMarkerCallback callback, void* userData);                            \
+    /* The latest attachment is called first. Unregistering with a null marker detaches from every marker; a null user data matches any. */ \
+    int32_t (*RegisterMarkerEventCallback)(const OzmarProfilerMarkerDesc* markerDesc, IOzmarProfilerMarkerEventCallback callback, void* userData);   \
+    int32_t (*UnregisterMarkerEventCallback)(const OzmarProfilerMarkerDesc* markerDesc, IOzmarProfilerMarkerEventCallback callback, void* userData); \
+    int32_t (*RegisterFrameCallback)(IOzmarProfilerFrameCallback callback, void* userData);                                            \
+    int32_t (*UnregisterFrameCallback)(IOzmarProfilerFrameCallback callback, void* userData);                                          \
+    int32_t (*RegisterCreateThreadCallback)(IOzmarProfilerThreadCallback callback, void* userData);                                    \
+    int32_t (*UnregisterCreateThreadCallback)(IOzmarProfilerThreadCallback callback, void* userData);
+
 typedef struct IOzmarProfilerCallbacks
 {
-    // At most four at once.
-    int32_t (*RegisterCreateCategoryCallback)(IOzmarProfilerCreateCategoryCallback callback, void* userData);
-    int32_t (*UnregisterCreateCategoryCallback)(IOzmarProfilerCreateCategoryCallback callback, void* userData);
-    // At most four at once; unregistering a pair never registered answers 0.
-    int32_t (*RegisterCreateMarkerCallback)(IOzmarProfilerCreateMarkerCallback callback, void* userData);
-    int32_t (*UnregisterCreateMarkerCallback)(IOzmarProfilerCreateMarkerCallback callback, void* userData);
-    // The latest attachment is called first. Unregistering with a null
-    // marker detaches from every marker; a null user data matches any.
-    int32_t (*RegisterMarkerEventCallback)(const OzmarProfilerMarkerDesc* markerDesc, IOzmarProfilerMarkerEventCallback callback, void* userData);
-    int32_t (*UnregisterMarkerEventCallback)(const OzmarProfilerMarkerDesc* markerDesc, IOzmarProfilerMarkerEventCallback callback, void* userData);
-    int32_t (*RegisterFrameCallback)(IOzmarProfilerFrameCallback callback, void* userData);
-    int32_t (*UnregisterFrameCallback)(IOzmarProfilerFrameCallback callback, void* userData);
-    int32_t (*RegisterCreateThreadCallback)(IOzmarProfilerThreadCallback callback, void* userData);
-    int32_t (*UnregisterCreateThreadCallback)(IOzmarProfilerThreadCallback callback, void* userData);
+    OZMAR_PROFILER_CALLBACKS_V1_SLOTS
 } IOzmarProfilerCallbacks;
 
 typedef struct IOzmarProfilerCallbacksV2
 {
-    int32_t (*RegisterCreateCategoryCallback)(IOzmarProfilerCreateCategoryCallback callback, void* userData);
-    int32_t (*UnregisterCreateCategoryCallback)(IOzmarProfilerCreateCategoryCallback callback, void* userData);
-    int32_t (*RegisterCreateMarkerCallback)(IOzmarProfilerCreateMarkerCallback callback, void* userData);
-    int32_t (*UnregisterCreateMarkerCallback)(IOzmarProfilerCreateMarkerCallback callback, void* userData);
-    int32_t (*RegisterMarkerEventCallback)(const OzmarProfilerMarkerDesc* markerDesc, IOzmarProfilerMarkerEventCallback callback, void* userData);
-    int32_t (*UnregisterMarkerEventCallback)(const OzmarProfilerMarkerDesc* markerDesc, IOzmarProfilerMarkerEventCallback callback, void* userData);
-    int32_t (*RegisterFrameCallback)(IOzmarProfilerFrameCallback callback, void* userData);
-    int32_t (*UnregisterFrameCallback)(IOzmarProfilerFrameCallback callback, void* userData);
-    int32_t (*RegisterCreateThreadCallback)(IOzmarProfilerThreadCallback callback, void* userData);
-    int32_t (*UnregisterCreateThreadCallback)(IOzmarProfilerThreadCallback callback, void* userData);
+    OZMAR_PROFILER_CALLBACKS_V1_SLOTS
     int32_t (*RegisterFlowEventCallback)(IOzmarProfilerFlowEventCallback callback, void* userData);
     int32_t (*UnregisterFlowEventCallback)(IOzmarProfilerFlowEventCallback callback, void* userData);
 } IOzmarProfilerCallbacksV2;
