@@ -2,6 +2,7 @@
 #include "Runtime/PluginInterface/PluginInterfaceRecordLayout.h"
 
 #include "Runtime/PluginInterface/Headers/IOzmarGraphicsVulkan.h"
+#include "Runtime/PluginInterface/Headers/IOzmarProfilerCallbacks.h"
 
 #include <stdalign.h>
 

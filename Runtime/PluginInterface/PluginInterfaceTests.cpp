@@ -3,6 +3,7 @@
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/PluginInterface/Headers/IOzmarGraphicsVulkan.h"
 #include "Runtime/PluginInterface/PluginInterfaceGraphics.h"
+#include "Runtime/PluginInterface/PluginInterfaceProfilerCallbacks.h"
 #include "Runtime/PluginInterface/PluginInterfaceRecordLayout.h"
 #include "Runtime/PluginInterface/PluginInterfaceVulkan.h"
 #include "Runtime/Testing/Testing.h"
@@ -119,6 +120,10 @@ UNIT_TEST_SUITE(PluginInterface)
             reinterpret_cast<IOzmarInterface*>(GetOzmarGraphicsInterface()));
         CHECK(interfaces->GetInterface(OzmarInterfaceGUID(0x95355348D4EF4E11ULL, 0x9789313DFCFFCC87ULL)) ==
             reinterpret_cast<IOzmarInterface*>(GetOzmarGraphicsVulkanInterface()));
+        CHECK(interfaces->GetInterface(OzmarInterfaceGUID(0x572FDB38CE3C4B1FULL, 0xA6071A9A7C4F52D8ULL)) ==
+            reinterpret_cast<IOzmarInterface*>(GetOzmarProfilerCallbacksInterface()));
+        CHECK(interfaces->GetInterface(OzmarInterfaceGUID(0x5DEB59E88F2D4571ULL, 0x81E8583069A5E33CULL)) ==
+            reinterpret_cast<IOzmarInterface*>(GetOzmarProfilerCallbacksV2Interface()));
     }
 
     TEST(RecordLayout_OfTheCTranslationUnit_AgreesWithCpp)
@@ -153,6 +158,13 @@ UNIT_TEST_SUITE(PluginInterface)
         CHECK_EQUAL(124u, unsigned(offsetof(OzmarVulkanImage, levels)));
         CHECK_EQUAL(128u, unsigned(sizeof(OzmarVulkanBuffer)));
         CHECK_EQUAL(88u, unsigned(offsetof(OzmarVulkanBuffer, usage)));
+        CHECK_EQUAL(80u, unsigned(sizeof(IOzmarProfilerCallbacks)));
+        CHECK_EQUAL(96u, unsigned(sizeof(IOzmarProfilerCallbacksV2)));
+        CHECK_EQUAL(16u, unsigned(sizeof(OzmarProfilerCategoryDesc)));
+        CHECK_EQUAL(32u, unsigned(sizeof(OzmarProfilerMarkerDesc)));
+        CHECK_EQUAL(12u, unsigned(offsetof(OzmarProfilerMarkerDesc, flags)));
+        CHECK_EQUAL(16u, unsigned(sizeof(OzmarProfilerMarkerData)));
+        CHECK_EQUAL(24u, unsigned(sizeof(OzmarProfilerThreadDesc)));
     }
 
     TEST(StaticCleanup_ForgetsEveryEntry_AndTheNextStartOpensAnEmptyRegistry)

@@ -48,6 +48,15 @@ namespace profiling
 
     class Marker;
 
+    // Plug-in callbacks are C functions declared with the plug-in records,
+    // which have the layout of the profiler's own: the call sites that run
+    // them skip the function type check.
+#if defined(__clang__)
+#define PROFILER_CALLS_PLUGIN_CALLBACKS __attribute__((no_sanitize("function")))
+#else
+#define PROFILER_CALLS_PLUGIN_CALLBACKS
+#endif
+
     typedef void (*MarkerEventCallback)(const Marker* marker, uint16_t eventType, uint16_t dataCount,
         const ProfilerMarkerData* data, void* userData);
 
@@ -76,7 +85,17 @@ namespace profiling
     public:
         // Bit set; values other than the named ones are stored and reported unchanged.
         typedef uint16_t Flags;
+        // The ten below are also the plug-in interface's marker flags.
         static constexpr Flags kFlagDefault = 0;
+        static constexpr Flags kFlagScriptUser = 1 << 1;
+        static constexpr Flags kFlagAvailabilityEditor = 1 << 2;
+        static constexpr Flags kFlagAvailabilityNonDevelopment = 1 << 3;
+        static constexpr Flags kFlagWarning = 1 << 4;
+        static constexpr Flags kFlagScriptInvoke = 1 << 5;
+        static constexpr Flags kFlagScriptEnterLeave = 1 << 6;
+        static constexpr Flags kFlagCounter = 1 << 7;
+        static constexpr Flags kFlagSampleGPU = 1 << 8;
+        static constexpr Flags kFlagVerbosityDebug = 1 << 10;
         static constexpr Flags kFlagPrecreated = kMarkerFlagPrecreated;
 
         // Keeps the name pointer (not a copy), links the marker at the head of
@@ -141,6 +160,8 @@ namespace profiling
     template<> struct MarkerMetadataTypeOf<uint64_t> { static const uint8_t value = kProfilerMarkerDataTypeUInt64; };
     template<> struct MarkerMetadataTypeOf<float> { static const uint8_t value = kProfilerMarkerDataTypeFloat; };
     template<> struct MarkerMetadataTypeOf<double> { static const uint8_t value = kProfilerMarkerDataTypeDouble; };
+    template<> struct MarkerMetadataTypeOf<const char*> { static const uint8_t value = kProfilerMarkerDataTypeString; };
+    template<> struct MarkerMetadataTypeOf<core::string> { static const uint8_t value = kProfilerMarkerDataTypeString; };
 
     // Markers whose samples carry one or two metadata values. The description
     // list ends with an entry whose name is null.
@@ -172,5 +193,21 @@ namespace profiling
 
     private:
         MarkerMetadataDesc m_Descs[3];
+    };
+
+    template<typename T1, typename T2, typename T3>
+    class Marker3 : public Marker
+    {
+    public:
+        Marker3(uint16_t category, const char* name, uint16_t flags, const char* metadataName1, const char* metadataName2, const char* metadataName3)
+            : Marker(category, name, flags, m_Descs)
+            , m_Descs{ { MarkerMetadataTypeOf<T1>::value, metadataName1 }, { MarkerMetadataTypeOf<T2>::value, metadataName2 },
+                { MarkerMetadataTypeOf<T3>::value, metadataName3 }, { 0, nullptr } }
+        {
+            LinkAndRegister();
+        }
+
+    private:
+        MarkerMetadataDesc m_Descs[4];
     };
 }

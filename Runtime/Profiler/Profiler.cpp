@@ -42,7 +42,7 @@ namespace
 
 namespace profiling
 {
-    void InvokeMarkerCallbacks(const Marker* marker, uint16_t eventType, uint16_t dataCount, const ProfilerMarkerData* data)
+    PROFILER_CALLS_PLUGIN_CALLBACKS void InvokeMarkerCallbacks(const Marker* marker, uint16_t eventType, uint16_t dataCount, const ProfilerMarkerData* data)
     {
         for (const MarkerCallbackRecord* record = marker->GetCallback(); record != nullptr; record = record->next.load(std::memory_order_acquire))
             record->callback(marker, eventType, dataCount, data, record->userData);

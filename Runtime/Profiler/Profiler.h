@@ -6,6 +6,7 @@
 
 #include "Runtime/Profiler/Marker.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 class Object;
@@ -30,6 +31,13 @@ inline void profiler_end(const profiling::Marker* marker)
         profiling::InvokeMarkerCallbacks(marker, profiling::kProfilerMarkerEventEnd, 0, nullptr);
 }
 
+// A single-point event of the marker.
+inline void profiler_sample(const profiling::Marker* marker)
+{
+    if (marker->GetCallback() != nullptr)
+        profiling::InvokeMarkerCallbacks(marker, profiling::kProfilerMarkerEventSingle, 0, nullptr);
+}
+
 // A begin tagged with an object's instance id (callbacks do not see it).
 inline void profiler_begin_instance_id(const profiling::Marker* marker, int instanceID)
 {
@@ -50,6 +58,12 @@ inline void profiler_emit(const profiling::Marker* marker, uint16_t eventType, i
     if (marker->GetCallback() != nullptr)
         profiling::InvokeMarkerCallbacks(marker, eventType, uint16_t(count), data);
 }
+
+// A sample of the marker "Profiler.Default" named by scripts: the begin
+// carries the object's instance id (0 for none), the UTF-16 name of length
+// characters as passed (not copied) and the category.
+void profiler_begin_default(uint16_t category, const uint16_t* name, size_t length, const Object* object);
+void profiler_end_default();
 
 // Attaching call stacks needs a recording profiler; there is none.
 inline void profiler_add_callstack_to_sample() {}

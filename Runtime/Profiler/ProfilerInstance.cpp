@@ -67,7 +67,7 @@ namespace profiling
         return kNotFound;
     }
 
-    void Profiler::ReportLocked(const ThreadRecord& record) const
+    PROFILER_CALLS_PLUGIN_CALLBACKS void Profiler::ReportLocked(const ThreadRecord& record) const
     {
         const ProfilerThreadDesc desc = { record.threadId, record.groupName.c_str(), record.name.c_str() };
         for (size_t i = 0; i < m_NewThreadCallbacks.size(); ++i)
@@ -150,7 +150,7 @@ namespace profiling
             m_Threads[index]->frameIndex = frameIndex;
     }
 
-    void Profiler::RegisterNewThreadCallback(ProfilerNewThreadCallback callback, void* userData)
+    PROFILER_CALLS_PLUGIN_CALLBACKS void Profiler::RegisterNewThreadCallback(ProfilerNewThreadCallback callback, void* userData)
     {
         Profiler* profiler = s_ProfilerInstance.load(std::memory_order_acquire);
         if (profiler == nullptr)

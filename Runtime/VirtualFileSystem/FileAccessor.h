@@ -42,6 +42,8 @@ private:
     friend class FileSystemEntry;
     // The record of a locked entry: the file is shared, not owned.
     void AttachShared(const FileEntryData& data);
+    // The position a read or write sample reports.
+    uint64_t ProfiledPosition() const;
 
     FileEntryData m_Data;
     bool m_IsOpen;
