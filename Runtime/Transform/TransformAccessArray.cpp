@@ -156,7 +156,10 @@ namespace
         }
     }
 
-    void OnTransformDestroyed(const TransformAccess* transforms, uint32_t count)
+    // Destruction and block clears empty every entry of the reported
+    // transforms; a destroyed one also loses its elements, a cleared one
+    // waits for a repair with them.
+    void EmptyEntriesOf(const TransformAccess* transforms, uint32_t count, bool destroyed)
     {
         for (uint32_t i = 0; i < count; ++i)
         {
@@ -166,24 +169,18 @@ namespace
             SetArrayInterests(transforms[i], false);
             const int instanceID = transform->GetInstanceID();
             SetEveryEntryOf(instanceID, TransformAccess::Null());
-            gInstanceIDToTransformAccessArrayEntry->erase(instanceID);
-            gInstanceIDsNeedingRepair->erase(instanceID);
+            if (destroyed)
+            {
+                gInstanceIDToTransformAccessArrayEntry->erase(instanceID);
+                gInstanceIDsNeedingRepair->erase(instanceID);
+            }
+            else
+                gInstanceIDsNeedingRepair->insert(instanceID);
         }
     }
 
-    void OnTransformHierarchyCleared(const TransformAccess* transforms, uint32_t count)
-    {
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            Transform* transform = TransformOf(transforms[i]);
-            if (transform == nullptr)
-                continue;
-            SetArrayInterests(transforms[i], false);
-            const int instanceID = transform->GetInstanceID();
-            SetEveryEntryOf(instanceID, TransformAccess::Null());
-            gInstanceIDsNeedingRepair->insert(instanceID);
-        }
-    }
+    void OnTransformDestroyed(const TransformAccess* transforms, uint32_t count) { EmptyEntriesOf(transforms, count, true); }
+    void OnTransformHierarchyCleared(const TransformAccess* transforms, uint32_t count) { EmptyEntriesOf(transforms, count, false); }
 
     // Appends without the fence and growth checks.
     void AppendEntry(TransformAccessArray& array, Transform* transform)
