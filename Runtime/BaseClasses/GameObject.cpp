@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/ExecutionRestrictions.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/RTTI.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -260,11 +262,102 @@ void GameObject::AddFirstTransformComponentInternal(Ozmar::Component* transform)
 
 void GameObject::ReplaceTransformComponentInternal(Ozmar::Component* transform)
 {
+    Ozmar::Component* old = m_Component.empty() ? nullptr : m_Component[0].component;
+    const TransformHierarchyAccess* access = gTransformHierarchyAccess;
+    const bool replaces = old != nullptr && access != nullptr && access->replaceTransformBegin != nullptr && old->GetType()->IsDerivedFrom(access->transformType);
+    if (replaces)
+        access->replaceTransformBegin(*this, *old, *transform);
     if (m_Component.empty())
         m_Component.push_back(ComponentPair::FromComponent(transform));
     else
         m_Component[0].SetComponentPtr(transform);
+    if (replaces)
+        old->SetGameObjectInternal(nullptr);
     FinalizeAddComponentInternal(transform);
+    if (!replaces)
+        return;
+    DestroySingleObject(old);
+    if (access->replaceTransformEnd != nullptr)
+        access->replaceTransformEnd(*transform);
+}
+
+void GameObject::CheckConsistency()
+{
+    Super::CheckConsistency();
+    const int instanceID = GetInstanceID();
+
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int id = m_Component[i].component != nullptr ? m_Component[i].component->GetInstanceID() : 0;
+        for (size_t j = i + 1; j < m_Component.size();)
+        {
+            const int other = m_Component[j].component != nullptr ? m_Component[j].component->GetInstanceID() : 0;
+            if (other != id)
+            {
+                ++j;
+                continue;
+            }
+            TypeManager* types = TypeManager::GetPtr();
+            const RTTI* type = types != nullptr ? types->RuntimeTypeIndexToRTTI(m_Component[i].typeIndex) : nullptr;
+            DebugStringToFile(Format("Object %s (named '%s') has multiple entries of the same %s component. Removing it!", "GameObject", GetName(),
+                                  type != nullptr ? type->GetName() : ""),
+                __FILE__, __LINE__, -1, kError, instanceID);
+            m_Component.erase(m_Component.begin() + j);
+        }
+    }
+
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        Ozmar::Component* component = m_Component[i].component;
+        if (component != nullptr && IsObjectAvailable(component->GetInstanceID()))
+        {
+            ++i;
+            continue;
+        }
+        DebugStringToFile("Component could not be loaded when loading game object. Cleaning up!", __FILE__, __LINE__, -1, kError, instanceID);
+        m_Component.erase(m_Component.begin() + i);
+    }
+
+    for (ComponentPair& pair : m_Component)
+        pair.SetComponentPtr(pair.component);
+
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        Ozmar::Component& component = *m_Component[i].component;
+        GameObject* owner = component.GetGameObjectPtr();
+        if (owner == this)
+        {
+            ++i;
+            continue;
+        }
+        if (owner == nullptr)
+        {
+            DebugStringToFile(Format("Component (%s) has a broken GameObject reference. Fixing!", component.GetType()->GetName()), __FILE__,
+                __LINE__, -1, kError, instanceID);
+            component.SetGameObjectInternal(this);
+            ++i;
+            continue;
+        }
+        DebugStringToFile(Format("Component (%s) added to multiple GameObjects! Removing it!", component.GetType()->GetName()), __FILE__, __LINE__,
+            -1, kError, instanceID);
+        m_Component.erase(m_Component.begin() + i);
+    }
+
+    const TransformHierarchyAccess* access = gTransformHierarchyAccess;
+    if (access == nullptr || access->ensureUniqueTransform == nullptr)
+        return;
+    if (access->ensureUniqueTransform(*this) == kTransformMultiple)
+        DebugStringToFile(IsPersistent() ? "Prefab has multiple Transform components! Removing them automatically would not be safe."
+                                         : "GameObject has multiple Transform components! Merged into single one.",
+            __FILE__, __LINE__, -1, kError, instanceID);
+}
+
+bool GameObject::EnsureUniqueTransform()
+{
+    const TransformHierarchyAccess* access = gTransformHierarchyAccess;
+    if (access == nullptr || access->ensureUniqueTransform == nullptr)
+        return true;
+    return access->ensureUniqueTransform(*this) == kTransformUnique;
 }
 
 void GameObject::RemoveComponentAtIndex(int index)

@@ -49,6 +49,14 @@ struct ComponentPair
     void Transfer(TransferFunction& transfer);
 };
 
+// What EnsureUniqueTransform found.
+enum TransformUniqueness
+{
+    kTransformUnique = 0,
+    kTransformMultiple = 1, // merged, or left alone on a persistent game object
+    kTransformMissing = 2, // one was added
+};
+
 // How game objects reach their transform's parent and children. The
 // transform class installs it when its class is initialised; until then no
 // component is a transform and game objects have no hierarchy.
@@ -60,6 +68,13 @@ struct TransformHierarchyAccess
     int (*getChildCount)(Ozmar::Component& transform);
     // Null when the child transform has no game object.
     GameObject* (*getChildGameObject)(Ozmar::Component& transform, int index);
+    // Replacing the transform at index 0: the hierarchy work before the new
+    // one is finalised in the list, and after the old one was destroyed.
+    // Without them the entry is swapped and nothing else happens.
+    void (*replaceTransformBegin)(GameObject& gameObject, Ozmar::Component& oldTransform, Ozmar::Component& newTransform);
+    void (*replaceTransformEnd)(Ozmar::Component& newTransform);
+    // Leaves one transform at index 0; null: the list is left alone.
+    TransformUniqueness (*ensureUniqueTransform)(GameObject& gameObject);
 };
 
 // Null removes it. The record must outlive every game object that uses it.
@@ -129,8 +144,13 @@ public:
     static void AddComponentInternal(GameObject& gameObject, Ozmar::Component& component);
     // The transform goes to index 0, the others move up one place.
     void AddFirstTransformComponentInternal(Ozmar::Component* transform);
-    // Swaps the transform at index 0 for another one.
+    // Swaps the transform at index 0 for another one, which takes the old
+    // one's place in the hierarchy; the old one is destroyed.
     void ReplaceTransformComponentInternal(Ozmar::Component* transform);
+    // Repairs a list copied in from stored data, logging every change.
+    void CheckConsistency() override;
+    // True when exactly one transform was found, already unique; it ends at index 0.
+    bool EnsureUniqueTransform();
     // Later entries move down; sends kDidRemoveComponent, refreshes the mask.
     void RemoveComponentAtIndex(int index);
     // No message, no mask refresh.

@@ -271,7 +271,9 @@ namespace GameObjectTestTypes
             return static_cast<HierarchyComponent&>(transform).children[size_t(index)]->GetGameObjectPtr();
         }
 
-        const TransformHierarchyAccess kTestHierarchyAccess = { TypeOf<HierarchyComponent>(), &ParentGameObject, &ChildCount, &ChildGameObject };
+        // No replacement or repair hooks: the list operations stay plain.
+        const TransformHierarchyAccess kTestHierarchyAccess = { TypeOf<HierarchyComponent>(), &ParentGameObject, &ChildCount, &ChildGameObject,
+            nullptr, nullptr, nullptr };
     }
 
     bool IsRecordingCalls()

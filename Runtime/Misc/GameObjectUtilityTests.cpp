@@ -5,6 +5,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GameObjectUtilityTestFixture.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -59,6 +60,13 @@ UNIT_TEST_SUITE(GameObjectUtility)
     {
         GameObject* go = CreateGameObject("go", "Transform", NULL);
         CHECK(!CanRemoveComponent(*go->QueryComponent<Transform>(), NULL));
+        DestroyObjectHighLevel(go, false);
+    }
+
+    TEST(CanRemoveComponent_WithRectTransform_WithNoDependencies_ReturnsTrue)
+    {
+        GameObject* go = CreateGameObject("go", "RectTransform", NULL);
+        CHECK(CanRemoveComponent(*go->QueryComponent<UI::RectTransform>(), NULL));
         DestroyObjectHighLevel(go, false);
     }
 }

@@ -31,6 +31,9 @@ public:
         return object;
     }
 
+    // An object made elsewhere, destroyed at tear-down after those made before it.
+    void TrackForCleanup(Object* object) { m_ObjectsToDestroy.push_back(object); }
+
     // A kMemTempAlloc block the fixture frees at tear-down.
     void* NewTemporaryBlock(size_t size);
 

@@ -11,6 +11,8 @@
 #include "Runtime/SceneManager/OzmarScene.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
+#include "Runtime/Transform/RectTransform.h"
+#include "Runtime/Transform/TransformReplacement.h"
 #include "Runtime/Transform/TransformWalk.h"
 
 #include <algorithm>
@@ -1088,6 +1090,15 @@ void Transform::ClearTransformHierarchyAndApplyToSerializedData()
     DestroyTransformHierarchy(&h);
 }
 
+void Transform::HandOverHierarchySlot(Transform& replacement)
+{
+    const TransformAccess access = GetTransformAccess();
+    if (access.hierarchy != nullptr)
+        access.hierarchy->transformPointers[access.index] = &replacement;
+    replacement.m_HierarchyAccess = access;
+    m_HierarchyAccess = TransformAccess::Null();
+}
+
 void Transform::InstantiateTransformSubhierarchyInternal(TransformHierarchy& hierarchy, Transform** sources, int* slotMap, uint32_t startSlot)
 {
     for (int32_t slot = int32_t(startSlot); slot != -1; slot = hierarchy.nextIndices[slot])
@@ -1230,6 +1241,12 @@ bool Transform::SetParent(Transform* newParent, SetParentOption option)
     math::float4 worldRotation;
     math::float3x3 worldScale;
     const bool keepWorldPose = (option & kKeepWorldPose) != 0;
+    // A rect transform keeps its world-space rectangle as well.
+    UI::RectTransform* rect = keepWorldPose && Is<UI::RectTransform>() ? static_cast<UI::RectTransform*>(this) : nullptr;
+    Vector3f rectPosition;
+    Vector2f rectSize;
+    if (rect != nullptr)
+        rect->GetWorldSpace(rectPosition, rectSize);
     if (keepWorldPose)
     {
         CalculateGlobalPositionAndRotation(m_HierarchyAccess, worldPosition, worldRotation);
@@ -1259,6 +1276,8 @@ bool Transform::SetParent(Transform* newParent, SetParentOption option)
     {
         SetGlobalMatrixLossy(access, worldPosition, worldRotation, worldScale);
         QueueChanges();
+        if (rect != nullptr)
+            rect->SetWorldSpace(rectPosition, rectSize, true);
     }
 
     DispatchHierarchy(access, hierarchyInterest, false);
@@ -1381,6 +1400,9 @@ void Transform::InitializeClass()
     gGameObjectHierarchyAccess.getParentGameObject = &GetParentGameObjectOf;
     gGameObjectHierarchyAccess.getChildCount = &GetChildCountOf;
     gGameObjectHierarchyAccess.getChildGameObject = &GetChildGameObjectOf;
+    gGameObjectHierarchyAccess.replaceTransformBegin = &TransformReplacement::ReplaceBegin;
+    gGameObjectHierarchyAccess.replaceTransformEnd = &TransformReplacement::ReplaceEnd;
+    gGameObjectHierarchyAccess.ensureUniqueTransform = &TransformReplacement::EnsureUniqueTransform;
     SetTransformHierarchyAccess(&gGameObjectHierarchyAccess);
 
     MessageHandler::Get().RegisterMessageCallback(TypeOf<Transform>(), kDidAddComponent, &OnDidAddComponentMessage, TypeOf<Ozmar::Component>());
@@ -1410,4 +1432,5 @@ void Transform::CleanupClass()
 void TransformClasses::RegisterClasses()
 {
     RegisterOzmarClass<Transform>("Core");
+    UI::RegisterRectTransformClass();
 }

@@ -151,6 +151,9 @@ public:
     void SetHierarchyCapacity(size_t capacity);
     void EnsureCapacityIncrease(uint32_t count);
     void ClearTransformHierarchyAndApplyToSerializedData();
+    // The block slot of this transform goes to replacement, which takes
+    // over the handle; this one is left without a block.
+    void HandOverHierarchySlot(Transform& replacement);
     static void InstantiateTransformSubhierarchyInternal(TransformHierarchy& hierarchy, Transform** sources, int* slotMap, uint32_t startSlot);
 
     // Change dispatch.

@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Transform/Transform.h"
@@ -490,6 +491,20 @@ UNIT_TEST_SUITE(TransformHierarchyChangeDispatch)
         ExpectReports(kSystemChildHierarchy, { parent, child2 });
         ExpectReports(kSystemDestruction, { child21 });
         DestroyObjectHighLevel(child21->GetGameObjectPtr(), false);
+    }
+
+    TEST_FIXTURE(DispatchFixture, ReplacingWithRectTransform_ReportsTransformAccessChanges)
+    {
+        Transform* parent = MakeTransform("parent");
+        Transform* child1 = MakeTransform("child1", false);
+        TrackForCleanup(child1->GetGameObjectPtr());
+        child1->SetParent(parent, Transform::kKeepWorldPose);
+        Transform* child11 = MakeChild("child11", child1);
+        SetInterestedInAll({ parent, child1, child11 });
+        ExpectReports(kSystemReplacement, { child1 });
+        Ozmar::Component* component = AddComponent(child1->GetGameObject(), "RectTransform", NULL);
+        if (component != NULL)
+            TrackForCleanup(component);
     }
 
     TEST_FIXTURE(UnloadFixture, UnloadObject_DoesNotAssert)
