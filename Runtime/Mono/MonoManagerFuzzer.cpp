@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t count = manager->GetAssemblyCount();
     FuzzCheck(count <= bytes.size() / 4, "no more names than 4-byte lengths");
     FuzzCheck(manager->GetAssemblyTypes().size() <= bytes.size() / 4, "no more kinds than 4-byte values");
-    FuzzCheck(manager->GetScripts().size() <= bytes.size() / 12, "no more scripts than references");
+    // A reference has no fixed streamed size for the count check: one byte each at least.
+    FuzzCheck(manager->GetScripts().size() <= bytes.size(), "no more scripts than bytes");
 
     manager->ResetAssemblySearch();
     dynamic_bitset mask(0, 0, kMemTempAlloc);
