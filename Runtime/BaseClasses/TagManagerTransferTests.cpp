@@ -26,26 +26,9 @@ namespace
         void Transfer(TransferFunction& transfer) { manager.VirtualRedirectTransfer(transfer); }
     };
 
-    // Stored bytes laid out from the field tables: 32-bit little-endian
-    // counts and numbers, strings as their length, bytes and zero padding.
-    struct LaidOutBytes
+    // The stored bytes of this class's fields.
+    struct LaidOutBytes : LaidOutBytesBase<LaidOutBytes>
     {
-        LaidOutBytes& Int(int32_t value)
-        {
-            uint8_t raw[4];
-            memcpy(raw, &value, 4);
-            bytes.insert(bytes.end(), raw, raw + 4);
-            return *this;
-        }
-        LaidOutBytes& String(const char* text)
-        {
-            const size_t length = strlen(text);
-            Int(int32_t(length));
-            bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(text), reinterpret_cast<const uint8_t*>(text) + length);
-            while (bytes.size() % 4 != 0)
-                bytes.push_back(0);
-            return *this;
-        }
         // count layer names: the given ones first, the rest empty.
         LaidOutBytes& Layers(int count, const char* const* names = nullptr, int named = 0)
         {
@@ -58,8 +41,6 @@ namespace
         {
             return String(name).Int(int32_t(identifier));
         }
-
-        dynamic_array<uint8_t> bytes { kMemTempAlloc };
     };
 
     struct TagManagerFixture : public TestFixtureBase

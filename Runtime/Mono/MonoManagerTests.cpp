@@ -58,26 +58,9 @@ namespace
         MonoManager& manager;
     };
 
-    // Stored bytes: 32-bit little-endian numbers, strings as their length,
-    // bytes and zero padding to 4.
-    struct LaidOutBytes
+    // The stored bytes of this class's fields.
+    struct LaidOutBytes : LaidOutBytesBase<LaidOutBytes>
     {
-        LaidOutBytes& Int(int32_t value)
-        {
-            uint8_t raw[4];
-            memcpy(raw, &value, 4);
-            bytes.insert(bytes.end(), raw, raw + 4);
-            return *this;
-        }
-        LaidOutBytes& String(const char* text)
-        {
-            const size_t length = strlen(text);
-            Int(int32_t(length));
-            bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(text), reinterpret_cast<const uint8_t*>(text) + length);
-            while (bytes.size() % 4 != 0)
-                bytes.push_back(0);
-            return *this;
-        }
         // A script reference in a memory pass: instance identifier, then 0.
         LaidOutBytes& Script(int32_t instanceID) { return Int(instanceID).Int(0).Int(0); }
         // Names, then the kinds.
@@ -91,8 +74,6 @@ namespace
                 Int(kind);
             return *this;
         }
-
-        dynamic_array<uint8_t> bytes { kMemTempAlloc };
     };
 
     std::string Names(const MonoManager& manager)

@@ -1,7 +1,7 @@
 #pragma once
 // Test support only: a value read back from bytes with the streamed reader
 // over a memory cache reader, an object written under given instruction
-// flags, bytes as hex text, and a test class with
+// flags, bytes as hex text or laid out by hand, and a test class with
 // strings, arrays of strings and a hash map (shared by the tests and the
 // fuzz target).
 
@@ -16,6 +16,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,32 @@ namespace StreamedBinaryTestSupport
         cache.CompleteWriting();
         return bytes;
     }
+
+    // Stored bytes laid out by hand from a field table: 32-bit little-endian
+    // numbers, strings as their length, bytes and zero padding to 4. A test's
+    // builder derives from it to add its own fields and keep the chaining.
+    template<class Derived>
+    struct LaidOutBytesBase
+    {
+        Derived& Int(int32_t value)
+        {
+            uint8_t raw[4];
+            memcpy(raw, &value, 4);
+            bytes.insert(bytes.end(), raw, raw + 4);
+            return static_cast<Derived&>(*this);
+        }
+        Derived& String(const char* text)
+        {
+            const size_t length = strlen(text);
+            Int(int32_t(length));
+            bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(text), reinterpret_cast<const uint8_t*>(text) + length);
+            while (bytes.size() % 4 != 0)
+                bytes.push_back(0);
+            return static_cast<Derived&>(*this);
+        }
+
+        dynamic_array<uint8_t> bytes { kMemTempAlloc };
+    };
 
     inline dynamic_array<uint8_t> BytesFromHex(const char* hex)
     {
