@@ -81,6 +81,9 @@ namespace Marshalling
         {
             if (ManagedElementClass<TManaged>::Get() == nullptr)
             {
+                // The raise unwinds past this frame: release first.
+                DeleteTempArray();
+                m_Release = nullptr;
                 Scripting::RaiseArgumentException("Cannot unmarshal. No scripting class type for element!");
                 return;
             }

@@ -12,6 +12,14 @@ namespace
     const int kTypeInt32 = 0x08; // the runtime's type codes
     const int kTypeSzArray = 0x1d;
 
+    const size_t kObjectHeaderSize = 16;
+
+    size_t FieldBytes(ScriptingObjectPtr object)
+    {
+        const int32_t size = scripting_class_instance_size(scripting_object_get_class(object));
+        return size > int32_t(kObjectHeaderSize) ? size_t(size) - kObjectHeaderSize : 0;
+    }
+
     char* At(ScriptingObjectPtr object, size_t offset)
     {
         return reinterpret_cast<char*>(object.GetBackendPointer()) + offset;
@@ -72,5 +80,18 @@ namespace Marshalling
         ++version;
         memcpy(At(list, fields.versionOffset), &version, sizeof(version));
         memcpy(At(list, fields.sizeOffset), &count, sizeof(count));
+    }
+
+    void CopyObjectToRecord(ScriptingObjectPtr object, void* record, size_t recordSize)
+    {
+        const size_t bytes = FieldBytes(object) < recordSize ? FieldBytes(object) : recordSize;
+        memcpy(record, At(object, kObjectHeaderSize), bytes);
+        memset(static_cast<char*>(record) + bytes, 0, recordSize - bytes);
+    }
+
+    void CopyRecordToObject(const void* record, size_t recordSize, ScriptingObjectPtr object)
+    {
+        const size_t bytes = FieldBytes(object) < recordSize ? FieldBytes(object) : recordSize;
+        memcpy(At(object, kObjectHeaderSize), record, bytes);
     }
 }

@@ -27,6 +27,12 @@ namespace Marshalling
     void SetListItems(ScriptingObjectPtr list, const ListFields& fields, ScriptingArrayPtr items);
     // Size set to count, version incremented.
     void SetListSizeAndBumpVersion(ScriptingObjectPtr list, const ListFields& fields, int32_t count);
+
+    // An object's fields as a record of the managed layout, and back: at
+    // most the class's field bytes, the rest of the record zero. Records of
+    // plain values: bytes are copied without the write barrier.
+    void CopyObjectToRecord(ScriptingObjectPtr object, void* record, size_t recordSize);
+    void CopyRecordToObject(const void* record, size_t recordSize, ScriptingObjectPtr object);
 }
 
 // A null array raises the null-reference exception into the calling script;
@@ -87,4 +93,53 @@ void FillScriptingListFromSimpleObjects(ScriptingObjectPtr list, ScriptingClassP
     if (count != 0)
         memcpy(scripting_array_element_ptr(items, 0, int(sizeof(T))), static_cast<const void*>(records), count * sizeof(T));
     Marshalling::SetListSizeAndBumpVersion(list, fields, int32_t(count));
+}
+
+// A new array of the class; for each record the converter fills a managed-
+// layout record, which becomes the fields of a new object of the class made
+// without its constructor.
+template<class TNative, class TManagedRecord>
+ScriptingArrayPtr VectorToScriptingClassArray(const TNative* records, size_t count, ScriptingClassPtr klass,
+    void (*convert)(const TNative& record, TManagedRecord& managed))
+{
+    ScriptingArrayPtr array = scripting_array_new(klass, int(sizeof(void*)), uint32_t(count));
+    if (array.IsNull())
+        return array;
+    for (size_t i = 0; i < count; ++i)
+    {
+        TManagedRecord managed {};
+        convert(records[i], managed);
+        ScriptingObjectPtr element = scripting_object_new(klass);
+        if (element.IsNull())
+            continue;
+        Marshalling::CopyRecordToObject(&managed, sizeof(managed), element);
+        Scripting::SetScriptingArrayObjectElementImpl(array, int32_t(i), element);
+    }
+    return array;
+}
+
+// out is emptied; a null array leaves it empty. Otherwise one native record
+// per element, converted from the element's fields; a null element raises
+// the null-reference exception "Element <index> is null" into the calling
+// script (what out holds then stays with the caller).
+template<class TManagedRecord, class TNative>
+void ScriptingClassArrayToVector(ScriptingArrayPtr array, dynamic_array<TNative>& out, void (*convert)(const TManagedRecord& managed, TNative& record))
+{
+    out.clear_dealloc();
+    if (array.IsNull())
+        return;
+    const size_t length = size_t(scripting_array_length(array));
+    out.resize_initialized(length);
+    for (size_t i = 0; i < length; ++i)
+    {
+        ScriptingObjectPtr element = Scripting::GetScriptingArrayObjectElementNoRefImpl(array, int32_t(i));
+        if (element.IsNull())
+        {
+            Scripting::RaiseNullException("Element %d is null", int(i));
+            return;
+        }
+        TManagedRecord managed {};
+        Marshalling::CopyObjectToRecord(element, &managed, sizeof(managed));
+        convert(managed, out[i]);
+    }
 }

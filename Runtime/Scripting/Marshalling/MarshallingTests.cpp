@@ -4,6 +4,7 @@
 // list conversions.
 #include "Runtime/Scripting/Marshalling/ArrayOutMarshaller.h"
 
+#include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Marshalling/ExportUtilities.h"
@@ -19,6 +20,95 @@
 
 namespace
 {
+    // An element type the runtime has no class for.
+    struct UnknownElement
+    {
+        float value;
+    };
+}
+
+template<>
+struct Marshalling::ManagedElementClass<UnknownElement>
+{
+    static ScriptingClassPtr Get() { return nullptr; }
+};
+
+namespace
+{
+    struct EventRecord
+    {
+        float time;
+        int value;
+    };
+
+    // Kept out of the internal calls' frames, which a raise unwinds
+    // without their destructors; emptied by the fixture.
+    dynamic_array<int>& ConvertedValues()
+    {
+        static dynamic_array<int> values(kMemDefault);
+        return values;
+    }
+
+    void ToValue(const EventRecord& managed, int& record)
+    {
+        record = managed.value;
+    }
+
+    void ToEvent(const int& record, EventRecord& managed)
+    {
+        managed.time = float(record) / 2;
+        managed.value = record;
+    }
+
+    int SumEventValues(MonoArray* events)
+    {
+        ScriptingClassArrayToVector(ScriptingArrayPtr(events), ConvertedValues(), &ToValue);
+        int sum = 0;
+        for (int value : ConvertedValues())
+            sum += value;
+        ConvertedValues().clear_dealloc();
+        return sum;
+    }
+
+    MonoArray* MakeEvents(int count)
+    {
+        ScriptingClassPtr eventClass = nullptr;
+        if (ScriptingManager* manager = GetScriptingManagerPtr())
+            eventClass = manager->GetMonoClassWithAssemblyName(core::string("Event"), core::string("MarshallingFixture"), core::string("MarshallingFixture.dll"));
+        dynamic_array<int> records(kMemTempAlloc);
+        for (int i = 0; i < count; ++i)
+            records.push_back(2 * (i + 1));
+        return VectorToScriptingClassArray(records.data(), records.size(), eventClass, &ToEvent).GetBackendPointer();
+    }
+
+    void FillWithoutElementClass(MonoArray* values)
+    {
+        Marshalling::ArrayOutMarshaller<UnknownElement, UnknownElement> marshaller { ScriptingArrayPtr(values) };
+        marshaller.GetNativeArray().clear_dealloc();
+        marshaller.GetNativeArray().push_back(UnknownElement { 1.0f });
+    }
+
+    int CopyToNative(MonoArray* values)
+    {
+        static dynamic_array<float> copied(kMemDefault);
+        ScriptingArrayToDynamicArray(ScriptingArrayPtr(values), copied);
+        const int size = int(copied.size());
+        copied.clear_dealloc();
+        return size;
+    }
+
+    void RegisterFixtureCalls()
+    {
+        static bool registered = false;
+        if (registered)
+            return;
+        registered = true;
+        mono_add_internal_call("MarshallingFixture.Calls::SumEventValues", reinterpret_cast<const void*>(&SumEventValues));
+        mono_add_internal_call("MarshallingFixture.Calls::MakeEvents", reinterpret_cast<const void*>(&MakeEvents));
+        mono_add_internal_call("MarshallingFixture.Calls::FillWithoutElementClass", reinterpret_cast<const void*>(&FillWithoutElementClass));
+        mono_add_internal_call("MarshallingFixture.Calls::CopyToNative", reinterpret_cast<const void*>(&CopyToNative));
+    }
+
     struct MarshallingFixture
     {
         MarshallingFixture()
@@ -26,6 +116,7 @@ namespace
             , table(scope.manager->GetCommonScriptingClassesTable())
             , image(LoadTestAssembly(MARSHALLING_FIXTURE_ASSEMBLY))
         {
+            RegisterFixtureCalls();
             CHECK(loaded && image != nullptr);
             if (loaded)
                 FillCommonScriptingClasses(table);
@@ -35,6 +126,7 @@ namespace
 
         ~MarshallingFixture()
         {
+            ConvertedValues().clear_dealloc();
             if (loaded)
                 ClearCommonScriptingClasses(table);
         }
@@ -63,6 +155,16 @@ namespace
             if (index >= 0)
                 invocation.AddInt(index);
             return invocation.Invoke<int>();
+        }
+
+        std::string Call(const char* method, int first = -2, int second = -2)
+        {
+            ScriptingInvocation invocation("MarshallingFixture.dll", "MarshallingFixture", "Calls", method);
+            if (first != -2)
+                invocation.AddInt(first);
+            if (second != -2)
+                invocation.AddInt(second);
+            return scripting_cpp_string_for(invocation.Invoke<ScriptingStringPtr>()).c_str();
         }
 
         ScriptingObjectPtr NewList(int capacity)
@@ -229,5 +331,25 @@ UNIT_TEST_SUITE(Marshalling)
         const double wide[] = { 1.0 };
         FillScriptingListFromSimpleObjects(list, table.int32, wide, 1);
         CHECK_EQUAL(5, CallList("Count", list));
+    }
+
+    TEST_FIXTURE(MarshallingFixture, ClassArrayToVector_ConvertsEveryElement_ANullArrayIsEmpty_AThirdNullElementRaisesElement2IsNull)
+    {
+        CHECK_EQUAL("60", Call("Sum", 3, -1));
+        CHECK_EQUAL("0", Call("Sum", -1, -1));
+        CHECK_EQUAL("NullReferenceException: Element 2 is null", Call("Sum", 4, 2));
+    }
+
+    TEST_FIXTURE(MarshallingFixture, ClassArrayFromRecords_FillsNewObjectsFromTheConverter)
+    {
+        CHECK_EQUAL("10/2,20/4,30/6", Call("Made", 3));
+        CHECK_EQUAL("", Call("Made", 0));
+    }
+
+    TEST_FIXTURE(MarshallingFixture, OutArrayWithoutAnElementClass_RaisesTheArgumentException_AndNullArraysToDynamicArrays_TheNullReference)
+    {
+        CHECK_EQUAL("ArgumentException: Cannot unmarshal. No scripting class type for element!", Call("FillWithoutClass"));
+        const std::string copied = Call("CopyNull");
+        CHECK_EQUAL("NullReferenceException", copied.substr(0, copied.find(':')));
     }
 }
