@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Marshalling/ExportUtilities.h"
+#include "Runtime/Scripting/Marshalling/OutMarshaller.h"
 #include "Runtime/Scripting/Marshalling/StringMarshaller.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
@@ -351,5 +352,27 @@ UNIT_TEST_SUITE(Marshalling)
         CHECK_EQUAL("ArgumentException: Cannot unmarshal. No scripting class type for element!", Call("FillWithoutClass"));
         const std::string copied = Call("CopyNull");
         CHECK_EQUAL("NullReferenceException", copied.substr(0, copied.find(':')));
+    }
+
+    TEST(OutStructure_IsCopiedBackOnlyWithTheFlagAndATarget_AndReadInForInOut)
+    {
+        Vector3f managed(1, 2, 3);
+        {
+            Marshalling::OutMarshaller<Vector3f, Vector3f> notValid(&managed);
+            notValid.GetNative() = Vector3f(7, 7, 7);
+        }
+        CHECK_EQUAL(1.0f, managed.x);
+        {
+            Marshalling::OutMarshaller<Vector3f, Vector3f> inOut(&managed);
+            inOut.ReadManaged();
+            CHECK_EQUAL(3.0f, inOut.GetNative().z);
+            inOut.GetNative().y = 9;
+            inOut.SetCopyBack(true);
+        }
+        CHECK_EQUAL(9.0f, managed.y);
+        CHECK_EQUAL(3.0f, managed.z);
+        Marshalling::OutMarshaller<Vector3f, Vector3f> nowhere(nullptr);
+        nowhere.ReadManaged();
+        nowhere.SetCopyBack(true);
     }
 }
