@@ -16,13 +16,6 @@
 
 namespace
 {
-    bool StartClasses()
-    {
-        InitializeAllClassesAndMessages();
-        atexit(CleanupAllClassesAndMessages);
-        return true;
-    }
-
     size_t LongestList(const RuntimeInitializeOnLoadManager& manager)
     {
         size_t longest = manager.GetAssemblyNames().size();
@@ -40,9 +33,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzEnsureEngineStarted();
-    static const bool classesStarted = StartClasses();
-    (void)classesStarted;
+    FuzzEnsureClassesStarted();
     FuzzInput input(data, size);
 
     // Exactly the object's size, so a read past its end is seen.
