@@ -1,0 +1,201 @@
+// Device events, render markers and audio effect definitions reaching the
+// fixture plug-ins; the rendering thread walking the registry while the main
+// thread registers. Each case runs in a forked child: plug-ins stay
+// registered for the life of the process.
+#include "Runtime/Misc/PluginEvents.h"
+
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Misc/NativePlugins.h"
+#include "Runtime/Misc/PluginTestSupport.h"
+#include "Runtime/PluginInterface/PluginInterfaceGraphics.h"
+#include "Runtime/Testing/Testing.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    std::string s_EngineEvents;
+
+    void RecordEngineEvent(OzmarGfxDeviceEventType event)
+    {
+        s_EngineEvents += std::to_string(int(event)) + " ";
+    }
+
+    void LoadFooOnFirstEvent(OzmarGfxDeviceEventType event)
+    {
+        RecordEngineEvent(event);
+        FindAndLoadOzmarPlugin("foo", nullptr);
+    }
+
+    int CurrentRenderer()
+    {
+        return int(GetOzmarGraphicsInterface()->GetRenderer());
+    }
+
+    // Lays out the data folder in a child and runs the body there; the
+    // child's output.
+    struct EventChild
+    {
+        void (*body)(const std::string& folder);
+        std::string folder;
+    };
+
+    void RunEventChild(void* userData)
+    {
+        EventChild& child = *static_cast<EventChild*>(userData);
+        const std::vector<std::string> entries = { "Plugins/x86_64/libfoo.so<foo", "Plugins/x86_64/libbaz.so<baz",
+            "Plugins/x86_64/libB.so<B" };
+        if (!MakeDataFolderEntries(child.folder, entries) || !UseDataFolder(child.folder)
+            || !InstallPluginSink(child.folder + "/Plugins/x86_64/libfoo.so")
+            || !InstallPluginSink(child.folder + "/Plugins/x86_64/libbaz.so"))
+        {
+            ReportLine("no data folder");
+            return;
+        }
+        child.body(child.folder);
+    }
+
+    std::string RunWithPlugins(void (*body)(const std::string& folder))
+    {
+        ScopedTemporaryFolder folder;
+        EventChild child = { body, folder.Join("Data") };
+        return ChildOutputOrFailure(RunInChildProcess(&RunEventChild, &child));
+    }
+
+    void MarkersWithAndWithoutDevice(const std::string&)
+    {
+        FindAndLoadOzmarPlugin("foo", nullptr);
+        FindAndLoadOzmarPlugin("B", nullptr);
+        FindAndLoadOzmarPlugin("baz", nullptr);
+        PluginCalls().clear();
+        PluginsRenderMarker(3);
+        ReportLine("without device[%s]", PluginCalls().c_str());
+
+        RecordingGfxDevice device(kGfxRendererOpenGLCore);
+        SetPluginCallDevice(&device);
+        PluginsRenderMarker(7);
+        SetPluginCallDevice(nullptr);
+        ReportLine("with device[%s]", device.GetCalls().c_str());
+    }
+}
+
+INTEGRATION_TEST_SUITE(PluginEvents)
+{
+    TEST(PluginsSetGraphicsDevice_WithoutPlugins_ReachesTheEngineCallbacks_AndOnlyInitializeSetsTheRenderer)
+    {
+        const std::string output = RunWithPlugins([](const std::string&) {
+            GlobalCallbacks::Get().pluginGraphicsDeviceEvent.Register(&RecordEngineEvent);
+            const int before = CurrentRenderer();
+            PluginsSetGraphicsDevice(nullptr, kGfxRendererOpenGLCore, kOzmarGfxDeviceEventInitialize);
+            const int afterInitialize = CurrentRenderer();
+            PluginsSetGraphicsDevice(nullptr, kGfxRendererVulkan, kOzmarGfxDeviceEventShutdown);
+            GlobalCallbacks::Get().pluginGraphicsDeviceEvent.Unregister(&RecordEngineEvent);
+            ReportLine("plugins %d renderer %d %d %d events %s", int(PluginsGetCount()), before, afterInitialize, CurrentRenderer(),
+                s_EngineEvents.c_str());
+        });
+        CHECK(output.find("plugins 0 renderer 4 17 17 events 0 1 \n") != std::string::npos);
+    }
+
+    TEST(PluginsSetGraphicsDevice_APluginRegisteredByAnEngineCallback_ReceivesThatEvent)
+    {
+        const std::string output = RunWithPlugins([](const std::string&) {
+            GlobalCallbacks::Get().pluginGraphicsDeviceEvent.Register(&LoadFooOnFirstEvent);
+            PluginsSetGraphicsDevice(reinterpret_cast<void*>(0x5eed), kGfxRendererOpenGLCore, kOzmarGfxDeviceEventInitialize);
+            GlobalCallbacks::Get().pluginGraphicsDeviceEvent.Unregister(&LoadFooOnFirstEvent);
+            PluginsSetGraphicsDevice(reinterpret_cast<void*>(0x5eed), kGfxRendererOpenGLCore, kOzmarGfxDeviceEventShutdown);
+            std::string events;
+            size_t start = 0;
+            for (size_t end; (end = PluginCalls().find('\n', start)) != std::string::npos; start = end + 1)
+            {
+                const std::string line = PluginCalls().substr(start, end - start);
+                if (line.find("set device") != std::string::npos)
+                    events += line + "\n";
+            }
+            ReportLine("events[%s]", events.c_str());
+        });
+        CHECK(output.find("events[foo: set device 0x5eed renderer 17 event 0\nfoo: set device 0x5eed renderer 17 event 1\n]\n")
+            != std::string::npos);
+    }
+
+    TEST(PluginsRenderMarker_WithoutADevice_CallsNoPlugin_WithOne_BracketsEachRenderEntry)
+    {
+        const std::string output = RunWithPlugins(&MarkersWithAndWithoutDevice);
+        CHECK(output.find("without device[]\n") != std::string::npos);
+        // libB.so has no render entry and is skipped.
+        CHECK(output.find("with device[before plugin render\nfoo: render event 7\nafter plugin render\n"
+            "before plugin render\nbaz: render event 7\nafter plugin render\n]\n") != std::string::npos);
+    }
+
+    TEST(GetAudioEffectDefinitions_PastTheCountOrWithoutTheEntry_GivesZeroAndLeavesThePointer)
+    {
+        const std::string output = RunWithPlugins([](const std::string&) {
+            FindAndLoadOzmarPlugin("foo", nullptr);
+            FindAndLoadOzmarPlugin("B", nullptr);
+            OzmarAudioEffectDefinition** const untouched = reinterpret_cast<OzmarAudioEffectDefinition**>(0x1);
+            const size_t indices[] = { 0, 1, 2, 100 };
+            for (size_t index : indices)
+            {
+                OzmarAudioEffectDefinition** definitions = untouched;
+                const size_t count = GetAudioEffectDefinitions(index, &definitions);
+                ReportLine("index %d count %d %s", int(index), int(count), definitions == untouched ? "untouched" : "set");
+            }
+            ReportLine("plugins %d", int(PluginsGetCount()));
+        });
+        CHECK(output.find("index 0 count 2 set\nindex 1 count 0 untouched\nindex 2 count 0 untouched\nindex 100 count 0 untouched\n"
+            "plugins 2\n") != std::string::npos);
+    }
+
+    // The rendering thread raises markers while the main thread registers:
+    // a marker sees only complete records, so it makes at least as many
+    // render calls as there were plug-ins before it and at most as many as
+    // after it.
+    TEST(PluginsRenderMarker_WhileRegisterPluginAppends_OnlySeesCompleteRecords)
+    {
+        const std::string output = RunWithPlugins([](const std::string&) {
+            static std::atomic<int> renderCalls(0);
+            struct Counter
+            {
+                static void RenderEvent(int32_t) { renderCalls.fetch_add(1, std::memory_order_relaxed); }
+            };
+            RecordingGfxDevice device(kGfxRendererVulkan);
+            const int kPlugins = 3000;
+            std::atomic<bool> done(false);
+            std::atomic<int> incomplete(0);
+            std::atomic<int> markers(0);
+            std::thread renderThread([&]() {
+                while (!done.load(std::memory_order_acquire))
+                {
+                    const uint64_t before = PluginsGetCount();
+                    renderCalls.store(0, std::memory_order_relaxed);
+                    PluginsRenderMarker(1);
+                    const int calls = renderCalls.load(std::memory_order_relaxed);
+                    if (uint64_t(calls) < before || uint64_t(calls) > PluginsGetCount())
+                        incomplete.fetch_add(1);
+                    markers.fetch_add(1);
+                    device.ClearCalls();
+                }
+            });
+            for (int i = 0; i < kPlugins; ++i)
+            {
+                OzmarPluginFunctions functions;
+                functions.renderEvent = &Counter::RenderEvent;
+                RegisterPlugin(reinterpret_cast<void*>(uintptr_t(0x1000 + i)), functions);
+            }
+            // A handle registered again is ignored.
+            OzmarPluginFunctions again;
+            again.renderEvent = &Counter::RenderEvent;
+            RegisterPlugin(reinterpret_cast<void*>(uintptr_t(0x1000)), again);
+            while (markers.load() < 10)
+                std::this_thread::yield();
+            done.store(true, std::memory_order_release);
+            renderThread.join();
+            ReportLine("plugins %d incomplete %d", int(PluginsGetCount()), incomplete.load());
+        });
+        CHECK(output.find("plugins 3000 incomplete 0\n") != std::string::npos);
+    }
+}
