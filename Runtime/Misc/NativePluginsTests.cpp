@@ -320,8 +320,6 @@ INTEGRATION_TEST_SUITE(NativePlugins)
         CHECK(output.find("meta mapped 0\n") != std::string::npos);
         // A later load of a preloaded library registers the resident one.
         CHECK(output.find("same handle 1 registered 1\n") != std::string::npos);
-        if (output.find("same handle 1") == std::string::npos)
-            printf("%s\n", output.c_str());
     }
 
     TEST(PreloadPlugins_WithoutAPluginFolder_OpensNothingAndPrintsNothing)

@@ -26,8 +26,13 @@ void PluginsRenderMarker(int eventId)
 {
     if (!IsGfxDevice())
         return;
-    GfxDevice& device = GetRealGfxDevice();
-    const OzmarPluginRegistry& registry = GetOzmarPluginRegistry();
+    PluginsRenderMarker(GetOzmarPluginRegistry(), GetRealGfxDevice(), eventId);
+}
+
+void PluginsRenderMarker(const OzmarPluginRegistry& registry, GfxDevice& device, int eventId)
+{
+    // Only complete records are counted, and records never move: this runs
+    // on the rendering thread while the main thread may register.
     for (size_t i = 0; i < registry.GetCount(); ++i)
     {
         const OzmarPluginRenderEventFunc renderEvent = registry.Get(i).functions.renderEvent;

@@ -5,6 +5,8 @@
 
 #include "Runtime/Misc/PluginRegistry.h"
 
+class GfxDevice;
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -16,6 +18,8 @@ void PluginsSetGraphicsDevice(void* device, int renderer, int event);
 // On the thread that executes device commands: each plug-in's render event,
 // bracketed by the device's plug-in render calls. Nothing without a device.
 void PluginsRenderMarker(int eventId);
+// The same walk over the given registry and device.
+void PluginsRenderMarker(const OzmarPluginRegistry& registry, GfxDevice& device, int eventId);
 
 // The count of the plug-in's definitions with the array stored through the
 // pointer; 0 and the pointer untouched for an index at or past the count or

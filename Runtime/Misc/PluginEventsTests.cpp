@@ -136,8 +136,10 @@ INTEGRATION_TEST_SUITE(PluginEvents)
         const std::string output = RunWithPlugins([](const std::string&) {
             FindAndLoadOzmarPlugin("foo", nullptr);
             FindAndLoadOzmarPlugin("B", nullptr);
+            // Answers a negative count, which must not widen to a huge one.
+            FindAndLoadOzmarPlugin("baz", nullptr);
             OzmarAudioEffectDefinition** const untouched = reinterpret_cast<OzmarAudioEffectDefinition**>(0x1);
-            const size_t indices[] = { 0, 1, 2, 100 };
+            const size_t indices[] = { 0, 1, 2, 3, 100 };
             for (size_t index : indices)
             {
                 OzmarAudioEffectDefinition** definitions = untouched;
@@ -146,56 +148,64 @@ INTEGRATION_TEST_SUITE(PluginEvents)
             }
             ReportLine("plugins %d", int(PluginsGetCount()));
         });
-        CHECK(output.find("index 0 count 2 set\nindex 1 count 0 untouched\nindex 2 count 0 untouched\nindex 100 count 0 untouched\n"
-            "plugins 2\n") != std::string::npos);
+        CHECK(output.find("index 0 count 2 set\nindex 1 count 0 untouched\nindex 2 count 0 set\nindex 3 count 0 untouched\n"
+            "index 100 count 0 untouched\nplugins 3\n") != std::string::npos);
     }
 
     // The rendering thread raises markers while the main thread registers:
     // a marker sees only complete records, so it makes at least as many
     // render calls as there were plug-ins before it and at most as many as
-    // after it.
-    TEST(PluginsRenderMarker_WhileRegisterPluginAppends_OnlySeesCompleteRecords)
+    // after it. Runs in this process on a registry of its own (threads in a
+    // forked child are not allowed under the thread sanitizer).
+    TEST(PluginsRenderMarker_WhileTheRegistryAppends_OnlySeesCompleteRecords)
     {
-        const std::string output = RunWithPlugins([](const std::string&) {
-            static std::atomic<int> renderCalls(0);
-            struct Counter
+        static std::atomic<int> renderCalls(0);
+        struct Counter
+        {
+            static void RenderEvent(int32_t) { renderCalls.fetch_add(1, std::memory_order_relaxed); }
+        };
+        OzmarPluginRegistry registry(kMemDefault);
+        GfxDevice device(kGfxRendererNull);
+        const int kPlugins = 3000;
+        std::atomic<bool> done(false);
+        std::atomic<int> incomplete(0);
+        std::atomic<int> markers(0);
+        std::thread renderThread([&]() {
+            while (!done.load(std::memory_order_acquire))
             {
-                static void RenderEvent(int32_t) { renderCalls.fetch_add(1, std::memory_order_relaxed); }
-            };
-            RecordingGfxDevice device(kGfxRendererVulkan);
-            const int kPlugins = 3000;
-            std::atomic<bool> done(false);
-            std::atomic<int> incomplete(0);
-            std::atomic<int> markers(0);
-            std::thread renderThread([&]() {
-                while (!done.load(std::memory_order_acquire))
-                {
-                    const uint64_t before = PluginsGetCount();
-                    renderCalls.store(0, std::memory_order_relaxed);
-                    PluginsRenderMarker(1);
-                    const int calls = renderCalls.load(std::memory_order_relaxed);
-                    if (uint64_t(calls) < before || uint64_t(calls) > PluginsGetCount())
-                        incomplete.fetch_add(1);
-                    markers.fetch_add(1);
-                    device.ClearCalls();
-                }
-            });
-            for (int i = 0; i < kPlugins; ++i)
-            {
-                OzmarPluginFunctions functions;
-                functions.renderEvent = &Counter::RenderEvent;
-                RegisterPlugin(reinterpret_cast<void*>(uintptr_t(0x1000 + i)), functions);
+                const size_t before = registry.GetCount();
+                renderCalls.store(0, std::memory_order_relaxed);
+                PluginsRenderMarker(registry, device, 1);
+                const size_t calls = size_t(renderCalls.load(std::memory_order_relaxed));
+                if (calls < before || calls > registry.GetCount())
+                    incomplete.fetch_add(1);
+                markers.fetch_add(1);
             }
-            // A handle registered again is ignored.
-            OzmarPluginFunctions again;
-            again.renderEvent = &Counter::RenderEvent;
-            RegisterPlugin(reinterpret_cast<void*>(uintptr_t(0x1000)), again);
-            while (markers.load() < 10)
-                std::this_thread::yield();
-            done.store(true, std::memory_order_release);
-            renderThread.join();
-            ReportLine("plugins %d incomplete %d", int(PluginsGetCount()), incomplete.load());
         });
-        CHECK(output.find("plugins 3000 incomplete 0\n") != std::string::npos);
+        bool appended = true;
+        for (int i = 0; i < kPlugins; ++i)
+        {
+            OzmarPluginFunctions functions;
+            functions.renderEvent = &Counter::RenderEvent;
+            appended = registry.Append(reinterpret_cast<void*>(uintptr_t(0x1000 + i)), functions) && appended;
+        }
+        OzmarPluginFunctions again;
+        again.renderEvent = &Counter::RenderEvent;
+        const bool appendedAgain = registry.Append(reinterpret_cast<void*>(uintptr_t(0x1000)), again);
+        while (markers.load() < 10)
+            std::this_thread::yield();
+        done.store(true, std::memory_order_release);
+        renderThread.join();
+
+        CHECK(appended);
+        CHECK(!appendedAgain);
+        CHECK_EQUAL(size_t(kPlugins), registry.GetCount());
+        CHECK_EQUAL(0, incomplete.load());
+        // Every record kept its place and its entries.
+        for (int i = 0; i < kPlugins; ++i)
+        {
+            CHECK_EQUAL(reinterpret_cast<void*>(uintptr_t(0x1000 + i)), registry.Get(size_t(i)).handle);
+            CHECK(registry.Get(size_t(i)).functions.renderEvent == &Counter::RenderEvent);
+        }
     }
 }

@@ -1,7 +1,8 @@
 /* A native plug-in for the plug-in tests: every entry point the engine looks
    up, each reporting its call as a line to the sink the test installs. Built
    under several names (FIXTURE_NAME) so that tests can register more than
-   one. */
+   one; FIXTURE_AUDIO_COUNT is the count of audio effect definitions it
+   answers, whatever its list holds. */
 #include <stdarg.h>
 #include <stdbool.h>
 #include <stdint.h>
@@ -47,7 +48,7 @@ FIXTURE_EXPORT int32_t OzmarGetAudioEffectDefinitions(void*** definitions)
 {
     Report("%s: audio effect definitions", FIXTURE_NAME);
     *definitions = s_DefinitionList;
-    return 2;
+    return FIXTURE_AUDIO_COUNT;
 }
 
 FIXTURE_EXPORT void OzmarPluginLoad(void* interfaces)
