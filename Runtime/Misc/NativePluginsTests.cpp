@@ -42,12 +42,6 @@ namespace
         int registered;
     };
 
-    struct ChildCase
-    {
-        const ResolutionCase* testCase;
-        std::string folder;
-    };
-
     // A logged message up to its loader reason, which differs between
     // systems: "...error: " and "..." when a reason followed.
     std::string WithoutLoaderReason(const std::string& message)
@@ -59,15 +53,18 @@ namespace
         return message.substr(0, end) + (message.size() > end ? "..." : "");
     }
 
-    void ResolveInAChild(void* userData)
+    // The text with the folder written as "@".
+    std::string WithFolderMarked(const std::string& text, const std::string& folder)
     {
-        const ChildCase& child = *static_cast<const ChildCase*>(userData);
-        const ResolutionCase& testCase = *child.testCase;
-        if (!MakeDataFolderEntries(child.folder, testCase.entries) || !UseDataFolder(child.folder))
-        {
-            ReportLine("no data folder");
-            return;
-        }
+        std::string marked = text;
+        for (size_t at = marked.find(folder); at != std::string::npos; at = marked.find(folder, at + 1))
+            marked.replace(at, folder.size(), "@");
+        return marked;
+    }
+
+    void ResolveInAChild(const std::string& folder, void* userData)
+    {
+        const ResolutionCase& testCase = *static_cast<const ResolutionCase*>(userData);
         ScriptingManager::SetScriptingRuntimeVersion(testCase.runtime);
         std::string result;
         std::string log;
@@ -85,7 +82,8 @@ namespace
             for (const std::string& message : recorder.Messages())
                 log += WithoutLoaderReason(message);
         }
-        ReportLine("case[result %s|log %s|registered %d]", result.c_str(), log.c_str(), int(PluginsGetCount()));
+        ReportLine("case[result %s|log %s|registered %d]", WithFolderMarked(result, folder).c_str(), WithFolderMarked(log, folder).c_str(),
+            int(PluginsGetCount()));
     }
 
     // The text the child reported between "<tag>[" and "]".
@@ -121,35 +119,6 @@ namespace
     std::string InterfacesText()
     {
         return Format("%p", static_cast<void*>(GetOzmarInterfaces())).c_str();
-    }
-
-    // Runs the function in a child with a data folder laid out from the
-    // entries; the child's report, or what went wrong.
-    struct PluginChild
-    {
-        void (*body)(const std::string& folder, void* userData);
-        std::vector<std::string> entries;
-        void* userData;
-        std::string folder;
-    };
-
-    void RunPluginChild(void* userData)
-    {
-        PluginChild& child = *static_cast<PluginChild*>(userData);
-        if (!MakeDataFolderEntries(child.folder, child.entries) || !UseDataFolder(child.folder))
-        {
-            ReportLine("no data folder");
-            return;
-        }
-        child.body(child.folder, child.userData);
-    }
-
-    std::string RunWithDataFolder(const std::vector<std::string>& entries, void (*body)(const std::string&, void*),
-        void* userData = nullptr)
-    {
-        ScopedTemporaryFolder folder;
-        PluginChild child = { body, entries, userData, folder.Join("Data") };
-        return ChildOutputOrFailure(RunInChildProcess(&RunPluginChild, &child));
     }
 
     void LookUpTwiceWhileAFileAppears(const std::string& folder, void*)
@@ -289,12 +258,9 @@ INTEGRATION_TEST_SUITE(NativePlugins)
         };
         for (const ResolutionCase& testCase : cases)
         {
-            ScopedTemporaryFolder folder;
-            ChildCase child = { &testCase, folder.Join("Data") };
-            const std::string output = ChildOutputOrFailure(RunInChildProcess(&ResolveInAChild, &child));
-            const std::string expected = ExpandFolder(Format("result %s|log %s|registered %d", testCase.result, testCase.log,
-                testCase.registered).c_str(), child.folder);
+            const std::string output = RunWithDataFolder(testCase.entries, &ResolveInAChild, const_cast<ResolutionCase*>(&testCase));
             const std::string reported = Reported(output, "case");
+            const std::string expected = Format("result %s|log %s|registered %d", testCase.result, testCase.log, testCase.registered).c_str();
             CHECK_EQUAL(expected, reported);
             if (expected != reported)
                 printf("  in case: %s\n%s\n", testCase.title, output.c_str());

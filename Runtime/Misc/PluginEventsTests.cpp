@@ -37,37 +37,29 @@ namespace
         return int(GetOzmarGraphicsInterface()->GetRenderer());
     }
 
-    // Lays out the data folder in a child and runs the body there; the
-    // child's output.
-    struct EventChild
-    {
-        void (*body)(const std::string& folder);
-        std::string folder;
-    };
+    // A child with foo, baz and B in the data folder, the fixtures'
+    // reports going to the call log; the child's output.
+    typedef void (*Body)(const std::string& folder, void* userData);
 
-    void RunEventChild(void* userData)
+    std::string RunWithPlugins(Body body)
     {
-        EventChild& child = *static_cast<EventChild*>(userData);
-        const std::vector<std::string> entries = { "Plugins/x86_64/libfoo.so<foo", "Plugins/x86_64/libbaz.so<baz",
-            "Plugins/x86_64/libB.so<B" };
-        if (!MakeDataFolderEntries(child.folder, entries) || !UseDataFolder(child.folder)
-            || !InstallPluginSink(child.folder + "/Plugins/x86_64/libfoo.so")
-            || !InstallPluginSink(child.folder + "/Plugins/x86_64/libbaz.so"))
+        struct Child
         {
-            ReportLine("no data folder");
-            return;
-        }
-        child.body(child.folder);
+            static void Run(const std::string& folder, void* userData)
+            {
+                if (!InstallPluginSink(folder + "/Plugins/x86_64/libfoo.so") || !InstallPluginSink(folder + "/Plugins/x86_64/libbaz.so"))
+                {
+                    ReportLine("no sink");
+                    return;
+                }
+                (*static_cast<Body*>(userData))(folder, nullptr);
+            }
+        };
+        return RunWithDataFolder({ "Plugins/x86_64/libfoo.so<foo", "Plugins/x86_64/libbaz.so<baz", "Plugins/x86_64/libB.so<B" },
+            &Child::Run, &body);
     }
 
-    std::string RunWithPlugins(void (*body)(const std::string& folder))
-    {
-        ScopedTemporaryFolder folder;
-        EventChild child = { body, folder.Join("Data") };
-        return ChildOutputOrFailure(RunInChildProcess(&RunEventChild, &child));
-    }
-
-    void MarkersWithAndWithoutDevice(const std::string&)
+    void MarkersWithAndWithoutDevice(const std::string&, void*)
     {
         FindAndLoadOzmarPlugin("foo", nullptr);
         FindAndLoadOzmarPlugin("B", nullptr);
@@ -88,7 +80,7 @@ INTEGRATION_TEST_SUITE(PluginEvents)
 {
     TEST(PluginsSetGraphicsDevice_WithoutPlugins_ReachesTheEngineCallbacks_AndOnlyInitializeSetsTheRenderer)
     {
-        const std::string output = RunWithPlugins([](const std::string&) {
+        const std::string output = RunWithPlugins([](const std::string&, void*) {
             GlobalCallbacks::Get().pluginGraphicsDeviceEvent.Register(&RecordEngineEvent);
             const int before = CurrentRenderer();
             PluginsSetGraphicsDevice(nullptr, kGfxRendererOpenGLCore, kOzmarGfxDeviceEventInitialize);
@@ -103,7 +95,7 @@ INTEGRATION_TEST_SUITE(PluginEvents)
 
     TEST(PluginsSetGraphicsDevice_APluginRegisteredByAnEngineCallback_ReceivesThatEvent)
     {
-        const std::string output = RunWithPlugins([](const std::string&) {
+        const std::string output = RunWithPlugins([](const std::string&, void*) {
             GlobalCallbacks::Get().pluginGraphicsDeviceEvent.Register(&LoadFooOnFirstEvent);
             PluginsSetGraphicsDevice(reinterpret_cast<void*>(0x5eed), kGfxRendererOpenGLCore, kOzmarGfxDeviceEventInitialize);
             GlobalCallbacks::Get().pluginGraphicsDeviceEvent.Unregister(&LoadFooOnFirstEvent);
@@ -133,7 +125,7 @@ INTEGRATION_TEST_SUITE(PluginEvents)
 
     TEST(GetAudioEffectDefinitions_PastTheCountOrWithoutTheEntry_GivesZeroAndLeavesThePointer)
     {
-        const std::string output = RunWithPlugins([](const std::string&) {
+        const std::string output = RunWithPlugins([](const std::string&, void*) {
             FindAndLoadOzmarPlugin("foo", nullptr);
             FindAndLoadOzmarPlugin("B", nullptr);
             // Answers a negative count, which must not widen to a huge one.

@@ -36,6 +36,33 @@ namespace
                 return true;
         }
     }
+
+    struct DataFolderChild
+    {
+        void (*body)(const std::string& dataFolder, void* userData);
+        const std::vector<std::string>* entries;
+        void* userData;
+        std::string folder;
+    };
+
+    void RunDataFolderChild(void* userData)
+    {
+        DataFolderChild& child = *static_cast<DataFolderChild*>(userData);
+        if (!MakeDataFolderEntries(child.folder, *child.entries) || !UseDataFolder(child.folder))
+        {
+            ReportLine("no data folder");
+            return;
+        }
+        child.body(child.folder, child.userData);
+    }
+}
+
+std::string RunWithDataFolder(const std::vector<std::string>& entries, void (*body)(const std::string& dataFolder, void* userData),
+    void* userData)
+{
+    ScopedTemporaryFolder folder;
+    DataFolderChild child = { body, &entries, userData, folder.Join("Data") };
+    return ChildOutputOrFailure(RunInChildProcess(&RunDataFolderChild, &child));
 }
 
 bool MakeDataFolderEntries(const std::string& dataFolder, const std::vector<std::string>& entries)

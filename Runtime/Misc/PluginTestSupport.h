@@ -14,6 +14,11 @@ class RecordingGfxDevice;
 // a bare path writes an empty file.
 bool MakeDataFolderEntries(const std::string& dataFolder, const std::vector<std::string>& entries);
 
+// Runs body(dataFolder, userData) in a forked child whose data folder is
+// laid out from the entries; the child's output, or why it failed.
+std::string RunWithDataFolder(const std::vector<std::string>& entries, void (*body)(const std::string& dataFolder, void* userData),
+    void* userData = nullptr);
+
 // Writes the folder's marker and makes it this process's data folder (the
 // command line's "datafolder" option); false when it was chosen before.
 bool UseDataFolder(const std::string& dataFolder);
