@@ -1,8 +1,10 @@
 #include "Runtime/BaseClasses/BuildSettings.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/NativePlugins.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsTypePointer.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
@@ -26,6 +28,11 @@ namespace
     const char* const kReservedFlagNames[] = {
         "m_Reserved1", "m_Reserved2", "m_Reserved3", "m_Reserved4", "m_Reserved5", "m_Reserved6", "m_Reserved7",
     };
+
+    // The start-up loads the listed plug-ins once the first settings managers
+    // are in; whichever build settings object comes first registers it.
+    typedef GlobalCallbackRegistrator<&GlobalCallbacks::initializedPreloadedPlugins, &PluginsInitializePreloadedPlugins>
+        PreloadPluginsInitialize;
 
     // Whole names only: equal lengths, ASCII case ignored.
     bool SameNameIgnoringCase(const core::string& a, const core::string& b)
@@ -62,6 +69,7 @@ BuildSettings::BuildSettings(MemLabelId label, ObjectCreationMode mode)
 {
     for (bool& flag : m_Reserved)
         flag = false;
+    PreloadPluginsInitialize::Register("PreloadPlugins.Initialize");
 }
 
 void BuildSettings::AwakeFromLoad(AwakeFromLoadMode mode)

@@ -68,6 +68,7 @@ public:
     // after changing the scenes.
     std::vector<core::string>& GetScenes() { return scenes; }
     void SetVersion(const core::string& version) { m_Version = version; }
+    std::vector<core::string>& GetPreloadedPlugins() { return preloadedPlugins; }
 
 private:
     void ThreadedCleanup() {}

@@ -26,6 +26,15 @@ public:
     // Forgets cached state.
     virtual void InvalidateState() {}
 
+    // The back-end's own device object handed to native plug-ins; null when
+    // the back-end has none to give.
+    virtual void* GetNativeGfxDevice() { return nullptr; }
+    // Around a native plug-in's render event on the thread that executes
+    // commands: the back-end leaves its state usable for foreign code, and
+    // takes back what the plug-in may have changed.
+    virtual void BeforePluginRender() {}
+    virtual void AfterPluginRender() {}
+
     virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
         int depth, TextureDimension dim, GraphicsFormat format, SurfaceCreateFlags flags);
     virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID textureID, int width, int height, int samples,

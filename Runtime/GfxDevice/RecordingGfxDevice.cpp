@@ -69,6 +69,21 @@ void RecordingGfxDevice::ReleaseThreadOwnership()
     ++m_Releases;
 }
 
+void RecordingGfxDevice::InvalidateState()
+{
+    Record("invalidate state");
+}
+
+void RecordingGfxDevice::BeforePluginRender()
+{
+    Record("before plugin render");
+}
+
+void RecordingGfxDevice::AfterPluginRender()
+{
+    Record("after plugin render");
+}
+
 RenderSurfaceHandle RecordingGfxDevice::CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
     int depth, TextureDimension dim, GraphicsFormat format, SurfaceCreateFlags flags)
 {

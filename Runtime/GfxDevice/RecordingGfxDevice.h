@@ -1,7 +1,7 @@
 #pragma once
 // Test support: a graphics device that records what its callers ask of it
-// (surfaces, back-buffer changes, swap-chain calls, thread ownership) as
-// text lines, and announces itself as the current device while it lives.
+// (surfaces, back-buffer changes, swap-chain calls, state invalidation and
+// plug-in render brackets as text lines; thread ownership as counts), and announces itself as the current device while it lives.
 // With renderer 21 it also stands as the running Vulkan device.
 
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -17,6 +17,10 @@ public:
 
     void AcquireThreadOwnership() override;
     void ReleaseThreadOwnership() override;
+    void InvalidateState() override;
+    void* GetNativeGfxDevice() override { return m_NativeDevice; }
+    void BeforePluginRender() override;
+    void AfterPluginRender() override;
     RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int width, int height, int samples, int depth,
         TextureDimension dim, GraphicsFormat format, SurfaceCreateFlags flags) override;
     RenderSurfaceHandle CreateRenderDepthSurface(TextureID textureID, int width, int height, int samples,
@@ -29,6 +33,9 @@ public:
     const std::string& GetCalls() const { return m_Calls; }
     void ClearCalls() { m_Calls.clear(); }
     int GetAcquireCount() const { return m_Acquires; }
+    // Acquired and not released yet.
+    bool IsOwned() const { return m_Acquires > m_Releases; }
+    void SetNativeGfxDevice(void* device) { m_NativeDevice = device; }
     int GetReleaseCount() const { return m_Releases; }
     // Surfaces created and not destroyed yet.
     int GetLiveSurfaceCount() const { return m_LiveSurfaces; }
@@ -42,5 +49,6 @@ private:
     int m_Acquires = 0;
     int m_Releases = 0;
     int m_LiveSurfaces = 0;
+    void* m_NativeDevice = nullptr;
     std::unique_ptr<VulkanCore> m_VulkanCore;
 };
