@@ -22,6 +22,7 @@
 #include "Runtime/Jobs/BackgroundJobQueue.h"
 #include "Runtime/Misc/EndOfFrameCallbacks.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerLoopEvents.h"
 #include "Runtime/Misc/PlayerRendering.h"
 #include "Runtime/Network/PlayerConnection.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
@@ -315,12 +316,9 @@ void InitPlayerLoopCallbacks()
 
 void PlayerSendFrameStarted()
 {
-    if (gPlayerLoopCallbacks.FrameEventsXRBeginFrame != nullptr)
-        gPlayerLoopCallbacks.FrameEventsXRBeginFrame();
-    if (gPlayerLoopCallbacks.FrameEventsNewInputBeforeRenderUpdate != nullptr)
-        gPlayerLoopCallbacks.FrameEventsNewInputBeforeRenderUpdate();
-    if (gPlayerLoopCallbacks.FrameEventsOnBeforeRenderCallback != nullptr)
-        gPlayerLoopCallbacks.FrameEventsOnBeforeRenderCallback();
+    CallPlayerLoopEvent(gPlayerLoopCallbacks.FrameEventsXRBeginFrame);
+    CallPlayerLoopEvent(gPlayerLoopCallbacks.FrameEventsNewInputBeforeRenderUpdate);
+    CallPlayerLoopEvent(gPlayerLoopCallbacks.FrameEventsOnBeforeRenderCallback);
 }
 
 void PlayerSendFrameComplete(bool flag)
@@ -333,8 +331,8 @@ void PlayerSendFrameComplete(bool flag)
         device->BeginProfileEvent(gPlayerEndOfFrameMarker.GetName());
 
     RunDelayedCalls(DelayedCallManager::kEndOfFrame);
-    if (flag && gPlayerLoopCallbacks.FrameEventsXREndFrame != nullptr)
-        gPlayerLoopCallbacks.FrameEventsXREndFrame();
+    if (flag)
+        CallPlayerLoopEvent(gPlayerLoopCallbacks.FrameEventsXREndFrame);
 
     if (device != nullptr)
         device->EndProfileEvent();
@@ -343,14 +341,13 @@ void PlayerSendFrameComplete(bool flag)
 
 void PlayerSendFramePostPresent(bool flag)
 {
-    if (flag && gPlayerLoopCallbacks.FrameEventsXRPostPresent != nullptr)
-        gPlayerLoopCallbacks.FrameEventsXRPostPresent(true);
+    if (flag)
+        CallPlayerLoopEvent(gPlayerLoopCallbacks.FrameEventsXRPostPresent, true);
 }
 
 void PlayerCleanupCachedData()
 {
     PROFILER_AUTO(gPlayerCleanupCachedDataMarker);
     RenderBufferManager::GarbageCollect(kCachedDataCollections);
-    if (gPlayerLoopCallbacks.CleanUpTextRenderingGarbageCollect != nullptr)
-        gPlayerLoopCallbacks.CleanUpTextRenderingGarbageCollect();
+    CallPlayerLoopEvent(gPlayerLoopCallbacks.CleanUpTextRenderingGarbageCollect);
 }

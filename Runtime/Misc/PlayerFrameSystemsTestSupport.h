@@ -12,7 +12,7 @@
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Input/TimeManagerTestFixture.h"
-#include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/PlayerFrameSystems.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
@@ -21,8 +21,6 @@
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Utilities/Argv.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,39 +62,6 @@ namespace PlayerFrameTesting
         void UpdateAllRenderers() override { calls += "renderers;"; }
         void BatchModeUpdate() override { calls += "batch;"; }
         std::string calls;
-    };
-
-    // Takes the console text in place of the test runner's handler.
-    struct ConsoleCapture
-    {
-        ConsoleCapture() : previous(GetLogEntryHandler())
-        {
-            s_Current = this;
-            SetLogEntryHandler(&Record);
-        }
-        ~ConsoleCapture()
-        {
-            SetLogEntryHandler(previous);
-            s_Current = nullptr;
-        }
-        static bool Record(LogType, const char* format, va_list arguments)
-        {
-            char line[2048];
-            vsnprintf(line, sizeof(line), format, arguments);
-            s_Current->text += line;
-            return false;
-        }
-        int Count(const std::string& message) const
-        {
-            int count = 0;
-            for (size_t at = text.find(message); at != std::string::npos; at = text.find(message, at + message.size()))
-                ++count;
-            return count;
-        }
-
-        LogEntryHandler previous;
-        std::string text;
-        static inline ConsoleCapture* s_Current = nullptr;
     };
 
     struct PlayerFrameFixture : TestFixtureBase, TimeManagerTesting::TimeManagerFixture

@@ -12,6 +12,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerLoopEvents.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/FrameDebugger.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -141,30 +142,24 @@ GfxDevicePresentMode GetPlayerPresentMode()
 
 void PlayerUpdateCanvases()
 {
-    if (gPlayerLoopCallbacks.UIEventsAlignCanvasRectTransformWithCamera != nullptr)
-        gPlayerLoopCallbacks.UIEventsAlignCanvasRectTransformWithCamera();
-    if (gPlayerLoopCallbacks.UIEventsWillRenderCanvases != nullptr)
-        gPlayerLoopCallbacks.UIEventsWillRenderCanvases();
+    CallPlayerLoopEvent(gPlayerLoopCallbacks.UIEventsAlignCanvasRectTransformWithCamera);
+    CallPlayerLoopEvent(gPlayerLoopCallbacks.UIEventsWillRenderCanvases);
 }
 
 void PlayerEmitCanvasGeometry()
 {
-    if (gPlayerLoopCallbacks.UIEventsCanvasManagerEmitOffScreenGeometry != nullptr)
-        gPlayerLoopCallbacks.UIEventsCanvasManagerEmitOffScreenGeometry();
-    if (gPlayerLoopCallbacks.UIEventsCanvasmanagerEmitOnScreenGeometry != nullptr)
-        gPlayerLoopCallbacks.UIEventsCanvasmanagerEmitOnScreenGeometry();
+    CallPlayerLoopEvent(gPlayerLoopCallbacks.UIEventsCanvasManagerEmitOffScreenGeometry);
+    CallPlayerLoopEvent(gPlayerLoopCallbacks.UIEventsCanvasmanagerEmitOnScreenGeometry);
 }
 
 void PlayerRenderCanvasOverlays(int displayIndex)
 {
-    if (gPlayerLoopCallbacks.UIEventsCanvasManagerRenderOverlays != nullptr)
-        gPlayerLoopCallbacks.UIEventsCanvasManagerRenderOverlays(displayIndex);
+    CallPlayerLoopEvent(gPlayerLoopCallbacks.UIEventsCanvasManagerRenderOverlays, displayIndex);
 }
 
 void PlayerRenderOzmarGUI(int displayIndex)
 {
-    if (gPlayerLoopCallbacks.UIEventsIMGUIRenderOverlays != nullptr)
-        gPlayerLoopCallbacks.UIEventsIMGUIRenderOverlays(displayIndex);
+    CallPlayerLoopEvent(gPlayerLoopCallbacks.UIEventsIMGUIRenderOverlays, displayIndex);
 }
 
 void RenderOverlays(int displayIndex)

@@ -130,7 +130,7 @@ UNIT_TEST_SUITE(PlayerRendering)
         for (const Case& c : cases)
         {
             device.LoseDevice(c.failedHandlings, c.handlingReportsSuccess);
-            ConsoleCapture console;
+            ScopedLogEntryCapture console;
             for (int frame = 1; frame <= c.skippedFrames; ++frame)
             {
                 device.ClearCalls();

@@ -173,7 +173,7 @@ UNIT_TEST_SUITE(ApplicationProxy)
         gFrameEnds = 0;
         int logged = 0;
         {
-            PlayerFrameTesting::ConsoleCapture console;
+            ScopedLogEntryCapture console;
             PlayerLoop();
             PlayerLoop();
             logged = console.Count("thrown before render");
