@@ -42,6 +42,15 @@ namespace OzmarEngine
             Invoke<void>(invocation, exception);
         }
 
+        void InvokeOnBeforeRender(ScriptingExceptionPtr* exception)
+        {
+            ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::Application_InvokeOnBeforeRender>();
+            if (method == nullptr)
+                return;
+            ScriptingInvocation invocation(method);
+            Invoke<void>(invocation, exception);
+        }
+
         bool Internal_ApplicationWantsToQuit(ScriptingExceptionPtr* exception)
         {
             ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::Application_Internal_ApplicationWantsToQuit>();

@@ -7,6 +7,7 @@
 CORE_SCRIPTING_METHOD(Application_Internal_ApplicationWantsToQuit, Require, "OzmarEngine", "Application", "Internal_ApplicationWantsToQuit")
 CORE_SCRIPTING_METHOD(Application_Internal_ApplicationQuit, Require, "OzmarEngine", "Application", "Internal_ApplicationQuit")
 CORE_SCRIPTING_METHOD(Application_InvokeFocusChanged, Require, "OzmarEngine", "Application", "InvokeFocusChanged")
+CORE_SCRIPTING_METHOD(Application_InvokeOnBeforeRender, Require, "OzmarEngine", "Application", "InvokeOnBeforeRender")
 
 CORE_SCRIPTING_CLASS(AsyncOperation, Require, "OzmarEngine", "AsyncOperation")
 

@@ -2,6 +2,7 @@
 
 #include "Generated/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingThread.h"
 
 void Scripting::OzmarEngine::OzmarSynchronizationContextProxy::InitializeSynchronizationContext()
 {
@@ -10,5 +11,15 @@ void Scripting::OzmarEngine::OzmarSynchronizationContextProxy::InitializeSynchro
     if (method == nullptr)
         return;
     ScriptingInvocation invocation(method);
+    invocation.Invoke<void>();
+}
+
+void Scripting::OzmarEngine::OzmarSynchronizationContextProxy::ExecuteTasks()
+{
+    // Called every frame, also by players without scripts: never builds the table.
+    const CoreScriptingClasses* const table = GetCoreScriptingClassesIfBuilt();
+    if (table == nullptr || scripting_thread_current() == nullptr || table->OzmarSynchronizationContext_ExecuteTasks == nullptr)
+        return;
+    ScriptingInvocation invocation(table->OzmarSynchronizationContext_ExecuteTasks);
     invocation.Invoke<void>();
 }

@@ -3,13 +3,16 @@ using System.Runtime.CompilerServices;
 
 namespace OzmarEngine
 {
-    // What scripts learn of the application's life: focus changes and the
-    // request to quit, which every handler must agree to.
+    // What scripts learn of the application's life: focus changes, the frame
+    // about to render and the request to quit, which every handler must
+    // agree to.
     public sealed class Application
     {
         public static event Action<bool> focusChanged;
         public static event Func<bool> wantsToQuit;
         public static event Action quitting;
+        // Raised each frame after the late update, before the frame renders.
+        public static event Action onBeforeRender;
 
         Application()
         {
@@ -45,6 +48,13 @@ namespace OzmarEngine
         static void Internal_ApplicationQuit()
         {
             Action handlers = quitting;
+            if (handlers != null)
+                handlers();
+        }
+
+        static void InvokeOnBeforeRender()
+        {
+            Action handlers = onBeforeRender;
             if (handlers != null)
                 handlers();
         }

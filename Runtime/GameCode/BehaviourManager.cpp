@@ -140,6 +140,11 @@ void BehaviourManagers::Create()
     gPlayerLoopCallbacks.systems[kPlayerLoopPreLateUpdateScriptRunBehaviourLateUpdate] = &RunLateBehaviourUpdate;
 }
 
+bool BehaviourManagers::Exist()
+{
+    return gBehaviourManager != nullptr;
+}
+
 void BehaviourManagers::Destroy()
 {
     if (gBehaviourManager == nullptr)

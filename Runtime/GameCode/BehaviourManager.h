@@ -87,4 +87,5 @@ namespace BehaviourManagers
     // initialisation; unhung and destroyed by its clean-up.
     void Create();
     void Destroy();
+    bool Exist();
 }

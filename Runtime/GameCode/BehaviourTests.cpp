@@ -5,6 +5,7 @@
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/Misc/PlayerFrameSystemsTestSupport.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
@@ -303,6 +304,29 @@ UNIT_TEST_SUITE(BehaviourUpdateManagers)
         fixedUpdate();
         lateUpdate();
         CHECK_EQUAL("a fixed a late a", Joined(TestBehaviour::Calls()));
+    }
+
+    // Whole frames of the player's loop over the fixture's behaviours.
+    struct BehaviourFrameFixture : BehaviourFixture, PlayerFrameTesting::PlayerFrameFixture
+    {
+        std::string Frame()
+        {
+            TestBehaviour::Calls().clear();
+            PlayerFrameFixture::Frame();
+            return Joined(TestBehaviour::Calls());
+        }
+    };
+
+    TEST_FIXTURE(BehaviourFrameFixture, PlayerFrames_RunTheFixedUpdateListOnlyWhileTheWorldPlays)
+    {
+        BehaviourFixture::Add("a");
+        // The first frame after the time reset may run no fixed step.
+        Frame();
+        CHECK_EQUAL("fixed a a late a", Frame());
+        SetIsWorldPlaying(false);
+        CHECK_EQUAL("a late a", Frame());
+        SetIsWorldPlaying(true);
+        CHECK_EQUAL("fixed a a late a", Frame());
     }
 
     TEST_FIXTURE(BehaviourFixture, StoredForm_IsTheComponentsFieldThenEnabledPaddedToFour)

@@ -53,6 +53,41 @@ public:
     RenderSurfaceBase* CloneRenderSurface(const RenderSurfaceBase* surface) const;
     void DeallocRenderSurface(RenderSurfaceBase* surface) const;
 
+    // A lost device reports an invalid state until its handling restores it.
+    virtual bool IsValidState() { return true; }
+    // False when the device could not be restored.
+    virtual bool HandleInvalidState() { return true; }
+
+    // The frame the device draws into; presenting shows the last one ended.
+    bool IsInsideFrame() const { return m_InsideFrame; }
+    virtual void BeginFrame() { m_InsideFrame = true; }
+    virtual void EndFrame() { m_InsideFrame = false; }
+    // blitTarget: what the screen manager's blit set-up returned, -1 for none.
+    virtual void PresentFrame(int blitTarget) { (void)blitTarget; }
+    virtual GfxDevicePresentMode GetPresentMode() const { return kGfxDevicePresentAfterDraw; }
+
+    bool GetSRGBWrite() const { return m_SRGBWrite; }
+    virtual void SetSRGBWrite(bool enable) { m_SRGBWrite = enable; }
+    bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
+    virtual void SetInvertProjectionMatrix(bool enable) { m_InvertProjectionMatrix = enable; }
+
+    // Draw calls go to this display (and eye) until the next call.
+    virtual void SetActiveDisplay(int displayIndex) { (void)displayIndex; }
+    virtual void SetStereoTarget(StereoscopicEye eye) { (void)eye; }
+    // Draw calls go to these surfaces; the back-buffer pair for the screen.
+    virtual void SetRenderTargets(RenderSurfaceHandle color, RenderSurfaceHandle depth) { (void)color; (void)depth; }
+    virtual void EndGraphicsJobs(GfxDeviceSyncPoint syncPoint) { (void)syncPoint; }
+
+    // A named range of the device's command stream, for GPU debuggers.
+    virtual void BeginProfileEvent(const char* name) { (void)name; }
+    virtual void EndProfileEvent() {}
+
+    // The frame statistics' collection around a frame.
+    virtual void BeginFrameStats() {}
+    virtual void EndFrameStats() {}
+    virtual void SynchronizeStats() {}
+    virtual void ResetFrameStats() {}
+
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
     const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
 
@@ -67,6 +102,9 @@ private:
     RenderSurfaceBase m_ScreenDepth;
     RenderSurfaceHandle m_BackBufferColor;
     RenderSurfaceHandle m_BackBufferDepth;
+    bool m_InsideFrame = false;
+    bool m_SRGBWrite = false;
+    bool m_InvertProjectionMatrix = false;
 };
 
 bool IsGfxDevice();

@@ -94,3 +94,23 @@ struct RenderSurfaceHandle
     explicit RenderSurfaceHandle(RenderSurfaceBase* surface) : object(surface) {}
     bool IsValid() const { return object != nullptr; }
 };
+
+// When a drawn frame reaches the screen: at the start of the next frame (0)
+// or right after drawing (1).
+enum GfxDevicePresentMode
+{
+    kGfxDevicePresentBeforeUpdate = 0,
+    kGfxDevicePresentAfterDraw = 1
+};
+
+enum StereoscopicEye
+{
+    kStereoscopicEyeLeft = 0,
+    kStereoscopicEyeRight = 1
+};
+
+// Where the device waits for its graphics jobs.
+enum GfxDeviceSyncPoint
+{
+    kGfxDeviceSyncPointEndOfFrame = 0
+};

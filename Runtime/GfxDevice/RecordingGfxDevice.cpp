@@ -132,3 +132,104 @@ void RecordingGfxDevice::SetBackBufferColorDepthSurface(RenderSurfaceBase* color
     Record(line);
     GfxDevice::SetBackBufferColorDepthSurface(color, depth);
 }
+
+bool RecordingGfxDevice::IsValidState()
+{
+    return m_FailedHandlings == 0;
+}
+
+bool RecordingGfxDevice::HandleInvalidState()
+{
+    Record("handle invalid state");
+    if (m_FailedHandlings > 0)
+        --m_FailedHandlings;
+    return m_HandlingReportsSuccess || m_FailedHandlings == 0;
+}
+
+void RecordingGfxDevice::BeginFrame()
+{
+    Record("begin frame");
+    GfxDevice::BeginFrame();
+}
+
+void RecordingGfxDevice::EndFrame()
+{
+    Record("end frame");
+    GfxDevice::EndFrame();
+}
+
+void RecordingGfxDevice::PresentFrame(int blitTarget)
+{
+    char line[32];
+    snprintf(line, sizeof(line), "present %d", blitTarget);
+    Record(line);
+    ++m_Presents;
+}
+
+void RecordingGfxDevice::SetSRGBWrite(bool enable)
+{
+    Record(enable ? "srgb write on" : "srgb write off");
+    GfxDevice::SetSRGBWrite(enable);
+}
+
+void RecordingGfxDevice::SetInvertProjectionMatrix(bool enable)
+{
+    Record(enable ? "invert projection on" : "invert projection off");
+    GfxDevice::SetInvertProjectionMatrix(enable);
+}
+
+void RecordingGfxDevice::SetActiveDisplay(int displayIndex)
+{
+    char line[32];
+    snprintf(line, sizeof(line), "display %d", displayIndex);
+    Record(line);
+}
+
+void RecordingGfxDevice::SetStereoTarget(StereoscopicEye eye)
+{
+    Record(eye == kStereoscopicEyeLeft ? "left eye" : "right eye");
+}
+
+void RecordingGfxDevice::SetRenderTargets(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    char line[80];
+    snprintf(line, sizeof(line), "render target %s %s", DescribeSurface(color.object), DescribeSurface(depth.object));
+    Record(line);
+}
+
+void RecordingGfxDevice::EndGraphicsJobs(GfxDeviceSyncPoint syncPoint)
+{
+    char line[32];
+    snprintf(line, sizeof(line), "end graphics jobs %d", int(syncPoint));
+    Record(line);
+}
+
+void RecordingGfxDevice::BeginProfileEvent(const char* name)
+{
+    Record(std::string("begin event ") + name);
+}
+
+void RecordingGfxDevice::EndProfileEvent()
+{
+    Record("end event");
+}
+
+void RecordingGfxDevice::BeginFrameStats()
+{
+    Record("begin stats");
+}
+
+void RecordingGfxDevice::EndFrameStats()
+{
+    Record("end stats");
+}
+
+void RecordingGfxDevice::SynchronizeStats()
+{
+    Record("synchronize stats");
+}
+
+void RecordingGfxDevice::ResetFrameStats()
+{
+    Record("reset stats");
+}

@@ -1,7 +1,9 @@
 #pragma once
 // Test support: a graphics device that records what its callers ask of it
-// (surfaces, back-buffer changes, swap-chain calls, state invalidation and
-// plug-in render brackets as text lines; thread ownership as counts), and announces itself as the current device while it lives.
+// (surfaces, back-buffer changes, swap-chain calls, frame and present
+// calls, state invalidation and plug-in render brackets as text lines;
+// thread ownership as counts), and announces itself as the current device
+// while it lives.
 // With renderer 21 it also stands as the running Vulkan device.
 
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -29,6 +31,37 @@ public:
     void DeleteTexture(TextureID textureID) override;
     void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
 
+    // Frame calls. A lost device stays invalid for the given number of
+    // handling attempts (-1: for ever); its handling reports success only
+    // once it is valid again, or always when asked to. The present mode is
+    // the one set here.
+    bool IsValidState() override;
+    bool HandleInvalidState() override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame(int blitTarget) override;
+    GfxDevicePresentMode GetPresentMode() const override { return m_PresentMode; }
+    void SetSRGBWrite(bool enable) override;
+    void SetInvertProjectionMatrix(bool enable) override;
+    void SetActiveDisplay(int displayIndex) override;
+    void SetStereoTarget(StereoscopicEye eye) override;
+    void SetRenderTargets(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
+    void EndGraphicsJobs(GfxDeviceSyncPoint syncPoint) override;
+    void BeginProfileEvent(const char* name) override;
+    void EndProfileEvent() override;
+    void BeginFrameStats() override;
+    void EndFrameStats() override;
+    void SynchronizeStats() override;
+    void ResetFrameStats() override;
+
+    void SetPresentMode(GfxDevicePresentMode mode) { m_PresentMode = mode; }
+    void LoseDevice(int failedHandlings, bool handlingReportsSuccess = false)
+    {
+        m_FailedHandlings = failedHandlings;
+        m_HandlingReportsSuccess = handlingReportsSuccess;
+    }
+    int GetPresentCount() const { return m_Presents; }
+
     // One line per call, each ending in "\n".
     const std::string& GetCalls() const { return m_Calls; }
     void ClearCalls() { m_Calls.clear(); }
@@ -50,5 +83,9 @@ private:
     int m_Releases = 0;
     int m_LiveSurfaces = 0;
     void* m_NativeDevice = nullptr;
+    int m_Presents = 0;
+    int m_FailedHandlings = 0;
+    bool m_HandlingReportsSuccess = false;
+    GfxDevicePresentMode m_PresentMode = kGfxDevicePresentAfterDraw;
     std::unique_ptr<VulkanCore> m_VulkanCore;
 };

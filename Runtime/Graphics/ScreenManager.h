@@ -104,6 +104,12 @@ public:
     virtual void SetIsOrientationEnabled(ScreenOrientation orientation, bool enabled);
     // Applies a lock mode to the platform's cursor.
     virtual void SetLockCursorInternal(CursorLockMode mode) { (void)mode; }
+    // Where the input back-end last saw the mouse; it reports no position
+    // yet, so the flag keeps what the window events set.
+    virtual void UpdateCursorInsideWindowFromInputManager() {}
+    // Prepares the blit of the blit texture to the screen and returns what
+    // the device's present takes for it: -1 while there is no blit texture.
+    virtual int SetBlitMaterial() { return HasBlitTexture() ? int(m_BlitTexture.m_ID) : -1; }
 
     // The desired lock mode; applied while no reason disallows locking.
     void SetLockCursor(CursorLockMode mode);

@@ -21,10 +21,28 @@ public:
     bool GetQuitRequested() const { return m_QuitRequested.load(std::memory_order_relaxed); }
     int GetExitCode() const { return m_ExitCode.load(std::memory_order_relaxed); }
 
+    // The frame's input steps (main thread). The axes and key states come
+    // with the input system; until then the steps only count their passes,
+    // which is what the frame's order can be checked against.
+    void ProcessInput() { ++m_ProcessInputCount; }
+    void InputEndFrame() { ++m_EndFrameCount; }
+    void ResetInputAxes() { ++m_AxesResetCount; }
+    int GetProcessInputCount() const { return m_ProcessInputCount; }
+    int GetInputEndFrameCount() const { return m_EndFrameCount; }
+    int GetInputAxesResetCount() const { return m_AxesResetCount; }
+
+    // Whether a text field has input focus; the GUI sets it as focus moves.
+    bool GetTextFieldInput() const { return m_TextFieldInput; }
+    void SetTextFieldInput(bool focused) { m_TextFieldInput = focused; }
+
 private:
     std::atomic<bool> m_ShouldQuit { false };
     std::atomic<bool> m_QuitRequested { false };
     std::atomic<int> m_ExitCode { 0 };
+    int m_ProcessInputCount = 0;
+    int m_EndFrameCount = 0;
+    int m_AxesResetCount = 0;
+    bool m_TextFieldInput = false;
 };
 
 // The process's one; it holds nothing to free.

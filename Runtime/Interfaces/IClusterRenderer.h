@@ -7,6 +7,10 @@ class IClusterRenderer
 {
 public:
     virtual ~IClusterRenderer() {}
+
+    // The node that advances time for the cluster; a disconnected node runs on its own.
+    virtual bool IsMasterOfCluster() const { return false; }
+    virtual bool IsDisconnected() const { return true; }
 };
 
 IClusterRenderer* GetIClusterRenderer();

@@ -14,6 +14,8 @@ public:
     virtual bool GetDisableVSync() const { return false; }
     // True when the device renders into stereo back buffers.
     virtual bool GetStereoscopicBackbuffer() const { return false; }
+    // True when the device shows frames itself and the main screen gets none.
+    virtual bool GetSkipPresentToMainScreen() const { return false; }
 
 
     // The player's pause and background running.

@@ -158,6 +158,11 @@ void CreateBackgroundJobQueue()
     if (memory.HasPushedRoot())
         pop_allocation_root();
     gBackgroundJobQueue = queue;
+    InstallExecuteMainThreadJobsSlot();
+}
+
+void InstallExecuteMainThreadJobsSlot()
+{
     REGISTER_PLAYERLOOP_CALL(EarlyUpdate, ExecuteMainThreadJobs, ExecuteMainThreadJobsStep);
 }
 

@@ -94,5 +94,8 @@ private:
 };
 
 void CreateBackgroundJobQueue();
+// Hangs the main-thread job step into its player-loop slot (done by the
+// creation as well); the step does nothing while no queue exists.
+void InstallExecuteMainThreadJobsSlot();
 void DestroyBackgroundJobQueue();
 BackgroundJobQueue* GetBackgroundJobQueue();

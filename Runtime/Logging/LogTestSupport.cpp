@@ -55,6 +55,40 @@ ScopedConsoleCapture::~ScopedConsoleCapture()
         close(m_CaptureFd);
 }
 
+namespace
+{
+    ScopedLogEntryCapture* gLogEntryCapture = nullptr;
+}
+
+ScopedLogEntryCapture::ScopedLogEntryCapture()
+    : m_Previous(GetLogEntryHandler())
+{
+    gLogEntryCapture = this;
+    SetLogEntryHandler(&Record);
+}
+
+ScopedLogEntryCapture::~ScopedLogEntryCapture()
+{
+    SetLogEntryHandler(m_Previous);
+    gLogEntryCapture = nullptr;
+}
+
+int ScopedLogEntryCapture::Count(const std::string& text) const
+{
+    int count = 0;
+    for (size_t at = m_Text.find(text); !text.empty() && at != std::string::npos; at = m_Text.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+bool ScopedLogEntryCapture::Record(LogType, const char* format, va_list arguments)
+{
+    char line[2048];
+    vsnprintf(line, sizeof(line), format, arguments);
+    gLogEntryCapture->m_Text += line;
+    return false;
+}
+
 std::string ScopedConsoleCapture::GetText() const
 {
     fflush(stdout);

@@ -26,6 +26,29 @@ private:
     int m_CaptureFd;
 };
 
+// Takes the console text in place of the log entry handler (the test
+// runner's) for its lifetime: what the code under test logged, also what the
+// runner would otherwise have reported. Main thread.
+class ScopedLogEntryCapture
+{
+public:
+    ScopedLogEntryCapture();
+    ~ScopedLogEntryCapture();
+
+    const std::string& GetText() const { return m_Text; }
+    // How often the text occurs in what was captured.
+    int Count(const std::string& text) const;
+
+    ScopedLogEntryCapture(const ScopedLogEntryCapture&) = delete;
+    ScopedLogEntryCapture& operator=(const ScopedLogEntryCapture&) = delete;
+
+private:
+    static bool Record(LogType type, const char* format, va_list arguments);
+
+    LogEntryHandler m_Previous;
+    std::string m_Text;
+};
+
 struct ChildProcessResult
 {
     bool exited; // the child returned or called exit

@@ -10,6 +10,7 @@
 #include "Runtime/Input/ApplicationQuitBindings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PlayerCleanup.h"
+#include "Runtime/Misc/PlayerFrameSystemsTestSupport.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/MonoFunctions.h"
@@ -95,6 +96,13 @@ namespace
         MonoImage* image = nullptr;
         ScriptingClassPtr handlers = nullptr;
     };
+
+    // Fills a slot the player leaves empty, near the end of the frame.
+    int gFrameEnds = 0;
+    void CountFrameEnd()
+    {
+        ++gFrameEnds;
+    }
 }
 
 UNIT_TEST_SUITE(ApplicationProxy)
@@ -151,5 +159,32 @@ UNIT_TEST_SUITE(ApplicationProxy)
         CHECK_EQUAL(kPlayerPaused, GetPlayerPause());
         CHECK(!NotifyPlayerQuit(false));
         CHECK_EQUAL(quitting, Get<int>("QuittingCount"));
+    }
+
+    TEST_FIXTURE(ApplicationScriptsFixture, OnBeforeRenderThatThrows_IsLoggedOncePerFrame_AndTheFrameCompletes)
+    {
+        CHECK(loaded && handlers != nullptr);
+        Call("ThrowBeforeRender");
+        const int before = Get<int>("BeforeRenderCount");
+        const PlayerLoopCallbacks saved = gPlayerLoopCallbacks;
+        gPlayerLoopCallbacks = PlayerLoopCallbacks();
+        InitPlayerLoopCallbacks();
+        gPlayerLoopCallbacks.systems[kPlayerLoopPostLateUpdateExecuteGameCenterCallbacks] = &CountFrameEnd;
+        gFrameEnds = 0;
+        int logged = 0;
+        {
+            ScopedLogEntryCapture console;
+            PlayerLoop();
+            PlayerLoop();
+            logged = console.Count("thrown before render");
+        }
+        PlayerLoopCleanup();
+        UNREGISTER_GLOBAL_CALLBACK(playerQuit, ResetDefaultPlayerLoop);
+        ReleasePreloadManager();
+        gPlayerLoopCallbacks = saved;
+
+        CHECK_EQUAL(2, logged);
+        CHECK_EQUAL(before + 2, Get<int>("BeforeRenderCount"));
+        CHECK_EQUAL(2, gFrameEnds);
     }
 }

@@ -79,33 +79,6 @@ namespace
         return builder;
     }
 
-    // Takes the console text in place of the test runner's handler.
-    struct ConsoleRecorder
-    {
-        ConsoleRecorder() : previous(GetLogEntryHandler())
-        {
-            s_Current = this;
-            SetLogEntryHandler(&Record);
-        }
-        ~ConsoleRecorder()
-        {
-            SetLogEntryHandler(previous);
-            s_Current = nullptr;
-        }
-        static bool Record(LogType, const char* format, va_list arguments)
-        {
-            char line[1024];
-            vsnprintf(line, sizeof(line), format, arguments);
-            s_Current->text += line;
-            return false;
-        }
-
-        LogEntryHandler previous;
-        std::string text;
-        static ConsoleRecorder* s_Current;
-    };
-    ConsoleRecorder* ConsoleRecorder::s_Current = nullptr;
-
     struct StreamFixture
     {
         StreamFixture() : manager(kMemManager) {}
@@ -276,17 +249,17 @@ UNIT_TEST_SUITE(PersistentManagerStreams)
         CHECK(manager.LoadFileStream("archive:/cab/bundle", bundle, kNoTransferInstructionFlags, 0, 0xFFFFFFFFu));
 
         {
-            ConsoleRecorder console;
+            ScopedLogEntryCapture console;
             manager.UnloadNonDirtyStreams();
-            CHECK_EQUAL("Unloading 1 Unused Serialized files (Serialized files now loaded: 2)\n", console.text);
+            CHECK_EQUAL("Unloading 1 Unused Serialized files (Serialized files now loaded: 2)\n", console.GetText());
         }
         CHECK(!manager.IsStreamLoaded(plain));
         CHECK(manager.IsStreamLoaded(dirty));
         CHECK(manager.IsStreamLoaded("archive:/cab/bundle"));
         {
-            ConsoleRecorder console;
+            ScopedLogEntryCapture console;
             manager.UnloadNonDirtyStreams();
-            CHECK_EQUAL("Unloading 0 Unused Serialized files (Serialized files now loaded: 2)\n", console.text);
+            CHECK_EQUAL("Unloading 0 Unused Serialized files (Serialized files now loaded: 2)\n", console.GetText());
         }
         // The destroyed object stays gone from the file's identifiers.
         dynamic_array<int64_t> identifiers(kMemTempAlloc);

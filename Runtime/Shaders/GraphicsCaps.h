@@ -7,6 +7,9 @@ struct GraphicsCaps
     // Largest swap interval the device presents with (the quality settings'
     // vertical-sync counts run from 0 to 4).
     int maxVSyncCount = 4;
+    // The frame reaches the screen through a blit of the screen manager's
+    // blit texture.
+    bool presentThroughBlit = false;
 };
 
 GraphicsCaps& GetGraphicsCaps();

@@ -57,6 +57,7 @@ struct PlayerLoopCallbacks
 {
     typedef void (*UpdateFunction)();
     typedef void (*DisplayEventFunction)(int displayIndex);
+    typedef void (*FlagEventFunction)(bool flag);
 
     // The managed types of the phases and of system n (its type nested in
     // its phase type); null until the scripting runtime's classes are looked up.
@@ -77,7 +78,7 @@ struct PlayerLoopCallbacks
     DisplayEventFunction UIEventsIMGUIRenderOverlays = nullptr;
     UpdateFunction FrameEventsXRBeginFrame = nullptr;
     UpdateFunction FrameEventsXREndFrame = nullptr;
-    UpdateFunction FrameEventsXRPostPresent = nullptr;
+    FlagEventFunction FrameEventsXRPostPresent = nullptr;
     UpdateFunction FrameEventsNewInputBeforeRenderUpdate = nullptr;
     UpdateFunction FrameEventsOnBeforeRenderCallback = nullptr;
     UpdateFunction FrameEventsUnused122 = nullptr; // called by the frame-started step

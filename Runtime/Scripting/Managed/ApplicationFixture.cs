@@ -11,6 +11,8 @@ namespace ApplicationFixture
         static int focusCount;
         static bool lastFocus;
         static int quittingCount;
+        static bool throwsBeforeRender;
+        static int beforeRenderCount;
 
         public static void Install()
         {
@@ -22,6 +24,20 @@ namespace ApplicationFixture
             Application.focusChanged += focus => { focusCount++; lastFocus = focus; };
         }
 
+        // A before-render handler that throws, installed once.
+        public static void ThrowBeforeRender()
+        {
+            if (throwsBeforeRender)
+                return;
+            throwsBeforeRender = true;
+            Application.onBeforeRender += () =>
+            {
+                beforeRenderCount++;
+                throw new System.InvalidOperationException("thrown before render");
+            };
+        }
+
+        public static int BeforeRenderCount() { return beforeRenderCount; }
         public static void Refuse(bool value) { refuse = value; }
         public static int FocusCount() { return focusCount; }
         public static bool LastFocus() { return lastFocus; }

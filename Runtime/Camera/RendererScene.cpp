@@ -1,0 +1,11 @@
+#include "Runtime/Camera/RendererScene.h"
+
+namespace
+{
+    RendererScene gRendererScene;
+}
+
+RendererScene& GetRendererScene()
+{
+    return gRendererScene;
+}

@@ -1,0 +1,6 @@
+#include "Runtime/Graphics/CustomRenderTextureManager.h"
+
+void CustomRenderTextureManager::Update(bool includeAll)
+{
+    (void)includeAll;
+}

@@ -1,0 +1,6 @@
+#include "Runtime/Graphics/RenderBufferManager.h"
+
+void RenderBufferManager::GarbageCollect(int frames)
+{
+    (void)frames;
+}

@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/RendererUpdateManager.h"
+
+RendererUpdateManager gRendererUpdateManager;

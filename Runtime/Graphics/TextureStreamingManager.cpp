@@ -1,0 +1,5 @@
+#include "Runtime/Graphics/TextureStreamingManager.h"
+
+void TextureStreamingManager::Update()
+{
+}

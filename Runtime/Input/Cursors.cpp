@@ -1,0 +1,6 @@
+#include "Runtime/Input/Cursors.h"
+
+void Cursors::RenderSoftwareCursor(int displayIndex)
+{
+    (void)displayIndex;
+}

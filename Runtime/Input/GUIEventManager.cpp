@@ -1,0 +1,11 @@
+#include "Runtime/Input/GUIEventManager.h"
+
+namespace
+{
+    GUIEventManager gGUIEventManager;
+}
+
+GUIEventManager& GetGUIEventManager()
+{
+    return gGUIEventManager;
+}

@@ -1,0 +1,10 @@
+#include "Runtime/ScriptableRenderLoop/ScriptableRenderContext.h"
+
+bool ScriptableRenderContext::ShouldUseRenderPipeline()
+{
+    return false;
+}
+
+void ScriptableRenderContext::CleanupAllIntermediateRenderers()
+{
+}

@@ -1,0 +1,5 @@
+#include "Runtime/Shaders/Shader.h"
+
+void Shader::HandleShadersWithErrors()
+{
+}
