@@ -11,7 +11,11 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptComponentTestType.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
+#include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
+#include "Runtime/Scripting/ScriptingExceptionLogging.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Transform/Transform.h"
@@ -61,6 +65,11 @@ namespace
         ScriptingClassPtr Class(const char* name) const
         {
             return image != nullptr ? scripting_class_from_name(image, "ScriptingObjectWrapperFixture", name) : nullptr;
+        }
+
+        void CallStatic(const char* className, const char* name) const
+        {
+            ScriptingInvocation(scripting_class_get_method_from_name(Class(className), name, 0)).Invoke();
         }
 
         ScopedMonoHandles handles;
@@ -241,5 +250,27 @@ INTEGRATION_TEST_SUITE(ScriptingObjectWrapper)
         for (TrackedReferenceBase& reference : references)
             reference.m_MonoObjectReference.ReleaseAndClear();
         CHECK(Scripting::TrackedReferenceBaseToScriptingObjectImpl(nullptr, klass).IsNull());
+    }
+
+    TEST_FIXTURE(WrapperFixture, LoggedException_OffersTheScriptHandlerTheWrapperOfItsInstanceIdentifier)
+    {
+        CHECK(loaded);
+        GameObject* gameObject = CreateObjectFromCode<GameObject>();
+        CallStatic("ContextRecorder", "Install");
+        const ScriptingClassPtr recorder = Class("ContextRecorder");
+        const ScriptingFieldPtr field = scripting_class_get_field_from_name(recorder, "context");
+        CHECK_NOT_NULL(field);
+
+        ScriptingExceptionPtr exception = Scripting::CreateArgumentException("thrown for %s", "the context test");
+        Scripting::LogException(exception, gameObject->GetInstanceID(), nullptr, true);
+        MonoObject* context = nullptr;
+        mono_field_static_get_value(mono_class_vtable(mono_domain_get(), recorder), field, &context);
+        CHECK(context != nullptr && context == Scripting::ScriptingWrapperFor(gameObject).GetBackendPointer());
+
+        Scripting::LogException(exception, 0, nullptr, true);
+        mono_field_static_get_value(mono_class_vtable(mono_domain_get(), recorder), field, &context);
+        CHECK(context == nullptr);
+        CallStatic("ContextRecorder", "Remove");
+        DestroySingleObject(gameObject);
     }
 }

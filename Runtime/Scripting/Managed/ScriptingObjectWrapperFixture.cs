@@ -135,4 +135,22 @@ namespace ScriptingObjectWrapperFixture
     public class Dictionary<TKey, TValue>
     {
     }
+
+    // Takes every logged exception and keeps the context object it came with.
+    public static class ContextRecorder
+    {
+        public static OzmarEngine.Object context;
+
+        public static void Install()
+        {
+            context = null;
+            OzmarEngine.Debug.exceptionHandler = (exception, given) => { context = given; return true; };
+        }
+
+        public static void Remove()
+        {
+            OzmarEngine.Debug.exceptionHandler = null;
+            context = null;
+        }
+    }
 }
