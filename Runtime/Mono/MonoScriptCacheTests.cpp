@@ -68,15 +68,12 @@ namespace
     struct ScriptCacheFixture
     {
         ScriptCacheFixture()
-            : loaded(AddEngineAssemblies(*scope.manager))
-            , table(scope.manager->GetCommonScriptingClassesTable())
+            : classes(*scope.manager)
+            , loaded(classes.loaded)
+            , table(classes.table)
             , image(LoadTestAssembly(MONO_SCRIPT_CACHE_FIXTURE_ASSEMBLY))
             , context(CreateObjectFromCode<GameObject>())
         {
-            if (!loaded)
-                return;
-            FillCommonScriptingClasses(table);
-            scope.manager->RebuildNativeTypeToScriptingClass();
         }
 
         ~ScriptCacheFixture()
@@ -84,8 +81,6 @@ namespace
             DestroySingleObject(context);
             if (LazyScriptCache* lazy = LazyScriptCache::Get())
                 lazy->ClearCache();
-            if (loaded)
-                ClearCommonScriptingClasses(table);
         }
 
         ScriptingClassPtr Class(const char* name) const
@@ -99,6 +94,7 @@ namespace
         }
 
         ScopedScriptingManager scope;
+        ScopedEngineScriptingClasses classes;
         bool loaded;
         CommonScriptingClasses& table;
         MonoImage* image;

@@ -76,6 +76,22 @@ namespace ScriptingManagerTesting
         return true;
     }
 
+    ScopedEngineScriptingClasses::ScopedEngineScriptingClasses(ScriptingManagerTestDouble& manager)
+        : loaded(AddEngineAssemblies(manager))
+        , table(manager.GetCommonScriptingClassesTable())
+    {
+        if (!loaded)
+            return;
+        FillCommonScriptingClasses(table);
+        manager.RebuildNativeTypeToScriptingClass();
+    }
+
+    ScopedEngineScriptingClasses::~ScopedEngineScriptingClasses()
+    {
+        if (loaded)
+            ClearCommonScriptingClasses(table);
+    }
+
     ScriptingClassPtr FixtureClass(const char* nameSpace, const char* name)
     {
         const ScriptingImagePtr image = LoadedEngineImages().fixture;

@@ -46,20 +46,11 @@ namespace
     struct WrapperFixture
     {
         WrapperFixture()
-            : loaded(AddEngineAssemblies(*scope.manager))
-            , table(scope.manager->GetCommonScriptingClassesTable())
+            : classes(*scope.manager)
+            , loaded(classes.loaded)
+            , table(classes.table)
             , image(LoadTestAssembly(SCRIPTING_OBJECT_WRAPPER_FIXTURE_ASSEMBLY))
         {
-            if (!loaded)
-                return;
-            FillCommonScriptingClasses(table);
-            scope.manager->RebuildNativeTypeToScriptingClass();
-        }
-
-        ~WrapperFixture()
-        {
-            if (loaded)
-                ClearCommonScriptingClasses(table);
         }
 
         ScriptingClassPtr Class(const char* name) const
@@ -74,6 +65,7 @@ namespace
 
         ScopedMonoHandles handles;
         ScopedScriptingManager scope;
+        ScopedEngineScriptingClasses classes;
         bool loaded;
         CommonScriptingClasses& table;
         MonoImage* image;
