@@ -24,6 +24,8 @@
 #include <string.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 class Collision;
 
@@ -105,6 +107,23 @@ namespace
     std::string DeclaringClass(ScriptingMethodPtr method)
     {
         return method != nullptr ? scripting_class_get_name(scripting_method_get_class(method)) : "(empty)";
+    }
+
+    // Classes whose caches log nothing, built by two threads at once.
+    const char* const kQuietClasses[] = { "PlainStart", "CoroutineStart", "DerivedWithUpdate", "RightPause", "AudioFilter", "RenderImageTwo" };
+
+    void RetainQuietCaches(const ScriptCacheFixture& fixture, std::vector<MonoScriptCache*>& retained)
+    {
+        for (int round = 0; round < 60; ++round)
+        {
+            for (const char* name : kQuietClasses)
+            {
+                MonoScriptCacheLock lock;
+                MonoScriptCache* cache = FindOrCreateMonoScriptCache(fixture.Class(name), nullptr, 0);
+                cache->Retain();
+                retained.push_back(cache);
+            }
+        }
     }
 
     int gCreatedCaches = 0;
@@ -278,6 +297,38 @@ INTEGRATION_TEST_SUITE(MonoScriptCache)
         CHECK_EQUAL(2, gCreatedCaches);
         nothing->Release();
         GlobalCallbacks::Get().createMonoScriptCache.Unregister(&CountCreatedCache);
+    }
+
+    TEST_FIXTURE(ScriptCacheFixture, CachesBuiltOnALoadingThread_AndTheMainThread_AreOnePerClass)
+    {
+        CHECK(loaded && image != nullptr);
+        std::vector<MonoScriptCache*> loadingRetained;
+        std::vector<MonoScriptCache*> mainRetained;
+        MonoDomain* const domain = mono_domain_get();
+        const ScriptCacheFixture& fixture = *this;
+        std::thread loading([&fixture, &loadingRetained, domain] {
+            MonoThread* const thread = mono_thread_attach(domain);
+            RetainQuietCaches(fixture, loadingRetained);
+            mono_thread_detach(thread);
+        });
+        RetainQuietCaches(fixture, mainRetained);
+        loading.join();
+
+        for (const char* name : kQuietClasses)
+        {
+            MonoScriptCache* registered = scope.manager->GetMonoScriptCache(MonoScriptCache::KeyForClass(Class(name)));
+            CHECK_NOT_NULL(registered);
+            CHECK_EQUAL(int(kScriptTypeMonoBehaviourDerived), int(registered->GetScriptType()));
+            CHECK_EQUAL(1 + 2 * 60, registered->RefCount());
+        }
+        CHECK_EQUAL(std::string("DerivedWithUpdate"),
+            DeclaringClass(scope.manager->GetMonoScriptCache(MonoScriptCache::KeyForClass(Class("DerivedWithUpdate")))->GetMethod(kScriptMethodUpdate)));
+        for (MonoScriptCache* cache : loadingRetained)
+            cache->Release();
+        for (MonoScriptCache* cache : mainRetained)
+            cache->Release();
+        for (const char* name : kQuietClasses)
+            CHECK_NULL(scope.manager->GetMonoScriptCache(MonoScriptCache::KeyForClass(Class(name))));
     }
 
     TEST_FIXTURE(ScriptCacheFixture, EngineMessages_GetTheSlotsAfterTheFixedOnes)

@@ -136,6 +136,33 @@ INTEGRATION_TEST_SUITE(ScriptingObjectWrapper)
         DestroySingleObject(gameObject);
     }
 
+    TEST_FIXTURE(WrapperFixture, ScriptingWrapperFor_OnTwoThreadsAtOnce_BindsOneWrapper)
+    {
+        CHECK(loaded);
+        const int kObjects = 32;
+        GameObject* gameObjects[kObjects];
+        for (GameObject*& gameObject : gameObjects)
+            gameObject = CreateObjectFromCode<GameObject>();
+        MonoObject* workerWrappers[kObjects] = {};
+        MonoDomain* const domain = mono_domain_get();
+        std::thread worker([&gameObjects, &workerWrappers, domain] {
+            MonoThread* const thread = mono_thread_attach(domain);
+            for (int i = 0; i < kObjects; ++i)
+                workerWrappers[i] = Scripting::ScriptingWrapperFor(gameObjects[i]).GetBackendPointer();
+            mono_thread_detach(thread);
+        });
+        MonoObject* mainWrappers[kObjects] = {};
+        for (int i = kObjects; i-- > 0;)
+            mainWrappers[i] = Scripting::ScriptingWrapperFor(gameObjects[i]).GetBackendPointer();
+        worker.join();
+        for (int i = 0; i < kObjects; ++i)
+        {
+            CHECK(mainWrappers[i] != nullptr && mainWrappers[i] == workerWrappers[i]);
+            CHECK(mainWrappers[i] == gameObjects[i]->GetCachedScriptingObject().GetBackendPointer());
+            DestroySingleObject(gameObjects[i]);
+        }
+    }
+
     TEST_FIXTURE(WrapperFixture, NullsAndScriptObjects_GiveNoWrapper)
     {
         CHECK(loaded);
