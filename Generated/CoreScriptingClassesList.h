@@ -12,6 +12,10 @@ CORE_SCRIPTING_CLASS(AsyncOperation, Require, "OzmarEngine", "AsyncOperation")
 
 CORE_SCRIPTING_CLASS(Coroutine, Require, "OzmarEngine", "Coroutine")
 
+CORE_SCRIPTING_CLASS(DefaultExecutionOrder, Require, "OzmarEngine", "DefaultExecutionOrder")
+
+CORE_SCRIPTING_CLASS(DisallowMultipleComponent, Require, "OzmarEngine", "DisallowMultipleComponent")
+
 CORE_SCRIPTING_METHOD(Debug_CallOverridenDebugHandler, Require, "OzmarEngine", "Debug", "CallOverridenDebugHandler")
 
 CORE_SCRIPTING_CLASS(EarlyUpdate, Require, "OzmarEngine.Experimental.PlayerLoop", "EarlyUpdate")
@@ -157,6 +161,8 @@ CORE_SCRIPTING_CLASS(MonoBehaviour, Require, "OzmarEngine", "MonoBehaviour")
 CORE_SCRIPTING_CLASS(Object, Require, "OzmarEngine", "Object")
 
 CORE_SCRIPTING_CLASS(RenderTexture, Optional, "OzmarEngine", "RenderTexture")
+
+CORE_SCRIPTING_CLASS(RequireComponent, Require, "OzmarEngine", "RequireComponent")
 
 CORE_SCRIPTING_CLASS(ScriptableObject, Require, "OzmarEngine", "ScriptableObject")
 

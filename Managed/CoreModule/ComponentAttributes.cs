@@ -39,18 +39,24 @@ namespace OzmarEngine
     [AttributeUsage(AttributeTargets.Class)]
     public sealed class DefaultExecutionOrder : Attribute
     {
+        // Read by the engine under this name.
+        int m_Order;
+
         public DefaultExecutionOrder(int order)
         {
-            this.order = order;
+            m_Order = order;
         }
 
-        public int order { get; private set; }
+        public int order { get { return m_Order; } }
     }
 
     public enum RuntimeInitializeLoadType
     {
         AfterSceneLoad = 0,
         BeforeSceneLoad = 1,
+        AfterAssembliesLoaded = 2,
+        BeforeSplashScreen = 3,
+        SubsystemRegistration = 4,
     }
 
     // A static method the engine calls when the game starts.

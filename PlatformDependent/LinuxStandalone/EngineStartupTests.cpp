@@ -111,7 +111,8 @@ UNIT_TEST_SUITE(EngineStartup)
         ScopedTemporaryFolder folder;
         const std::string data = folder.Join("Data");
         CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "PlayerSettings", "fields": [] },
-            { "localId": 11, "class": "BuildSettings", "fields": [] } ])"));
+            { "localId": 11, "class": "BuildSettings", "fields": [] },
+            { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ])"));
         const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data });
         CheckLines(result, {
             { "PlayerConnection initialized from @ (debug = 0)", 1 },
@@ -129,7 +130,8 @@ UNIT_TEST_SUITE(EngineStartup)
         ScopedTemporaryFolder folder;
         const std::string data = folder.Join("Data");
         CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "PlayerSettings", "fields": [] },
-            { "localId": 11, "class": "BuildSettings", "fields": [] } ])"));
+            { "localId": 11, "class": "BuildSettings", "fields": [] },
+            { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ])"));
         const ChildProcessResult result = RunProbe({ "start-and-quit", data, "-datafolder", data },
             { { "HOME", folder.Path() }, { "XDG_CONFIG_HOME", folder.Join("config") } });
         CheckLines(result, {

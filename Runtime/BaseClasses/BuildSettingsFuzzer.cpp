@@ -19,13 +19,6 @@
 
 namespace
 {
-    bool StartClasses()
-    {
-        InitializeAllClassesAndMessages();
-        atexit(CleanupAllClassesAndMessages);
-        return true;
-    }
-
     // The stored fields in front of the version: four string lists, the
     // build identifier and fifteen flags.
     struct FieldsUpToVersion
@@ -51,9 +44,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzEnsureEngineStarted();
-    static const bool classesStarted = StartClasses();
-    (void)classesStarted;
+    FuzzEnsureClassesStarted();
     FuzzInput input(data, size);
 
     // Exactly the object's size, so a read past its end is seen.

@@ -35,6 +35,7 @@ namespace
         {"name":"scenes","type":"vector","element":{"type":"string"},"value":["Assets/Main.ozmar"]},
         {"name":"m_Version","type":"string","value":"5.6.0"}]})";
     const char kTagManager[] = R"({"localId":3,"class":"TagManager"})";
+    const char kRunOnLoad[] = R"({"localId":17,"class":"RuntimeInitializeOnLoadManager"})";
     // A PreloadData listing object 2 of its own file; objects 2 and 3 are
     // plain named assets.
     const char kAssetsFile[] = R"({"path":"globalgamemanagers.assets","objects":[
@@ -128,7 +129,7 @@ UNIT_TEST_SUITE(GlobalManagerLoading)
 {
     TEST_FIXTURE(GlobalManagerLoadingFixture, FirstStep_WithPlayerAndBuildSettingsInPlace_IsEmpty_AndFillsTheirSlots)
     {
-        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings) + "," + kAssetsFile);
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kRunOnLoad) + "," + kAssetsFile);
         CHECK_EQUAL(core::string(""), PlayerLoadSettingsAndInput(Path(kManagers)));
 
         PlayerSettings* settings = GetPlayerSettingsPtr();
@@ -143,9 +144,10 @@ UNIT_TEST_SUITE(GlobalManagerLoading)
         CHECK_NOT_NULL(build);
         CHECK_EQUAL(0, build->GetSceneIndex(core::string("Main")));
         CHECK_EQUAL(core::string("level0"), build->GetScenePathName(0));
+        CHECK_NOT_NULL(GetManagerPtrFromContext(ManagerContext::kRuntimeInitializeOnLoadManager));
+        CHECK_EQUAL(Loaded(kManagers, 17), GetManagerPtrFromContext(ManagerContext::kRuntimeInitializeOnLoadManager));
         // Classes this build lacks leave their slots empty and unchecked.
-        const int absent[] = { ManagerContext::kInputManager, ManagerContext::kGraphicsSettings, ManagerContext::kQualitySettings,
-            ManagerContext::kRuntimeInitializeOnLoadManager };
+        const int absent[] = { ManagerContext::kInputManager, ManagerContext::kGraphicsSettings, ManagerContext::kQualitySettings };
         for (int slot : absent)
         {
             CHECK_NULL(GetManagerContext().m_ManagerClasses[slot]);
@@ -183,9 +185,17 @@ UNIT_TEST_SUITE(GlobalManagerLoading)
         CHECK_NULL(Loaded(kManagers, 17));
     }
 
+    TEST_FIXTURE(GlobalManagerLoadingFixture, FirstStep_WithoutTheRunOnLoadManager_FailsForItAtSixteen_AfterTheEarlierSlots)
+    {
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + NamedAsset(17, "not the run-on-load manager")) + "," + kAssetsFile);
+        CHECK_EQUAL(FailedToLoad("RuntimeInitializeOnLoadManager", 16), std::string(PlayerLoadSettingsAndInput(Path(kManagers)).c_str()));
+        CHECK_NOT_NULL(GetBuildSettingsPtr());
+        CHECK_NULL(GetManagerPtrFromContext(ManagerContext::kRuntimeInitializeOnLoadManager));
+    }
+
     TEST_FIXTURE(GlobalManagerLoadingFixture, SecondStep_StoresEveryBuiltSlot_ThenLoadsTheListedAssetsAndTheRestOfTheAssetsFile)
     {
-        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kTagManager) + "," + kAssetsFile);
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kTagManager + "," + kRunOnLoad) + "," + kAssetsFile);
         CHECK_EQUAL(core::string(""), PlayerLoadSettingsAndInput(Path(kManagers)));
         Object* const settings = GetManagerPtrFromContext(ManagerContext::kPlayerSettings);
 

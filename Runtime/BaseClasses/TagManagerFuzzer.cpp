@@ -26,13 +26,6 @@
 
 namespace
 {
-    bool StartClasses()
-    {
-        InitializeAllClassesAndMessages();
-        atexit(CleanupAllClassesAndMessages);
-        return true;
-    }
-
     struct ManagerOf
     {
         TagManager& manager;
@@ -76,9 +69,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzEnsureEngineStarted();
-    static const bool classesStarted = StartClasses();
-    (void)classesStarted;
+    FuzzEnsureClassesStarted();
     FuzzInput input(data, size);
     const uint8_t mode = input.TakeByte();
     const bool typeTree = (mode & 1) != 0;

@@ -20,13 +20,6 @@
 
 namespace
 {
-    bool StartClasses()
-    {
-        InitializeAllClassesAndMessages();
-        atexit(CleanupAllClassesAndMessages);
-        return true;
-    }
-
     void ReadWithGeneratedTree(PlayerSettings& settings, dynamic_array<uint8_t>& bytes)
     {
         TypeTree tree(kMemTypeTree, false);
@@ -58,9 +51,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzEnsureEngineStarted();
-    static const bool classesStarted = StartClasses();
-    (void)classesStarted;
+    FuzzEnsureClassesStarted();
     FuzzInput input(data, size);
     const bool typeTree = (input.TakeByte() & 1) != 0;
 

@@ -16,13 +16,6 @@
 
 namespace
 {
-    bool StartClasses()
-    {
-        InitializeAllClassesAndMessages();
-        atexit(CleanupAllClassesAndMessages);
-        return true;
-    }
-
     // Never awoken: awaking loads assemblies.
     MonoManager* NewManager()
     {
@@ -35,9 +28,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzEnsureEngineStarted();
-    static const bool classesStarted = StartClasses();
-    (void)classesStarted;
+    FuzzEnsureClassesStarted();
     FuzzInput input(data, size);
 
     // Exactly the object's size, so a read past its end is seen.

@@ -14,6 +14,7 @@
 #include "Runtime/SceneManager/OzmarScene.h"
 #include "Runtime/SceneManager/PreloadData.h"
 #include "Runtime/SceneManager/SceneManager.h"
+#include "Runtime/Scripting/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 
@@ -247,6 +248,7 @@ void LoadSceneOperation::IntegrateMainThread()
     }
     InvokeSuspendPoint();
     sceneManager.EndIntegrateMainThread(m_Scene, m_LoadingMode);
+    RuntimeInitializeOnSceneIntegrated(m_LoadingMode);
     CleanupMemory();
 }
 

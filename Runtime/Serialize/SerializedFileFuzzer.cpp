@@ -52,19 +52,11 @@ namespace
     StaticClassRegistration gFuzzTypes(&RegisterFuzzTypes);
 
     // The classes are registered once per process, as at start-up.
-    bool StartClasses()
-    {
-        InitializeAllClassesAndMessages();
-        atexit(CleanupAllClassesAndMessages);
-        return true;
-    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzEnsureEngineStarted();
-    static const bool classesStarted = StartClasses();
-    (void)classesStarted;
+    FuzzEnsureClassesStarted();
     // Exactly the input's size, so a read past its end is seen.
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     bytes.resize_uninitialized(size);

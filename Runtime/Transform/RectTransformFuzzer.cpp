@@ -28,12 +28,6 @@ namespace
     // readers: a clone's form holds the local values and the rect's fields.
     const TransferInstructionFlags kFlags = kIsCloningObject;
 
-    bool StartClasses()
-    {
-        InitializeAllClassesAndMessages();
-        atexit(CleanupAllClassesAndMessages);
-        return true;
-    }
 
     struct RectOf
     {
@@ -68,9 +62,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzEnsureEngineStarted();
-    static const bool classesStarted = StartClasses();
-    (void)classesStarted;
+    FuzzEnsureClassesStarted();
     FuzzInput input(data, size);
     const uint8_t mode = input.TakeByte();
 

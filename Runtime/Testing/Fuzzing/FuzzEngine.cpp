@@ -1,6 +1,7 @@
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
@@ -38,6 +39,17 @@ bool StartEngine()
 void FuzzEnsureEngineStarted()
 {
     static const bool started = StartEngine();
+    (void)started;
+}
+
+void FuzzEnsureClassesStarted()
+{
+    FuzzEnsureEngineStarted();
+    static const bool started = []() {
+        InitializeAllClassesAndMessages();
+        atexit(CleanupAllClassesAndMessages);
+        return true;
+    }();
     (void)started;
 }
 

@@ -9,6 +9,9 @@
 // heap, so the address sanitizer sees the bounds of each one; console text and
 // log stack traces are dropped, since every rejected input logs its error.
 void FuzzEnsureEngineStarted();
+// The engine, then every registered class and the messages, once per
+// process (cleaned up when the process exits): for targets that make objects.
+void FuzzEnsureClassesStarted();
 
 // The command line the engine was started with, for targets that replace it
 // while they run (the command-line reader's target puts it back after each input).
