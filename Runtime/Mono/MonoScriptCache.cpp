@@ -12,6 +12,7 @@
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ManagedAttributeManager.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -261,6 +262,11 @@ MonoScriptCache* CreateMonoScriptCacheForMessages(ScriptingClassPtr klass, Objec
     if (!IsValidScriptType(cache->m_ScriptType))
         return cache;
     PopulateMethods(cache->m_Methods, klass, context, messages, messageCount);
+    if (cache->m_ExecutionOrder == 0)
+    {
+        if (ManagedAttributeManager* attributes = GetManagedAttributeManager())
+            cache->m_ExecutionOrder = attributes->GetDefaultExecutionOrder(klass);
+    }
     INVOKE_GLOBAL_CALLBACK(createMonoScriptCache, cache);
     return cache;
 }

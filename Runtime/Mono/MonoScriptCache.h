@@ -142,8 +142,8 @@ public:
 // yet registered. The caller takes its reference with Retain.
 MonoScriptCache* FindOrCreateMonoScriptCache(ScriptingClassPtr klass, Object* context, int executionOrder);
 // A new cache of the class: script type, method table over the engine's
-// messages, the creation callbacks. The context is the object messages
-// name.
+// messages, the class's DefaultExecutionOrder when the order given is 0,
+// the creation callbacks. The context is the object messages name.
 MonoScriptCache* CreateMonoScriptCache(ScriptingClassPtr klass, Object* context, int executionOrder);
 // The same over the given messages, message i getting slot 28 + i.
 MonoScriptCache* CreateMonoScriptCacheForMessages(ScriptingClassPtr klass, Object* context, int executionOrder,

@@ -16,6 +16,7 @@
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/LogRecordRecorder.h"
+#include "Runtime/Scripting/ManagedAttributeManager.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
@@ -95,6 +96,7 @@ namespace
             return CreateMonoScriptCacheForMessages(Class(className), context, 0, messages.list, TestMessages::kCount);
         }
 
+        ScopedMonoHandles handles;
         ScopedScriptingManager scope;
         ScopedEngineScriptingClasses classes;
         bool loaded;
@@ -329,6 +331,31 @@ INTEGRATION_TEST_SUITE(MonoScriptCache)
             cache->Release();
         for (const char* name : kQuietClasses)
             CHECK_NULL(scope.manager->GetMonoScriptCache(MonoScriptCache::KeyForClass(Class(name))));
+    }
+
+    TEST_FIXTURE(ScriptCacheFixture, ExecutionOrder_ZeroTakesTheClassesDefaultExecutionOrder_AnotherStays)
+    {
+        CHECK(loaded && image != nullptr);
+        const bool ownsManager = GetManagedAttributeManager() == nullptr;
+        if (ownsManager)
+            ManagedAttributeManager::InitializeClass();
+        struct Case
+        {
+            const char* className;
+            int given;
+            int expected;
+        };
+        const Case cases[] = { { "OrderedScript", 0, -20 }, { "OrderedScript", 5, 5 }, { "PlainStart", 0, 0 } };
+        for (const Case& testCase : cases)
+        {
+            MonoScriptCache* cache = CreateMonoScriptCache(Class(testCase.className), context, testCase.given);
+            const std::string what = std::string(testCase.className) + " given " + std::to_string(testCase.given);
+            CHECK_EQUAL(what + ": " + std::to_string(testCase.expected), what + ": " + std::to_string(cache->GetExecutionOrder()));
+            cache->Release();
+        }
+        ManagedAttributeManager::ClearCaches();
+        if (ownsManager)
+            ManagedAttributeManager::CleanupClass();
     }
 
     TEST_FIXTURE(ScriptCacheFixture, EngineMessages_GetTheSlotsAfterTheFixedOnes)

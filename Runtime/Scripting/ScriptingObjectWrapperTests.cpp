@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/MonoFunctions.h"
-#include "Runtime/Mono/MonoGCHandleBackend.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptComponentTestType.h"
@@ -27,20 +26,6 @@ using namespace ScriptingManagerTesting;
 
 namespace
 {
-    // The runtime's handles for the length of a test, so that objects keep
-    // their wrappers.
-    struct ScopedMonoHandles
-    {
-        ScopedMonoHandles()
-            : previous(GetScriptingGCHandleBackend())
-        {
-            SetScriptingGCHandleBackend(&GetMonoGCHandleBackend());
-        }
-        ~ScopedMonoHandles() { SetScriptingGCHandleBackend(previous); }
-
-        const ScriptingGCHandleBackend* previous;
-    };
-
     // A scripting manager with the engine's assemblies, its class tables and
     // the native type map of the engine's registry, and the fixture assembly.
     struct WrapperFixture

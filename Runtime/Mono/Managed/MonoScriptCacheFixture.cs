@@ -139,6 +139,12 @@ namespace MonoScriptCacheFixture
         public void OnStateEnter() { }
     }
 
+    [DefaultExecutionOrder(-20)]
+    public class OrderedScript : MonoBehaviour
+    {
+        public void Update() { }
+    }
+
     public abstract class AbstractScript : MonoBehaviour
     {
     }
