@@ -4,18 +4,8 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/StackTraceInfo.h"
-
-namespace
-{
-    // The managed wrapper of the engine object the script ran for. Null
-    // until the runtime manager can look wrappers up by instance identifier.
-    ScriptingObjectPtr ContextObjectFor(int instanceID)
-    {
-        (void)instanceID;
-        return nullptr;
-    }
-}
 
 void Scripting::LogException(ScriptingExceptionPtr exception, int instanceID, const char* message, bool passToLogCallbacks)
 {
@@ -23,7 +13,7 @@ void Scripting::LogException(ScriptingExceptionPtr exception, int instanceID, co
     // same handler again could repeat without end.
     ScriptingExceptionPtr handlerException;
     const bool taken = Scripting::OzmarEngine::DebugProxy::CallOverridenDebugHandler(exception.ToScriptingObject(),
-        ContextObjectFor(instanceID), &handlerException);
+        Scripting::GetScriptingWrapperForInstanceID(instanceID), &handlerException);
     if (!handlerException.IsNull())
         LogExceptionFromManaged(handlerException, instanceID, nullptr, passToLogCallbacks);
     if (!taken)

@@ -11,8 +11,10 @@
 // from it in C++ and registers directly under GlobalGameManager (this class
 // serializes nothing).
 //
-// Main thread only: the maps and the registry have no lock; they are rebuilt
-// while assembly reloading has stopped asynchronous loading.
+// Main thread only: the maps have no lock; they are rebuilt while assembly
+// reloading has stopped asynchronous loading. The script-cache registry is
+// also reached from the loading thread, always under the script caches' own
+// lock (MonoScriptCacheLock), which its callers hold.
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Core/Containers/String.h"

@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Mono/MonoGCHandleBackend.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 
@@ -74,6 +75,33 @@ namespace ScriptingManagerTesting
         manager.AddAssembly(kCoreModuleAssembly, 2, images.core);
         manager.AddAssembly(kFixtureModuleAssembly, 2, images.fixture);
         return true;
+    }
+
+    ScopedMonoHandles::ScopedMonoHandles()
+        : previous(GetScriptingGCHandleBackend())
+    {
+        SetScriptingGCHandleBackend(&GetMonoGCHandleBackend());
+    }
+
+    ScopedMonoHandles::~ScopedMonoHandles()
+    {
+        SetScriptingGCHandleBackend(previous);
+    }
+
+    ScopedEngineScriptingClasses::ScopedEngineScriptingClasses(ScriptingManagerTestDouble& manager)
+        : loaded(AddEngineAssemblies(manager))
+        , table(manager.GetCommonScriptingClassesTable())
+    {
+        if (!loaded)
+            return;
+        FillCommonScriptingClasses(table);
+        manager.RebuildNativeTypeToScriptingClass();
+    }
+
+    ScopedEngineScriptingClasses::~ScopedEngineScriptingClasses()
+    {
+        if (loaded)
+            ClearCommonScriptingClasses(table);
     }
 
     ScriptingClassPtr FixtureClass(const char* nameSpace, const char* name)

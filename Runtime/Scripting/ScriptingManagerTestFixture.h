@@ -40,6 +40,33 @@ namespace ScriptingManagerTesting
     // module (2), all of engine kind 2, loaded into the real runtime; false
     // (and no lists) when the runtime or an assembly does not load.
     bool AddEngineAssemblies(ScriptingManagerTestDouble& manager);
+    // The runtime's collector handles for the length of a test, so that
+    // engine objects keep their wrappers.
+    struct ScopedMonoHandles
+    {
+        ScopedMonoHandles();
+        ~ScopedMonoHandles();
+
+        const ScriptingGCHandleBackend* previous;
+
+        ScopedMonoHandles(const ScopedMonoHandles&) = delete;
+        ScopedMonoHandles& operator=(const ScopedMonoHandles&) = delete;
+    };
+
+    // The engine's assemblies added, the common class tables filled and the
+    // native type map rebuilt from the engine's registry; the tables are
+    // cleared again at the end.
+    struct ScopedEngineScriptingClasses
+    {
+        explicit ScopedEngineScriptingClasses(ScriptingManagerTestDouble& manager);
+        ~ScopedEngineScriptingClasses();
+
+        bool loaded;
+        CommonScriptingClasses& table;
+
+        ScopedEngineScriptingClasses(const ScopedEngineScriptingClasses&) = delete;
+        ScopedEngineScriptingClasses& operator=(const ScopedEngineScriptingClasses&) = delete;
+    };
     ScriptingClassPtr FixtureClass(const char* nameSpace, const char* name);
     ScriptingClassPtr EngineClass(const char* nameSpace, const char* name);
 }
