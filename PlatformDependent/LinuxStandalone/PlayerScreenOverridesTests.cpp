@@ -6,13 +6,13 @@
 
 namespace
 {
-    // The one switch a case gives, with its value.
-    std::string gSwitchName;
-    std::string gSwitchValue;
+    // The one switch a case gives, with its value (the case table's texts).
+    const char* gSwitchName = "";
+    const char* gSwitchValue = "";
 
     core::string OneSwitch(const core::string& name)
     {
-        return std::string(name.c_str()) == gSwitchName ? core::string(gSwitchValue.c_str()) : core::string();
+        return name == gSwitchName ? core::string(gSwitchValue) : core::string();
     }
 
     struct OverrideCase
@@ -63,12 +63,12 @@ UNIT_TEST_SUITE(PlayerScreenOverrides)
             }
             CHECK_EQUAL(expected, actual);
         }
-        gSwitchName.clear();
+        gSwitchName = "";
     }
 
     TEST(NoSwitches_OverrideNothing)
     {
-        gSwitchName.clear();
+        gSwitchName = "";
         const PlayerScreenOverrides overrides = ReadPlayerScreenOverrides(&OneSwitch);
         CHECK_EQUAL(-1, overrides.fullscreen);
         CHECK_EQUAL(-1, overrides.width);
