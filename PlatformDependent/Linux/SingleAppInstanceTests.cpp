@@ -1,5 +1,7 @@
 #include "PlatformDependent/Linux/SingleAppInstance.h"
 
+#include "PlatformDependent/LinuxStandalone/PlayerTestGame.h"
+
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 
@@ -138,12 +140,13 @@ UNIT_TEST_SUITE(SingleAppInstance)
     TEST(Lock_SecondPlayerIsRefused_UntilTheFirstIsKilled)
     {
         Game game;
-        // The first player takes the lock, then waits to open its log, a
-        // named pipe nobody reads: it runs until it is killed.
-        const std::string fifo = game.folder.Join("log-fifo");
-        CHECK_EQUAL(0, mkfifo(fifo.c_str(), 0600));
+        // The first player is a game that takes the lock and runs until it
+        // is killed.
+        CHECK(BuildPlayerTestGame(game.folder.Join("Game")));
+        std::vector<std::string> gameArguments = { "-datafolder", game.folder.Join("Game"), "-single-instance", "-batchmode", "-nographics",
+            "-logfile", game.folder.Join("game.log") };
         const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        const pid_t first = StartExecutable(PlayerPath(), game.Arguments(fifo), game.Environment(), nowhere);
+        const pid_t first = StartExecutable(PlayerPath(), gameArguments, game.Environment(), nowhere);
         CHECK(first > 0);
         if (first <= 0)
             return;

@@ -1,7 +1,7 @@
 #include "PlatformDependent/Linux/SingleAppInstance.h"
 #include "Runtime/Logging/LogTestSupport.h"
+#include "PlatformDependent/LinuxStandalone/PlayerTestGame.h"
 #include "Runtime/Testing/Testing.h"
-#include "Tools/DataFolderBuilder/DataFolderBuilder.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,45 +62,6 @@ namespace
     const char kRuntimeOnly[] = R"({ "bootConfig": { "player-connection-debug": "0" }, "monoRuntime": true,
         "managed": { "systemAssemblies": true, "assemblies": [ "OzmarEngine.CoreModule.dll", "OzmarEngine.dll" ] } })";
 
-    // A game that starts: settings without the splash screen, a build with
-    // one scene, and that scene with one game object.
-    const char kGame[] = R"({
-  "bootConfig": { "player-connection-debug": "0" },
-  "appInfo": { "company": "Ozmar Tests", "product": "Player Main" },
-  "monoRuntime": true,
-  "managed": { "systemAssemblies": true, "assemblies": [ "OzmarEngine.CoreModule.dll", "OzmarEngine.dll" ] },
-  "files": [
-    { "path": "globalgamemanagers", "objects": [
-      { "localId": 1, "class": "PlayerSettings", "fields": [
-        { "name": "companyName", "type": "string", "value": "Ozmar Tests" },
-        { "name": "productName", "type": "string", "value": "Player Main" },
-        { "name": "m_ShowOzmarSplashScreen", "type": "bool", "value": false } ] },
-      { "localId": 11, "class": "BuildSettings", "fields": [
-        { "name": "scenes", "type": "vector", "element": { "type": "string" }, "value": [ "Assets/First.ozmar" ] },
-        { "name": "m_Version", "type": "string", "value": "5.6.0" } ] } ] },
-    { "path": "globalgamemanagers.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] },
-    { "path": "level0", "objects": [
-      { "localId": 1, "class": "GameObject", "fields": [
-        { "name": "m_Component", "type": "vector",
-          "element": { "type": "ComponentPair", "fields": [ { "name": "component", "type": "PPtr<Component>" } ] },
-          "value": [ { "component": { "fileID": 0, "pathID": 2 } } ] },
-        { "name": "m_Name", "type": "string", "value": "First" },
-        { "name": "m_IsActive", "type": "bool", "value": true } ] },
-      { "localId": 2, "class": "Transform", "fields": [
-        { "name": "m_GameObject", "type": "PPtr<GameObject>", "value": { "fileID": 0, "pathID": 1 } } ] } ] },
-    { "path": "sharedassets0.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] }
-  ]
-})";
-
-    bool Build(const char* description, const std::string& folder)
-    {
-        DataFolderDescription parsed;
-        std::string error;
-        const bool built = ParseDataFolderDescription(description, parsed, error) && BuildDataFolder(parsed, folder, DefaultDataFolderSources(), error);
-        CHECK_EQUAL("", error);
-        return built;
-    }
-
     // The player started from a working folder under a program path of the
     // caller's choosing, as a shell starts "./OzmarPlayer".
     struct RelativeStart
@@ -146,6 +108,27 @@ namespace
             nanosleep(&pause, nullptr);
         }
         return false;
+    }
+
+    // The label names of the memory report in the text, sorted, one space
+    // between; "no report" without one.
+    std::string MemoryReportLabels(const std::string& text)
+    {
+        const size_t report = text.find("##vqe:{\"type\":\"MemoryLeaks\"");
+        if (report == std::string::npos)
+            return "no report";
+        const size_t labels = text.find("\"memoryLabels\":[", report);
+        const size_t end = text.find(']', labels);
+        if (labels == std::string::npos || end == std::string::npos)
+            return "no labels";
+        std::vector<std::string> names;
+        for (size_t at = text.find("{\"", labels); at != std::string::npos && at < end; at = text.find("{\"", at + 1))
+            names.push_back(text.substr(at + 2, text.find('"', at + 2) - at - 2));
+        std::sort(names.begin(), names.end());
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : " ") + name;
+        return joined;
     }
 
     struct PlayerCase
@@ -204,7 +187,7 @@ UNIT_TEST_SUITE(PlayerMain)
         ScopedTemporaryFolder folder;
         WriteTextFile(folder.Join("home/.keep"), "");
         WriteTextFile(folder.Join("empty/.keep"), "");
-        CHECK(Build(kRuntimeOnly, folder.Join("Data")));
+        CHECK(BuildTestDataFolder(kRuntimeOnly, folder.Join("Data")));
         // A data folder without "boot.config": the file the player looks for.
         WriteTextFile(folder.Join("NoBoot/globalgamemanagers"), "");
 
@@ -279,11 +262,26 @@ UNIT_TEST_SUITE(PlayerMain)
         CheckShows("deep working folder", result.output, { "Set current directory to " + deep, "Failed to load mono" });
     }
 
+    TEST(RelativeDataFolderSwitch_IsMadeAbsolute_SoTheEngineFindsItsFiles)
+    {
+        ScopedTemporaryFolder folder;
+        WriteTextFile(folder.Join("home/.keep"), "");
+        CHECK(BuildTestDataFolder(kRuntimeOnly, folder.Join("Data")));
+        std::string up;
+        for (char c : folder.Path())
+            up += c == '/' ? "../" : "";
+        RelativeStart start = { folder.Path(), up + PlayerPath().substr(1), { "-datafolder", "Data", "-logfile", "-" }, HomeIn(folder) };
+        const ChildProcessResult result = RunInChildProcess(&StartFromFolder, &start);
+        CHECK_EQUAL("exit 1", ExitOf(result));
+        CheckShows("relative data folder", result.output,
+            { "Mono path[0] = '" + folder.Join("Data/Managed") + "'", "No GlobalGameManagers file was found at " + folder.Join("Data") + ", quitting player!" });
+    }
+
     TEST(Game_InBatchModeWithoutGraphics_LoadsTheFirstScene_InterruptEndsThroughTheCleanUpWithZero)
     {
         ScopedTemporaryFolder folder;
         WriteTextFile(folder.Join("home/.keep"), "");
-        CHECK(Build(kGame, folder.Join("Data")));
+        CHECK(BuildPlayerTestGame(folder.Join("Data")));
         const std::string log = folder.Join("Player.log");
         const std::string outputPath = folder.Join("output.txt");
         const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -304,8 +302,11 @@ UNIT_TEST_SUITE(PlayerMain)
         const std::string text = ReadTextFile(log);
         CheckShows("game", text, { "Mono path[0] = '" + folder.Join("Data/Managed") + "'" });
         CHECK(text.find("\nInitialize engine version: ") != std::string::npos);
-        // The clean-up ran to the end: the run-time clean-up's memory report.
-        CHECK(text.find("##vqe:{\"type\":\"MemoryLeaks\"") != std::string::npos);
+        // The clean-up ran to the end: the run-time clean-up's memory report
+        // names only what the earliest exit leaves too, the process-lifetime
+        // statics (the preference store, the folders, the logging), no
+        // engine objects, files, runtime or threads.
+        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(text));
         CheckLacks("game", text, "Failed to initialize");
         CheckLacks("game output", ReadTextFile(outputPath), "LeakSanitizer");
         CheckLacks("game output", ReadTextFile(outputPath), "AddressSanitizer");
