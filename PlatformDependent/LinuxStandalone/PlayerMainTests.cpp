@@ -138,6 +138,23 @@ namespace
         int exitCode;
         std::vector<std::string> shows; // whole lines of the output
     };
+
+    // Runs the case's player with the arguments given first and the case's
+    // own after them, "@" standing for the folder; checks its exit and lines.
+    ChildProcessResult RunCase(const PlayerCase& testCase, const ScopedTemporaryFolder& folder, std::vector<std::string> arguments,
+        const Environment& environment)
+    {
+        for (const std::string& argument : testCase.arguments)
+            arguments.push_back(ExpandFolder(argument, folder.Path()));
+        const ChildProcessResult result = RunExecutable(PlayerPath(), arguments, environment);
+        const std::string name = testCase.name;
+        CHECK_EQUAL(name + ": exit " + std::to_string(testCase.exitCode), name + ": " + ExitOf(result));
+        std::vector<std::string> lines;
+        for (const std::string& line : testCase.shows)
+            lines.push_back(ExpandFolder(line, folder.Path()));
+        CheckShows(name, result.output, lines);
+        return result;
+    }
 }
 
 UNIT_TEST_SUITE(PlayerMain)
@@ -163,20 +180,11 @@ UNIT_TEST_SUITE(PlayerMain)
             WriteTextFile(folder.Join("Data/app.info"), "Ozmar Tests\nPlayer Main\n");
             WriteTextFile(folder.Join("home-is-a-file"), "");
             WriteTextFile(folder.Join("home/.keep"), "");
-            std::vector<std::string> arguments = { "-datafolder", folder.Join("Data") };
-            for (const std::string& argument : testCase.arguments)
-                arguments.push_back(ExpandFolder(argument, folder.Path()));
             Environment environment = HomeIn(folder);
             if (std::string(testCase.name).find("unusable") == 0)
                 environment[0].second = folder.Join("home-is-a-file");
-
-            const ChildProcessResult result = RunExecutable(PlayerPath(), arguments, environment);
+            RunCase(testCase, folder, { "-datafolder", folder.Join("Data") }, environment);
             const std::string name = testCase.name;
-            CHECK_EQUAL(name + ": exit " + std::to_string(testCase.exitCode), name + ": " + ExitOf(result));
-            std::vector<std::string> lines;
-            for (const std::string& line : testCase.shows)
-                lines.push_back(ExpandFolder(line, folder.Path()));
-            CheckShows(name, result.output, lines);
             if (name == "default log")
                 CheckShows(name + " (log)", ReadTextFile(ExpandFolder(kDefaultLog, folder.Path())), { "Failed to load mono" });
         }
@@ -202,18 +210,7 @@ UNIT_TEST_SUITE(PlayerMain)
                     "Failed to load mono" } },
         };
         for (const PlayerCase& testCase : cases)
-        {
-            std::vector<std::string> arguments;
-            for (const std::string& argument : testCase.arguments)
-                arguments.push_back(ExpandFolder(argument, folder.Path()));
-            const ChildProcessResult result = RunExecutable(PlayerPath(), arguments, HomeIn(folder));
-            const std::string name = testCase.name;
-            CHECK_EQUAL(name + ": exit " + std::to_string(testCase.exitCode), name + ": " + ExitOf(result));
-            std::vector<std::string> lines;
-            for (const std::string& line : testCase.shows)
-                lines.push_back(ExpandFolder(line, folder.Path()));
-            CheckShows(name, result.output, lines);
-        }
+            RunCase(testCase, folder, {}, HomeIn(folder));
     }
 
     TEST(SingleInstanceInBootConfig_WhileAnotherHoldsTheLock_EndsWithZero)
@@ -294,6 +291,11 @@ UNIT_TEST_SUITE(PlayerMain)
         // The first scene has loaded once its unused assets were collected.
         const bool loaded = WaitForText(player, log, "UnloadTime: ");
         CHECK(loaded);
+        // The loop starts right after: an interrupt before its first pass
+        // would end the player without the clean-up, as a quit during
+        // start-up does. Frames print nothing, so give it a moment.
+        const timespec loopStarts = { 1, 0 };
+        nanosleep(&loopStarts, nullptr);
         kill(player, SIGINT);
         int status = 0;
         CHECK_EQUAL(int(player), int(waitpid(player, &status, 0)));
