@@ -1,5 +1,7 @@
 #include "PlatformDependent/Linux/SingleAppInstance.h"
 
+#include "PlatformDependent/LinuxStandalone/PlayerTestGame.h"
+
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 
@@ -23,10 +25,11 @@
 // Real players of one game, each with the test's home folder, started with
 // the single-instance switch. The lock lies in "ozmar3d" under the home
 // folder's configuration base while the player settings name no company and
-// product.
+// product. A player that gets past the lock goes on until the managed
+// runtime, which its data folder lacks.
 namespace
 {
-    const char kStarted[] = "Player: runtime initialisation ran";
+    const char kStarted[] = "Failed to load mono";
     const char kRefused[] = "Player is already running";
 
     struct Game
@@ -55,25 +58,6 @@ namespace
         return GetExecutableFolder() + "/OzmarPlayer";
     }
 
-    // A pipe nobody reads, already full: a process writing to it waits.
-    bool MakeFullPipe(int (&fds)[2])
-    {
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            return false;
-        const int flags = fcntl(fds[1], F_GETFL);
-        fcntl(fds[1], F_SETFL, flags | O_NONBLOCK);
-        const std::string block(4096, 'x');
-        while (write(fds[1], block.data(), block.size()) > 0)
-        {
-        }
-        const bool full = errno == EAGAIN;
-        const int single = 1;
-        while (full && write(fds[1], &single, 1) > 0)
-        {
-        }
-        fcntl(fds[1], F_SETFL, flags);
-        return full;
-    }
 
     bool IsLockedByAnother(const std::string& lockPath)
     {
@@ -156,11 +140,13 @@ UNIT_TEST_SUITE(SingleAppInstance)
     TEST(Lock_SecondPlayerIsRefused_UntilTheFirstIsKilled)
     {
         Game game;
-        // The first player takes the lock, then waits to write its output
-        // into a full pipe: it runs until it is killed.
-        int pipeFds[2] = { -1, -1 };
-        CHECK(MakeFullPipe(pipeFds));
-        const pid_t first = StartExecutable(PlayerPath(), game.Arguments("-"), game.Environment(), pipeFds[1]);
+        // The first player is a game that takes the lock and runs until it
+        // is killed.
+        CHECK(BuildPlayerTestGame(game.folder.Join("Game")));
+        std::vector<std::string> gameArguments = { "-datafolder", game.folder.Join("Game"), "-single-instance", "-batchmode", "-nographics",
+            "-logfile", game.folder.Join("game.log") };
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const pid_t first = StartExecutable(PlayerPath(), gameArguments, game.Environment(), nowhere);
         CHECK(first > 0);
         if (first <= 0)
             return;
@@ -179,13 +165,12 @@ UNIT_TEST_SUITE(SingleAppInstance)
         int firstStatus = 0;
         CHECK_EQUAL(int(first), int(waitpid(first, &firstStatus, 0)));
         CHECK(WIFSIGNALED(firstStatus));
-        close(pipeFds[0]);
-        close(pipeFds[1]);
+        close(nowhere);
         // The lock file stays behind; the lock died with the process.
         CHECK(PathExists(game.LockPath()));
-        CHECK_EQUAL(std::string("exit 0, started"), RunPlayer(game));
+        CHECK_EQUAL(std::string("exit 1, started"), RunPlayer(game));
         // A player that ended normally leaves nothing held either.
-        CHECK_EQUAL(std::string("exit 0, started"), RunPlayer(game));
+        CHECK_EQUAL(std::string("exit 1, started"), RunPlayer(game));
     }
 
     TEST(Lock_ProgramStartedByTheHolder_DoesNotKeepItAfterTheHolderEnds)
@@ -201,7 +186,7 @@ UNIT_TEST_SUITE(SingleAppInstance)
         CHECK_EQUAL(0, other);
         CHECK(program > 0);
 
-        CHECK_EQUAL(std::string("exit 0, started"), RunPlayer(game));
+        CHECK_EQUAL(std::string("exit 1, started"), RunPlayer(game));
         if (program > 0)
             kill(program, SIGKILL);
     }
@@ -213,7 +198,7 @@ UNIT_TEST_SUITE(SingleAppInstance)
         // for writing.
         CHECK(WriteTextFile(game.LockPath() + "/.keep", ""));
         ChildProcessResult result;
-        CHECK_EQUAL(std::string("exit 0, started"), RunPlayer(game, &result));
+        CHECK_EQUAL(std::string("exit 1, started"), RunPlayer(game, &result));
         const std::string line = "Error opening " + game.LockPath() + ": Is a directory\n";
         CHECK_EQUAL(line, Contains(result.output, line.c_str()) ? line : result.output);
     }
@@ -225,7 +210,7 @@ UNIT_TEST_SUITE(SingleAppInstance)
         CHECK(WriteTextFile(game.folder.Join("home-is-a-file"), ""));
         ChildProcessResult result = RunExecutable(PlayerPath(), game.Arguments("-"),
             { { "HOME", game.folder.Join("home-is-a-file") }, { "XDG_CONFIG_HOME", "" }, { "OZMAR_LOG_FILE", "" } });
-        CHECK_EQUAL(std::string("exit 0, started"), Outcome(result));
+        CHECK_EQUAL(std::string("exit 1, started"), Outcome(result));
         const std::string line = "Error opening Lock: No such file or directory\n";
         CHECK_EQUAL(line, Contains(result.output, line.c_str()) ? line : result.output);
     }

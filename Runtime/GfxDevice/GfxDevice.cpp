@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDeviceArguments.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <atomic>
@@ -119,9 +120,31 @@ void SetGfxDevice(GfxDevice* device)
     s_GfxDevice.store(device, std::memory_order_release);
 }
 
+namespace
+{
+    // The device InitializeGfxDevice made, which DestroyGfxDevice frees; a
+    // device installed by anyone else stays theirs.
+    GfxDevice* s_CreatedGfxDevice = nullptr;
+}
+
 bool InitializeGfxDevice()
 {
-    return false;
+    if (s_CreatedGfxDevice != nullptr)
+        return true;
+    // Only the null device so far: it accepts every call and renders nothing.
+    if (g_ForcedGfxRenderer != kGfxRendererNull)
+        return false;
+    s_CreatedGfxDevice = OZMAR_NEW(GfxDevice, kMemGfxDevice)(kGfxRendererNull);
+    SetGfxDevice(s_CreatedGfxDevice);
+    return true;
+}
+
+void DestroyGfxDevice()
+{
+    SetGfxDevice(nullptr);
+    if (s_CreatedGfxDevice != nullptr)
+        OZMAR_DELETE(s_CreatedGfxDevice, kMemGfxDevice);
+    s_CreatedGfxDevice = nullptr;
 }
 
 GfxDeviceOwnershipScope::GfxDeviceOwnershipScope(Condition condition)

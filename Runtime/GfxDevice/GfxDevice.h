@@ -120,8 +120,11 @@ bool IsRealGfxDeviceThread();
 void SetGfxDevice(GfxDevice* device);
 
 // Creates the device for the chosen renderer and announces it. False when
-// no device can be made: this build has no device back-end yet.
+// no device can be made: this build has only the null device, made when the
+// null renderer is forced.
 bool InitializeGfxDevice();
+// Withdraws the current device; frees it when InitializeGfxDevice made it.
+void DestroyGfxDevice();
 
 // Takes the device's thread ownership for the scope when a device exists
 // and the caller is not its render thread (any caller with kAnyThread);

@@ -35,8 +35,11 @@ namespace
         if (HasARGV(option))
         {
             const core::string chosen = GetFirstValueForARGV(option);
+            // Made absolute against the folder it was checked in: the engine
+            // later makes the data folder its current directory, against
+            // which a relative path would no longer lead anywhere.
             if (!chosen.empty() && IsValidDataFolder(chosen))
-                return chosen;
+                return PathToAbsolutePath(chosen);
         }
 
         // Without a known executable there is nothing to search beside; the

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Interfaces/ITextRendering.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -126,8 +127,8 @@ bool CleanupEngineGraphics()
     if (!IsEngineGraphicsInitialized())
         return true;
     // The graphics stage has no shaders, vertex formats or built-in
-    // resources of its own yet; the device is withdrawn with the stage.
-    SetGfxDevice(nullptr);
+    // resources of its own yet; the device goes with the stage.
+    DestroyGfxDevice();
     ClearEngineGraphicsInitialized();
     return true;
 }
@@ -150,6 +151,7 @@ void CleanupEngine()
     CleanupEngineGraphics();
 
     CleanupBatchDelete();
+    ReleaseScreenManager();
     InstallPlayerConnectionLogging(false);
     JobSystem::ShutdownJobThreads();
 }

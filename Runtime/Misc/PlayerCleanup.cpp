@@ -10,6 +10,7 @@
 #include "Runtime/Misc/GameObjectQueries.h"
 #include "Runtime/Misc/PlayerApplicationState.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoInitialization.h"
 #include "Runtime/Network/ConnectionMessageID.h"
 #include "Runtime/Network/PlayerConnection.h"
 #include "Runtime/Network/ProfilerConnection.h"
@@ -86,6 +87,9 @@ bool PlayerCleanup(bool force)
     CleanupEngine();
     CleanupPersistentManager();
     CleanupAsyncReadManager();
+    // A player whose runtime never started (an engine-only start) has none to stop.
+    if (IsMonoInitialized())
+        CleanupMono();
     JobSystem::DestroyJobSystem();
     CleanupStdConverters();
     ProfilerConnection::Cleanup();

@@ -18,8 +18,10 @@ PathNamePersistentManager::~PathNamePersistentManager()
 int PathNamePersistentManager::InsertPathNameInternal(const core::string& path, bool create)
 {
     const bool pushed = push_allocation_root(GetMemoryLabel(), false);
-    // Only A to Z fold: other letters stay as stored.
-    const core::string key = ToLower(path);
+    // Only A to Z fold: other letters stay as stored. Kept under the
+    // manager's label: a path given in a loading thread's temporary memory
+    // must outlive that thread.
+    const core::string key(ToLower(path), GetMemoryLabel());
     int result = -1;
     const PathMap::iterator found = m_PathMap.lower_bound(key);
     if (found != m_PathMap.end() && found->first == key)
@@ -28,7 +30,7 @@ int PathNamePersistentManager::InsertPathNameInternal(const core::string& path, 
     {
         result = int(m_Paths.size());
         m_PathMap.insert(found, std::make_pair(key, int32_t(result)));
-        m_Paths.push_back(path);
+        m_Paths.push_back(core::string(path, GetMemoryLabel()));
         AddStream();
     }
     if (pushed)

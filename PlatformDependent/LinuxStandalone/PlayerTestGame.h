@@ -1,0 +1,12 @@
+#pragma once
+// A game the player starts and runs until it is told to quit, written by
+// the data-folder builder from Tools/DataFolderBuilder/PlayerTestGame.json
+// (what `make run` runs too): the managed runtime, settings without the
+// splash screen, a build with one scene, and that scene with one game object.
+
+#include <string>
+
+// False, after a failed check, when the folder could not be written.
+bool BuildPlayerTestGame(const std::string& folder);
+// Any description the same way.
+bool BuildTestDataFolder(const char* description, const std::string& folder);
