@@ -34,6 +34,7 @@
 #include "Runtime/Misc/DataFolder.h"
 #include "Runtime/Misc/EngineStartup.h"
 #include "Runtime/Misc/LoadScriptingRuntime.h"
+#include "Runtime/Misc/NativePlugins.h"
 #include "Runtime/Misc/PlayerFirstScene.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/Testing/NativeTestRunEntry.h"
@@ -231,7 +232,9 @@ namespace
         if (loaded != 0)
             return loaded;
 
-        // The native plug-ins are preloaded here, once their loader exists.
+        // The game's plug-ins are opened before the engine starts; one that
+        // cannot be opened is listed and start-up goes on without it.
+        PreloadPlugins();
 
         if (!PlayerInitEngineNoGraphics(dataFolder, dataFolder))
         {
