@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoAssemblyLoader.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoPathContainer.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectLayout.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -160,6 +161,7 @@ void MonoManager::ThreadedCleanup()
 {
     m_CleanedUp = true;
     ClearCommonScriptingClasses(m_CommonScriptingClasses);
+    ForgetManagedObjectLayout();
 }
 
 void MonoManager::CleanupClassIDMaps()
@@ -378,6 +380,7 @@ void MonoManager::RebuildCommonMonoClasses()
 {
     ClearCommonScriptingClasses(m_CommonScriptingClasses);
     FillCommonScriptingClasses(m_CommonScriptingClasses);
+    RefreshManagedObjectLayout();
     const ScriptingMethodPtr setProjectFolder = GetCoreScriptingClasses().StackTraceUtility_SetProjectFolder;
     if (setProjectFolder == nullptr)
         return;
