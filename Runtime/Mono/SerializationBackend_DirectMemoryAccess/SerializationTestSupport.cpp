@@ -96,6 +96,12 @@ namespace SerializationTesting
         return nullptr;
     }
 
+    ScriptingClassPtr GlobalFixtureClass(const char* name)
+    {
+        ScriptingImagePtr image = FixtureImage();
+        return image != nullptr ? scripting_class_from_name(image, "", name) : nullptr;
+    }
+
     ScriptingClassPtr CoreLibraryClass(const char* nameSpace, const char* name)
     {
         ScriptingImagePtr corlib = scripting_get_corlib();

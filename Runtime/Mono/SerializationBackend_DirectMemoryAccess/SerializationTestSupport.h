@@ -42,6 +42,8 @@ namespace SerializationTesting
     ScriptingImagePtr FixtureImage();
     // A class of the fixture namespace; a nested class is "Outer/Inner".
     ScriptingClassPtr FixtureClass(const char* name);
+    // A fixture class declared outside any namespace.
+    ScriptingClassPtr GlobalFixtureClass(const char* name);
     // By namespace and name from the core library or the loaded engine assembly.
     ScriptingClassPtr CoreLibraryClass(const char* nameSpace, const char* name);
     ScriptingClassPtr EngineClass(const char* nameSpace, const char* name);
