@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoPathContainer.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectLayout.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -154,6 +155,7 @@ IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
 void MonoManager::MainThreadCleanup()
 {
     RegisterLogPreprocessor(nullptr);
+    ClearTransferFunctionScriptingTraitsCache();
     Super::MainThreadCleanup();
 }
 
@@ -507,6 +509,8 @@ int MonoManager::EndReloadAssembly(DomainReloadingData& data, const dynamic_bits
     const bool failed = LoadAssemblies(mask);
     Scripting::OzmarEngine::OzmarSynchronizationContextProxy::InitializeSynchronizationContext();
 
+    // The executor tables name the classes of this domain: every module adds its own again.
+    ClearTransferFunctionScriptingTraitsCache();
     ProfilerCallbackInvoke<CallbackArray, &GlobalCallbacks::registerTransferFunctionScriptingTraits>::Invoke("registerTransferFunctionScriptingTraits.Invoke");
 
     if (AnyObjectOfTypeNamed("MonoBehaviour") || AnyObjectOfTypeNamed("MonoScript"))

@@ -161,6 +161,9 @@ namespace SerializationCache
         BuilderFunction* position = std::find(builders.begin(), builders.end(), builder);
         if (position != builders.end())
             builders.erase(position);
+        // The set lives as long as the process; an empty one holds no memory.
+        if (builders.empty())
+            builders.clear_dealloc();
     }
 
     void Reset()
