@@ -68,6 +68,10 @@ UNIT_TEST_SUITE(SerializationCommandQueueBuilder)
             + Row(klass, "nested", "serializableStruct", 0, 1) + Row(serializableStruct, "field", "value")
             + Row(klass, "collection", "listOfInt", 0, 0, "array") + Row(klass, "collection", "arrayOfFloat", 0, 0, "array");
         CHECK_EQUAL(expected, Build(klass, kRead));
+        // Numbers, a nested struct of numbers and lists of numbers hold no
+        // engine object references.
+        CHECK_EQUAL("", Build(klass, TransferRequestSignature { kRemapPPtrTransfer, true }));
+        CHECK_EQUAL(expected, Build(klass, TransferRequestSignature { kRemapPPtrTransfer, false }));
     }
 
     TEST_FIXTURE(BuilderFixture, FieldSelection_PrivateVariablesClass_AndEngineObjectsOfTheirOwnType)
