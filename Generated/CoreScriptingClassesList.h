@@ -186,3 +186,33 @@ CORE_SCRIPTING_CLASS(WaitForEndOfFrame, Require, "OzmarEngine", "WaitForEndOfFra
 CORE_SCRIPTING_CLASS(WaitForFixedUpdate, Require, "OzmarEngine", "WaitForFixedUpdate")
 
 CORE_SCRIPTING_CLASS(WaitForSeconds, Require, "OzmarEngine", "WaitForSeconds")
+
+// What the serialization of script objects looks for: the callback
+// interface, the field and class attributes, and the engine value types
+// whose bytes are the native values' bytes.
+CORE_SCRIPTING_CLASS(ISerializationCallbackReceiver, Require, "OzmarEngine", "ISerializationCallbackReceiver")
+CORE_SCRIPTING_METHOD(ISerializationCallbackReceiver_OnAfterDeserialize, Require, "OzmarEngine", "ISerializationCallbackReceiver", "OnAfterDeserialize")
+CORE_SCRIPTING_METHOD(ISerializationCallbackReceiver_OnBeforeSerialize, Require, "OzmarEngine", "ISerializationCallbackReceiver", "OnBeforeSerialize")
+CORE_SCRIPTING_CLASS(SerializeField, Require, "OzmarEngine", "SerializeField")
+CORE_SCRIPTING_CLASS(SerializePrivateVariables, Require, "OzmarEngine", "SerializePrivateVariables")
+CORE_SCRIPTING_CLASS(SerializeReference, Require, "OzmarEngine", "SerializeReference")
+CORE_SCRIPTING_CLASS(ExposedReference, Optional, "OzmarEngine", "ExposedReference`1")
+CORE_SCRIPTING_CLASS(Vector2, Optional, "OzmarEngine", "Vector2")
+CORE_SCRIPTING_CLASS(Vector2Int, Optional, "OzmarEngine", "Vector2Int")
+CORE_SCRIPTING_CLASS(Vector3, Optional, "OzmarEngine", "Vector3")
+CORE_SCRIPTING_CLASS(Vector3Int, Optional, "OzmarEngine", "Vector3Int")
+CORE_SCRIPTING_CLASS(Vector4, Optional, "OzmarEngine", "Vector4")
+CORE_SCRIPTING_CLASS(Quaternion, Optional, "OzmarEngine", "Quaternion")
+CORE_SCRIPTING_CLASS(Color, Optional, "OzmarEngine", "Color")
+CORE_SCRIPTING_CLASS(Color32, Optional, "OzmarEngine", "Color32")
+CORE_SCRIPTING_CLASS(Rect, Optional, "OzmarEngine", "Rect")
+CORE_SCRIPTING_CLASS(RectInt, Optional, "OzmarEngine", "RectInt")
+CORE_SCRIPTING_CLASS(RectOffset, Optional, "OzmarEngine", "RectOffset")
+CORE_SCRIPTING_CLASS(Bounds, Optional, "OzmarEngine", "Bounds")
+CORE_SCRIPTING_CLASS(BoundsInt, Optional, "OzmarEngine", "BoundsInt")
+CORE_SCRIPTING_CLASS(Matrix4x4, Optional, "OzmarEngine", "Matrix4x4")
+CORE_SCRIPTING_CLASS(LayerMask, Optional, "OzmarEngine", "LayerMask")
+CORE_SCRIPTING_CLASS(PropertyName, Optional, "OzmarEngine", "PropertyName")
+CORE_SCRIPTING_CLASS(SphericalHarmonicsL2, Optional, "OzmarEngine.Rendering", "SphericalHarmonicsL2")
+CORE_SCRIPTING_CLASS(AnimationCurve, Optional, "OzmarEngine", "AnimationCurve")
+CORE_SCRIPTING_CLASS(Gradient, Optional, "OzmarEngine", "Gradient")

@@ -90,7 +90,8 @@ namespace
     bool CallOracle(const char* methodName, void* argument)
     {
         MonoObject* const result = CallStatic("Oracles", methodName, argument, 1);
-        return result != nullptr && *static_cast<mono_bool*>(mono_object_unbox(result)) != 0;
+        // A boxed managed bool is one byte; the bytes after it are not its.
+        return result != nullptr && *static_cast<const uint8_t*>(mono_object_unbox(result)) != 0;
     }
 
     std::string LayerText(char* text)
@@ -516,7 +517,7 @@ INTEGRATION_TEST_SUITE(MonoLayerRuntime)
         CHECK_NULL(exception);
         MonoObject* const working = callStatic(core, "ScriptingUtility", "IsManagedCodeWorking", &exception);
         CHECK_NULL(exception);
-        CHECK(working != nullptr && *static_cast<mono_bool*>(mono_object_unbox(working)) != 0);
+        CHECK(working != nullptr && *static_cast<const uint8_t*>(mono_object_unbox(working)) != 0);
 
         struct Family
         {

@@ -14,6 +14,8 @@
 #include "Runtime/Mono/MonoAssemblyLoader.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoPathContainer.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectLayout.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
@@ -153,6 +155,7 @@ IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
 void MonoManager::MainThreadCleanup()
 {
     RegisterLogPreprocessor(nullptr);
+    ClearTransferFunctionScriptingTraitsCache();
     Super::MainThreadCleanup();
 }
 
@@ -160,6 +163,7 @@ void MonoManager::ThreadedCleanup()
 {
     m_CleanedUp = true;
     ClearCommonScriptingClasses(m_CommonScriptingClasses);
+    ForgetManagedObjectLayout();
 }
 
 void MonoManager::CleanupClassIDMaps()
@@ -378,6 +382,7 @@ void MonoManager::RebuildCommonMonoClasses()
 {
     ClearCommonScriptingClasses(m_CommonScriptingClasses);
     FillCommonScriptingClasses(m_CommonScriptingClasses);
+    RefreshManagedObjectLayout();
     const ScriptingMethodPtr setProjectFolder = GetCoreScriptingClasses().StackTraceUtility_SetProjectFolder;
     if (setProjectFolder == nullptr)
         return;
@@ -504,6 +509,8 @@ int MonoManager::EndReloadAssembly(DomainReloadingData& data, const dynamic_bits
     const bool failed = LoadAssemblies(mask);
     Scripting::OzmarEngine::OzmarSynchronizationContextProxy::InitializeSynchronizationContext();
 
+    // The executor tables name the classes of this domain: every module adds its own again.
+    ClearTransferFunctionScriptingTraitsCache();
     ProfilerCallbackInvoke<CallbackArray, &GlobalCallbacks::registerTransferFunctionScriptingTraits>::Invoke("registerTransferFunctionScriptingTraits.Invoke");
 
     if (AnyObjectOfTypeNamed("MonoBehaviour") || AnyObjectOfTypeNamed("MonoScript"))

@@ -191,6 +191,11 @@ bool Scripting::IsSystemCollectionsGenericList(ScriptingClassPtr klass)
     return scripting_class_get_image(klass) == scripting_get_corlib() && strcmp(scripting_class_get_name(klass), "List`1") == 0;
 }
 
+bool Scripting::IsSystemCollectionsGenericDictionary(ScriptingClassPtr klass)
+{
+    return scripting_class_get_image(klass) == scripting_get_corlib() && strcmp(scripting_class_get_name(klass), "Dictionary`2") == 0;
+}
+
 ScriptingFieldPtr Scripting::BackingArrayFieldForListOfT(ScriptingClassPtr klass)
 {
     if (!IsSystemCollectionsGenericList(klass))

@@ -101,6 +101,8 @@ namespace Scripting
 {
     // The core library's List`1 (any namespace), not a user class of that name.
     bool IsSystemCollectionsGenericList(ScriptingClassPtr klass);
+    // The core library's Dictionary`2, not a user class of that name.
+    bool IsSystemCollectionsGenericDictionary(ScriptingClassPtr klass);
     // The list's backing array: its first field at offset 16; null for other classes.
     ScriptingFieldPtr BackingArrayFieldForListOfT(ScriptingClassPtr klass);
     core::string ErrorMessageForUnsupportedEnumField(ScriptingFieldPtr field);

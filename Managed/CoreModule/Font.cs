@@ -1,0 +1,7 @@
+namespace OzmarEngine
+{
+    // A font asset that text is drawn with.
+    public class Font : Object
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace OzmarEngine
+{
+    // A two-dimensional texture asset.
+    public class Texture2D : Texture
+    {
+    }
+}

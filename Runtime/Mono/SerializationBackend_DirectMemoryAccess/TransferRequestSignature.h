@@ -1,0 +1,47 @@
+#pragma once
+// Which kind of transfer a cached command queue serves: the transfer
+// function's number and, for the reference-remapping pass, whether only the
+// fields that can reach engine object references are wanted.
+
+#include "Runtime/Serialize/SerializationMetaFlags.h"
+
+#include <stdint.h>
+
+class RemapPPtrTransfer;
+
+enum TransferType : uint8_t
+{
+    kTransferTypeNone = 0,
+    kStreamedBinaryRead = 1,
+    kStreamedBinaryWrite = 3,
+    kSafeBinaryRead = 5,
+    kGenerateTypeTreeTransfer = 6,
+    kRemapPPtrTransfer = 7,
+    kJSONWrite = 8,
+    kJSONRead = 9,
+    kConfigSettingsRead = 13,
+};
+
+struct TransferRequestSignature
+{
+    TransferType transferType;
+    bool referencesOnly;
+
+    bool operator==(const TransferRequestSignature& other) const
+    {
+        return transferType == other.transferType && referencesOnly == other.referencesOnly;
+    }
+    bool operator!=(const TransferRequestSignature& other) const { return !(*this == other); }
+
+    // The remapping pass's signature for its flags.
+    template<typename TransferFunction>
+    static TransferRequestSignature For(TransferInstructionFlags flags);
+};
+
+// A remapping pass without file-local identifiers only needs the fields
+// that can hold references; with them it gets the full queue.
+template<>
+inline TransferRequestSignature TransferRequestSignature::For<RemapPPtrTransfer>(TransferInstructionFlags flags)
+{
+    return TransferRequestSignature { kRemapPPtrTransfer, (uint32_t(flags) & 1u) == 0 };
+}
