@@ -13,6 +13,10 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
+#include "Runtime/Profiler/BuiltinCategories.h"
+#include "Runtime/Profiler/ProfilerManager.h"
+#include "Runtime/Profiler/Recorder.h"
+#include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
 #include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
@@ -472,6 +476,95 @@ UNIT_TEST_SUITE(CloneObjectOperations)
         CHECK(cloneHost != nullptr && cloneHost != host);
         CHECK(cloneHost->reference.GetClass() == klass);
         CHECK_EQUAL("System.Version", cloneHost->reference.GetScriptFullClassName());
+    }
+
+    TEST_FIXTURE(CloneFixture, CloneUnderItsOwnDescendant_CopiesTheSourceSubtreeOnce_InAValidBlock)
+    {
+        Transform* root = Make("root");
+        Transform* child = Make("child", root);
+        Make("grandchild", child);
+        GameObject* clone = Keep(CloneObject(root->GetGameObject(), *child, false));
+        Transform* cloneRoot = clone->QueryComponent<Transform>();
+        CHECK_GAMEOBJECT_PARENT(child, clone);
+        CHECK_EQUAL(2, child->GetChildrenCount());
+        CHECK_EQUAL(3, cloneRoot->CountNodesDeep());
+        CHECK_EQUAL(6u, root->GetHierarchyCount());
+        CHECK(root->ValidateHierarchy(*root->GetTransformAccess().hierarchy));
+        CHECK_EQUAL("child", cloneRoot->GetChild(0).GetName());
+        CHECK_EQUAL(1, cloneRoot->GetChild(0).GetChildrenCount());
+    }
+
+    TEST_FIXTURE(CloneFixture, LargeHierarchy_KeepsEveryNodesParentAndLocalPosition)
+    {
+        // Beyond the size whose scratch arrays fit on the stack.
+        const int kCount = 300;
+        std::vector<Transform*> nodes;
+        for (int i = 0; i < kCount; ++i)
+        {
+            Transform* node = MakeTransform("node");
+            node->SetLocalPosition(Vector3f(float(i), 0.0f, 0.0f));
+            if (i > 0)
+                node->SetParent(nodes[(i - 1) / 3], Transform::kKeepLocalPose);
+            nodes.push_back(node);
+        }
+        Transform* parent = Make("parent");
+        GameObject* clone = Keep(CloneObject(nodes[0]->GetGameObject(), *parent, false));
+        Transform* cloneRoot = clone->QueryComponent<Transform>();
+        CHECK(parent->ValidateHierarchy(*parent->GetTransformAccess().hierarchy));
+        CHECK_EQUAL(kCount, cloneRoot->CountNodesDeep());
+        // The clone's pre-order mirrors the source's, node for node.
+        const TransformAccess sourceAccess = nodes[0]->GetTransformAccess();
+        const TransformAccess cloneAccess = cloneRoot->GetTransformAccess();
+        int32_t sourceSlot = int32_t(sourceAccess.index);
+        int32_t cloneSlot = int32_t(cloneAccess.index);
+        for (int i = 0; i < kCount; ++i)
+        {
+            Transform* sourceNode = sourceAccess.hierarchy->transformPointers[sourceSlot];
+            Transform* cloneNode = cloneAccess.hierarchy->transformPointers[cloneSlot];
+            CHECK(sourceNode->GetLocalPosition() == cloneNode->GetLocalPosition());
+            CHECK_EQUAL(sourceNode->GetChildrenCount(), cloneNode->GetChildrenCount());
+            if (i > 0)
+                CHECK_EQUAL(sourceNode->GetParent()->GetLocalPosition().x, cloneNode->GetParent()->GetLocalPosition().x);
+            sourceSlot = sourceAccess.hierarchy->nextIndices[sourceSlot];
+            cloneSlot = cloneAccess.hierarchy->nextIndices[cloneSlot];
+        }
+        for (size_t i = nodes.size(); i > 1; --i)
+            nodes[i - 1]->SetParent(nullptr, Transform::kKeepLocalPose);
+    }
+
+    TEST_FIXTURE(CloneFixture, APublicCall_SamplesEachOfItsFourMarkersOnce_InCategoryOther)
+    {
+        profiling::ProfilerManager* manager = profiling::GetProfilerManagerPtr();
+        CHECK(manager != nullptr);
+        if (manager == nullptr)
+            return;
+        const char* const names[] = { "Instantiate", "Instantiate.Produce", "Instantiate.Copy", "Instantiate.Awake" };
+        profiling::Recorder* recorders[4] = {};
+        for (int i = 0; i < 4; ++i)
+        {
+            profiling::Marker* marker = manager->GetMarker(core::string(names[i]));
+            CHECK(marker != nullptr);
+            if (marker == nullptr)
+                continue;
+            CHECK_EQUAL(int(profiling::kOther), int(marker->GetCategory()));
+            recorders[i] = manager->CreateRecorder(marker);
+            recorders[i]->FilterToCurrentThread();
+            recorders[i]->SetEnabled(true);
+        }
+        Transform* parent = Make("parent");
+        Transform* source = Make("source");
+        Make("child", source);
+        Keep(CloneObject(source->GetGameObject(), *parent, true));
+        const uint64_t now = GetProfilerTime();
+        for (int i = 0; i < 4; ++i)
+        {
+            if (recorders[i] == nullptr)
+                continue;
+            recorders[i]->NewFrame(now);
+            CHECK_EQUAL(1u, recorders[i]->GetSampleBlockCount());
+            recorders[i]->SetEnabled(false);
+            manager->DisposeRecorder(recorders[i]);
+        }
     }
 
     TEST_FIXTURE(CloneFixture, ValidateHierarchy_FindsABrokenParentLink_AndAForeignBlock)
