@@ -46,6 +46,7 @@ namespace
     const TransferInstructionFlags kCloneRemapFlags = TransferInstructionFlags(0x4080);
     const size_t kRemapTableInitialPairs = 64;
     const size_t kCopyBufferCacheSize = 256;
+    const size_t kCopyBufferBlockPointers = 256;
     const size_t kMaxStackArrayBytes = 1999;
 
     const char* const kPersistentParentError =
@@ -308,6 +309,7 @@ Object* CloneObjectImpl(Object* source, Transform* parent, TempRemapTable& remap
 
     ObjectProfilerScope marker(gInstantiateCopyMarker, source);
     BlockMemoryCacheWriter buffer(kMemTempAlloc);
+    buffer.ReserveBlockPointers(kCopyBufferBlockPointers);
     RemapFunctorTempRemapTable functor(remappedPtrs);
     RemapPPtrTransfer remap(kCloneRemapFlags, true);
     remap.SetGenerateIDFunctor(&functor);
