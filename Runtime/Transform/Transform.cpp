@@ -1117,6 +1117,55 @@ void Transform::InstantiateTransformSubhierarchyInternal(TransformHierarchy& hie
     }
 }
 
+bool Transform::ValidateHierarchy(TransformHierarchy& hierarchy)
+{
+    CompleteFence(&hierarchy);
+    // 1 used by a visited transform, 2 on the free thread.
+    dynamic_array<uint8_t> marks(hierarchy.capacity, uint8_t(0), kMemTempAlloc);
+    uint32_t visited = 0;
+    bool valid = true;
+    TransformWalk::PreOrder(*this, [&](Transform& transform) {
+        const TransformAccess access = transform.m_HierarchyAccess;
+        if (!valid || access.hierarchy != &hierarchy || access.index >= hierarchy.capacity || marks[access.index] != 0 ||
+            hierarchy.transformPointers[access.index] != &transform)
+        {
+            valid = false;
+            return;
+        }
+        marks[access.index] = 1;
+        ++visited;
+        const Transform* father = transform.m_Father.Get();
+        if (father != nullptr && father->m_HierarchyAccess.hierarchy != &hierarchy)
+            valid = false;
+        else if (hierarchy.parentIndices[access.index] != (father != nullptr ? int32_t(father->m_HierarchyAccess.index) : -1))
+            valid = false;
+        if (transform.GetGameObjectPtr() == nullptr)
+            return;
+        const GameObject& gameObject = transform.GetGameObject();
+        if (TransformChangeDispatch::gTransformChangeDispatch != nullptr &&
+            !ChangeDispatch().ValidateInterests(access, ChangeDispatch().CalculatePermanentInterests(transform.GetType(), TypeOf<Transform>(), gameObject)))
+            valid = false;
+        if (gTransformHierarchyChangeDispatch != nullptr &&
+            !gTransformHierarchyChangeDispatch->ValidateInterests(access,
+                gTransformHierarchyChangeDispatch->CalculatePermanentInterests(transform.GetType(), TypeOf<Transform>(), gameObject)))
+            valid = false;
+    });
+    if (!valid || visited != hierarchy.deepChildCounts[m_HierarchyAccess.index])
+        return false;
+
+    uint32_t freeCount = 0;
+    for (uint32_t slot = hierarchy.firstFreeIndex; slot != kNoSlot; slot = uint32_t(hierarchy.nextIndices[slot]))
+    {
+        if (slot >= hierarchy.capacity || marks[slot] != 0 || freeCount == hierarchy.capacity)
+            return false;
+        marks[slot] = 2;
+        ++freeCount;
+    }
+    if (m_HierarchyAccess.index == 0 && m_Father.Get() == nullptr)
+        return visited + freeCount == hierarchy.capacity;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Parenting and order
 

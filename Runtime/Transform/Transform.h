@@ -155,6 +155,12 @@ public:
     // over the handle; this one is left without a block.
     void HandOverHierarchySlot(Transform& replacement);
     static void InstantiateTransformSubhierarchyInternal(TransformHierarchy& hierarchy, Transform** sources, int* slotMap, uint32_t startSlot);
+    // Walks this transform and its descendants: each owns its slot in
+    // hierarchy, under its father's slot, and carries the permanent interests
+    // of its components for both change dispatches; no used slot is on the
+    // free thread, and from the block's root used and free slots cover the
+    // block exactly once. False at the first broken rule.
+    bool ValidateHierarchy(TransformHierarchy& hierarchy);
 
     // Change dispatch.
     void QueueChanges();

@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Testing/Testing.h"
@@ -491,6 +492,34 @@ UNIT_TEST_SUITE(TransformHierarchyChangeDispatch)
         ExpectReports(kSystemChildHierarchy, { parent, child2 });
         ExpectReports(kSystemDestruction, { child21 });
         DestroyObjectHighLevel(child21->GetGameObjectPtr(), false);
+    }
+
+    TEST_FIXTURE(DispatchFixture, CloneObjectWithParent_ReportsTransformAccessChanges)
+    {
+        Transform* parent = MakeTransform("parent");
+        Transform* cloner = MakeTransform("cloner");
+        parent->SetIsHierarchyDispatchInterested(kSystemChildHierarchy, true);
+        ExpectReports(kSystemChildHierarchy, { parent });
+        Object* clone = CloneObject(cloner->GetGameObject(), *parent, false);
+        if (clone != NULL && clone->Is<GameObject>())
+        {
+            TrackForCleanup(clone);
+            TrackForCleanup(static_cast<GameObject*>(clone)->QueryComponentByType(TypeOf<Transform>()));
+        }
+    }
+
+    TEST_FIXTURE(DispatchFixture, InstantiateObjectWithParent_ReportsTransformAccessChanges)
+    {
+        Transform* parent = MakeTransform("parent");
+        Transform* cloner = MakeTransform("cloner");
+        parent->SetIsHierarchyDispatchInterested(kSystemChildHierarchy, true);
+        ExpectReports(kSystemChildHierarchy, { parent });
+        Object* clone = InstantiateObject(cloner->GetGameObject(), *parent, Vector3f::zero, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f));
+        if (clone != NULL && clone->Is<GameObject>())
+        {
+            TrackForCleanup(clone);
+            TrackForCleanup(static_cast<GameObject*>(clone)->QueryComponentByType(TypeOf<Transform>()));
+        }
     }
 
     TEST_FIXTURE(DispatchFixture, ReplacingWithRectTransform_ReportsTransformAccessChanges)

@@ -20,3 +20,9 @@ core::string SerializableManagedRef::GetScriptFullClassName() const
     name += scripting_class_get_name(m_Class);
     return name;
 }
+
+void SerializableManagedRef::SetScriptingDataFrom(Object* owner, const SerializableManagedRef& other)
+{
+    (void)owner;
+    m_Class = other.m_Class;
+}

@@ -27,6 +27,10 @@ public:
     // empty while the host runs no script.
     core::string GetScriptClassName() const;
     core::string GetScriptFullClassName() const;
+    // Takes the other reference's script and class, not its field values:
+    // a clone runs the same script before anything is read into it. Script
+    // components also take the script asset.
+    virtual void SetScriptingDataFrom(Object* owner, const SerializableManagedRef& other);
     // A tree generated without the instance would miss its fields.
     bool GeneratedTypeTreeIsCachable(Object* host) const { return IsNotNull(host); }
 

@@ -44,6 +44,8 @@ public:
     core::string GetPathName() const override;
     virtual size_t GetFileLength() const { return m_Size; }
 
+    // Room for count block pointers before the first block is handed out.
+    void ReserveBlockPointers(size_t count) { m_Blocks.reserve(count); }
     size_t GetBlockCount() const { return m_Blocks.size(); }
     uint8_t** GetBlocks() { return m_Blocks.data(); }
     int GetLockCount() const { return m_LockCount; }
