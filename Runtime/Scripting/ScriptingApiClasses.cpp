@@ -193,7 +193,7 @@ bool Scripting::IsSystemCollectionsGenericList(ScriptingClassPtr klass)
 
 bool Scripting::IsSystemCollectionsGenericDictionary(ScriptingClassPtr klass)
 {
-    return scripting_class_get_image(klass) == scripting_get_corlib() && strcmp(scripting_class_get_name(klass), "Dictionary`2") == 0;
+    return klass != nullptr && scripting_class_get_image(klass) == scripting_get_corlib() && strcmp(scripting_class_get_name(klass), "Dictionary`2") == 0;
 }
 
 ScriptingFieldPtr Scripting::BackingArrayFieldForListOfT(ScriptingClassPtr klass)

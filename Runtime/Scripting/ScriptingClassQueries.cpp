@@ -92,11 +92,6 @@ bool Scripting::IsUnmanaged(ScriptingTypePtr type)
     return true;
 }
 
-bool Scripting::IsSystemCollectionsGenericDictionary(ScriptingClassPtr klass)
-{
-    return klass != nullptr && strcmp(scripting_class_get_name(klass), "Dictionary`2") == 0 && scripting_class_get_image(klass) == scripting_get_corlib();
-}
-
 ScriptingArrayPtr Scripting::CreateScriptingArrayFromScriptingObjects(ScriptingObjectPtr* objects, int count, ScriptingClassPtr elementClass)
 {
     ScriptingArrayPtr array = scripting_array_new(elementClass, sizeof(void*), uint32_t(count > 0 ? count : 0));

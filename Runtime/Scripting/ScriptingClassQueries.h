@@ -26,8 +26,6 @@ namespace Scripting
     // Unmanaged as unsafe code means it: primitives, pointers and value
     // types made only of unmanaged fields.
     bool IsUnmanaged(ScriptingTypePtr type);
-    // The core library's Dictionary`2, not a user class of that name.
-    bool IsSystemCollectionsGenericDictionary(ScriptingClassPtr klass);
     // A new array of count references of the element class, element i the
     // i-th given object.
     ScriptingArrayPtr CreateScriptingArrayFromScriptingObjects(ScriptingObjectPtr* objects, int count, ScriptingClassPtr elementClass);
