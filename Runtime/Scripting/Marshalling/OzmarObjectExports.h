@@ -32,18 +32,12 @@ ScriptingArrayPtr CreateScriptingArrayFromOzmarObjects(const TContainer& objects
     return array;
 }
 
-// The same for a container of object references, always resolved through
-// the wrapper of the instance identifier.
+// The same for a container of object references, each resolved through
+// the wrapper of its instance identifier.
 template<class TContainer>
 ScriptingArrayPtr CreateScriptingArrayFromPPtrObjects(const TContainer& references, const Ozmar::Type* type)
 {
-    ScriptingArrayPtr array = Marshalling::NewOzmarObjectArray(type, size_t(std::distance(std::begin(references), std::end(references))));
-    if (array.IsNull())
-        return array;
-    int32_t index = 0;
-    for (const auto& reference : references)
-        Scripting::SetScriptingArrayObjectElementImpl(array, index++, Scripting::GetScriptingWrapperForInstanceID(reference.GetInstanceID()));
-    return array;
+    return CreateScriptingArrayFromOzmarObjects(references, type);
 }
 
 // out is emptied; a null array leaves it empty. Otherwise one reference per
@@ -52,11 +46,7 @@ ScriptingArrayPtr CreateScriptingArrayFromPPtrObjects(const TContainer& referenc
 template<class T>
 void ScriptingArrayToPPtrDynamicArray(ScriptingArrayPtr array, dynamic_array<PPtr<T>>& out)
 {
-    out.clear_dealloc();
-    if (array.IsNull())
-        return;
-    const size_t length = size_t(scripting_array_length(array));
-    out.resize_initialized(length);
+    const size_t length = Marshalling::ResetToArrayLength(array, out);
     for (size_t i = 0; i < length; ++i)
         out[i] = PPtr<T>(Scripting::GetInstanceIDFor(Scripting::GetScriptingArrayObjectElementNoRefImpl(array, int32_t(i))));
 }

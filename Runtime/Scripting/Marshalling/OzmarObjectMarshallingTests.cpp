@@ -4,6 +4,8 @@
 // fields, managed arrays from native containers and back, and list filling.
 #include "Runtime/Scripting/Marshalling/OzmarObjectExports.h"
 
+#include "Runtime/Scripting/Marshalling/OutMarshaller.h"
+
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/MonoFunctions.h"
@@ -21,6 +23,39 @@
 #include <vector>
 
 using namespace ScriptingManagerTesting;
+
+namespace
+{
+    // A structure carrying an object reference, as modules of engine
+    // components do.
+    struct ManagedOwnedValue
+    {
+        Marshalling::OzmarObjectStructField<GameObject> owner;
+        float value;
+    };
+
+    struct NativeOwnedValue
+    {
+        GameObject* owner;
+        float value;
+    };
+}
+
+template<>
+struct Marshalling::OutStructureCopy<ManagedOwnedValue, NativeOwnedValue>
+{
+    static void ToNative(const ManagedOwnedValue& managed, NativeOwnedValue& native)
+    {
+        Marshal(native.owner, managed.owner);
+        native.value = managed.value;
+    }
+
+    static void ToManaged(const NativeOwnedValue& native, ManagedOwnedValue& managed)
+    {
+        Unmarshal(managed.owner, native.owner);
+        managed.value = native.value;
+    }
+};
 
 namespace
 {
@@ -138,9 +173,7 @@ namespace
     {
         Marshalling::ListFields fields;
         CHECK(Marshalling::GetListFields(list, fields));
-        int32_t version = 0;
-        memcpy(&version, reinterpret_cast<const char*>(list.GetBackendPointer()) + fields.versionOffset, 4);
-        return version;
+        return Marshalling::GetListVersion(list, fields);
     }
 
     std::string ElementClassName(ScriptingArrayPtr array)
@@ -200,7 +233,7 @@ INTEGRATION_TEST_SUITE(OzmarObjectMarshalling)
         CHECK(Scripting::GetScriptingArrayObjectElementNoRefImpl(items, 5) == Wrapper(2).GetBackendPointer());
     }
 
-    TEST_FIXTURE(ObjectMarshallingFixture, FillListFromObjects_AShorterItemArrayIsReplaced_ByOneOfExactlyTheCount_AValueClassLeavesTheListAlone)
+    TEST_FIXTURE(ObjectMarshallingFixture, FillListFromObjects_AShorterItemArrayIsReplaced_ByOneOfExactlyTheCount_TheVersionWraps_AValueClassLeavesTheListAlone)
     {
         CHECK(loaded);
         ScriptingObjectPtr list = NewList(1);
@@ -208,6 +241,14 @@ INTEGRATION_TEST_SUITE(OzmarObjectMarshalling)
         CHECK_EQUAL(3, ListCall("Capacity", list));
         CHECK_EQUAL(3, ListCall("Count", list));
         CHECK(ListAt(list, 2) == Wrapper(2).GetBackendPointer());
+
+        // The version wraps at its largest value, as the list's own does.
+        Marshalling::ListFields fields;
+        CHECK(Marshalling::GetListFields(list, fields));
+        const int32_t largest = INT32_MAX;
+        memcpy(reinterpret_cast<char*>(list.GetBackendPointer()) + fields.versionOffset, &largest, sizeof(largest));
+        FillScriptingListFromOzmarObjects(list, gameObjectClass, objects, 3);
+        CHECK_EQUAL(INT32_MIN, VersionOf(list));
 
         const int32_t version = VersionOf(list);
         FillScriptingListFromOzmarObjects(list, GetCommonScriptingClasses().int32, objects, 1);
@@ -318,5 +359,27 @@ INTEGRATION_TEST_SUITE(OzmarObjectMarshalling)
 
         Marshalling::Unmarshal(field, static_cast<GameObject*>(nullptr));
         CHECK_NULL(field.wrapper);
+    }
+
+    TEST_FIXTURE(ObjectMarshallingFixture, OutStructureWithAnObjectField_GetsTheWrapperOfTheNativeObject_NullForNull)
+    {
+        CHECK(loaded);
+        ManagedOwnedValue managed { { Wrapper(0).GetBackendPointer() }, 1.0f };
+        {
+            Marshalling::OutMarshaller<ManagedOwnedValue, NativeOwnedValue> inOut(&managed);
+            inOut.ReadManaged();
+            CHECK_EQUAL(objects[0], inOut.GetNative().owner);
+            inOut.GetNative().owner = objects[1];
+            inOut.GetNative().value = 2.0f;
+            inOut.SetCopyBack(true);
+        }
+        CHECK(managed.owner.wrapper == Wrapper(1).GetBackendPointer());
+        CHECK_EQUAL(2.0f, managed.value);
+        {
+            Marshalling::OutMarshaller<ManagedOwnedValue, NativeOwnedValue> out(&managed);
+            out.SetCopyBack(true);
+        }
+        CHECK_NULL(managed.owner.wrapper);
+        CHECK_EQUAL(0.0f, managed.value);
     }
 }
