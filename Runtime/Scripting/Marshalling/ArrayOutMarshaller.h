@@ -5,7 +5,9 @@
 // function that writes in place); when the binding ends, what the native
 // function left in memory of its own is copied back (never past the managed
 // array: elements not written keep their values), then the temporary array
-// is released. On the internal call's thread; never shared.
+// is released. Engine-object elements (OzmarObjectMarshallers.h) borrow
+// nothing and are written back as wrappers. On the internal call's thread;
+// never shared.
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/Marshalling/BlittableElementClasses.h"
