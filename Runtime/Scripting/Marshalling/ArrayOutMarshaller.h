@@ -5,7 +5,9 @@
 // function that writes in place); when the binding ends, what the native
 // function left in memory of its own is copied back (never past the managed
 // array: elements not written keep their values), then the temporary array
-// is released. On the internal call's thread; never shared.
+// is released. Engine-object elements (OzmarObjectMarshallers.h) borrow
+// nothing and are written back as wrappers. On the internal call's thread;
+// never shared.
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/Marshalling/BlittableElementClasses.h"
@@ -23,11 +25,46 @@ namespace Marshalling
     uint64_t GetArrayOutCopyBackCount();
     void CountArrayOutCopyBack();
 
+    // How one kind of element crosses: blittable elements by default, whose
+    // native array borrows the managed storage and which are copied back as
+    // one block. Engine-object elements specialise this.
     template<class TManaged, class TNative>
-    class ArrayOutMarshaller
+    struct ArrayOutElements
     {
         static_assert(sizeof(TManaged) == sizeof(TNative), "a blittable element has one size on both sides");
 
+        static TNative* ManagedStorage(ScriptingArrayPtr managed)
+        {
+            return static_cast<TNative*>(scripting_array_element_ptr(managed, 0, int(sizeof(TNative))));
+        }
+
+        static void Borrow(ScriptingArrayPtr managed, intptr_t length, dynamic_array<TNative>& native)
+        {
+            TNative* storage = ManagedStorage(managed);
+            native.assign_external(storage, storage + length);
+        }
+
+        // Null when done, else the message of the argument exception to raise.
+        static const char* CopyBack(ScriptingArrayPtr managed, const dynamic_array<TNative>& native)
+        {
+            if (ManagedElementClass<TManaged>::Get() == nullptr)
+                return "Cannot unmarshal. No scripting class type for element!";
+            if (native.empty() || managed.IsNull())
+                return nullptr;
+            TNative* storage = ManagedStorage(managed);
+            if (native.data() == storage)
+                return nullptr;
+            const size_t length = size_t(scripting_array_length(managed));
+            const size_t count = native.size() < length ? native.size() : length;
+            memcpy(static_cast<void*>(storage), native.data(), count * sizeof(TNative));
+            CountArrayOutCopyBack();
+            return nullptr;
+        }
+    };
+
+    template<class TManaged, class TNative>
+    class ArrayOutMarshaller
+    {
     public:
         typedef dynamic_array<TNative> NativeArray;
 
@@ -66,36 +103,25 @@ namespace Marshalling
             m_Native = new (memory) NativeArray(kMemTempAlloc);
             const intptr_t length = m_Array.IsNull() ? 0 : scripting_array_length(m_Array);
             if (length > 0)
-            {
-                TNative* storage = ManagedStorage();
-                m_Native->assign_external(storage, storage + length);
-            }
+                ArrayOutElements<TManaged, TNative>::Borrow(m_Array, length, *m_Native);
             m_CopyBack = &ArrayOutMarshaller::UnmarshalTempArray;
             m_Release = &ArrayOutMarshaller::DeleteTempArray;
             return *m_Native;
         }
 
-        // Copies what the native function left in memory of its own into the
-        // managed array, at most its length.
+        // Copies what the native function left into the managed array, at
+        // most its length.
         void UnmarshalTempArray()
         {
-            if (ManagedElementClass<TManaged>::Get() == nullptr)
-            {
-                // The raise unwinds past this frame: release first.
-                DeleteTempArray();
-                m_Release = nullptr;
-                Scripting::RaiseArgumentException("Cannot unmarshal. No scripting class type for element!");
+            if (m_Native == nullptr)
                 return;
-            }
-            if (m_Native == nullptr || m_Native->empty() || m_Array.IsNull())
+            const char* error = ArrayOutElements<TManaged, TNative>::CopyBack(m_Array, *m_Native);
+            if (error == nullptr)
                 return;
-            TNative* storage = ManagedStorage();
-            if (m_Native->data() == storage)
-                return;
-            const size_t length = size_t(scripting_array_length(m_Array));
-            const size_t count = m_Native->size() < length ? m_Native->size() : length;
-            memcpy(static_cast<void*>(storage), m_Native->data(), count * sizeof(TNative));
-            CountArrayOutCopyBack();
+            // The raise unwinds past this frame: release first.
+            DeleteTempArray();
+            m_Release = nullptr;
+            Scripting::RaiseArgumentException("%s", error);
         }
 
         void DeleteTempArray()
@@ -111,8 +137,6 @@ namespace Marshalling
         ArrayOutMarshaller& operator=(const ArrayOutMarshaller&) = delete;
 
     private:
-        TNative* ManagedStorage() const { return static_cast<TNative*>(scripting_array_element_ptr(m_Array, 0, int(sizeof(TNative)))); }
-
         ScriptingArrayPtr m_Array;
         NativeArray* m_Native;
         void (ArrayOutMarshaller::*m_CopyBack)();

@@ -73,11 +73,17 @@ namespace Marshalling
         Scripting::StoreReferenceWithWriteBarrier(reinterpret_cast<void**>(At(list, fields.itemsOffset)), items.GetBackendPointer());
     }
 
-    void SetListSizeAndBumpVersion(ScriptingObjectPtr list, const ListFields& fields, int32_t count)
+    int32_t GetListVersion(ScriptingObjectPtr list, const ListFields& fields)
     {
         int32_t version;
         memcpy(&version, At(list, fields.versionOffset), sizeof(version));
-        ++version;
+        return version;
+    }
+
+    void SetListSizeAndBumpVersion(ScriptingObjectPtr list, const ListFields& fields, int32_t count)
+    {
+        // Wraps like the managed list's own unchecked increment.
+        const int32_t version = int32_t(uint32_t(GetListVersion(list, fields)) + 1u);
         memcpy(At(list, fields.versionOffset), &version, sizeof(version));
         memcpy(At(list, fields.sizeOffset), &count, sizeof(count));
     }

@@ -25,6 +25,7 @@ namespace Marshalling
     bool GetListFields(ScriptingObjectPtr list, ListFields& fields);
     ScriptingArrayPtr GetListItems(ScriptingObjectPtr list, const ListFields& fields);
     void SetListItems(ScriptingObjectPtr list, const ListFields& fields, ScriptingArrayPtr items);
+    int32_t GetListVersion(ScriptingObjectPtr list, const ListFields& fields);
     // Size set to count, version incremented.
     void SetListSizeAndBumpVersion(ScriptingObjectPtr list, const ListFields& fields, int32_t count);
 
@@ -33,6 +34,19 @@ namespace Marshalling
     // plain values: bytes are copied without the write barrier.
     void CopyObjectToRecord(ScriptingObjectPtr object, void* record, size_t recordSize);
     void CopyRecordToObject(const void* record, size_t recordSize, ScriptingObjectPtr object);
+
+    // out emptied (its storage freed), then, unless the array is null, as
+    // many value-initialised elements as the array has; that count.
+    template<class T>
+    size_t ResetToArrayLength(ScriptingArrayPtr array, dynamic_array<T>& out)
+    {
+        out.clear_dealloc();
+        if (array.IsNull())
+            return 0;
+        const size_t length = size_t(scripting_array_length(array));
+        out.resize_initialized(length);
+        return length;
+    }
 }
 
 // A null array raises the null-reference exception into the calling script;
@@ -125,11 +139,7 @@ ScriptingArrayPtr VectorToScriptingClassArray(const TNative* records, size_t cou
 template<class TManagedRecord, class TNative>
 void ScriptingClassArrayToVector(ScriptingArrayPtr array, dynamic_array<TNative>& out, void (*convert)(const TManagedRecord& managed, TNative& record))
 {
-    out.clear_dealloc();
-    if (array.IsNull())
-        return;
-    const size_t length = size_t(scripting_array_length(array));
-    out.resize_initialized(length);
+    const size_t length = Marshalling::ResetToArrayLength(array, out);
     for (size_t i = 0; i < length; ++i)
     {
         ScriptingObjectPtr element = Scripting::GetScriptingArrayObjectElementNoRefImpl(array, int32_t(i));

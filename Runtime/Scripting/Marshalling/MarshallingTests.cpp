@@ -185,9 +185,7 @@ namespace
     {
         Marshalling::ListFields fields;
         CHECK(Marshalling::GetListFields(list, fields));
-        int32_t version = 0;
-        memcpy(&version, reinterpret_cast<const char*>(list.GetBackendPointer()) + fields.versionOffset, 4);
-        return version;
+        return Marshalling::GetListVersion(list, fields);
     }
 
     void Double(const int& record, int& element)
