@@ -73,17 +73,9 @@ namespace
     // it ended first or never took it.
     bool WaitUntilHeld(pid_t pid, const std::string& lockPath)
     {
-        const timespec pause = { 0, 20 * 1000 * 1000 };
-        for (int attempt = 0; attempt < 3000; ++attempt)
-        {
-            if (IsLockedByAnother(lockPath))
-                return true;
-            int status;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return false;
-            nanosleep(&pause, nullptr);
-        }
-        return false;
+        return PollWhileProcessRuns(pid, [](void* userData) {
+            return IsLockedByAnother(*static_cast<const std::string*>(userData));
+        }, const_cast<std::string*>(&lockPath), 20, 3000);
     }
 
     bool Contains(const std::string& text, const char* part)

@@ -97,17 +97,11 @@ namespace
     // the process ended first or the text never came.
     bool WaitForText(pid_t pid, const std::string& path, const std::string& text)
     {
-        const timespec pause = { 0, 50 * 1000 * 1000 };
-        for (int attempt = 0; attempt < 2400; ++attempt)
-        {
-            if (ReadTextFile(path).find(text) != std::string::npos)
-                return true;
-            int status;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return false;
-            nanosleep(&pause, nullptr);
-        }
-        return false;
+        struct Wanted { const std::string& path; const std::string& text; } wanted = { path, text };
+        return PollWhileProcessRuns(pid, [](void* userData) {
+            const Wanted& w = *static_cast<const Wanted*>(userData);
+            return ReadTextFile(w.path).find(w.text) != std::string::npos;
+        }, &wanted, 50, 2400);
     }
 
     // The label names of the memory report in the text, sorted, one space

@@ -249,6 +249,22 @@ int StartExecutable(const std::string& path, const std::vector<std::string>& arg
     return int(pid);
 }
 
+bool PollWhileProcessRuns(int pid, bool (*condition)(void* userData), void* userData,
+    int pauseMilliseconds, int attempts)
+{
+    const timespec pause = { pauseMilliseconds / 1000, long(pauseMilliseconds % 1000) * 1000 * 1000 };
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        if (condition(userData))
+            return true;
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return false;
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
 std::string ChildOutputOrFailure(const ChildProcessResult& result)
 {
     if (!result.exited || result.exitCode != 0)

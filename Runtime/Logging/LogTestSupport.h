@@ -74,6 +74,11 @@ ChildProcessResult RunExecutable(const std::string& path, const std::vector<std:
 int StartExecutable(const std::string& path, const std::vector<std::string>& arguments,
     const std::vector<std::pair<std::string, std::string> >& environment, int outputDescriptor);
 
+// Asks condition every pause until it answers true (true) or the process
+// ended or the attempts ran out (false). A process that ended is reaped.
+bool PollWhileProcessRuns(int pid, bool (*condition)(void* userData), void* userData,
+    int pauseMilliseconds, int attempts);
+
 // The child's output, or "child failed: " and it when the child did not
 // exit with 0.
 std::string ChildOutputOrFailure(const ChildProcessResult& result);
