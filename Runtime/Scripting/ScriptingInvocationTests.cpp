@@ -2,6 +2,8 @@
 // real runtime, over the engine's assemblies and the invocation fixture.
 #include "Runtime/Scripting/ScriptingInvocation.h"
 
+#include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Diagnostics/ManagedStackFrame.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -429,8 +431,35 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
     }
 }
 
+namespace
+{
+    // The temporary allocator a script system last ran with.
+    StackAllocator* gNotedTempAllocator = nullptr;
+
+    void NoteTempAllocator()
+    {
+        gNotedTempAllocator = TLSAllocator<StackAllocator>::m_UniqueThreadAllocator;
+    }
+}
+
 INTEGRATION_TEST_SUITE(PlayerLoopScriptSystems)
 {
+    TEST_FIXTURE(PlayerLoopFixture, ScriptSystem_RunsInATemporaryMemoryScopeOfItsOwn_ClosedWhenItReturns)
+    {
+        mono_add_internal_call("ScriptingInvocationFixture.Loops::NoteTempAllocator", reinterpret_cast<const void*>(&NoteTempAllocator));
+        GetDefaultPlayerLoopInternal();
+        CallStatic("Loops", "InstallTempMemoryLoop");
+        StackAllocator* const outside = TLSAllocator<StackAllocator>::m_UniqueThreadAllocator;
+        gNotedTempAllocator = nullptr;
+        PlayerLoop();
+        CHECK_NOT_NULL(gNotedTempAllocator);
+        if (gNotedTempAllocator == nullptr)
+            return;
+        CHECK(gNotedTempAllocator != outside);
+        CHECK_EQUAL(std::string("ManagedTempMem"), std::string(gNotedTempAllocator->GetName()));
+        CHECK_EQUAL(outside, TLSAllocator<StackAllocator>::m_UniqueThreadAllocator);
+    }
+
     TEST_FIXTURE(PlayerLoopFixture, ScriptLoop_CallsEachDelegate_AndGoesOnAfterOneThrows)
     {
         // Built first, so the script loop is not replaced by it at the first frame.
