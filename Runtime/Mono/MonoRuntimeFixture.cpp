@@ -1,8 +1,12 @@
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 
+#include "Runtime/Mono/LoadMono.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoInitialization.h"
 
 #include <dlfcn.h>
+
+#include <vector>
 
 namespace
 {
@@ -21,13 +25,11 @@ const StartedMonoRuntime& MonoLayerRuntime()
     if (!started)
     {
         started = true;
-        runtime.layer = dlopen(MONO_LAYER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (runtime.layer == nullptr)
+        const std::vector<core::string> assemblyFolders(1, core::string("/usr/lib"));
+        if (!LoadAndInitializeMono(assemblyFolders, core::string("/etc"), core::string("/usr/lib"), core::string(MONO_LAYER_LIBRARY), 0, nullptr, nullptr))
             return runtime;
-        BindLayer(runtime.layer);
-        mono_set_dirs("/usr/lib", "/etc");
-        mono_config_parse(nullptr);
-        runtime.domain = mono_jit_init_version("Ozmar Root Domain", "v4.0.30319");
+        runtime.layer = g_MonoModule;
+        runtime.domain = mono_get_root_domain();
         if (runtime.domain == nullptr)
             return runtime;
         runtime.probe = LoadTestAssembly(MONO_LAYER_PROBE_ASSEMBLY);
