@@ -7,9 +7,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
-#include "Runtime/Mono/LoadMono.h"
-#include "Runtime/Mono/MonoInitialization.h"
-#include "Runtime/Network/PlayerConnection.h"
+#include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Profiler/MemoryProfiler.h"
 #include "Runtime/Scripting/ExecutionOrderManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -41,16 +39,8 @@ int main(int argc, char** argv)
     TagManager* tagManager = CreateObjectFromCode<TagManager>();
     SetManagerPtrInContext(ManagerContext::kTagManager, tagManager);
     int result = RunNativeTestHarness();
-    // Suites over the managed runtime start it once for the whole process;
-    // it goes down as at the player's quit, with the player connection its
-    // start-up opened.
-    if (IsMonoInitialized())
-    {
-        CleanupMono();
-        UnloadMono();
-    }
-    if (PlayerConnection::IsInitialized())
-        PlayerConnection::Cleanup();
+    // Suites over the managed runtime start it once for the whole process.
+    StopMonoLayerRuntime();
     DestroySingleObject(tagManager);
     CleanupPersistentManager();
     CleanupStdConverters();
