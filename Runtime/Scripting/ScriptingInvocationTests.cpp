@@ -4,6 +4,7 @@
 
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Allocator/TLSAllocator.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Diagnostics/ManagedStackFrame.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -423,6 +424,13 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
         CHECK_EQUAL(std::string("ScriptingInvocationFixture"), std::string(frame.assemblyName.c_str()));
         CHECK_EQUAL(std::string("(untouched)"), std::string(frame.sourceFile.c_str()));
         CHECK_EQUAL(-5, frame.lineNumber);
+
+        // Without a runtime manager nothing is looked up.
+        ManagedStackFrame unmanaged;
+        SetManagerPtrInContext(ManagerContext::kMonoManager, nullptr);
+        CHECK(!TryGetManagedStackFrameDetails(address + 1, unmanaged));
+        SetManagerPtrInContext(ManagerContext::kMonoManager, scope.manager);
+        CHECK_EQUAL(std::string(""), std::string(unmanaged.methodName.c_str()));
 
         char name[64];
         CHECK(TryGetManagedMethodFullNameForCrash(address + 1, name, sizeof(name)));
