@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
+#include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Profiler/MemoryProfiler.h"
 #include "Runtime/Scripting/ExecutionOrderManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     TagManager* tagManager = CreateObjectFromCode<TagManager>();
     SetManagerPtrInContext(ManagerContext::kTagManager, tagManager);
     int result = RunNativeTestHarness();
+    // Suites over the managed runtime start it once for the whole process.
+    StopMonoLayerRuntime();
     DestroySingleObject(tagManager);
     CleanupPersistentManager();
     CleanupStdConverters();

@@ -8,6 +8,7 @@
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/FrameDebugger.h"
 #include "Runtime/Profiler/Profiler.h"
+#include "Runtime/Scripting/ManagedTempMemScope.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 
@@ -46,13 +47,15 @@ namespace
     }
 
     // The delegate's "Invoke" inside a sample named after the system's
-    // class; what it throws is logged there and the frame goes on. A handle
-    // that holds no delegate (any more) calls nothing.
+    // class, with temporary managed memory of its own that is freed when the
+    // call returns; what it throws is logged there and the frame goes on. A
+    // handle that holds no delegate (any more) calls nothing.
     void InvokeScriptSystem(const NativePlayerLoopSystem& system)
     {
         const ScriptingObjectPtr target = system.updateDelegate.Resolve();
         if (target.IsNull())
             return;
+        ManagedTempMemScope tempMemory(true);
         profiling::Marker* const marker = profiler_create_marker(system.name.c_str(), profiling::kOther, 0);
         profiler_begin(marker);
         ScriptingInvocation invocation(target, system.updateMethod);

@@ -274,6 +274,8 @@ INTEGRATION_TEST_SUITE(MonoInitialization)
 
         CHECK_NULL(FindAndLoadOzmarPluginMonoWrapper("../libplugin.so"));
         CHECK_NULL(FindAndLoadOzmarPluginMonoWrapper("Plugins/../../libplugin"));
+        // The runtime's probe of an assembly's compiled image: no plug-in search, no warning.
+        CHECK_NULL(FindAndLoadOzmarPluginMonoWrapper("/usr/lib/mono/4.5/mscorlib.dll"));
         CHECK_EQUAL(std::string("..libplugin"), std::string(FindAndLoadOzmarPluginMonoWrapper("..libplugin")));
         CHECK_EQUAL(std::string("libplugin"), std::string(FindAndLoadOzmarPluginMonoWrapper("libplugin")));
     }

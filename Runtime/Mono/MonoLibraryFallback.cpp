@@ -41,7 +41,9 @@ void RegisterMonoLibraryFallbacks(const char* nativeLibsFolder)
 
 const char* FindAndLoadOzmarPluginMonoWrapper(const char* name)
 {
-    if (name == nullptr || HasParentComponent(name))
+    // Absolute names stay the runtime's: it probes files of its own this
+    // way, beside every assembly it loads.
+    if (name == nullptr || name[0] == '/' || HasParentComponent(name))
         return nullptr;
     return FindAndLoadOzmarPlugin(name, nullptr);
 }

@@ -9,8 +9,8 @@
 // runtime; the folder is copied.
 void RegisterMonoLibraryFallbacks(const char* nativeLibsFolder);
 
-// The plug-in loader's answer for the library of `name`; null for a name
-// with a ".." component.
+// The plug-in loader's answer for the library of `name`; null for an
+// absolute name or one with a ".." component.
 const char* FindAndLoadOzmarPluginMonoWrapper(const char* name);
 
 // The fall-back handlers as the runtime calls them; `error` is the runtime's

@@ -14,10 +14,14 @@
 #include "Runtime/Mono/MonoPathContainer.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/Scripting/CallStaticMonoMethod.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
+#include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/StackTraceInfo.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
@@ -609,6 +613,62 @@ UNIT_TEST_SUITE(MonoManager)
             CHECK_EQUAL(0, scope.manager.ReloadAssembly());
             CHECK_EQUAL(1u, CountOf(console.GetText(), "Reload Assembly may not be called multiple times in the player"));
         }
+    }
+
+    TEST_FIXTURE(ReloadFixture, LoadedManager_ServesCallsByName_AndExceptionTextsUntilItsThreadedCleanup)
+    {
+        if (!Place())
+            return;
+        UnloadedManager scope;
+        List(scope.manager);
+        {
+            ScopedConsoleTextRecorder console;
+            scope.manager.AwakeFromLoad(kDefaultAwakeFromLoad);
+        }
+
+        ScriptingInvocation byName("OzmarEngine.CoreModule.dll", "OzmarEngine", "ScriptingUtility", "IsManagedCodeWorking");
+        CHECK_NOT_NULL(byName.method);
+        CHECK(byName.Invoke<bool>());
+        struct Case
+        {
+            const char* assembly;
+            const char* className;
+            const char* methodName;
+        };
+        const Case missing[] = {
+            { "OzmarEngine.CoreModule.dll", "NoSuchClass", "IsManagedCodeWorking" },
+            { "OzmarEngine.CoreModule.dll", "ScriptingUtility", "NoSuchMethod" },
+            { "Game.dll", "ScriptingUtility", "IsManagedCodeWorking" },
+            { "NotListed.dll", "ScriptingUtility", "IsManagedCodeWorking" },
+        };
+        for (const Case& c : missing)
+            CHECK_NULL(ScriptingInvocation(c.assembly, "OzmarEngine", c.className, c.methodName).method);
+
+        const ScriptingObjectPtr boxed = CallStaticMonoMethod("ScriptingUtility", "IsManagedCodeWorking", nullptr);
+        CHECK(!boxed.IsNull() && *static_cast<bool*>(scripting_object_unbox(boxed)));
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Couldn't call method Run because the class Logger or method couldn't be found.");
+        CHECK(CallStaticMonoMethod("Logger", "Run", nullptr).IsNull());
+
+        // An exception never thrown has no trace; the manager's extractor gives its text.
+        const ScriptingExceptionPtr exception = Scripting::CreateArgumentException("%s", "bad value");
+        StackTraceInfo info;
+        info.line = 7;
+        scripting_stack_trace_info_for(exception, info);
+        CHECK_EQUAL(std::string("ArgumentException: bad value"), std::string(info.message.c_str()));
+        CHECK_EQUAL(std::string(""), std::string(info.stackTrace.c_str()));
+        CHECK_EQUAL(std::string(""), std::string(info.strippedStackTrace.c_str()));
+        CHECK_EQUAL(std::string(""), std::string(info.file.c_str()));
+        CHECK_EQUAL(-1, info.line);
+        CHECK_EQUAL(-1, info.column);
+
+        // Once the threaded clean-up began, no managed code runs for it.
+        scope.manager.ThreadedCleanup();
+        StackTraceInfo after;
+        after.message = "(before)";
+        scripting_stack_trace_info_for(exception, after);
+        CHECK_EQUAL(std::string(""), std::string(after.message.c_str()));
+        CHECK_EQUAL(-1, after.line);
+        CHECK_EQUAL(-1, after.column);
     }
 
     TEST_FIXTURE(ReloadFixture, CutEngineAssembly_FailsTheBeginPhase_AndLoadsNoGameAssembly)

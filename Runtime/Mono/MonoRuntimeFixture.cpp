@@ -1,8 +1,13 @@
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 
+#include "Runtime/Mono/LoadMono.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoInitialization.h"
+#include "Runtime/Network/PlayerConnection.h"
 
 #include <dlfcn.h>
+
+#include <vector>
 
 namespace
 {
@@ -12,29 +17,41 @@ namespace
         for (size_t i = 0; i < GetMonoFunctionCount(); ++i)
             table[i].bind(dlsym(layer, table[i].name));
     }
+
+    StartedMonoRuntime gRuntime;
+    bool gStarted = false;
 }
 
 const StartedMonoRuntime& MonoLayerRuntime()
 {
-    static StartedMonoRuntime runtime;
-    static bool started = false;
-    if (!started)
+    if (!gStarted)
     {
-        started = true;
-        runtime.layer = dlopen(MONO_LAYER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (runtime.layer == nullptr)
-            return runtime;
-        BindLayer(runtime.layer);
-        mono_set_dirs("/usr/lib", "/etc");
-        mono_config_parse(nullptr);
-        runtime.domain = mono_jit_init_version("Ozmar Root Domain", "v4.0.30319");
-        if (runtime.domain == nullptr)
-            return runtime;
-        runtime.probe = LoadTestAssembly(MONO_LAYER_PROBE_ASSEMBLY);
+        gStarted = true;
+        const std::vector<core::string> assemblyFolders(1, core::string("/usr/lib"));
+        if (!LoadAndInitializeMono(assemblyFolders, core::string("/etc"), core::string("/usr/lib"), core::string(MONO_LAYER_LIBRARY), 0, nullptr, nullptr))
+            return gRuntime;
+        gRuntime.layer = g_MonoModule;
+        gRuntime.domain = mono_get_root_domain();
+        if (gRuntime.domain == nullptr)
+            return gRuntime;
+        gRuntime.probe = LoadTestAssembly(MONO_LAYER_PROBE_ASSEMBLY);
     }
-    if (runtime.layer != nullptr)
-        BindLayer(runtime.layer);
-    return runtime;
+    if (gRuntime.layer != nullptr)
+        BindLayer(gRuntime.layer);
+    return gRuntime;
+}
+
+void StopMonoLayerRuntime()
+{
+    if (gRuntime.domain == nullptr || !IsMonoInitialized())
+        return;
+    // Binding tests may have left other pointers behind.
+    BindLayer(gRuntime.layer);
+    CleanupMono();
+    UnloadMono();
+    if (PlayerConnection::IsInitialized())
+        PlayerConnection::Cleanup();
+    gRuntime = StartedMonoRuntime();
 }
 
 MonoImage* LoadTestAssembly(const char* path)

@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
+#include "Runtime/Scripting/ScriptingClassQueries.h"
 #include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingInvokeProfiler.h"
 
@@ -16,12 +17,6 @@ namespace
         if (object.IsNull())
             return nullptr;
         return scripting_class_get_method_from_name(scripting_object_get_class(object), methodName, -1);
-    }
-
-    ScriptingMethodPtr MethodOfClass(const char* assemblyName, const char* namespaceName, const char* className, const char* methodName)
-    {
-        const ScriptingClassPtr klass = scripting_class_from_fullname(assemblyName, namespaceName, className);
-        return klass != nullptr ? scripting_class_get_method_from_name(klass, methodName, -1) : nullptr;
     }
 }
 
@@ -48,7 +43,7 @@ ScriptingInvocation::ScriptingInvocation(ScriptingObjectPtr object_, const char*
 ScriptingInvocation::ScriptingInvocation(const char* assemblyName, const char* namespaceName, const char* className, const char* methodName)
 {
     SetDefaults();
-    method = MethodOfClass(assemblyName, namespaceName, className, methodName);
+    method = Scripting::GetMethod(assemblyName, namespaceName, className, methodName);
 }
 
 void ScriptingInvocation::SetDefaults()

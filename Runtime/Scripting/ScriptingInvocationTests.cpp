@@ -2,6 +2,9 @@
 // real runtime, over the engine's assemblies and the invocation fixture.
 #include "Runtime/Scripting/ScriptingInvocation.h"
 
+#include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Allocator/TLSAllocator.h"
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Diagnostics/ManagedStackFrame.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -422,6 +425,13 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
         CHECK_EQUAL(std::string("(untouched)"), std::string(frame.sourceFile.c_str()));
         CHECK_EQUAL(-5, frame.lineNumber);
 
+        // Without a runtime manager nothing is looked up.
+        ManagedStackFrame unmanaged;
+        SetManagerPtrInContext(ManagerContext::kMonoManager, nullptr);
+        CHECK(!TryGetManagedStackFrameDetails(address + 1, unmanaged));
+        SetManagerPtrInContext(ManagerContext::kMonoManager, scope.manager);
+        CHECK_EQUAL(std::string(""), std::string(unmanaged.methodName.c_str()));
+
         char name[64];
         CHECK(TryGetManagedMethodFullNameForCrash(address + 1, name, sizeof(name)));
         CHECK_EQUAL(std::string("ScriptingInvocationFixture.Calls:Empty"), std::string(name));
@@ -429,8 +439,35 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
     }
 }
 
+namespace
+{
+    // The temporary allocator a script system last ran with.
+    StackAllocator* gNotedTempAllocator = nullptr;
+
+    void NoteTempAllocator()
+    {
+        gNotedTempAllocator = TLSAllocator<StackAllocator>::m_UniqueThreadAllocator;
+    }
+}
+
 INTEGRATION_TEST_SUITE(PlayerLoopScriptSystems)
 {
+    TEST_FIXTURE(PlayerLoopFixture, ScriptSystem_RunsInATemporaryMemoryScopeOfItsOwn_ClosedWhenItReturns)
+    {
+        mono_add_internal_call("ScriptingInvocationFixture.Loops::NoteTempAllocator", reinterpret_cast<const void*>(&NoteTempAllocator));
+        GetDefaultPlayerLoopInternal();
+        CallStatic("Loops", "InstallTempMemoryLoop");
+        StackAllocator* const outside = TLSAllocator<StackAllocator>::m_UniqueThreadAllocator;
+        gNotedTempAllocator = nullptr;
+        PlayerLoop();
+        CHECK_NOT_NULL(gNotedTempAllocator);
+        if (gNotedTempAllocator == nullptr)
+            return;
+        CHECK(gNotedTempAllocator != outside);
+        CHECK_EQUAL(std::string("ManagedTempMem"), std::string(gNotedTempAllocator->GetName()));
+        CHECK_EQUAL(outside, TLSAllocator<StackAllocator>::m_UniqueThreadAllocator);
+    }
+
     TEST_FIXTURE(PlayerLoopFixture, ScriptLoop_CallsEachDelegate_AndGoesOnAfterOneThrows)
     {
         // Built first, so the script loop is not replaced by it at the first frame.

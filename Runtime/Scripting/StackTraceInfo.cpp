@@ -4,6 +4,7 @@
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ManagedStacktrace.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -13,11 +14,13 @@
 namespace
 {
     // The extractor, when it may run: the runtime manager (the scripting
-    // manager it derives from) exists and the core table found the method
-    // at start-up.
+    // manager it derives from) exists, has not begun its threaded clean-up,
+    // and the core table found the method at start-up.
     ScriptingMethodPtr ExtractorMethod()
     {
         if (GetScriptingManagerPtr() == nullptr)
+            return nullptr;
+        if (const MonoManager* const manager = GetMonoManagerPtr(); manager != nullptr && manager->IsCleanedUp())
             return nullptr;
         const CoreScriptingClasses* const table = GetCoreScriptingClassesIfBuilt();
         return table != nullptr ? table->StackTraceUtility_ExtractStringFromExceptionInternal : nullptr;

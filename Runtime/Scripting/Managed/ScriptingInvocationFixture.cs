@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 using OzmarEngine;
 using OzmarEngine.Experimental.LowLevel;
 
@@ -102,6 +103,20 @@ namespace ScriptingInvocationFixture
             };
             PlayerLoop.SetPlayerLoop(root);
         }
+
+        // One system that reports, through the test's internal call, the
+        // temporary allocator it runs with.
+        public static void InstallTempMemoryLoop()
+        {
+            PlayerLoopSystem root = new PlayerLoopSystem();
+            root.subSystemList = new PlayerLoopSystem[] {
+                MakeSystem(typeof(Counting), NoteTempAllocator),
+            };
+            PlayerLoop.SetPlayerLoop(root);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void NoteTempAllocator();
 
         public static int DefaultLoopEntryCount()
         {
