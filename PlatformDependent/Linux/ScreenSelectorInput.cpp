@@ -1,19 +1,104 @@
 #include "PlatformDependent/Linux/ScreenSelectorInput.h"
 
-// The dialog's rows are built over the input manager's axes, which come with
-// the serialized input manager; until it holds axes there is no row to
-// describe or bind, and nothing stored to apply.
+#include "PlatformDependent/Linux/ScreenSelectorCallbacks.h"
+#include "Runtime/Core/Format/NumberConversion.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyNames.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
 
-void GetAxisDescription(int, char* name, char* primary, char* secondary)
+#include <stdlib.h>
+#include <string.h>
+
+namespace
 {
-    if (name != nullptr)
-        name[0] = '\0';
-    if (primary != nullptr)
-        primary[0] = '\0';
-    if (secondary != nullptr)
-        secondary[0] = '\0';
+    const char* const kKeyPrefixes[] = { "__Input Key Pos", "__Input Key Neg", "__Input Key Alt Pos", "__Input Key Alt Neg" };
+    const char* const kJoystickNumberPrefix = "__Input Joystick Number ";
+    const char* const kJoystickAxisPrefix = "__Input Joystick Axis ";
+    // Joystick 0 is any joystick; the input manager reads 28 axes per joystick.
+    const long kMaxJoystickNumber = 16;
+    const long kJoystickAxisCount = 28;
+
+    int32_t* KeyFields(InputAxis& axis, int index)
+    {
+        int32_t* const fields[] = { &axis.positiveButton, &axis.negativeButton, &axis.altPositiveButton, &axis.altNegativeButton };
+        return fields[index];
+    }
+
+    bool HasRows(const InputAxis& axis)
+    {
+        return axis.type == kInputAxisKeyOrMouseButton || axis.type == kInputAxisJoystickAxis;
+    }
+
+    // A stored decimal within [0, limit]; anything else counts as no number.
+    bool ReadStoredIndex(const core::string& key, long limit, int32_t* out)
+    {
+        const core::string text = PlayerPrefs::GetString(key);
+        if (!IsStringNumber(text) || !IsStringUnsignedInteger(text) || text.size() > 9)
+            return false;
+        const long value = strtol(text.c_str(), nullptr, 10);
+        if (value > limit)
+            return false;
+        *out = int32_t(value);
+        return true;
+    }
+
+    void CopyText(const core::string& text, char* buffer)
+    {
+        if (buffer == nullptr)
+            return;
+        const size_t length = text.size() < size_t(kScreenSelectorAxisTextSize - 1) ? text.size() : size_t(kScreenSelectorAxisTextSize - 1);
+        memcpy(buffer, text.c_str(), length);
+        buffer[length] = '\0';
+    }
+
+    // The rows the dialog shows: per key or joystick axis its positive direction,
+    // then its negative one when it has a negative key.
+    InputAxis* GetRowAxis(int row, bool* negative)
+    {
+        if (row < 0)
+            return nullptr;
+        for (InputAxis& axis : GetInputManager().GetAxes())
+        {
+            if (!HasRows(axis))
+                continue;
+            if (row == 0)
+            {
+                *negative = false;
+                return &axis;
+            }
+            --row;
+            if (axis.negativeButton != 0)
+            {
+                if (row == 0)
+                {
+                    *negative = true;
+                    return &axis;
+                }
+                --row;
+            }
+        }
+        return nullptr;
+    }
 }
 
+void GetAxisDescription(int row, char* name, char* primary, char* secondary)
+{
+    bool negative = false;
+    const InputAxis* axis = GetRowAxis(row, &negative);
+    if (axis == nullptr)
+    {
+        CopyText(core::string(), name);
+        CopyText(core::string(), primary);
+        CopyText(core::string(), secondary);
+        return;
+    }
+    CopyText(axis->GetDescriptiveName(negative), name);
+    CopyText(axis->type == kInputAxisJoystickAxis ? core::string() : KeyToString(negative ? axis->negativeButton : axis->positiveButton), primary);
+    CopyText(KeyToString(negative ? axis->altNegativeButton : axis->altPositiveButton), secondary);
+}
+
+// The binding prompt needs the input back-end's controller maps; until they
+// exist nothing is bound.
 bool DoAxisConfigurationDialog(int, bool)
 {
     return false;
@@ -21,4 +106,21 @@ bool DoAxisConfigurationDialog(int, bool)
 
 void LoadUserConfiguredInput()
 {
+    for (InputAxis& axis : GetInputManager().GetAxes())
+    {
+        if (axis.type == kInputAxisKeyOrMouseButton)
+        {
+            for (int index = 0; index < 4; ++index)
+            {
+                const int key = StringToKey(PlayerPrefs::GetString(core::string(kKeyPrefixes[index]) + axis.m_Name));
+                if (key != 0)
+                    *KeyFields(axis, index) = key;
+            }
+        }
+        else if (axis.type == kInputAxisJoystickAxis)
+        {
+            ReadStoredIndex(core::string(kJoystickNumberPrefix) + axis.m_Name, kMaxJoystickNumber, &axis.joyNum);
+            ReadStoredIndex(core::string(kJoystickAxisPrefix) + axis.m_Name, kJoystickAxisCount - 1, &axis.axis);
+        }
+    }
 }
