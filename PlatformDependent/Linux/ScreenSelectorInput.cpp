@@ -1,10 +1,15 @@
 #include "PlatformDependent/Linux/ScreenSelectorInput.h"
 
+#include "PlatformDependent/Linux/NativeEvents.h"
+#include "PlatformDependent/Linux/SDLWindow.h"
 #include "PlatformDependent/Linux/ScreenSelectorCallbacks.h"
+#include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Core/Format/NumberConversion.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
+
+#include <SDL.h>
 
 #include <stdlib.h>
 #include <string.h>
@@ -97,11 +102,84 @@ void GetAxisDescription(int row, char* name, char* primary, char* secondary)
     CopyText(KeyToString(negative ? axis->altNegativeButton : axis->altPositiveButton), secondary);
 }
 
-// The binding prompt needs the input back-end's controller maps; until they
-// exist nothing is bound.
-bool DoAxisConfigurationDialog(int, bool)
+namespace
 {
-    return false;
+    // The engine's mouse key codes: 323 left, 324 right, 325 middle.
+    int MouseButtonKeyCode(int button)
+    {
+        switch (button)
+        {
+            case 1: return 323;
+            case 2: return 325;
+            case 3: return 324;
+            default: return 323 + button;
+        }
+    }
+
+    // The next key or mouse button pressed in the prompt window; 0 when the
+    // window was closed first.
+    int WaitForKeyOrMouseButton()
+    {
+        const int eventSize = GetSizeOfNativeEvent();
+        void* event = malloc(size_t(eventSize));
+        if (event == nullptr)
+            return 0;
+        PumpNativeEvents();
+        FlushNativeEvent(SDL_KEYDOWN);
+        FlushNativeEvent(SDL_MOUSEBUTTONDOWN);
+        FlushNativeEvent(SDL_CONTROLLERBUTTONDOWN);
+        FlushNativeEvent(SDL_CONTROLLERAXISMOTION);
+        int code = -1;
+        while (code < 0)
+        {
+            if (!PopNativeEvent(event))
+                continue;
+            switch (GetTypeFromEvent(event))
+            {
+                case SDL_QUIT: code = 0; break;
+                case SDL_KEYDOWN: code = GetSDLCodeFromEvent(event); break;
+                case SDL_MOUSEBUTTONDOWN: code = MouseButtonKeyCode(GetButtonFromMouseEvent(event)); break;
+                default: break;
+            }
+        }
+        free(event);
+        return code;
+    }
+}
+
+// Joystick axes wait for the input back-end's controller maps; until they
+// exist only keys and mouse buttons are bound.
+bool DoAxisConfigurationDialog(int row, bool secondary)
+{
+    bool negative = false;
+    InputAxis* axis = GetRowAxis(row, &negative);
+    if (axis == nullptr || axis->type == kInputAxisJoystickAxis)
+        return false;
+    const core::string prompt = Format("Press a button or key for %s", axis->GetDescriptiveName(negative).c_str());
+    void* window = CreateNativeWindow(prompt.c_str(), 640, 480);
+    if (window == nullptr)
+        return false;
+    SDL_Renderer* renderer = SDL_CreateRenderer(static_cast<SDL_Window*>(window), -1, 0);
+    if (renderer != nullptr)
+    {
+        SDL_SetRenderDrawColor(renderer, 255, 0, 255, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+    const int code = WaitForKeyOrMouseButton();
+    if (renderer != nullptr)
+        SDL_DestroyRenderer(renderer);
+    DestroyWindow(window);
+    if (code == 0)
+        return false;
+
+    if (negative)
+        (secondary ? axis->altNegativeButton : axis->negativeButton) = code;
+    else
+        (secondary ? axis->altPositiveButton : axis->positiveButton) = code;
+    for (int index = 0; index < 4; ++index)
+        PlayerPrefs::SetString(core::string(kKeyPrefixes[index]) + axis->m_Name, KeyToString(*KeyFields(*axis, index)));
+    return true;
 }
 
 void LoadUserConfiguredInput()

@@ -6,7 +6,13 @@
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
 
+#include <SDL.h>
+
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 #include <string.h>
 
 namespace
@@ -87,6 +93,70 @@ namespace
     }
 }
 
+namespace
+{
+    // Pushed again and again until the prompt returns: it flushes what was
+    // queued before it opened.
+    void PushUntilDone(SDL_Event event, const std::atomic<bool>* done)
+    {
+        for (int attempt = 0; attempt < 100 && !done->load(); ++attempt)
+        {
+            usleep(50000);
+            SDL_PushEvent(&event);
+        }
+    }
+
+    bool BindWith(const SDL_Event& event, int row, bool secondary)
+    {
+        std::atomic<bool> done(false);
+        std::thread pusher(PushUntilDone, event, &done);
+        const bool bound = DoAxisConfigurationDialog(row, secondary);
+        done.store(true);
+        pusher.join();
+        return bound;
+    }
+
+    void BindKeysAndButtons(const std::string& folder)
+    {
+        UseOwnPreferences(folder);
+        SDL_Init(SDL_INIT_VIDEO);
+        std::vector<InputAxis>& axes = GetInputManager().GetAxes();
+        axes.push_back(MakeAxis("Horizontal", kInputAxisKeyOrMouseButton, 275, 276));
+        axes.push_back(MakeAxis("Steer", kInputAxisJoystickAxis, 0, 0));
+
+        SDL_Event right;
+        memset(&right, 0, sizeof(right));
+        right.type = SDL_MOUSEBUTTONDOWN;
+        right.button.button = SDL_BUTTON_RIGHT;
+        const bool boundRight = BindWith(right, 0, false);
+        ReportLine("right mouse on row 0: %d, positive %d, stored [%s] [%s] [%s] [%s]", boundRight ? 1 : 0,
+            axes[0].positiveButton, PlayerPrefs::GetString("__Input Key PosHorizontal").c_str(),
+            PlayerPrefs::GetString("__Input Key NegHorizontal").c_str(), PlayerPrefs::GetString("__Input Key Alt PosHorizontal").c_str(),
+            PlayerPrefs::GetString("__Input Key Alt NegHorizontal").c_str());
+
+        SDL_Event key;
+        memset(&key, 0, sizeof(key));
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_a;
+        key.key.keysym.scancode = SDL_SCANCODE_A;
+        const bool boundKey = BindWith(key, 1, true);
+        ReportLine("key a on row 1 secondary: %d, alt negative %d, stored [%s]", boundKey ? 1 : 0,
+            axes[0].altNegativeButton, PlayerPrefs::GetString("__Input Key Alt NegHorizontal").c_str());
+
+        PlayerPrefs::DeleteAll();
+        SDL_Event quit;
+        memset(&quit, 0, sizeof(quit));
+        quit.type = SDL_QUIT;
+        const bool boundOnClose = BindWith(quit, 0, false);
+        ReportLine("closed: %d, positive %d, stored %d", boundOnClose ? 1 : 0, axes[0].positiveButton,
+            PlayerPrefs::HasKey("__Input Key PosHorizontal") ? 1 : 0);
+        ReportLine("joystick row 2: %d, missing row 3: %d", DoAxisConfigurationDialog(2, false) ? 1 : 0,
+            DoAxisConfigurationDialog(3, false) ? 1 : 0);
+        std::vector<InputAxis>().swap(axes);
+        SDL_Quit();
+    }
+}
+
 UNIT_TEST_SUITE(ScreenSelectorInput)
 {
     TEST(Rows_PositiveThenNegativeDirection_SkipMouseMovement)
@@ -112,5 +182,15 @@ UNIT_TEST_SUITE(ScreenSelectorInput)
             "stored 16 27: joyNum 16 axis 27\n"
             "keys 306 324 350 0\n",
             AfterMarker(RunSDLScenario(&LoadStoredBindings)));
+    }
+
+    TEST(DoAxisConfigurationDialog_BindsTheNextKeyOrMouseButton)
+    {
+        CHECK_EQUAL(
+            "right mouse on row 0: 1, positive 324, stored [mouse 1] [left] [] []\n"
+            "key a on row 1 secondary: 1, alt negative 97, stored [a]\n"
+            "closed: 0, positive 324, stored 0\n"
+            "joystick row 2: 0, missing row 3: 0\n",
+            AfterMarker(RunSDLScenario(&BindKeysAndButtons)));
     }
 }
