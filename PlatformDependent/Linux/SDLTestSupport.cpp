@@ -99,3 +99,32 @@ std::string RunSDLScenario(void (*body)(const std::string& folder), const SDLSce
     scenario.display = server.Display();
     return ChildOutputOrFailure(RunInChildProcess(&RunInChild, &scenario));
 }
+
+namespace
+{
+    int TwoCount() { return 2; }
+    int TwoBounds(int index, int* x, int* y, int* width, int* height)
+    {
+        if (index < 0 || index > 1)
+            return -1;
+        *x = index * 1920;
+        *y = 0;
+        *width = index ? 1280 : 1920;
+        *height = index ? 1024 : 1080;
+        return 0;
+    }
+    const char* TwoName(int index) { return index == 0 ? "left" : index == 1 ? "right" : nullptr; }
+    int TwoMode(int index, int* width, int* height, int* rate)
+    {
+        int x, y;
+        *rate = 60;
+        return TwoBounds(index, &x, &y, width, height);
+    }
+    int TwoDisplayForWindow(void*) { return 0; }
+    const NativeDisplaySource kTwoDisplays = { &TwoCount, &TwoBounds, &TwoName, &TwoMode, &TwoDisplayForWindow };
+}
+
+const NativeDisplaySource& GetTwoTestDisplays()
+{
+    return kTwoDisplays;
+}

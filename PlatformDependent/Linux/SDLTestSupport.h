@@ -3,6 +3,7 @@
 // subsystems, hints, mappings, the current GL context), so every scenario runs
 // in a forked child with its own runtime folder and the chosen video driver.
 
+#include "PlatformDependent/Linux/NativeDisplays.h"
 #include "Runtime/Logging/LogTestSupport.h"
 
 #include <string>
@@ -21,3 +22,7 @@ struct SDLScenarioSettings
 // (folder is a second fresh folder the body may use). Returns what the child
 // printed, or "child failed: " and its output when it did not exit with 0.
 std::string RunSDLScenario(void (*body)(const std::string& folder), const SDLScenarioSettings& settings = SDLScenarioSettings());
+
+// Two displays side by side, 1920 x 1080 ("left") and 1280 x 1024 ("right"),
+// at 60 Hz: what SDL2 does not report under a virtual X server.
+const NativeDisplaySource& GetTwoTestDisplays();

@@ -190,33 +190,10 @@ namespace
         SDL_DestroyWindow(static_cast<SDL_Window*>(screen.GetWindow()));
     }
 
-    // Two displays side by side, 1920 x 1080 and 1280 x 1024, without a
-    // virtual X server.
-    int TwoCount() { return 2; }
-    int TwoBounds(int index, int* x, int* y, int* width, int* height)
-    {
-        if (index < 0 || index > 1)
-            return -1;
-        *x = index * 1920;
-        *y = 0;
-        *width = index ? 1280 : 1920;
-        *height = index ? 1024 : 1080;
-        return 0;
-    }
-    const char* TwoName(int index) { return index == 0 ? "left" : index == 1 ? "right" : nullptr; }
-    int TwoMode(int index, int* width, int* height, int* rate)
-    {
-        int x, y;
-        *rate = 60;
-        return TwoBounds(index, &x, &y, width, height);
-    }
-    int TwoDisplayForWindow(void*) { return 0; }
-    const NativeDisplaySource kTwo = { &TwoCount, &TwoBounds, &TwoName, &TwoMode, &TwoDisplayForWindow };
-
     void ResizeEvents(const std::string& folder)
     {
         UseOwnUserFolders(folder);
-        SetNativeDisplaySource(&kTwo);
+        SetNativeDisplaySource(&GetTwoTestDisplays());
         RecordingGfxDevice device(kGfxRendererOpenGLCore);
         ScreenManagerLinux screen;
         screen.Initialize(false, 800, 600, false, 0, -1, false);
@@ -270,7 +247,7 @@ namespace
     void MovesBetweenDisplays(const std::string& folder)
     {
         UseOwnUserFolders(folder);
-        SetNativeDisplaySource(&kTwo);
+        SetNativeDisplaySource(&GetTwoTestDisplays());
         ScreenManagerLinux screen;
         screen.Initialize(false, 800, 600, false, 0, -1, false);
         ReportOffered(screen);

@@ -12,6 +12,7 @@
 #include "PlatformDependent/Linux/SDLStartup.h"
 #include "PlatformDependent/Linux/SDLWindow.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
+#include "PlatformDependent/Linux/ScreenSelector.h"
 #include "PlatformDependent/Linux/SignalHandler.h"
 #include "PlatformDependent/Linux/SingleAppInstance.h"
 #include "PlatformDependent/Linux/StandaloneDefaultSettings.h"
@@ -241,6 +242,11 @@ namespace
             printf_console("Failed to initialize player\n");
             return 1;
         }
+
+        // The configuration dialog stores its choices before the window
+        // settings are read from the preferences.
+        if (!gBatchMode && !gNoGraphics)
+            DisplayScreenSelectorIfNecessary();
 
         PlayerPrefs::Sync();
         const PlayerWindowSettings window = MergeAndStorePlayerWindowSettings(gScreenOverrides);

@@ -31,6 +31,11 @@ const QualitySetting& QualitySettings::GetCurrent() const
     return m_Levels.empty() ? m_Default : m_Levels[m_CurrentIndex];
 }
 
+const core::string& QualitySettings::GetLevelName(int index) const
+{
+    return index >= 0 && index < int(m_Levels.size()) ? m_Levels[index].name : m_Default.name;
+}
+
 QualitySettings* GetQualitySettingsPtr()
 {
     return s_QualitySettings;

@@ -20,6 +20,8 @@ public:
 
     void SetLevels(const dynamic_array<QualitySetting>& levels);
     int GetLevelCount() const { return int(m_Levels.size()); }
+    // The level's name; empty outside the levels.
+    const core::string& GetLevelName(int index) const;
     // Clamped into the levels; 0 while there are none.
     void SetCurrentIndex(int index);
     int GetCurrentIndex() const { return m_CurrentIndex; }

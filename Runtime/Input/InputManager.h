@@ -7,7 +7,10 @@
 // the rest of input come with the input system. Main thread, but for the
 // interrupt signal, which only sets: the fields are lock-free atomics.
 
+#include "Runtime/Input/InputAxis.h"
+
 #include <atomic>
+#include <vector>
 
 class InputManager
 {
@@ -31,6 +34,9 @@ public:
     int GetInputEndFrameCount() const { return m_EndFrameCount; }
     int GetInputAxesResetCount() const { return m_AxesResetCount; }
 
+    // The configured axes, in their order.
+    std::vector<InputAxis>& GetAxes() { return m_Axes; }
+
     // Whether a text field has input focus; the GUI sets it as focus moves.
     bool GetTextFieldInput() const { return m_TextFieldInput; }
     void SetTextFieldInput(bool focused) { m_TextFieldInput = focused; }
@@ -43,7 +49,8 @@ private:
     int m_EndFrameCount = 0;
     int m_AxesResetCount = 0;
     bool m_TextFieldInput = false;
+    std::vector<InputAxis> m_Axes;
 };
 
-// The process's one; it holds nothing to free.
+// The process's one; whoever fills its axes empties them again.
 InputManager& GetInputManager();
