@@ -4,7 +4,7 @@
 // runtime is started through the layer. After the runs the times are
 // printed as ratios to the direct call.
 
-#include "Benchmarks/BenchmarkTimesReporter.h"
+#include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
@@ -109,9 +109,10 @@ namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    BenchmarkTimesReporter reporter(true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
-    return 0;
+    BenchmarkProgram program;
+    program.peers = { { "ScriptingInvocationInvoke", "DirectRuntimeInvoke" },
+        { "ScriptingInvocationTwoInts", "DirectRuntimeInvokeTwoInts" } };
+    program.processorTime = true;
+    program.printRatios = PrintRatios;
+    return RunBenchmarkProgram(argc, argv, program);
 }

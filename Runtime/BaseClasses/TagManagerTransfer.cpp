@@ -18,6 +18,11 @@ void SortingLayerEntry::Transfer(TransferFunction& transfer)
     transfer.Align();
 }
 
+// A sorting layer is also written and read on its own (outside the manager);
+// an optimised build may inline every use here and emit no copy of its own.
+template void SortingLayerEntry::Transfer(StreamedBinaryWrite&);
+template void SortingLayerEntry::Transfer(StreamedBinaryRead&);
+
 template<typename TransferFunction>
 void TagManager::TransferTags(TransferFunction& transfer)
 {
