@@ -1,10 +1,14 @@
 #include "PlatformDependent/Linux/OzmarDisplayManager.h"
 
+#include "Generated/CoreScriptingClasses.h"
 #include "PlatformDependent/Linux/NativeDisplays.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceArguments.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingApiObjects.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 
 #include <string.h>
 
@@ -70,6 +74,23 @@ extern "C" bool OzmarDisplayManager_Initialize()
     gDisplayDevices[0].available = true;
     gDisplayDevices[0].active = true;
     return true;
+}
+
+extern "C" void OzmarDisplayManager_InitScripting()
+{
+    CoreScriptingClasses* const table = GetCoreScriptingClassesIfBuilt();
+    ScriptingClassPtr const intPtr = table != nullptr ? GetCommonScriptingClasses().intPtr : nullptr;
+    if (table == nullptr || table->Display_RecreateDisplayList == nullptr || intPtr == nullptr)
+        return;
+    // A managed display carries its display number as its native pointer.
+    ScriptingArrayPtr displays = scripting_array_new(intPtr, sizeof(void*), uint32_t(gDisplayDeviceCount));
+    for (int index = 0; index < gDisplayDeviceCount; ++index)
+        *static_cast<intptr_t*>(scripting_array_element_ptr(displays, index, sizeof(void*))) = index;
+    ScriptingInvocation invocation(table->Display_RecreateDisplayList);
+    invocation.AddArray(displays);
+    ScriptingExceptionPtr exception;
+    invocation.logException = true;
+    invocation.Invoke<void>(&exception);
 }
 
 extern "C" int OzmarDisplayManager_DisplayCount()

@@ -35,6 +35,9 @@ extern "C"
     // Fills the table from the native displays, at most kMaxDisplayDevices
     // of them; false, with an empty table, when the null renderer is forced.
     bool OzmarDisplayManager_Initialize();
+    // Hands the scripts one display object per record, once the graphics
+    // device exists; nothing while no scripting runtime runs.
+    void OzmarDisplayManager_InitScripting();
     int OzmarDisplayManager_DisplayCount();
     // Null outside 0 ... count - 1.
     DisplayDevice* OzmarDisplayManager_GetDisplayDeviceAt(int index);

@@ -1,10 +1,15 @@
 #include "PlatformDependent/Linux/OzmarDisplayManager.h"
 
+#include "Generated/CoreScriptingClasses.h"
 #include "PlatformDependent/Linux/NativeDisplays.h"
 #include "PlatformDependent/Linux/SDLTestSupport.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/GfxDevice/GfxDeviceArguments.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Scripting/ScriptingApiClasses.h"
+#include "Runtime/Scripting/ScriptingApiObjects.h"
+#include "Runtime/Scripting/ScriptingManagerTestFixture.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <SDL.h>
@@ -221,5 +226,37 @@ INTEGRATION_TEST_SUITE(OzmarDisplayManager)
         if (actual != expected)
             printf("Scenario output:\n%s<end>\n", actual.c_str());
         CHECK_EQUAL(expected, actual);
+    }
+
+    TEST_FIXTURE(FakeDisplaysFixture, InitScripting_GivesTheScriptsOneDisplayPerRecord_CarryingItsNumber)
+    {
+        using namespace ScriptingManagerTesting;
+        ScopedScriptingManager scope;
+        ScopedEngineScriptingClasses classes(*scope.manager);
+        CHECK(classes.loaded);
+        if (!classes.loaded)
+            return;
+        GetCoreScriptingClasses();
+        gFakeCount = 3;
+        OzmarDisplayManager_Initialize();
+        OzmarDisplayManager_InitScripting();
+
+        const ScriptingClassPtr display = EngineClass("OzmarEngine", "Display");
+        const ScriptingFieldPtr displaysField = display != nullptr ? scripting_class_get_field_from_name(display, "displays") : nullptr;
+        const ScriptingFieldPtr nativeField = display != nullptr ? scripting_class_get_field_from_name(display, "nativeDisplay") : nullptr;
+        CHECK(displaysField != nullptr && nativeField != nullptr);
+        if (displaysField == nullptr || nativeField == nullptr)
+            return;
+        MonoArray* displays = nullptr;
+        mono_field_static_get_value(mono_class_vtable(mono_domain_get(), display), displaysField, &displays);
+        const ScriptingArrayPtr array(displays);
+        CHECK_EQUAL(3, int(scripting_array_length_safe(array)));
+        for (int index = 0; index < int(scripting_array_length_safe(array)); ++index)
+        {
+            MonoObject* element = *Scripting::GetScriptingArrayObjectElementImpl(array, index);
+            intptr_t native = -1;
+            mono_field_get_value(element, nativeField, &native);
+            CHECK_EQUAL(intptr_t(index), native);
+        }
     }
 }
