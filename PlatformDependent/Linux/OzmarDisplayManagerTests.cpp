@@ -222,10 +222,7 @@ INTEGRATION_TEST_SUITE(OzmarDisplayManager)
             "rendering 0: 1280x720\n"
             "rendering 1: 1280x1024\n"
             "system 0: 1920x1080\n";
-        const std::string actual = RunSDLScenario(&ActivatesSecondaryDisplay);
-        if (actual != expected)
-            printf("Scenario output:\n%s<end>\n", actual.c_str());
-        CHECK_EQUAL(expected, actual);
+        CHECK_SCENARIO(expected, RunSDLScenario(&ActivatesSecondaryDisplay));
     }
 
     TEST_FIXTURE(FakeDisplaysFixture, InitScripting_GivesTheScriptsOneDisplayPerRecord_CarryingItsNumber)

@@ -5,6 +5,8 @@
 
 #include "Runtime/Logging/LogTestSupport.h"
 
+#include <stdio.h>
+
 #include <string>
 
 struct SDLScenarioSettings
@@ -21,3 +23,14 @@ struct SDLScenarioSettings
 // (folder is a second fresh folder the body may use). Returns what the child
 // printed, or "child failed: " and its output when it did not exit with 0.
 std::string RunSDLScenario(void (*body)(const std::string& folder), const SDLScenarioSettings& settings = SDLScenarioSettings());
+
+// Compares a scenario's output, showing all of it when it differs: the
+// reporter cuts long texts short.
+#define CHECK_SCENARIO(expected, run)                                       \
+    do                                                                      \
+    {                                                                       \
+        const std::string actualOutput = (run);                             \
+        if (actualOutput != (expected))                                     \
+            printf("Scenario output:\n%s<end>\n", actualOutput.c_str());     \
+        CHECK_EQUAL(expected, actualOutput);                                \
+    } while (0)
