@@ -19,6 +19,8 @@ CORE_SCRIPTING_CLASS(DisallowMultipleComponent, Require, "OzmarEngine", "Disallo
 
 CORE_SCRIPTING_METHOD(Debug_CallOverridenDebugHandler, Require, "OzmarEngine", "Debug", "CallOverridenDebugHandler")
 
+CORE_SCRIPTING_METHOD(Display_RecreateDisplayList, Require, "OzmarEngine", "Display", "RecreateDisplayList")
+
 CORE_SCRIPTING_CLASS(EarlyUpdate, Require, "OzmarEngine.Experimental.PlayerLoop", "EarlyUpdate")
 CORE_SCRIPTING_CLASS(EarlyUpdate_AnalyticsCoreStatsUpdate, Require, "OzmarEngine.Experimental.PlayerLoop", "EarlyUpdate/AnalyticsCoreStatsUpdate")
 CORE_SCRIPTING_CLASS(EarlyUpdate_ClearIntermediateRenderers, Require, "OzmarEngine.Experimental.PlayerLoop", "EarlyUpdate/ClearIntermediateRenderers")

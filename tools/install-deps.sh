@@ -51,6 +51,8 @@ PACKAGES=(
     mono-mcs libmono-corlib4.5-cil libmono-system4.0-cil libmono-system-core4.0-cil
     # Vulkan headers: the Vulkan back-end's function table and the plug-in interface records
     libvulkan-dev
+    # Vulkan detection tests: the software Vulkan driver (lavapipe)
+    mesa-vulkan-drivers
     # The TLS interface's crypto back end (MD5 of the device identifier so far)
     libmbedtls-dev
     # Linux platform layer: SDL2 (windows, events, GL contexts), the PNG window

@@ -1,8 +1,10 @@
 #include "PlatformDependent/Linux/RendererSupport.h"
 
 #include "PlatformDependent/Linux/GLContextLinux.h"
+#include "PlatformDependent/Linux/SDLGLContext.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/GfxDevice/opengles/GraphicsContextGL.h"
+#include "Runtime/GfxDevice/vulkan/VulkanSupport.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 
@@ -11,16 +13,19 @@ bool IsRendererSupported(GfxDeviceRenderer renderer, GfxDeviceLevelGL level, voi
     switch (renderer)
     {
         case kGfxRendererOpenGLCore:
-            MakeMasterGLContext(level == kGfxLevelUninitialized ? kGfxLevelCore45 : level, window);
+        {
+            const GfxDeviceLevelGL requested = level == kGfxLevelUninitialized ? kGfxLevelCore45 : level;
+            // Context creation starts from the requested level and steps down.
+            SetRequestedGLLevel(requested);
+            MakeMasterGLContext(requested, window);
             if (IsMasterGraphicsContextValid())
                 return true;
             printf_console("Failed to create valid graphics context: please ensure you meet the minimum requirements\n"
                            "E.g. OpenGL core profile 3.2 or later for OpenGL Core renderer\n");
             return false;
+        }
         case kGfxRendererVulkan:
-            // No Vulkan device detection in this build: claiming support
-            // would only move the failure to device creation.
-            return false;
+            return vk::CheckVulkanSupport() == vk::kVulkanSupported;
         case kGfxRendererNull:
             return true;
         default:

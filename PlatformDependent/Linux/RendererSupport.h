@@ -7,6 +7,6 @@
 
 // OpenGL core: a master context for the window at the level (4.5 core for
 // level 0) can be made, and stays the master context. The null renderer:
-// always. Vulkan: not until this build can detect a usable Vulkan device.
+// always. Vulkan: the loader, an instance and a physical device exist.
 // Any other value logs "Unknown renderer %d".
 bool IsRendererSupported(GfxDeviceRenderer renderer, GfxDeviceLevelGL level, void* window);

@@ -6,6 +6,8 @@
 #include "PlatformDependent/Linux/NativeDisplays.h"
 #include "Runtime/Logging/LogTestSupport.h"
 
+#include <stdio.h>
+
 #include <string>
 
 struct SDLScenarioSettings
@@ -26,3 +28,14 @@ std::string RunSDLScenario(void (*body)(const std::string& folder), const SDLSce
 // Two displays side by side, 1920 x 1080 ("left") and 1280 x 1024 ("right"),
 // at 60 Hz: what SDL2 does not report under a virtual X server.
 const NativeDisplaySource& GetTwoTestDisplays();
+
+// Compares a scenario's output, showing all of it when it differs: the
+// reporter cuts long texts short.
+#define CHECK_SCENARIO(expected, run)                                       \
+    do                                                                      \
+    {                                                                       \
+        const std::string actualOutput = (run);                             \
+        if (actualOutput != (expected))                                     \
+            printf("Scenario output:\n%s<end>\n", actualOutput.c_str());     \
+        CHECK_EQUAL(expected, actualOutput);                                \
+    } while (0)

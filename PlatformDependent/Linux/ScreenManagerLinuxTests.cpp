@@ -331,16 +331,6 @@ namespace
     }
 }
 
-// Shows the whole child output when it differs: the reporter cuts it short.
-#define CHECK_SCENARIO(expected, run)                                      \
-    do                                                                     \
-    {                                                                      \
-        const std::string actualOutput = (run);                            \
-        if (actualOutput != (expected))                                    \
-            printf("Scenario output:\n%s<end>\n", actualOutput.c_str());    \
-        CHECK_EQUAL(expected, actualOutput);                               \
-    } while (0)
-
 UNIT_TEST_SUITE(ScreenManagerLinux)
 {
     TEST(Initialize_FullscreenTakesTheDesktop_WindowedBelow100IsForcedTo100)

@@ -18,23 +18,34 @@ namespace
         value = PlayerPrefs::GetInt(name);
         return true;
     }
+
+    // The preferences are a user-writable file: a mode no screen manager
+    // knows counts as not stored.
+    bool HasFullscreenMode(const char* key, int& mode)
+    {
+        int value = 0;
+        if (!HasInt(key, value) || value < -1 || value > kWindowed)
+            return false;
+        mode = value;
+        return true;
+    }
+
+    // A window is at least one pixel and no larger than any texture the
+    // devices can make.
+    int ClampStoredSize(int size)
+    {
+        const int kMaxSize = 16384;
+        return size < 1 ? 1 : size > kMaxSize ? kMaxSize : size;
+    }
 }
 
-bool SwitchToStandaloneDefaultSettings(bool resolutionFromCommandLine, bool fullscreenFromCommandLine)
+StandaloneScreenChoice ChooseStandaloneScreenSettings(const StandaloneScreenDefaults& defaults, const Resolution& system,
+    bool resolutionFromCommandLine, bool fullscreenFromCommandLine)
 {
-    PROFILER_AUTO(gSwitchToStandaloneDefaultSettingsMarker);
-    ScreenManager& screen = GetScreenManager();
-    const Resolution system = screen.GetSystemResolution();
-    const PlayerSettings* const settings = GetPlayerSettingsPtr();
-    const int defaultMode = settings != nullptr ? settings->GetFullscreenMode() : kWindowed;
-    const int defaultWidth = settings != nullptr ? settings->GetDefaultScreenWidth() : 1024;
-    const int defaultHeight = settings != nullptr ? settings->GetDefaultScreenHeight() : 768;
-    const bool defaultNative = settings != nullptr && settings->GetDefaultIsNativeResolution();
-
     int value = 0;
-    int mode = defaultMode;
-    if ((HasInt("Screenmanager Fullscreen mode Default", value) && value == defaultMode) || fullscreenFromCommandLine)
-        mode = PlayerPrefs::GetInt(core::string("Screenmanager Fullscreen mode"), defaultMode);
+    int mode = defaults.fullscreenMode;
+    if ((HasInt("Screenmanager Fullscreen mode Default", value) && value == defaults.fullscreenMode) || fullscreenFromCommandLine)
+        HasFullscreenMode("Screenmanager Fullscreen mode", mode);
     const bool fullscreen = IsFullscreenMode(mode);
 
     bool rememberedUsable = false;
@@ -50,28 +61,46 @@ bool SwitchToStandaloneDefaultSettings(bool resolutionFromCommandLine, bool full
     }
     else if (HasInt("Screenmanager Resolution Width", storedWidth) && HasInt("Screenmanager Resolution Height", storedHeight))
     {
-        rememberedWidth = storedWidth > 0 ? storedWidth : 1;
-        rememberedHeight = storedHeight > 0 ? storedHeight : 1;
+        rememberedWidth = ClampStoredSize(storedWidth);
+        rememberedHeight = ClampStoredSize(storedHeight);
         rememberedUsable = true;
     }
 
-    const bool useNative = fullscreen && defaultNative;
-    int width = useNative ? system.width : defaultWidth;
-    int height = useNative ? system.height : defaultHeight;
+    const bool useNative = fullscreen && defaults.nativeResolution;
+    StandaloneScreenChoice choice = { useNative ? system.width : defaults.width, useNative ? system.height : defaults.height,
+        FullscreenMode(mode) };
 
     int widthDefault = 0;
     int heightDefault = 0;
     int nativeDefault = 0;
-    const bool defaultsUnchanged = HasInt("Screenmanager Resolution Width Default", widthDefault) && widthDefault == defaultWidth
-        && HasInt("Screenmanager Resolution Height Default", heightDefault) && heightDefault == defaultHeight
-        && HasInt("Screenmanager Resolution Use Native Default", nativeDefault) && (nativeDefault != 0) == defaultNative;
+    const bool defaultsUnchanged = HasInt("Screenmanager Resolution Width Default", widthDefault) && widthDefault == defaults.width
+        && HasInt("Screenmanager Resolution Height Default", heightDefault) && heightDefault == defaults.height
+        && HasInt("Screenmanager Resolution Use Native Default", nativeDefault) && (nativeDefault != 0) == defaults.nativeResolution;
     if (rememberedUsable && (defaultsUnchanged || resolutionFromCommandLine))
     {
-        width = rememberedWidth;
-        height = rememberedHeight;
+        choice.width = rememberedWidth;
+        choice.height = rememberedHeight;
     }
+    return choice;
+}
 
-    screen.RequestResolution(width, height, FullscreenMode(mode), 0);
+bool SwitchToStandaloneDefaultSettings(bool resolutionFromCommandLine, bool fullscreenFromCommandLine)
+{
+    PROFILER_AUTO(gSwitchToStandaloneDefaultSettingsMarker);
+    ScreenManager& screen = GetScreenManager();
+    const PlayerSettings* const settings = GetPlayerSettingsPtr();
+    StandaloneScreenDefaults defaults = { kWindowed, 1024, 768, false };
+    if (settings != nullptr)
+    {
+        defaults.fullscreenMode = settings->GetFullscreenMode();
+        defaults.width = settings->GetDefaultScreenWidth();
+        defaults.height = settings->GetDefaultScreenHeight();
+        defaults.nativeResolution = settings->GetDefaultIsNativeResolution();
+    }
+    const StandaloneScreenChoice choice =
+        ChooseStandaloneScreenSettings(defaults, screen.GetSystemResolution(), resolutionFromCommandLine, fullscreenFromCommandLine);
+
+    screen.RequestResolution(choice.width, choice.height, choice.mode, 0);
     const bool applied = screen.SetRequestedResolution();
     screen.SetShowCursor(true);
     return applied;

@@ -7,6 +7,7 @@
 
 #include "PlatformDependent/Linux/Automation.h"
 #include "PlatformDependent/Linux/GLContextLinux.h"
+#include "PlatformDependent/Linux/OzmarDisplayManager.h"
 #include "PlatformDependent/Linux/RendererSupport.h"
 #include "PlatformDependent/Linux/SDLGLContext.h"
 #include "PlatformDependent/Linux/SDLStartup.h"
@@ -270,6 +271,8 @@ namespace
             printf_console("Failed to initialize player\n");
             return 1;
         }
+        // The device exists: scripts may list the displays now.
+        OzmarDisplayManager_InitScripting();
 
         InstallInterruptSignalHandler();
 

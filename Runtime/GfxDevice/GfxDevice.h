@@ -73,6 +73,9 @@ public:
 
     // Draw calls go to this display (and eye) until the next call.
     virtual void SetActiveDisplay(int displayIndex) { (void)displayIndex; }
+    // Gives a secondary display its own presentation target; false when the
+    // back-end cannot present to it.
+    virtual bool ActivateDisplay(int displayId) { (void)displayId; return false; }
     virtual void SetStereoTarget(StereoscopicEye eye) { (void)eye; }
     // Draw calls go to these surfaces; the back-buffer pair for the screen.
     virtual void SetRenderTargets(RenderSurfaceHandle color, RenderSurfaceHandle depth) { (void)color; (void)depth; }

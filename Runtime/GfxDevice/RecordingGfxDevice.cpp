@@ -185,6 +185,14 @@ void RecordingGfxDevice::SetActiveDisplay(int displayIndex)
     Record(line);
 }
 
+bool RecordingGfxDevice::ActivateDisplay(int displayId)
+{
+    char line[48];
+    snprintf(line, sizeof(line), "activate display %d%s", displayId, IsOwned() ? " owned" : "");
+    Record(line);
+    return true;
+}
+
 void RecordingGfxDevice::SetStereoTarget(StereoscopicEye eye)
 {
     Record(eye == kStereoscopicEyeLeft ? "left eye" : "right eye");

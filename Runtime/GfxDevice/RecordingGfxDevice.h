@@ -44,6 +44,9 @@ public:
     void SetSRGBWrite(bool enable) override;
     void SetInvertProjectionMatrix(bool enable) override;
     void SetActiveDisplay(int displayIndex) override;
+    // Records "activate display N" and whether the device owned the thread
+    // then; succeeds.
+    bool ActivateDisplay(int displayId) override;
     void SetStereoTarget(StereoscopicEye eye) override;
     void SetRenderTargets(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
     void EndGraphicsJobs(GfxDeviceSyncPoint syncPoint) override;

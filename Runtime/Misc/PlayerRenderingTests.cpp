@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PlayerRendering.h"
 
+#include "PlatformDependent/Linux/NativeDisplays.h"
 #include "PlatformDependent/Linux/OzmarDisplayManager.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Misc/PlayerFrameSystemsTestSupport.h"
@@ -15,6 +16,27 @@ namespace
     RecordingGfxDevice* gDevice = nullptr;
     void CanvasOverlays(int displayIndex) { gDevice->Record("canvas overlays " + std::to_string(displayIndex)); }
     void GUIOverlays(int displayIndex) { gDevice->Record("gui overlays " + std::to_string(displayIndex)); }
+
+    // Three displays of one size side by side.
+    int ThreeCount() { return 3; }
+    int ThreeBounds(int index, int* x, int* y, int* width, int* height)
+    {
+        *x = index * 1024;
+        *y = 0;
+        *width = 1024;
+        *height = 768;
+        return 0;
+    }
+    const char* ThreeName(int) { return "screen"; }
+    int ThreeMode(int, int* width, int* height, int* rate)
+    {
+        *width = 1024;
+        *height = 768;
+        *rate = 60;
+        return 0;
+    }
+    int ThreeDisplayForWindow(void*) { return 0; }
+    const NativeDisplaySource kThreeDisplays = { &ThreeCount, &ThreeBounds, &ThreeName, &ThreeMode, &ThreeDisplayForWindow };
 
     struct RenderingFixture : PlayerFrameFixture
     {
@@ -170,5 +192,27 @@ UNIT_TEST_SUITE(PlayerRendering)
         renderManager.calls.clear();
         Frame();
         CHECK_EQUAL("renderers;offscreen;cameras 0;", renderManager.calls);
+    }
+
+    TEST_FIXTURE(RenderingFixture, PlayerRender_ThreeDisplaysSecondInactive_RendersDisplays0And2Only)
+    {
+        SetNativeDisplaySource(&kThreeDisplays);
+        OzmarDisplayManager_Initialize();
+        SetNativeDisplaySource(nullptr);
+        // What activating display 2 leaves in its record; activation itself
+        // needs the main window.
+        OzmarDisplayManager_GetDisplayDeviceAt(2)->active = true;
+        device.ClearCalls();
+        PlayerRender(false);
+        OzmarDisplayManager_Initialize();
+
+        CHECK_EQUAL("offscreen;cameras 0;cameras 2;", renderManager.calls);
+        for (int display = 0; display < 3; ++display)
+        {
+            const int expected = display == 1 ? 0 : 1;
+            CHECK_EQUAL(expected, CountCalls("display " + std::to_string(display)));
+            CHECK_EQUAL(expected, CountCalls("canvas overlays " + std::to_string(display)));
+            CHECK_EQUAL(expected, CountCalls("gui overlays " + std::to_string(display)));
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "Generated/ApplicationProxy.h"
 
 #include "Generated/CoreScriptingClasses.h"
+#include "PlatformDependent/Linux/SignalHandler.h"
 #include "Runtime/BaseClasses/BuildSettings.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Input/ApplicationQuitBindings.h"
@@ -21,6 +22,9 @@
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
 #include "Runtime/Testing/TestFixtures.h"
 #include "Runtime/Testing/Testing.h"
+
+#include <signal.h>
+#include <string.h>
 
 namespace
 {
@@ -186,5 +190,24 @@ UNIT_TEST_SUITE(ApplicationProxy)
         CHECK_EQUAL(2, logged);
         CHECK_EQUAL(before + 2, Get<int>("BeforeRenderCount"));
         CHECK_EQUAL(2, gFrameEnds);
+    }
+
+    TEST_FIXTURE(ApplicationScriptsFixture, Interrupt_TheScriptsRefuse_ThePlayerKeepsRunning_TheRequestCleared)
+    {
+        CHECK(loaded && handlers != nullptr);
+        struct sigaction saved;
+        memset(&saved, 0, sizeof(saved));
+        sigaction(SIGINT, nullptr, &saved);
+        CHECK(InstallInterruptSignalHandler());
+        raise(SIGINT);
+        sigaction(SIGINT, &saved, nullptr);
+        CHECK(GetInputManager().GetShouldQuit());
+        CHECK(GetInputManager().GetQuitRequested());
+
+        Call("Refuse", true);
+        CHECK(!PlayerCleanup(false));
+        CHECK(!GetInputManager().GetShouldQuit());
+        CHECK(!GetInputManager().GetQuitRequested());
+        CHECK_EQUAL(0, GetInputManager().GetExitCode());
     }
 }
