@@ -106,13 +106,17 @@ UNIT_TEST_SUITE(EngineStartup)
         CHECK_EQUAL(expected, ("\n" + result.output).find(expected) != std::string::npos ? expected : result.output);
     }
 
+    // Every manager the first loading step loads and checks, each with its
+    // defaults.
+    const char* const kFirstLoadingStepManagers = R"([ { "localId": 1, "class": "PlayerSettings", "fields": [] },
+        { "localId": 11, "class": "BuildSettings", "fields": [] },
+        { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ])";
+
     TEST(PlayerInitEngineNoGraphics_Success_RunsThePreloadedPluginCallbacksOnce_GraphicsStageFailsWithoutADevice)
     {
         ScopedTemporaryFolder folder;
         const std::string data = folder.Join("Data");
-        CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "PlayerSettings", "fields": [] },
-            { "localId": 11, "class": "BuildSettings", "fields": [] },
-            { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ])"));
+        CHECK(BuildManagersFolder(data, kFirstLoadingStepManagers));
         const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data });
         CheckLines(result, {
             { "PlayerConnection initialized from @ (debug = 0)", 1 },
@@ -129,9 +133,7 @@ UNIT_TEST_SUITE(EngineStartup)
     {
         ScopedTemporaryFolder folder;
         const std::string data = folder.Join("Data");
-        CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "PlayerSettings", "fields": [] },
-            { "localId": 11, "class": "BuildSettings", "fields": [] },
-            { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ])"));
+        CHECK(BuildManagersFolder(data, kFirstLoadingStepManagers));
         const ChildProcessResult result = RunProbe({ "start-and-quit", data, "-datafolder", data },
             { { "HOME", folder.Path() }, { "XDG_CONFIG_HOME", folder.Join("config") } });
         CheckLines(result, {
