@@ -1,6 +1,7 @@
 #include "PlatformDependent/Linux/ScreenSelector.h"
 
 #include "PlatformDependent/Linux/NativeDisplays.h"
+#include "PlatformDependent/Linux/OzmarDisplayManager.h"
 #include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "PlatformDependent/Linux/ScreenSelectorInput.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -186,19 +187,17 @@ ScreenSelectorNameList* GetDisplays()
 {
     ScreenSelectorNameList& displays = Lists().displays;
     FreeNames(displays);
-    const int count = GetNumberOfNativeDisplays();
+    // The names the display table gave its displays, in its order.
+    const int count = OzmarDisplayManager_DisplayCount();
     for (int display = 0; display < count; ++display)
-    {
-        const char* name = GetNativeDisplayName(display);
-        displays.push_back(strdup(name != nullptr ? name : ""));
-    }
+        displays.push_back(strdup(OzmarDisplayManager_GetDisplayDeviceAt(display)->name));
     return &displays;
 }
 
 int GetSelectedDisplay()
 {
     // A stored display from another machine may no longer exist.
-    return ClampIndex(PlayerPrefs::GetInt(kMonitorKey, 0), GetNumberOfNativeDisplays());
+    return ClampIndex(PlayerPrefs::GetInt(kMonitorKey, 0), OzmarDisplayManager_DisplayCount());
 }
 
 void SetSelectedDisplay(int display)

@@ -1,6 +1,10 @@
 #include "PlatformDependent/Linux/ScreenSelectorInput.h"
 
+#include "PlatformDependent/Linux/ControllerMapping.h"
+#include "PlatformDependent/Linux/InputNames.h"
+#include "PlatformDependent/Linux/LegacyJoystickRegistry.h"
 #include "PlatformDependent/Linux/NativeEvents.h"
+#include "PlatformDependent/Linux/NativeJoystickEvents.h"
 #include "PlatformDependent/Linux/SDLWindow.h"
 #include "PlatformDependent/Linux/ScreenSelectorCallbacks.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
@@ -98,8 +102,10 @@ void GetAxisDescription(int row, char* name, char* primary, char* secondary)
         return;
     }
     CopyText(axis->GetDescriptiveName(negative), name);
-    CopyText(axis->type == kInputAxisJoystickAxis ? core::string() : KeyToString(negative ? axis->negativeButton : axis->positiveButton), primary);
-    CopyText(KeyToString(negative ? axis->altNegativeButton : axis->altPositiveButton), secondary);
+    CopyText(axis->type == kInputAxisJoystickAxis ? GetJoystickAxisName(axis->joyNum, axis->axis)
+                                                  : GetNiceKeyname(negative ? axis->negativeButton : axis->positiveButton),
+        primary);
+    CopyText(GetNiceKeyname(negative ? axis->altNegativeButton : axis->altPositiveButton), secondary);
 }
 
 namespace
@@ -116,46 +122,139 @@ namespace
         }
     }
 
-    // The next key or mouse button pressed in the prompt window; 0 when the
-    // window was closed first.
-    int WaitForKeyOrMouseButton()
+    const int kEscapeKey = 27;
+    const int kFirstJoystickButtonKey = 330;
+    // A controller axis binds once it is pushed past half way.
+    const int kAxisBindLow = -16384;
+    const int kAxisBindHigh = 16383;
+
+    struct Binding
+    {
+        enum Kind { kNone, kKey, kJoystickAxis } kind = kNone;
+        int keyCode = 0;
+        int joystickNumber = 0;
+        int axis = 0;
+    };
+
+    Binding JoystickAxisBinding(int instanceId, int axis)
+    {
+        Binding binding;
+        if (axis < 0)
+            return binding;
+        binding.kind = Binding::kJoystickAxis;
+        binding.joystickNumber = instanceId + 1;
+        binding.axis = axis;
+        return binding;
+    }
+
+    Binding KeyBinding(int code)
+    {
+        Binding binding;
+        binding.kind = Binding::kKey;
+        binding.keyCode = code;
+        return binding;
+    }
+
+    // What one event binds: a key or mouse button in key mode, a controller
+    // axis or d-pad direction in joystick mode, a controller button in key
+    // mode. Sets done when the prompt ends without a binding.
+    Binding BindingFromEvent(void* event, bool joystickMode, bool& done)
+    {
+        switch (GetTypeFromEvent(event))
+        {
+            case SDL_QUIT:
+                done = true;
+                break;
+            case SDL_KEYDOWN:
+                if (!joystickMode)
+                    return KeyBinding(GetSDLCodeFromEvent(event));
+                if (GetSDLCodeFromEvent(event) == kEscapeKey)
+                    done = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (!joystickMode)
+                    return KeyBinding(MouseButtonKeyCode(GetButtonFromMouseEvent(event)));
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            {
+                const int button = GetButtonFromNativeControllerButtonEvent(event);
+                if (joystickMode && IsDPad(button))
+                    return JoystickAxisBinding(GetInstanceIdFromNativeControllerButtonEvent(event), SDLControllerAxisToOzmarControllerAxis(button));
+                const int mapped = SDLControllerButtonToOzmarControllerButton(button);
+                // Buttons without a legacy number have no key code to bind.
+                if (!joystickMode && mapped >= 0)
+                    return KeyBinding(kFirstJoystickButtonKey + mapped);
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION:
+            {
+                const int value = GetValueFromNativeControllerAxisEvent(event);
+                if (joystickMode && (value < kAxisBindLow || value > kAxisBindHigh))
+                    return JoystickAxisBinding(GetInstanceIdFromNativeControllerAxisEvent(event),
+                        SDLControllerAxisToOzmarControllerAxis(GetAxisFromNativeControllerAxisEvent(event)));
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                processControllerDeviceAddedEvent(event);
+                break;
+            default:
+                break;
+        }
+        return Binding();
+    }
+
+    // Polls without sleeping until the prompt window yields a binding or
+    // ends without one.
+    Binding WaitForBinding(bool joystickMode)
     {
         const int eventSize = GetSizeOfNativeEvent();
         void* event = malloc(size_t(eventSize));
         if (event == nullptr)
-            return 0;
+            return Binding();
         PumpNativeEvents();
         FlushNativeEvent(SDL_KEYDOWN);
         FlushNativeEvent(SDL_MOUSEBUTTONDOWN);
         FlushNativeEvent(SDL_CONTROLLERBUTTONDOWN);
         FlushNativeEvent(SDL_CONTROLLERAXISMOTION);
-        int code = -1;
-        while (code < 0)
+        Binding binding;
+        bool done = false;
+        while (binding.kind == Binding::kNone && !done)
         {
-            if (!PopNativeEvent(event))
-                continue;
-            switch (GetTypeFromEvent(event))
-            {
-                case SDL_QUIT: code = 0; break;
-                case SDL_KEYDOWN: code = GetSDLCodeFromEvent(event); break;
-                case SDL_MOUSEBUTTONDOWN: code = MouseButtonKeyCode(GetButtonFromMouseEvent(event)); break;
-                default: break;
-            }
+            if (PopNativeEvent(event))
+                binding = BindingFromEvent(event, joystickMode, done);
         }
         free(event);
-        return code;
+        return binding;
+    }
+
+    void StoreKeyBinding(InputAxis& axis, bool negative, bool secondary, int code)
+    {
+        if (negative)
+            (secondary ? axis.altNegativeButton : axis.negativeButton) = code;
+        else
+            (secondary ? axis.altPositiveButton : axis.positiveButton) = code;
+        for (int index = 0; index < 4; ++index)
+            PlayerPrefs::SetString(core::string(kKeyPrefixes[index]) + axis.m_Name, KeyToString(*KeyFields(axis, index)));
+    }
+
+    void StoreJoystickBinding(InputAxis& axis, int joystickNumber, int axisNumber)
+    {
+        axis.joyNum = joystickNumber;
+        axis.axis = axisNumber;
+        PlayerPrefs::SetString(core::string(kJoystickNumberPrefix) + axis.m_Name, Format("%d", joystickNumber));
+        PlayerPrefs::SetString(core::string(kJoystickAxisPrefix) + axis.m_Name, Format("%d", axisNumber));
     }
 }
 
-// Joystick axes wait for the input back-end's controller maps; until they
-// exist only keys and mouse buttons are bound.
 bool DoAxisConfigurationDialog(int row, bool secondary)
 {
     bool negative = false;
     InputAxis* axis = GetRowAxis(row, &negative);
-    if (axis == nullptr || axis->type == kInputAxisJoystickAxis)
+    if (axis == nullptr)
         return false;
-    const core::string prompt = Format("Press a button or key for %s", axis->GetDescriptiveName(negative).c_str());
+    const bool joystickMode = axis->type == kInputAxisJoystickAxis;
+    const core::string prompt = Format(joystickMode ? "Move the joystick axis for %s or press escape" : "Press a button or key for %s",
+        axis->GetDescriptiveName(negative).c_str());
     void* window = CreateNativeWindow(prompt.c_str(), 640, 480);
     if (window == nullptr)
         return false;
@@ -166,20 +265,17 @@ bool DoAxisConfigurationDialog(int row, bool secondary)
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
     }
-    const int code = WaitForKeyOrMouseButton();
+    const Binding binding = WaitForBinding(joystickMode);
     if (renderer != nullptr)
         SDL_DestroyRenderer(renderer);
     DestroyWindow(window);
-    if (code == 0)
-        return false;
 
-    if (negative)
-        (secondary ? axis->altNegativeButton : axis->negativeButton) = code;
-    else
-        (secondary ? axis->altPositiveButton : axis->positiveButton) = code;
-    for (int index = 0; index < 4; ++index)
-        PlayerPrefs::SetString(core::string(kKeyPrefixes[index]) + axis->m_Name, KeyToString(*KeyFields(*axis, index)));
-    return true;
+    switch (binding.kind)
+    {
+        case Binding::kKey: StoreKeyBinding(*axis, negative, secondary, binding.keyCode); return true;
+        case Binding::kJoystickAxis: StoreJoystickBinding(*axis, binding.joystickNumber, binding.axis); return true;
+        default: return false;
+    }
 }
 
 void LoadUserConfiguredInput()

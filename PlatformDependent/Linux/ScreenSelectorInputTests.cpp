@@ -1,5 +1,6 @@
 #include "PlatformDependent/Linux/ScreenSelectorInput.h"
 
+#include "PlatformDependent/Linux/LegacyJoystickRegistry.h"
 #include "PlatformDependent/Linux/ScreenSelectorCallbacks.h"
 #include "PlatformDependent/Linux/SDLTestSupport.h"
 #include "Runtime/Input/InputManager.h"
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 #include <string.h>
 
 namespace
@@ -52,8 +54,14 @@ namespace
         axes.push_back(MakeAxis("Mouse X", kInputAxisMouseMovement, 0, 0));
         axes.push_back(MakeAxis("Jump", kInputAxisKeyOrMouseButton, 32, 0));
         axes[2].altPositiveButton = 330;
+        axes.push_back(MakeAxis("Steer", kInputAxisJoystickAxis, 0, 0));
+        axes[3].joyNum = 2;
+        axes[3].axis = 3;
+        axes[3].altPositiveButton = 351;
+        axes.push_back(MakeAxis("Fire", kInputAxisKeyOrMouseButton, 323, 324));
+        axes[4].altNegativeButton = 325;
         static char name[kScreenSelectorAxisTextSize], primary[kScreenSelectorAxisTextSize], secondary[kScreenSelectorAxisTextSize];
-        for (int row = -1; row <= 3; ++row)
+        for (int row = -1; row <= 6; ++row)
         {
             memset(name, 'x', sizeof(name));
             GetAxisDescription(row, name, primary, secondary);
@@ -95,25 +103,31 @@ namespace
 
 namespace
 {
-    // Pushed again and again until the prompt returns: it flushes what was
-    // queued before it opened.
-    void PushUntilDone(SDL_Event event, const std::atomic<bool>* done)
+    // Pushes the events in order, round after round, until the prompt
+    // returns: it flushes what was queued before it opened.
+    void PushSequenceUntilDone(std::vector<SDL_Event> events, const std::atomic<bool>* done)
     {
         for (int attempt = 0; attempt < 100 && !done->load(); ++attempt)
         {
             usleep(50000);
-            SDL_PushEvent(&event);
+            for (SDL_Event& event : events)
+                SDL_PushEvent(&event);
         }
     }
 
-    bool BindWith(const SDL_Event& event, int row, bool secondary)
+    bool BindWithSequence(const std::vector<SDL_Event>& events, int row, bool secondary)
     {
         std::atomic<bool> done(false);
-        std::thread pusher(PushUntilDone, event, &done);
+        std::thread pusher(PushSequenceUntilDone, events, &done);
         const bool bound = DoAxisConfigurationDialog(row, secondary);
         done.store(true);
         pusher.join();
         return bound;
+    }
+
+    bool BindWith(const SDL_Event& event, int row, bool secondary)
+    {
+        return BindWithSequence(std::vector<SDL_Event>(1, event), row, secondary);
     }
 
     void BindKeysAndButtons(const std::string& folder)
@@ -157,6 +171,84 @@ namespace
     }
 }
 
+namespace
+{
+    SDL_Event ControllerAxis(int instanceId, int axis, int value)
+    {
+        SDL_Event event;
+        memset(&event, 0, sizeof(event));
+        event.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.which = instanceId;
+        event.caxis.axis = Uint8(axis);
+        event.caxis.value = Sint16(value);
+        return event;
+    }
+
+    SDL_Event ControllerButton(int instanceId, int button)
+    {
+        SDL_Event event;
+        memset(&event, 0, sizeof(event));
+        event.type = SDL_CONTROLLERBUTTONDOWN;
+        event.cbutton.which = instanceId;
+        event.cbutton.button = Uint8(button);
+        event.cbutton.state = SDL_PRESSED;
+        return event;
+    }
+
+    SDL_Event EscapeKey()
+    {
+        SDL_Event event;
+        memset(&event, 0, sizeof(event));
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        return event;
+    }
+
+    void ReportJoystickAxis(const char* what, bool bound, const InputAxis& axis)
+    {
+        ReportLine("%s: %d, joyNum %d axis %d, stored [%s] [%s]", what, bound ? 1 : 0, axis.joyNum, axis.axis,
+            PlayerPrefs::GetString(core::string("__Input Joystick Number ") + axis.m_Name).c_str(),
+            PlayerPrefs::GetString(core::string("__Input Joystick Axis ") + axis.m_Name).c_str());
+    }
+
+    void BindControllerInput(const std::string& folder)
+    {
+        UseOwnPreferences(folder);
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        std::vector<InputAxis>& axes = GetInputManager().GetAxes();
+        axes.push_back(MakeAxis("Steer", kInputAxisJoystickAxis, 0, 0));
+        axes.push_back(MakeAxis("Fire", kInputAxisKeyOrMouseButton, 306, 0));
+
+        // A controller connected while the prompt waits is registered and the prompt goes on.
+        ReportLine("first free number before: %d", GetFirstAvailableOzmarJoystickIndex());
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+        const bool escaped = BindWithSequence({ ControllerButton(0, SDL_CONTROLLER_BUTTON_A), EscapeKey() }, 0, false);
+        const OzmarJoystick* registered = FindRegisteredGamepad(SDL_JoystickGetDeviceInstanceID(device));
+        ReportLine("escape: %d, prefs %d, registered number %d, first free number %d", escaped ? 1 : 0,
+            PlayerPrefs::HasKey("__Input Joystick Number Steer") ? 1 : 0, registered != nullptr ? registered->number : 0,
+            GetFirstAvailableOzmarJoystickIndex());
+
+        // Half way is not enough: the first event of each round never binds.
+        const bool pushed = BindWithSequence({ ControllerAxis(4, SDL_CONTROLLER_AXIS_LEFTX, -16384), ControllerAxis(4, SDL_CONTROLLER_AXIS_RIGHTY, -16385) }, 0, false);
+        ReportJoystickAxis("axis past half way", pushed, axes[0]);
+        const bool positive = BindWithSequence({ ControllerAxis(2, SDL_CONTROLLER_AXIS_LEFTY, 16383), ControllerAxis(2, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384) }, 0, false);
+        ReportJoystickAxis("trigger", positive, axes[0]);
+        const bool dpad = BindWithSequence({ ControllerButton(1, SDL_CONTROLLER_BUTTON_DPAD_LEFT) }, 0, false);
+        ReportJoystickAxis("d-pad left", dpad, axes[0]);
+
+        // In key mode controller buttons bind as joystick buttons; axes and the d-pad do nothing.
+        const bool button = BindWithSequence({ ControllerAxis(0, SDL_CONTROLLER_AXIS_LEFTX, -32768), ControllerButton(0, SDL_CONTROLLER_BUTTON_DPAD_UP),
+                                                 ControllerButton(0, SDL_CONTROLLER_BUTTON_MISC1), ControllerButton(0, SDL_CONTROLLER_BUTTON_START) }, 1, false);
+        ReportLine("start button on a key row: %d, positive %d, stored [%s]", button ? 1 : 0, axes[1].positiveButton,
+            PlayerPrefs::GetString("__Input Key PosFire").c_str());
+        std::vector<InputAxis>().swap(axes);
+        SDL_JoystickDetachVirtual(device);
+        SDL_Quit();
+    }
+}
+
 UNIT_TEST_SUITE(ScreenSelectorInput)
 {
     TEST(Rows_PositiveThenNegativeDirection_SkipMouseMovement)
@@ -166,7 +258,10 @@ UNIT_TEST_SUITE(ScreenSelectorInput)
             "row 0 [Horizontal up] [right] []\n"
             "row 1 [Horizontal down] [left] []\n"
             "row 2 [Jump up] [space] [joystick button 0]\n"
-            "row 3 [] [] []\n"
+            "row 3 [Steer up] [joystick 2 axis 3] [joystick 1 button 1]\n"
+            "row 4 [Fire up] [Left Mouse] []\n"
+            "row 5 [Fire down] [Right Mouse] [Middle Mouse]\n"
+            "row 6 [] [] []\n"
             "long name 8191\n",
             AfterMarker(RunSDLScenario(&DescribeRows)));
     }
@@ -192,5 +287,17 @@ UNIT_TEST_SUITE(ScreenSelectorInput)
             "closed: 0, positive 324, stored 0\n"
             "joystick row 2: 0, missing row 3: 0\n",
             AfterMarker(RunSDLScenario(&BindKeysAndButtons)));
+    }
+
+    TEST(DoAxisConfigurationDialog_JoystickRowsBindControllerAxesPastHalfWay_KeyRowsBindControllerButtons)
+    {
+        CHECK_EQUAL(
+            "first free number before: 1\n"
+            "escape: 0, prefs 0, registered number 1, first free number 2\n"
+            "axis past half way: 1, joyNum 5 axis 4, stored [5] [4]\n"
+            "trigger: 1, joyNum 3 axis 2, stored [3] [2]\n"
+            "d-pad left: 1, joyNum 2 axis 6, stored [2] [6]\n"
+            "start button on a key row: 1, positive 337, stored [joystick button 7]\n",
+            AfterMarker(RunSDLScenario(&BindControllerInput)));
     }
 }

@@ -1,6 +1,7 @@
 #include "PlatformDependent/Linux/ScreenSelector.h"
 
 #include "PlatformDependent/Linux/NativeDisplays.h"
+#include "PlatformDependent/Linux/OzmarDisplayManager.h"
 #include "PlatformDependent/Linux/SDLTestSupport.h"
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -64,6 +65,7 @@ namespace
         s_Quality->SetCurrentIndex(1);
         SetQualitySettings(s_Quality);
         SetNativeDisplaySource(&GetTwoTestDisplays());
+        OzmarDisplayManager_Initialize();
 
         PlayerPrefs::SetInt("Screenmanager Resolution Use Native", 1);
         DisplayScreenSelectorIfNecessary();
@@ -75,8 +77,9 @@ namespace
         SetNativeDisplaySource(nullptr);
     }
 
-    // Drops the preferences' own notes about their fresh folder.
-    std::string WithoutPreferenceNotes(const std::string& output)
+    // Drops the preferences' own notes about their fresh folder and the
+    // display table's list of what it found.
+    std::string WithoutStartupNotes(const std::string& output)
     {
         std::string kept;
         for (size_t start = 0, end; start < output.size(); start = end + 1)
@@ -85,7 +88,8 @@ namespace
             if (end == std::string::npos)
                 end = output.size();
             const std::string line = output.substr(start, end - start);
-            if (line.compare(0, 14, "PlayerPrefs - ") != 0 && line != "Unable to load player prefs")
+            const bool note = line.compare(0, 14, "PlayerPrefs - ") == 0 || line == "Unable to load player prefs" || line.compare(0, 8, "Display ") == 0;
+            if (!note)
                 kept += line + "\n";
         }
         return kept;
@@ -117,7 +121,7 @@ namespace
     std::string RunWith(const SelectorSetup& setup)
     {
         s_Setup = setup;
-        return WithoutPreferenceNotes(RunSDLScenario(&RunSelector));
+        return WithoutStartupNotes(RunSDLScenario(&RunSelector));
     }
 }
 
@@ -167,7 +171,7 @@ UNIT_TEST_SUITE(ScreenSelector)
 
     TEST(GetSelectedResolution_SnapsToTheClosestOffered)
     {
-        CHECK_EQUAL("1024x768 windowed 0\nempty list: 1000x700\n", WithoutPreferenceNotes(RunSDLScenario(&SnapStoredResolution)));
+        CHECK_EQUAL("1024x768 windowed 0\nempty list: 1000x700\n", WithoutStartupNotes(RunSDLScenario(&SnapStoredResolution)));
     }
 
     TEST(Callbacks_InTheOrderTheDialogCallsThem)
