@@ -4,7 +4,7 @@
 
 std::string ReadTestCertificate(const char* name)
 {
-    return ReadTextFile(std::string("Modules/TLS/TestCertificates/") + name);
+    return ReadTextFile(std::string(TLS_TEST_CERTIFICATES "/") + name);
 }
 
 ScopedX509List::ScopedX509List(const std::string& pem)

@@ -6,8 +6,7 @@
 
 #include <string>
 
-// The fixture's text ("<missing>" when it cannot be read); run from the
-// source root.
+// The fixture's text ("<missing>" when it cannot be read).
 std::string ReadTestCertificate(const char* name);
 
 // A list parsed from the text, freed with the holder.
