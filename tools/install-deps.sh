@@ -53,8 +53,9 @@ PACKAGES=(
     libvulkan-dev
     # Vulkan detection tests: the software Vulkan driver (lavapipe)
     mesa-vulkan-drivers
-    # The TLS interface's crypto back end (MD5 of the device identifier so far)
-    libmbedtls-dev
+    # The TLS interface's back end (hashes, certificate lists and chain
+    # verification), and the system's trusted authorities it verifies against
+    libmbedtls-dev ca-certificates
     # Linux platform layer: SDL2 (windows, events, GL contexts), the PNG window
     # icon; its tests: Mesa's EGL and llvmpipe for offscreen GL contexts, and
     # Xvfb with xauth for tests that start their own X server

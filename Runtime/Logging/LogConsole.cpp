@@ -1,8 +1,8 @@
 #include "Runtime/Logging/LogConsole.h"
 
+#include "PlatformDependent/Linux/LaunchApplication.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogInternal.h"
-#include "Runtime/Logging/LogPlatformSeams.h"
 #include "Runtime/Logging/PlayerLog.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/FileUtilities.h"
@@ -290,5 +290,5 @@ void ReleaseLogHandlers()
 void DeveloperConsole_OpenConsoleFile()
 {
     if (IsConsoleLogPathSet())
-        LogPlatformSeams::OpenWithDefaultApp(core::string(GetConsoleLogPath(), kMemTempAlloc));
+        OpenWithDefaultApp(core::string(GetConsoleLogPath(), kMemTempAlloc));
 }

@@ -4,6 +4,7 @@
 // Answers that cannot be found are 0, empty or the documented minimum.
 
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Misc/SystemLanguage.h"
 
 enum RuntimePlatform
 {
@@ -66,4 +67,19 @@ namespace systeminfo
     // "<system> <release major>.<minor> <distribution> <release> <word size>";
     // runs "/usr/bin/lsb_release" on every call.
     core::string GetOperatingSystem();
+
+    // The language of the locale variables: the first of "LC_MESSAGES",
+    // "LC_ALL" and "LANG" that is set, its first two characters ("en" when
+    // none is set or it is shorter). The language is computed once.
+    core::string GetSystemLanguageISO();
+    SystemLanguage GetSystemLanguage();
+    // By the code's first two characters; Chinese by "zh" anywhere, with
+    // "hans" or "hant" naming the script. Unknown when nothing matches.
+    SystemLanguage ISOToSystemLanguage(const core::string& code);
+    // The two-letter culture code ("zh-hans", "zh-hant" for the scripts);
+    // empty for Unknown and values outside the table.
+    const char* GetSystemLanguageCulture(int language);
+    // The first X11 layout the system's locale tool reports, "default" when
+    // it reports none.
+    core::string GetKeyboardLayout();
 }

@@ -1,20 +1,20 @@
 #include "Runtime/Mono/DebuggerAttach.h"
 
+#include "PlatformDependent/Linux/LaunchApplication.h"
 #include "Runtime/Bootstrap/BootConfigParameterData.h"
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Core/Format/PrintfFormat.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Misc/DataFolder.h"
 #include "Runtime/Network/PlayerConnection.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Threads/CurrentThread.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
-#include <errno.h>
-#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace
 {
@@ -31,30 +31,39 @@ namespace
         return wait;
     }
 
+    struct DialogRequest
+    {
+        const char* text;
+    };
+
+    void* RunAttachDialog(void* userData)
+    {
+        const DialogRequest& request = *static_cast<const DialogRequest*>(userData);
+        dynamic_array<core::string> arguments(kMemTempAlloc);
+        arguments.push_back(core::string("--info"));
+        arguments.push_back(core::string("--title=Debug"));
+        arguments.push_back(core::string("--text=") + request.text);
+        LaunchApplication(core::string("zenity"), arguments, false, true);
+        return nullptr;
+    }
+
     // The dialog program is found through the search path and gets the text
-    // as one argument, never through a shell.
+    // as one argument, never through a shell. It runs from a thread of its
+    // own so that the main thread can serve the player connection meanwhile.
     void DisplayAttachDialog(const char* text, bool poll)
     {
-        core::string textArgument("--text=", kMemTempAlloc);
-        textArgument.append(text);
-        char* const arguments[] = { const_cast<char*>("zenity"), const_cast<char*>("--info"), const_cast<char*>("--title=Debug"),
-            const_cast<char*>(textArgument.c_str()), nullptr };
-        pid_t child = 0;
-        if (posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments, environ) != 0)
+        DialogRequest request = { text };
+        Thread dialog;
+        dialog.SetName("DebuggerAttachDialog");
+        if (!dialog.Run(&RunAttachDialog, &request))
             return;
-        for (;;)
+        while (poll && dialog.IsRunning())
         {
-            int status = 0;
-            const pid_t done = waitpid(child, &status, poll ? WNOHANG : 0);
-            if (done == child || (done < 0 && errno != EINTR))
-                return;
-            if (done == 0)
-            {
-                if (PlayerConnection::IsInitialized())
-                    PlayerConnection::Get().Poll();
-                CurrentThread::SleepForSeconds(0.1);
-            }
+            if (PlayerConnection::IsInitialized())
+                PlayerConnection::Get().Poll();
+            CurrentThread::SleepForSeconds(0.1);
         }
+        dialog.WaitForExit(false);
     }
 }
 
@@ -86,9 +95,19 @@ core::string GetMonoDebuggerAgentOptions(bool flag)
     if (!PlayerConnection::Get().AllowDebugging())
         return core::string(kMemTempAlloc);
     const unsigned port = 56000u + PlayerConnection::Get().GetLocalGuid() % 1000u;
+    // The agent runs any code a debugger sends it: only this machine may
+    // reach it unless the project asks for every interface.
+    const BootConfig::ParameterData<bool> listenAny("managed-debugger-listen-any", false);
     char address[48];
-    snprintf(address, sizeof(address), ",address=0.0.0.0:%u", port);
+    snprintf(address, sizeof(address), ",address=%s:%u", listenAny ? "0.0.0.0" : "127.0.0.1", port);
     options.append(address);
+    if (listenAny)
+    {
+        DebugStringToFile(FormatString("The managed debugger listens on all network interfaces: anyone who can reach port %u can run code in "
+                                       "this player",
+                              port),
+            __FILE__, __LINE__, -1, kOtherWarning);
+    }
     printf_console("Starting managed debugger on port %u\n", port);
     return options;
 }

@@ -16,5 +16,6 @@ void GiveManagedDebuggerChanceToAttachIfRequired();
 // off: "MONO_ARGUMENTS" when set and not empty; otherwise the agent listens
 // on port 56000 + the connection's identifier modulo 1000 when the player
 // connection (initialised here with the data folder and `flag`) allows
-// debugging.
+// debugging: on 127.0.0.1, or on every interface (with a warning) when the
+// boot key "managed-debugger-listen-any" is set.
 core::string GetMonoDebuggerAgentOptions(bool flag);

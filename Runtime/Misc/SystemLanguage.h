@@ -1,0 +1,52 @@
+#pragma once
+// The user's language as scripts see it, and its culture code.
+
+#include <stdint.h>
+
+// Shared with scripts: the values are fixed.
+enum SystemLanguage : int32_t
+{
+    SystemLanguageAfrikaans = 0,
+    SystemLanguageArabic = 1,
+    SystemLanguageBasque = 2,
+    SystemLanguageBelarusian = 3,
+    SystemLanguageBulgarian = 4,
+    SystemLanguageCatalan = 5,
+    SystemLanguageChinese = 6,
+    SystemLanguageCzech = 7,
+    SystemLanguageDanish = 8,
+    SystemLanguageDutch = 9,
+    SystemLanguageEnglish = 10,
+    SystemLanguageEstonian = 11,
+    SystemLanguageFaroese = 12,
+    SystemLanguageFinnish = 13,
+    SystemLanguageFrench = 14,
+    SystemLanguageGerman = 15,
+    SystemLanguageGreek = 16,
+    SystemLanguageHebrew = 17,
+    SystemLanguageHungarian = 18,
+    SystemLanguageIcelandic = 19,
+    SystemLanguageIndonesian = 20,
+    SystemLanguageItalian = 21,
+    SystemLanguageJapanese = 22,
+    SystemLanguageKorean = 23,
+    SystemLanguageLatvian = 24,
+    SystemLanguageLithuanian = 25,
+    SystemLanguageNorwegian = 26,
+    SystemLanguagePolish = 27,
+    SystemLanguagePortuguese = 28,
+    SystemLanguageRomanian = 29,
+    SystemLanguageRussian = 30,
+    SystemLanguageSerboCroatian = 31,
+    SystemLanguageSlovak = 32,
+    SystemLanguageSlovenian = 33,
+    SystemLanguageSpanish = 34,
+    SystemLanguageSwedish = 35,
+    SystemLanguageThai = 36,
+    SystemLanguageTurkish = 37,
+    SystemLanguageUkrainian = 38,
+    SystemLanguageVietnamese = 39,
+    SystemLanguageChineseSimplified = 40,
+    SystemLanguageChineseTraditional = 41,
+    SystemLanguageUnknown = 42,
+};
