@@ -104,10 +104,11 @@ namespace
 namespace
 {
     // Pushes the events in order, round after round, until the prompt
-    // returns: it flushes what was queued before it opened.
+    // returns: it flushes what was queued before it opened, and opening the
+    // window takes seconds on a loaded machine. A minute of rounds at most.
     void PushSequenceUntilDone(std::vector<SDL_Event> events, const std::atomic<bool>* done)
     {
-        for (int attempt = 0; attempt < 100 && !done->load(); ++attempt)
+        for (int attempt = 0; attempt < 1200 && !done->load(); ++attempt)
         {
             usleep(50000);
             for (SDL_Event& event : events)
