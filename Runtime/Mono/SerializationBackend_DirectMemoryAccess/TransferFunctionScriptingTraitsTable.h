@@ -8,6 +8,7 @@
 
 #include "Generated/CoreScriptingClasses.h"
 #include "Runtime/Interfaces/IIMGUI.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 
@@ -75,7 +76,7 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
     if (IIMGUI* imgui = GetIIMGUI())
         groups.push_back(Group(imgui->GetGUIStyleScriptingClass(), nullptr, nullptr, nullptr, 0, true));
 
-    traits.invokeMethod = nullptr;
+    traits.invokeMethod = &InvokeMethod<TF>;
     traits.linearCollection = nullptr;
     traits.engineObject = Group(core.Object, nullptr, nullptr, nullptr, 0, true);
     traits.managedObject = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
