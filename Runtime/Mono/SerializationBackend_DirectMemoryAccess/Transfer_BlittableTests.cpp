@@ -15,8 +15,10 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Misc/BitField.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueueBuilder.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
@@ -120,6 +122,40 @@ namespace
         };
     }
 
+    // The managed sizes of the every-type fields, in the order above.
+    const size_t kEveryTypeSizes[] = { 4, 4, 2, 2, 2, 1, 1, 1, 8, 8, 4, 8, 8, 12, 16, 16, 16, 4, 16, 16, 24, 24, 8, 12, 64, 4, 4, 108 };
+
+    // The class's queue as the built-in executor table makes it (the
+    // remapping pass with file-local identifiers, which keeps every field).
+    template<class TransferFunction>
+    std::vector<SerializationCommand> BuiltQueue(ScriptingClassPtr klass)
+    {
+        TransferFunctionScriptingTraits traits;
+        InitializeTransferFunctionScriptingTraitsFor<TransferFunction>(traits);
+        BuildSerializationCommandQueueArgs args;
+        args.klass = klass;
+        args.coreClasses = &GetCoreScriptingClasses();
+        args.signature = TransferRequestSignature::For<TransferFunction>(kReadWriteFromSerializedFile);
+        args.traits = &traits;
+        SerializationCommandQueueBuilder builder(false);
+        BuildSerializationCommandQueueFor(args, builder, nullptr, false, nullptr);
+        return std::vector<SerializationCommand>(builder.commands.begin(), builder.commands.end());
+    }
+
+    // Executor, field, offset and meta flags of each command.
+    std::string DescribeCommands(const std::vector<SerializationCommand>& commands)
+    {
+        std::string text;
+        char line[160];
+        for (const SerializationCommand& command : commands)
+        {
+            const StaticTransferFieldInfo& field = command.arguments.staticTransferFieldInfo;
+            snprintf(line, sizeof(line), "%p %s %d %x\n", reinterpret_cast<void*>(command.execute), field.name, field.offset, unsigned(field.metaFlags));
+            text += line;
+        }
+        return text;
+    }
+
     std::vector<SerializationCommand> OnlyField(const std::vector<SerializationCommand>& commands, const char* name)
     {
         for (const SerializationCommand& command : commands)
@@ -181,6 +217,14 @@ namespace
         return TreeText(tree);
     }
 
+    // The built-in tables send every blittable field to its executor with
+    // the group's meta flags: the queues equal the hand-made ones.
+    template<class TransferFunction>
+    void CheckBuiltQueueOfEveryType(ScriptingClassPtr klass, ScriptingObjectPtr object)
+    {
+        CHECK_EQUAL(DescribeCommands(EveryTypeCommands<TransferFunction>(object)), DescribeCommands(BuiltQueue<TransferFunction>(klass)));
+    }
+
     struct ScriptsFixture
     {
         ScopedSerializationScripts scripts;
@@ -189,6 +233,28 @@ namespace
 
 UNIT_TEST_SUITE(TransferBlittable)
 {
+    TEST_FIXTURE(ScriptsFixture, ExecutorTables_EveryBlittableFieldGetsItsExecutorAndGroupFlags_InEveryBuiltInTable)
+    {
+        if (!scripts.loaded)
+            return;
+        ScriptingClassPtr klass = FixtureClass("BlittableEveryType");
+        ScriptingObjectPtr object = NewInstance(klass);
+        CheckBuiltQueueOfEveryType<StreamedBinaryWrite>(klass, object);
+        CheckBuiltQueueOfEveryType<StreamedBinaryRead>(klass, object);
+        CheckBuiltQueueOfEveryType<SafeBinaryRead>(klass, object);
+        CheckBuiltQueueOfEveryType<GenerateTypeTreeTransfer>(klass, object);
+        CheckBuiltQueueOfEveryType<RemapPPtrTransfer>(klass, object);
+
+        // The element and fixed-buffer forms come with the array executors.
+        TransferFunctionScriptingTraits traits;
+        InitializeTransferFunctionScriptingTraitsFor<StreamedBinaryRead>(traits);
+        for (const TransferFunctionScriptingTraits::CommandGroup& group : traits.commandGroups)
+        {
+            CHECK_NULL(group.arrayExecutor);
+            CHECK_NULL(group.fixedBufferExecutor);
+        }
+    }
+
     TEST_FIXTURE(ScriptsFixture, StreamedWrite_ProbeObject_IsThe28HandBuiltBytes_AndReadsBackIntoAFreshObject)
     {
         CHECK(scripts.loaded);
@@ -196,14 +262,16 @@ UNIT_TEST_SUITE(TransferBlittable)
             return;
         ScriptingObjectPtr probe = NewInstance(FixtureClass("BlittableStreamProbe"));
         FillProbe(probe);
-        dynamic_array<uint8_t> written = WriteStream(WholeObject(probe), ProbeCommands<StreamedBinaryWrite>(probe));
+        ScriptingClassPtr klass = FixtureClass("BlittableStreamProbe");
+        CHECK_EQUAL(DescribeCommands(ProbeCommands<StreamedBinaryWrite>(probe)), DescribeCommands(BuiltQueue<StreamedBinaryWrite>(klass)));
+        dynamic_array<uint8_t> written = WriteStream(WholeObject(probe), BuiltQueue<StreamedBinaryWrite>(klass));
         CHECK_EQUAL(28u, written.size());
         CHECK_EQUAL(kProbeStream, StreamedBinaryTestSupport::HexFromBytes(written));
 
         ScriptingObjectPtr fresh = NewInstance(FixtureClass("BlittableStreamProbe"));
         WriteField<uint8_t>(fresh, "b", 7); // the stored false must replace it
         dynamic_array<uint8_t> stored = StreamedBinaryTestSupport::BytesFromHex(kProbeStream);
-        CHECK_EQUAL(28u, ReadStream(WholeObject(fresh), ProbeCommands<StreamedBinaryRead>(fresh), stored));
+        CHECK_EQUAL(28u, ReadStream(WholeObject(fresh), BuiltQueue<StreamedBinaryRead>(klass), stored));
         CHECK_EQUAL(1, ReadField<uint8_t>(fresh, "a"));
         CHECK_EQUAL(0, ReadField<uint8_t>(fresh, "b"));
         CHECK_EQUAL(1.0f, ReadField<float>(fresh, "x"));
@@ -495,10 +563,9 @@ UNIT_TEST_SUITE(TransferBlittable)
         if (!scripts.loaded)
             return;
         ScriptingObjectPtr object = NewInstance(FixtureClass("BlittableEveryType"));
-        const int32_t first = static_cast<int32_t>(scripting_field_get_offset(FieldNamed(object, "i32")));
         const size_t size = scripting_object_get_size(object);
         char* bytes = reinterpret_cast<char*>(static_cast<_MonoObject*>(object));
-        for (size_t i = static_cast<size_t>(first); i < size; ++i)
+        for (size_t i = kManagedObjectHeaderSize; i < size; ++i)
             bytes[i] = static_cast<char>(0x5A + i);
         const std::string before(bytes, size);
         RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
@@ -533,5 +600,48 @@ UNIT_TEST_SUITE(TransferBlittable)
             CHECK(ColorRGBA32(kept(16) ? 1 : 0, kept(16) ? 2 : 0, kept(16) ? 3 : 0, kept(16) ? 4 : 0) == ReadField<ColorRGBA32>(object, "k"));
             CHECK(Vector3f(kept(20) ? 1.0f : 0.0f, kept(24) ? 2.0f : 0.0f, 0.0f) == ReadField<Vector3f>(object, "v"));
         }
+    }
+
+    TEST_FIXTURE(ScriptsFixture, EveryType_StreamedBytes_ReadBackByBothReaders_ThroughTheGeneratedTree)
+    {
+        if (!scripts.loaded)
+            return;
+        ScriptingClassPtr klass = FixtureClass("BlittableEveryType");
+        ScriptingObjectPtr source = NewInstance(klass);
+        const std::vector<SerializationCommand> fields = EveryTypeCommands<StreamedBinaryWrite>(source);
+        CHECK_EQUAL(fields.size(), sizeof(kEveryTypeSizes) / sizeof(kEveryTypeSizes[0]));
+        char* sourceBytes = reinterpret_cast<char*>(static_cast<_MonoObject*>(source));
+        for (size_t f = 0; f < fields.size(); ++f)
+            for (size_t i = 0; i < kEveryTypeSizes[f]; ++i)
+                sourceBytes[fields[f].arguments.staticTransferFieldInfo.offset + i] = static_cast<char>(f * 16 + i + 1);
+        WriteField<uint8_t>(source, "flag", 1);
+        WriteField<BitField>(source, "mask", BitField(0x20)); // no upgrade: the tree is of version 2
+        const auto sameFields = [&](ScriptingObjectPtr copy) {
+            const char* copyBytes = reinterpret_cast<const char*>(static_cast<_MonoObject*>(copy));
+            for (size_t f = 0; f < fields.size(); ++f)
+            {
+                const int32_t offset = fields[f].arguments.staticTransferFieldInfo.offset;
+                if (memcmp(sourceBytes + offset, copyBytes + offset, kEveryTypeSizes[f]) != 0)
+                    return std::string(fields[f].arguments.staticTransferFieldInfo.name);
+            }
+            return std::string();
+        };
+
+        dynamic_array<uint8_t> bytes = WriteStream(WholeObject(source), fields);
+        ScriptingObjectPtr streamed = NewInstance(klass);
+        CHECK_EQUAL(bytes.size(), ReadStream(WholeObject(streamed), EveryTypeCommands<StreamedBinaryRead>(streamed), bytes));
+        CHECK_EQUAL("", sameFields(streamed));
+
+        TypeTree tree(kMemTypeTree, false);
+        GenerateTree(source, EveryTypeCommands<GenerateTypeTreeTransfer>(source), tree);
+        ScriptingObjectPtr safe = NewInstance(klass);
+        MemoryCacheReader cache(bytes);
+        SafeBinaryRead reader;
+        reader.Init(tree.Root(), 0, static_cast<int64_t>(bytes.size()), kNoTransferInstructionFlags, kMemDefault).InitRead(cache, 0, bytes.size());
+        CHECK_EQUAL(SafeBinaryRead::kMatchesType, reader.BeginTransfer("Base", "Fixture", nullptr, true));
+        RunCommands(reader, WholeObject(safe), EveryTypeCommands<SafeBinaryRead>(safe));
+        reader.EndTransfer();
+        reader.GetCachedReader().End();
+        CHECK_EQUAL("", sameFields(safe));
     }
 }
