@@ -1,0 +1,106 @@
+#pragma once
+// The executor table every transfer function shares, with the transfer
+// function substituted: one row per managed class, searched from the first
+// row, so the common value types are found early. A null executor means the
+// class has no such form for the transfer function (yet); queue building
+// emits nothing for it. Included by the files that instantiate the table for
+// their transfer functions.
+
+#include "Generated/CoreScriptingClasses.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Geometry/BoundsInt.h"
+#include "Runtime/Interfaces/IIMGUI.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Simd/vec-types.h"
+#include "Runtime/Math/SphericalHarmonicsL2.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/BitField.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
+#include "Runtime/Utilities/PropertyName.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+
+namespace TransferFunctionScriptingTraitsTable
+{
+    inline TransferFunctionScriptingTraits::CommandGroup Group(ScriptingClassPtr klass, SerializationCommandExecutor fieldExecutor,
+        SerializationCommandExecutor arrayExecutor, SerializationCommandExecutor fixedBufferExecutor, uint32_t metaFlags, bool holdsObjectReferences)
+    {
+        TransferFunctionScriptingTraits::CommandGroup group;
+        group.klass = klass;
+        group.fieldExecutor = fieldExecutor;
+        group.arrayExecutor = arrayExecutor;
+        group.fixedBufferExecutor = fixedBufferExecutor;
+        group.metaFlags = TransferMetaFlags(metaFlags);
+        group.holdsObjectReferences = holdsObjectReferences;
+        return group;
+    }
+}
+
+template<class TF>
+void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTraits& traits)
+{
+    using TransferFunctionScriptingTraitsTable::Group;
+
+    const CommonScriptingClasses& common = GetCommonScriptingClasses();
+    const CoreScriptingClasses& core = GetCoreScriptingClasses();
+    dynamic_array<TransferFunctionScriptingTraits::CommandGroup>& groups = traits.commandGroups;
+    groups.clear_dealloc();
+
+    // class, field executor, array executor, fixed-buffer executor, meta flags, holds references
+    groups.push_back(Group(common.int32, &Transfer_Blittable<TF, false, int32_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.boolean, &Transfer_Blittable<TF, false, uint8_t>, nullptr, nullptr, 0x100, false));
+    groups.push_back(Group(common.single, &Transfer_Blittable<TF, false, float>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.string, nullptr, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Vector3, &Transfer_Blittable<TF, false, Vector3f>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Vector3Int, &Transfer_Blittable<TF, false, math::int3_storage>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Vector2, &Transfer_Blittable<TF, false, Vector2f>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Vector2Int, &Transfer_Blittable<TF, false, math::int2_storage>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Quaternion, &Transfer_Blittable<TF, false, Quaternionf>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Color, &Transfer_Blittable<TF, false, ColorRGBAf>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Bounds, &Transfer_Blittable<TF, false, AABB>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.BoundsInt, &Transfer_Blittable<TF, false, BoundsInt>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.byte, &Transfer_Blittable<TF, false, uint8_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.int16, &Transfer_Blittable<TF, false, int16_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.int64, &Transfer_Blittable<TF, false, int64_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.character, &Transfer_Blittable<TF, false, uint16_t>, nullptr, nullptr, 0x2000000, false));
+    groups.push_back(Group(core.Vector4, &Transfer_Blittable<TF, false, Vector4f>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Rect, &Transfer_Blittable<TF, false, RectT<float>>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.RectInt, &Transfer_Blittable<TF, false, RectT<int>>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Matrix4x4, &Transfer_Blittable<TF, false, Matrix4x4f>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Color32, &Transfer_Blittable<TF, false, ColorRGBA32>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.LayerMask, &Transfer_Blittable<TF, false, BitField>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.PropertyName, &Transfer_Blittable<TF, false, PropertyName>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.SphericalHarmonicsL2, &Transfer_Blittable<TF, false, SphericalHarmonicsL2>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.AnimationCurve, nullptr, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Gradient, nullptr, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.RectOffset, nullptr, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.sByte, &Transfer_Blittable<TF, false, int8_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.uInt16, &Transfer_Blittable<TF, false, uint16_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.uInt32, &Transfer_Blittable<TF, false, uint32_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.uInt64, &Transfer_Blittable<TF, false, uint64_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.doublePrecision, &Transfer_Blittable<TF, false, double>, nullptr, nullptr, 0, false));
+    // Styles exist only with the immediate-mode GUI module; without it a
+    // GUIStyle field is a plain nested object.
+    if (IIMGUI* imgui = GetIIMGUI())
+        groups.push_back(Group(imgui->GetGUIStyleScriptingClass(), nullptr, nullptr, nullptr, 0, true));
+
+    traits.invokeMethod = &InvokeMethod<TF>;
+    traits.linearCollection = nullptr;
+    traits.engineObject = Group(core.Object, nullptr, nullptr, nullptr, 0, true);
+    traits.managedObject = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
+    traits.managedObjectRef = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
+}
+
+template<class TransferFunction>
+void CreateAndAddScriptingTraitsToCacheFor()
+{
+    TransferFunctionScriptingTraits* traits = CreateTransferFunctionScriptingTraits();
+    InitializeTransferFunctionScriptingTraitsFor<TransferFunction>(*traits);
+    AddTransferFunctionScriptingTraitsToCache(TransferRequestSignature::For<TransferFunction>(kNoTransferInstructionFlags).transferType, traits);
+}
