@@ -19,6 +19,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
@@ -30,6 +31,7 @@
 
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,8 +166,8 @@ namespace
         return {};
     }
 
-    // The commands' streamed form after leadingBytes bytes of 0xEE.
-    dynamic_array<uint8_t> WriteStream(const GeneralMonoObject& instance, const std::vector<SerializationCommand>& commands, size_t leadingBytes = 0)
+    // The streamed form of what body writes after leadingBytes bytes of 0xEE.
+    dynamic_array<uint8_t> WriteStream(const std::function<void(StreamedBinaryWrite&)>& body, size_t leadingBytes = 0)
     {
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         MemoryCacheWriter memoryCache(bytes);
@@ -174,19 +176,38 @@ namespace
         cache.InitWrite(memoryCache);
         for (size_t i = 0; i < leadingBytes; ++i)
             cache.Write(uint8_t(0xEE));
-        RunCommands(writer, instance, commands);
+        body(writer);
         cache.CompleteWriting();
         return bytes;
     }
 
+    dynamic_array<uint8_t> WriteStream(const GeneralMonoObject& instance, const std::vector<SerializationCommand>& commands, size_t leadingBytes = 0)
+    {
+        return WriteStream([&](StreamedBinaryWrite& writer) { RunCommands(writer, instance, commands); }, leadingBytes);
+    }
+
     // Reads all of bytes; returns the position the read ended at.
-    size_t ReadStream(const GeneralMonoObject& instance, const std::vector<SerializationCommand>& commands, dynamic_array<uint8_t>& bytes)
+    size_t ReadStream(const std::function<void(StreamedBinaryRead&)>& body, dynamic_array<uint8_t>& bytes)
     {
         MemoryCacheReader cache(bytes);
         StreamedBinaryRead reader;
         reader.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
-        RunCommands(reader, instance, commands);
+        body(reader);
         return reader.GetCachedReader().End();
+    }
+
+    size_t ReadStream(const GeneralMonoObject& instance, const std::vector<SerializationCommand>& commands, dynamic_array<uint8_t>& bytes)
+    {
+        return ReadStream([&](StreamedBinaryRead& reader) { RunCommands(reader, instance, commands); }, bytes);
+    }
+
+    // The whole object through its class's queue, as every caller transfers it.
+    template<class TransferFunction>
+    std::function<void(TransferFunction&)> WholeTransfer(ScriptingObjectPtr object)
+    {
+        return [object](TransferFunction& transfer) {
+            TransferScriptingObject(transfer, object, scripting_object_get_class(object), static_cast<MonoScriptCache*>(nullptr));
+        };
     }
 
     const char kProbeStream[] = "01000000" "00000000" "0000803F" "01020304" "0000803F" "00000040" "00004040";
@@ -207,14 +228,19 @@ namespace
         return text.c_str();
     }
 
-    // The tree of the commands under a root node, as the object's transfer opens it.
-    std::string GenerateTree(ScriptingObjectPtr object, const std::vector<SerializationCommand>& commands, TypeTree& tree)
+    // The tree of what body describes under a root node, as the object's transfer opens it.
+    std::string GenerateTree(const std::function<void(GenerateTypeTreeTransfer&)>& body, TypeTree& tree)
     {
         GenerateTypeTreeTransfer transfer(tree, kNoTransferInstructionFlags, nullptr, 0);
         transfer.BeginTransfer("Base", "Fixture", nullptr, kNoTransferFlags);
-        RunCommands(transfer, WholeObject(object), commands);
+        body(transfer);
         transfer.EndTransfer();
         return TreeText(tree);
+    }
+
+    std::string GenerateTree(ScriptingObjectPtr object, const std::vector<SerializationCommand>& commands, TypeTree& tree)
+    {
+        return GenerateTree([&](GenerateTypeTreeTransfer& transfer) { RunCommands(transfer, WholeObject(object), commands); }, tree);
     }
 
     // The built-in tables send every blittable field to its executor with
@@ -225,8 +251,21 @@ namespace
         CHECK_EQUAL(DescribeCommands(EveryTypeCommands<TransferFunction>(object)), DescribeCommands(BuiltQueue<TransferFunction>(klass)));
     }
 
+    // The runtime with the fixtures, the built-in executor tables of its
+    // domain, and an empty queue cache afterwards.
     struct ScriptsFixture
     {
+        ScriptsFixture()
+        {
+            ClearTransferFunctionScriptingTraitsCache();
+            if (scripts.loaded)
+                AddCommonTransferFunctionsToScriptingTraitsCache();
+        }
+        ~ScriptsFixture()
+        {
+            SerializationCache::Reset();
+            ClearTransferFunctionScriptingTraitsCache();
+        }
         ScopedSerializationScripts scripts;
     };
 }
@@ -264,14 +303,14 @@ UNIT_TEST_SUITE(TransferBlittable)
         FillProbe(probe);
         ScriptingClassPtr klass = FixtureClass("BlittableStreamProbe");
         CHECK_EQUAL(DescribeCommands(ProbeCommands<StreamedBinaryWrite>(probe)), DescribeCommands(BuiltQueue<StreamedBinaryWrite>(klass)));
-        dynamic_array<uint8_t> written = WriteStream(WholeObject(probe), BuiltQueue<StreamedBinaryWrite>(klass));
+        dynamic_array<uint8_t> written = WriteStream(WholeTransfer<StreamedBinaryWrite>(probe));
         CHECK_EQUAL(28u, written.size());
         CHECK_EQUAL(kProbeStream, StreamedBinaryTestSupport::HexFromBytes(written));
 
         ScriptingObjectPtr fresh = NewInstance(FixtureClass("BlittableStreamProbe"));
         WriteField<uint8_t>(fresh, "b", 7); // the stored false must replace it
         dynamic_array<uint8_t> stored = StreamedBinaryTestSupport::BytesFromHex(kProbeStream);
-        CHECK_EQUAL(28u, ReadStream(WholeObject(fresh), BuiltQueue<StreamedBinaryRead>(klass), stored));
+        CHECK_EQUAL(28u, ReadStream(WholeTransfer<StreamedBinaryRead>(fresh), stored));
         CHECK_EQUAL(1, ReadField<uint8_t>(fresh, "a"));
         CHECK_EQUAL(0, ReadField<uint8_t>(fresh, "b"));
         CHECK_EQUAL(1.0f, ReadField<float>(fresh, "x"));
@@ -340,13 +379,9 @@ UNIT_TEST_SUITE(TransferBlittable)
     {
         if (!scripts.loaded)
             return;
-        ScriptingObjectPtr object = NewInstance(FixtureClass("BlittableEveryType"));
-        const std::vector<SerializationCommand> all = EveryTypeCommands<GenerateTypeTreeTransfer>(object);
-        std::vector<SerializationCommand> commands;
-        for (const char* name : { "flag", "c16", "color32", "v3", "property", "bounds", "mask" })
-            commands.push_back(OnlyField(all, name).at(0));
+        ScriptingObjectPtr object = NewInstance(FixtureClass("BlittableTreeProbe"));
         TypeTree tree(kMemTypeTree, false);
-        const std::string text = GenerateTree(object, commands, tree);
+        const std::string text = GenerateTree(WholeTransfer<GenerateTypeTreeTransfer>(object), tree);
         CHECK_EQUAL(
             "Base Type:Fixture ByteSize:51 MetaFlag:32768\n"
             "\tflag Type:UInt8 ByteSize:1 MetaFlag:16640\n"
@@ -448,9 +483,7 @@ UNIT_TEST_SUITE(TransferBlittable)
             const dynamic_array<uint8_t> raw = StreamedBinaryTestSupport::BytesFromHex(c.bytes);
             for (uint8_t byte : raw)
                 stored.bytes.U8(byte);
-            stored.Read([&](SafeBinaryRead& reader) {
-                RunCommands(reader, WholeObject(object), OnlyField(EveryTypeCommands<SafeBinaryRead>(object), "i32"));
-            }, c.bigEndian ? kSwapEndianess : kNoTransferInstructionFlags);
+            stored.Read(WholeTransfer<SafeBinaryRead>(object), c.bigEndian ? kSwapEndianess : kNoTransferInstructionFlags);
             CHECK_EQUAL(c.expected, ReadField<int32_t>(object, "i32"));
         }
     }
@@ -472,9 +505,7 @@ UNIT_TEST_SUITE(TransferBlittable)
             stored.Add(v3, "float", "x", 4);
             stored.Add(v3, "float", "y", 4);
             stored.bytes.U32(0x3F800000u).U32(0x40000000u);
-            stored.Read([&](SafeBinaryRead& reader) {
-                RunCommands(reader, WholeObject(object), { OnlyField(all, "f64").at(0), OnlyField(all, "v3").at(0) });
-            });
+            stored.Read(WholeTransfer<SafeBinaryRead>(object));
             CHECK_EQUAL(0.5, ReadField<double>(object, "f64"));
             CHECK(Vector3f(1, 2, 9) == ReadField<Vector3f>(object, "v3"));
         }
@@ -485,7 +516,7 @@ UNIT_TEST_SUITE(TransferBlittable)
             const TypeTreeIterator color = stored.Add(stored.root, "ColorRGBA", "color32", 4);
             stored.Add(color, "unsigned int", "rgba", 4);
             stored.bytes.U8(1).U8(2).U8(3).U8(4);
-            stored.Read([&](SafeBinaryRead& reader) { RunCommands(reader, WholeObject(object), OnlyField(all, "color32")); }, kSwapEndianess);
+            stored.Read(WholeTransfer<SafeBinaryRead>(object), kSwapEndianess);
             CHECK(ColorRGBA32(1, 2, 3, 4) == ReadField<ColorRGBA32>(object, "color32"));
         }
         {
@@ -512,9 +543,7 @@ UNIT_TEST_SUITE(TransferBlittable)
             stored.tree.GetNode(mask).m_Version = c.version;
             stored.Add(mask, "unsigned int", "m_Bits", 4, BitField::kBitsMetaFlags);
             stored.bytes.U32(c.stored);
-            stored.Read([&](SafeBinaryRead& reader) {
-                RunCommands(reader, WholeObject(object), OnlyField(EveryTypeCommands<SafeBinaryRead>(object), "mask"));
-            });
+            stored.Read(WholeTransfer<SafeBinaryRead>(object));
             CHECK_EQUAL(c.expected, ReadField<uint32_t>(object, "mask"));
         }
     }
@@ -568,8 +597,15 @@ UNIT_TEST_SUITE(TransferBlittable)
         for (size_t i = kManagedObjectHeaderSize; i < size; ++i)
             bytes[i] = static_cast<char>(0x5A + i);
         const std::string before(bytes, size);
-        RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
-        RunCommands(remap, WholeObject(object), EveryTypeCommands<RemapPPtrTransfer>(object));
+        // Both queues: the full one (file-local identifiers) and the references-only one.
+        for (TransferInstructionFlags flags : { kReadWriteFromSerializedFile, kNoTransferInstructionFlags })
+        {
+            RemapPPtrTransfer remap(flags, true);
+            WholeTransfer<RemapPPtrTransfer>(object)(remap);
+            CHECK(before == std::string(bytes, size));
+        }
+        RemapPPtrTransfer direct(kReadWriteFromSerializedFile, true);
+        RunCommands(direct, WholeObject(object), EveryTypeCommands<RemapPPtrTransfer>(object));
         CHECK(before == std::string(bytes, size));
     }
 
@@ -590,7 +626,7 @@ UNIT_TEST_SUITE(TransferBlittable)
             // Exactly the bytes before the cut: a read past them is an overflow.
             dynamic_array<uint8_t> cut(kMemTempAlloc);
             cut.assign(whole.begin(), whole.begin() + length);
-            ReadStream(WholeObject(object), ProbeCommands<StreamedBinaryRead>(object), cut);
+            ReadStream(WholeTransfer<StreamedBinaryRead>(object), cut);
 
             // A value that does not fit whole before the cut reads as zero.
             const auto kept = [&](size_t end) { return end <= length; };
