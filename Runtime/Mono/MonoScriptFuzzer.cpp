@@ -2,24 +2,11 @@
 // data. Whatever the bytes say, no name is longer than the input, and the
 // asset writes and reads back alike (the assembly name included).
 
-#include "Runtime/BaseClasses/ObjectFactory.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Serialize/WriteTypeToBuffer.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
 #include "Runtime/Testing/Fuzzing/FuzzInput.h"
-
-namespace
-{
-    // Never awoken: awaking looks the class up in the runtime.
-    MonoScript* NewScript()
-    {
-        MonoScript* script = static_cast<MonoScript*>(BaseObjectInternal::NewObject<MonoScript>(kMemBaseObject, kObjectCreationDefault));
-        Object::AllocateAndAssignInstanceID(script);
-        script->Reset();
-        return script;
-    }
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Exactly the object's size, so a read past its end is seen.
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     bytes.assign(input.Rest(), input.Rest() + input.RestSize());
-    MonoScript* script = NewScript();
+    MonoScript* script = StreamedBinaryTestSupport::NewUnawokenObject<MonoScript>();
     StreamedBinaryTestSupport::ObjectAsValue<MonoScript> of { *script };
     StreamedBinaryTestSupport::ReadTypeFromBytes(of, bytes);
 
@@ -40,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     dynamic_array<uint8_t> written(kMemTempAlloc);
     WriteTypeToVector(of, &written);
-    MonoScript* copy = NewScript();
+    MonoScript* copy = StreamedBinaryTestSupport::NewUnawokenObject<MonoScript>();
     StreamedBinaryTestSupport::ObjectAsValue<MonoScript> copyOf { *copy };
     FuzzCheck(StreamedBinaryTestSupport::ReadTypeFromBytes(copyOf, written) == written.size(), "the written form reads to its end");
     FuzzCheck(copy->GetScriptClassName() == script->GetScriptClassName(), "the class name reads back");

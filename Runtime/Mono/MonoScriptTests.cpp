@@ -6,7 +6,6 @@
 #include "Runtime/Mono/MonoScript.h"
 
 #include "Runtime/BaseClasses/Attribute.h"
-#include "Runtime/BaseClasses/ObjectFactory.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Mono/ScriptClassIdentifier.h"
@@ -40,10 +39,8 @@ namespace
     struct UnloadedScript
     {
         UnloadedScript()
-            : script(*static_cast<MonoScript*>(BaseObjectInternal::NewObject<MonoScript>(kMemBaseObject, kObjectCreationDefault)))
+            : script(*NewUnawokenObject<MonoScript>())
         {
-            Object::AllocateAndAssignInstanceID(&script);
-            script.Reset();
         }
         ~UnloadedScript() { DestroySingleObject(&script); }
 
@@ -86,9 +83,7 @@ namespace
         // main thread gets it.
         MonoScript* Load(const char* className, const char* nameSpace, const char* assembly, int32_t order = 0)
         {
-            MonoScript* script = static_cast<MonoScript*>(BaseObjectInternal::NewObject<MonoScript>(kMemBaseObject, kObjectCreationDefault));
-            Object::AllocateAndAssignInstanceID(script);
-            script->Reset();
+            MonoScript* script = NewUnawokenObject<MonoScript>();
             LaidOutScript stored;
             stored.Fields("", order, className, nameSpace, assembly);
             ObjectAsValue<MonoScript> of { *script };

@@ -3,7 +3,6 @@
 // real runtime its byte array and its creation from script.
 #include "Runtime/Scripting/TextAsset.h"
 
-#include "Runtime/BaseClasses/ObjectFactory.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -32,10 +31,8 @@ namespace
     struct UnloadedTextAsset
     {
         UnloadedTextAsset()
-            : asset(*static_cast<TextAsset*>(BaseObjectInternal::NewObject<TextAsset>(kMemBaseObject, kObjectCreationDefault)))
+            : asset(*NewUnawokenObject<TextAsset>())
         {
-            Object::AllocateAndAssignInstanceID(&asset);
-            asset.Reset();
         }
         ~UnloadedTextAsset() { DestroySingleObject(&asset); }
 
