@@ -5,6 +5,7 @@
 // strings, arrays of strings and a hash map (shared by the tests and the
 // fuzz target).
 
+#include "Runtime/BaseClasses/ObjectFactory.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Containers/hash_map.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
@@ -32,6 +33,17 @@ namespace StreamedBinaryTestSupport
         read.Init(flags).InitRead(cache, 0, rangeSize == SIZE_MAX ? bytes.size() : rangeSize);
         SerializeTraits<T>::Transfer(value, read);
         return read.GetCachedReader().End();
+    }
+
+    // An engine object as the loader makes one before reading: registered
+    // with a fresh identifier and reset, not awoken. The caller destroys it.
+    template<class T>
+    T* NewUnawokenObject()
+    {
+        T* object = static_cast<T*>(BaseObjectInternal::NewObject<T>(kMemBaseObject, kObjectCreationDefault));
+        Object::AllocateAndAssignInstanceID(object);
+        object->Reset();
+        return object;
     }
 
     // An engine object as a value the helpers here transfer, through its
