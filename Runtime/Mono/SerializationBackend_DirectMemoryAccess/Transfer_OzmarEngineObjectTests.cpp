@@ -37,13 +37,6 @@ namespace
         return &Transfer_OzmarEngineObject<TransferFunction, true>;
     }
 
-    // A reference's streamed form outside a file pass: the instance
-    // identifier as the file identifier, then a 64-bit path identifier 0.
-    struct ReferenceBytes : StreamedBinaryTestSupport::LaidOutBytesBase<ReferenceBytes>
-    {
-        ReferenceBytes& Reference(int instanceID) { return Int(instanceID).Int(0).Int(0); }
-    };
-
     // Answers every visited reference with its own identifier, or with a
     // fixed one.
     struct ReplacingFunctor : GenerateIDFunctor
