@@ -23,6 +23,8 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
 #include "Runtime/Utilities/PropertyName.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 
@@ -56,7 +58,7 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
     groups.push_back(Group(common.int32, &Transfer_Blittable<TF, false, int32_t>, nullptr, nullptr, 0, false));
     groups.push_back(Group(common.boolean, &Transfer_Blittable<TF, false, uint8_t>, nullptr, nullptr, 0x100, false));
     groups.push_back(Group(common.single, &Transfer_Blittable<TF, false, float>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.string, nullptr, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.string, &Transfer_String<TF, false>, &Transfer_String<TF, true>, nullptr, 0, false));
     groups.push_back(Group(core.Vector3, &Transfer_Blittable<TF, false, Vector3f>, nullptr, nullptr, 0, false));
     groups.push_back(Group(core.Vector3Int, &Transfer_Blittable<TF, false, math::int3_storage>, nullptr, nullptr, 0, false));
     groups.push_back(Group(core.Vector2, &Transfer_Blittable<TF, false, Vector2f>, nullptr, nullptr, 0, false));
@@ -92,7 +94,7 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
 
     traits.invokeMethod = &InvokeMethod<TF>;
     traits.linearCollection = nullptr;
-    traits.engineObject = Group(core.Object, nullptr, nullptr, nullptr, 0, true);
+    traits.engineObject = Group(core.Object, &Transfer_OzmarEngineObject<TF, false>, &Transfer_OzmarEngineObject<TF, true>, nullptr, 0, true);
     traits.managedObject = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
     traits.managedObjectRef = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
 }
