@@ -514,6 +514,7 @@ int MonoManager::EndReloadAssembly(DomainReloadingData& data, const dynamic_bits
 
     // The executor tables name the classes of this domain: every module adds its own again.
     ClearTransferFunctionScriptingTraitsCache();
+    AddCommonTransferFunctionsToScriptingTraitsCache();
     ProfilerCallbackInvoke<CallbackArray, &GlobalCallbacks::registerTransferFunctionScriptingTraits>::Invoke("registerTransferFunctionScriptingTraits.Invoke");
 
     if (AnyObjectOfTypeNamed("MonoBehaviour") || AnyObjectOfTypeNamed("MonoScript"))
