@@ -9,6 +9,8 @@
 #include "Generated/CoreScriptingClasses.h"
 #include "Runtime/Interfaces/IIMGUI.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 
 namespace TransferFunctionScriptingTraitsTable
@@ -41,7 +43,7 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
     groups.push_back(Group(common.int32, nullptr, nullptr, nullptr, 0, false));
     groups.push_back(Group(common.boolean, nullptr, nullptr, nullptr, 0x100, false));
     groups.push_back(Group(common.single, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.string, nullptr, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.string, &Transfer_String<TF, false>, &Transfer_String<TF, true>, nullptr, 0, false));
     groups.push_back(Group(core.Vector3, nullptr, nullptr, nullptr, 0, false));
     groups.push_back(Group(core.Vector3Int, nullptr, nullptr, nullptr, 0, false));
     groups.push_back(Group(core.Vector2, nullptr, nullptr, nullptr, 0, false));
@@ -77,7 +79,7 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
 
     traits.invokeMethod = nullptr;
     traits.linearCollection = nullptr;
-    traits.engineObject = Group(core.Object, nullptr, nullptr, nullptr, 0, true);
+    traits.engineObject = Group(core.Object, &Transfer_OzmarEngineObject<TF, false>, &Transfer_OzmarEngineObject<TF, true>, nullptr, 0, true);
     traits.managedObject = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
     traits.managedObjectRef = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
 }
