@@ -8,6 +8,7 @@
 
 #include "Generated/CoreScriptingClasses.h"
 #include "Runtime/Interfaces/IIMGUI.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
@@ -77,7 +78,7 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
     if (IIMGUI* imgui = GetIIMGUI())
         groups.push_back(Group(imgui->GetGUIStyleScriptingClass(), nullptr, nullptr, nullptr, 0, true));
 
-    traits.invokeMethod = nullptr;
+    traits.invokeMethod = &InvokeMethod<TF>;
     traits.linearCollection = nullptr;
     traits.engineObject = Group(core.Object, &Transfer_OzmarEngineObject<TF, false>, &Transfer_OzmarEngineObject<TF, true>, nullptr, 0, true);
     traits.managedObject = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
