@@ -1,9 +1,11 @@
 #include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
 
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ExecutionRestrictions.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/MonoInitialization.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingClassQueries.h"
@@ -201,18 +203,20 @@ void SerializableManagedRef::RebuildMonoInstance(Object* host, ScriptingClassPtr
         return;
     }
 
+    // What the constructor allocates belongs to the managed domain.
+    const MemLabelId* domain = GetMonoDomainContainer();
+    const bool pushed = domain != nullptr && push_allocation_root(*domain, true);
     ThreadAndSerializationSafeCheck::SetObjectConstructorBeingCalled(host);
     ScriptingExceptionPtr exception;
     ScriptingObjectPtr created = scripting_ozmar_engine_object_new_and_invoke_default_constructor(instanceClass, host, &exception);
     ThreadAndSerializationSafeCheck::SetObjectConstructorBeingCalled(nullptr);
     if (created.IsNull())
-    {
         LogPlayingWarning(Format("The script '%s' could not be instantiated!", GetScriptFullClassName().c_str()), host);
-        return;
-    }
-    // The instance stays: a throwing constructor leaves fields at their defaults.
-    if (!exception.IsNull())
+    else if (!exception.IsNull())
+        // The instance stays: a throwing constructor leaves fields at their defaults.
         Scripting::LogException(exception, host->GetInstanceID(), nullptr, true);
+    if (pushed)
+        pop_allocation_root();
 }
 
 void SerializableManagedRef::SetupScriptingCache(Object* host, ScriptingClassPtr klass, MonoScript* script)
