@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoPathContainer.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Scripting/CallStaticMonoMethod.h"
 #include "Runtime/Scripting/ManagedReference/ScriptHostTestObject.h"
@@ -626,6 +627,9 @@ UNIT_TEST_SUITE(MonoManager)
             ScopedConsoleTextRecorder console;
             scope.manager.AwakeFromLoad(kDefaultAwakeFromLoad);
         }
+        // The load filled the executor tables of the built-in transfer functions.
+        CHECK_EQUAL(8u, GetTransferFunctionScriptingTraitsCacheSize());
+        CHECK_NOT_NULL(GetScriptingTraitsForTransferType(kRemapPPtrTransfer));
 
         ScriptingInvocation byName("OzmarEngine.CoreModule.dll", "OzmarEngine", "ScriptingUtility", "IsManagedCodeWorking");
         CHECK_NOT_NULL(byName.method);

@@ -10,11 +10,19 @@
 #include "Runtime/BaseClasses/PersistentManagerTestDouble.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/FieldExecutorTestSupport.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 
 #include <vector>
 
 namespace FieldExecutorTesting
 {
+    // A reference's streamed form outside a file pass: the instance
+    // identifier as the file identifier, then a 64-bit path identifier 0.
+    struct ReferenceBytes : StreamedBinaryTestSupport::LaidOutBytesBase<ReferenceBytes>
+    {
+        ReferenceBytes& Reference(int instanceID) { return Int(instanceID).Int(0).Int(0); }
+    };
+
     // Objects of its files are GameObjects with their wrappers bound.
     class WrappingPersistentManager : public PersistentManagerTestDouble
     {

@@ -289,6 +289,9 @@ UNIT_TEST_SUITE(TransferBlittable)
         InitializeTransferFunctionScriptingTraitsFor<StreamedBinaryRead>(traits);
         for (const TransferFunctionScriptingTraits::CommandGroup& group : traits.commandGroups)
         {
+            // Strings have their own element executor.
+            if (group.klass == GetCommonScriptingClasses().string)
+                continue;
             CHECK_NULL(group.arrayExecutor);
             CHECK_NULL(group.fixedBufferExecutor);
         }

@@ -1,6 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
 
-#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedArrayForReading.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceAccess.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
@@ -9,34 +9,11 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 
-#include <string.h>
-
-#include <algorithm>
 #include <type_traits>
 
 namespace
 {
     typedef NativeBuffer<Converter_OzmarEngineObject>::Buffer ReferenceBuffer;
-
-    MonoObject* LoadReference(const char* slot)
-    {
-        MonoObject* object;
-        memcpy(&object, slot, sizeof(object));
-        return object;
-    }
-
-    void StoreReference(char* slot, const ScriptingObjectPtr& object)
-    {
-        Scripting::StoreReferenceWithWriteBarrier(reinterpret_cast<void**>(slot), object.GetBackendPointer());
-    }
-
-    // Elements past the array's end are never read, whatever the count says.
-    int32_t ElementCount(const ArrayInfo& info)
-    {
-        if (info.array.IsNull() || info.count <= 0)
-            return 0;
-        return int32_t(std::min<intptr_t>(info.count, scripting_array_length(info.array)));
-    }
 
     template<class TransferFunction>
     constexpr bool IsRemap()
@@ -56,14 +33,14 @@ namespace
             reference.m_Class = field.elementClass;
         }
         if (transfer.IsWriting() || IsRemap<TransferFunction>())
-            reference.m_InstanceID = Scripting::GetInstanceIDFor(ScriptingObjectPtr(LoadReference(address)));
+            reference.m_InstanceID = Scripting::GetInstanceIDFor(ScriptingObjectPtr(LoadManagedReference<MonoObject>(address)));
 
         transfer.Transfer(reference, field.name, field.metaFlags);
 
         // The remap pass always stores back: a wrapper whose object is gone
         // becomes null even when no identifier changed.
         if (IsRemap<TransferFunction>() || (transfer.IsReading() && transfer.DidReadLastProperty()))
-            StoreReference(address, TransferPPtrToMonoObject(reference.m_InstanceID, field.elementClass, nullptr, flags));
+            StoreManagedReference(address, TransferPPtrToMonoObject(reference.m_InstanceID, field.elementClass, nullptr, flags).GetBackendPointer());
     }
 
     // The element type names the class, which a default element cannot.
@@ -97,7 +74,7 @@ namespace
             ReferenceBuffer& references = buffer.GetBuffer();
             if (transfer.IsWriting() || IsRemap<TransferFunction>())
             {
-                const int32_t count = ElementCount(info);
+                const int32_t count = CollectionElementCount(info);
                 references.resize_initialized(size_t(count));
                 for (int32_t i = 0; i < count; ++i)
                     references[i].m_InstanceID = Scripting::GetInstanceIDFor(ScriptingObjectPtr(*Scripting::GetScriptingArrayObjectElementImpl(info.array, i)));

@@ -8,6 +8,9 @@
 #include "Runtime/BaseClasses/ObjectCreationLockCount.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineObjectFieldTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCache.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
@@ -36,13 +39,6 @@ namespace
     {
         return &Transfer_OzmarEngineObject<TransferFunction, true>;
     }
-
-    // A reference's streamed form outside a file pass: the instance
-    // identifier as the file identifier, then a 64-bit path identifier 0.
-    struct ReferenceBytes : StreamedBinaryTestSupport::LaidOutBytesBase<ReferenceBytes>
-    {
-        ReferenceBytes& Reference(int instanceID) { return Int(instanceID).Int(0).Int(0); }
-    };
 
     // Answers every visited reference with its own identifier, or with a
     // fixed one.
@@ -74,6 +70,33 @@ namespace
         }
         return array;
     }
+
+    // The built-in executor tables, filled for the test and emptied after it.
+    struct ScriptTransferFixture : EngineObjectFixture
+    {
+        ScriptTransferFixture()
+        {
+            SerializationCache::Reset();
+            ClearTransferFunctionScriptingTraitsCache();
+            AddCommonTransferFunctionsToScriptingTraitsCache();
+            scriptClass = loaded ? FixtureClass("StringAndReferenceScript") : nullptr;
+            loaded = loaded && scriptClass != nullptr;
+        }
+        ~ScriptTransferFixture()
+        {
+            SerializationCache::Reset();
+            ClearTransferFunctionScriptingTraitsCache();
+        }
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer, ScriptingObjectPtr script)
+        {
+            SerializationCache::Data* slot = nullptr;
+            TransferScriptingObject(transfer, script, scriptClass, slot);
+        }
+
+        ScriptingClassPtr scriptClass = nullptr;
+    };
 
     MonoObject* ElementOf(ScriptingArrayPtr array, int32_t index)
     {
@@ -344,5 +367,36 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
             CHECK_EQUAL(row + ": out of bounds", row + (result.outOfBounds ? ": out of bounds" : ": in bounds"));
             CHECK_EQUAL(row + ": 0", row + ": " + std::to_string(scripting_array_length_safe(ArrayField("textures"))));
         }
+    }
+
+    TEST_FIXTURE(ScriptTransferFixture, WholeScriptObject_ThroughItsCommandQueue_StreamsTheStringAndTheReference_AndDescribesBoth)
+    {
+        CHECK(loaded);
+        if (!loaded)
+            return;
+        Object* texture = NewTexture();
+        ScriptingObjectPtr script = NewInstance(scriptClass);
+        WriteStringField(script, "title", "hi");
+        WriteReferenceField(script, "icon", Scripting::ScriptingWrapperFor(texture));
+
+        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { Transfer(writer, script); });
+        CHECK_EQUAL(HexFromBytes(ReferenceBytes().String("hi").Reference(texture->GetInstanceID()).bytes), HexFromBytes(bytes));
+
+        ScriptingObjectPtr fresh = NewInstance(scriptClass);
+        const StreamedReadResult result = ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { Transfer(reader, fresh); });
+        CHECK_EQUAL(bytes.size(), result.end);
+        CHECK_EQUAL("hi", ReadStringField(fresh, "title"));
+        CHECK(SameReference(Scripting::ScriptingWrapperFor(texture), ReadReferenceField(fresh, "icon")));
+
+        CHECK_EQUAL(
+            "Base Type:Fixture ByteSize:-1 MetaFlag:32768\n"
+            "\ttitle Type:string ByteSize:-1 MetaFlag:32768\n"
+            "\t\tArray Type:Array ByteSize:-1 MetaFlag:16385\n"
+            "\t\t\tsize Type:int ByteSize:4 MetaFlag:1\n"
+            "\t\t\tdata Type:char ByteSize:1 MetaFlag:1\n"
+            "\ticon Type:PPtr<$Texture2D> ByteSize:12 MetaFlag:0\n"
+            "\t\tm_FileID Type:int ByteSize:4 MetaFlag:8388609\n"
+            "\t\tm_PathID Type:SInt64 ByteSize:8 MetaFlag:8388609\n",
+            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { Transfer(transfer, script); }).c_str());
     }
 }

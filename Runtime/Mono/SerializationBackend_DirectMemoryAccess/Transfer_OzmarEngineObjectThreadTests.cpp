@@ -18,11 +18,6 @@ using namespace SerializationTesting;
 
 namespace
 {
-    struct ReferenceBytes : StreamedBinaryTestSupport::LaidOutBytesBase<ReferenceBytes>
-    {
-        ReferenceBytes& Reference(int instanceID) { return Int(instanceID).Int(0).Int(0); }
-    };
-
     // Records how it is asked to preallocate, and whether another thread
     // could take the object-creation lock meanwhile.
     class PreallocationRecorder : public WrappingPersistentManager

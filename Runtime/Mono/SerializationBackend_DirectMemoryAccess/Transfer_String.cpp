@@ -1,6 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
 
-#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedArrayForReading.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceAccess.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
@@ -9,38 +9,15 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 
-#include <string.h>
-
-#include <algorithm>
 #include <type_traits>
 
 namespace
 {
     typedef NativeBuffer<Converter_String>::Buffer StringBuffer;
 
-    MonoString* LoadString(const char* slot)
-    {
-        MonoString* string;
-        memcpy(&string, slot, sizeof(string));
-        return string;
-    }
-
-    void StoreString(char* slot, const ScriptingStringPtr& string)
-    {
-        Scripting::StoreReferenceWithWriteBarrier(reinterpret_cast<void**>(slot), string.GetBackendPointer());
-    }
-
     ScriptingStringPtr ManagedStringOf(const core::string& text)
     {
         return scripting_string_new(text.c_str(), int(text.size()));
-    }
-
-    // Elements past the array's end are never read, whatever the count says.
-    int32_t ElementCount(const ArrayInfo& info)
-    {
-        if (info.array.IsNull() || info.count <= 0)
-            return 0;
-        return int32_t(std::min<intptr_t>(info.count, scripting_array_length(info.array)));
     }
 
     template<class TransferFunction>
@@ -48,10 +25,10 @@ namespace
     {
         core::string text(kMemString);
         if (transfer.IsWriting())
-            text = scripting_cpp_string_for(ScriptingStringPtr(LoadString(address)));
+            text = scripting_cpp_string_for(ScriptingStringPtr(LoadManagedReference<MonoString>(address)));
         transfer.Transfer(text, field.name, field.metaFlags);
         if (transfer.IsReading() && transfer.DidReadLastProperty())
-            StoreString(address, ManagedStringOf(text));
+            StoreManagedReference(address, ManagedStringOf(text).GetBackendPointer());
     }
 
     template<class TransferFunction>
@@ -61,7 +38,7 @@ namespace
         StringBuffer& strings = buffer.GetBuffer();
         if (transfer.IsWriting())
         {
-            const int32_t count = ElementCount(info);
+            const int32_t count = CollectionElementCount(info);
             strings.resize_initialized(size_t(count));
             for (int32_t i = 0; i < count; ++i)
                 strings[i] = scripting_cpp_string_for(ScriptingStringPtr(*Scripting::GetScriptingArrayStringElementImpl(info.array, i)));

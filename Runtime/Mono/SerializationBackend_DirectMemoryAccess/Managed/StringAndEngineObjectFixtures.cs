@@ -23,6 +23,13 @@ namespace SerializationFixtures
         public Object anything;
     }
 
+    // A script's serialized fields of both kinds, transferred whole.
+    public class StringAndReferenceScript
+    {
+        public string title;
+        public Texture2D icon;
+    }
+
     // A class whose name is too long for a reference's type name.
     public class ClassNamedAtLengthTwoHundredXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX
     {
