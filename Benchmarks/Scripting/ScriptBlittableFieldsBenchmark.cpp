@@ -1,16 +1,14 @@
 // A script object of 64 blittable fields (16 ints, 16 floats, 16 vectors,
-// 16 booleans) written and read through its field executors, one command
-// per field as its queue holds them, against the native transfer of a C++
+// 16 booleans) written and read as every caller transfers it (its class's
+// cached queue of field executors), against the native transfer of a C++
 // struct with the same fields. Both stream the same bytes; the ratio is
-// what running the commands over the managed instance costs.
+// what the queue over the managed instance costs.
 
 #include "Benchmarks/Support/BenchmarkProgram.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationTestSupport.h"
-#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
-#include "Runtime/Scripting/ScriptingApiClasses.h"
-#include "Runtime/Scripting/ScriptingApiObjects.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
@@ -22,7 +20,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -49,73 +46,51 @@ namespace
         }
     };
 
-    // The fixture object and one command per field, in declaration order.
+    // The fixture object, rooted, with the built-in executor tables of the
+    // domain and the slot of its class's cached queues.
     struct ScriptObject
     {
         SerializationTesting::ScopedSerializationScripts scripts;
         ScriptingObjectPtr object;
+        ScriptingClassPtr klass = nullptr;
         std::unique_ptr<SerializationTesting::ScopedHandle> root; // keeps the object from the collector
-        std::vector<SerializationCommand> write;
-        std::vector<SerializationCommand> read;
-        bool ready = false;
-    };
+        SerializationCache::Data* cacheData = nullptr;
 
-    void AddCommand(ScriptObject& script, const std::string& name, SerializationCommandExecutor write, SerializationCommandExecutor read, uint32_t metaFlags)
-    {
-        ScriptingFieldPtr field = SerializationTesting::FieldNamed(script.object, name.c_str());
-        if (field == nullptr)
+        ~ScriptObject()
         {
-            script.ready = false;
-            return;
+            SerializationCache::Reset();
+            ClearTransferFunctionScriptingTraitsCache();
         }
-        SerializationCommand command {};
-        command.arguments.staticTransferFieldInfo.field = field;
-        command.arguments.staticTransferFieldInfo.offset = static_cast<int32_t>(scripting_field_get_offset(field));
-        command.arguments.staticTransferFieldInfo.metaFlags = TransferMetaFlags(metaFlags);
-        command.execute = write;
-        script.write.push_back(command);
-        command.execute = read;
-        script.read.push_back(command);
-    }
+    };
 
     // Made on first use, freed before the runtime stops.
     std::unique_ptr<ScriptObject> script;
+    bool scriptFailed = false;
 
     ScriptObject* Script()
     {
-        if (script)
-            return script->ready ? script.get() : nullptr;
-        script.reset(new ScriptObject);
-        ScriptingClassPtr klass = script->scripts.loaded ? SerializationTesting::FixtureClass("SixtyFourBlittableFields") : nullptr;
-        if (klass == nullptr)
+        if (script || scriptFailed)
+            return script.get();
+        std::unique_ptr<ScriptObject> made(new ScriptObject);
+        made->klass = made->scripts.loaded ? SerializationTesting::FixtureClass("SixtyFourBlittableFields") : nullptr;
+        if (made->klass != nullptr)
+            made->object = SerializationTesting::NewInstance(made->klass);
+        if (made->object.IsNull())
+        {
+            scriptFailed = true;
             return nullptr;
-        script->object = SerializationTesting::NewInstance(klass);
-        script->ready = !script->object.IsNull();
-        if (script->ready)
-            script->root.reset(new SerializationTesting::ScopedHandle(script->object, false));
-        for (int n = 0; n < kFieldsPerKind && script->ready; ++n)
-            AddCommand(*script, "i" + std::to_string(n), &Transfer_Blittable<StreamedBinaryWrite, false, int32_t>,
-                &Transfer_Blittable<StreamedBinaryRead, false, int32_t>, 0);
-        for (int n = 0; n < kFieldsPerKind && script->ready; ++n)
-            AddCommand(*script, "f" + std::to_string(n), &Transfer_Blittable<StreamedBinaryWrite, false, float>,
-                &Transfer_Blittable<StreamedBinaryRead, false, float>, 0);
-        for (int n = 0; n < kFieldsPerKind && script->ready; ++n)
-            AddCommand(*script, "v" + std::to_string(n), &Transfer_Blittable<StreamedBinaryWrite, false, Vector3f>,
-                &Transfer_Blittable<StreamedBinaryRead, false, Vector3f>, 0);
-        for (int n = 0; n < kFieldsPerKind && script->ready; ++n)
-            AddCommand(*script, "b" + std::to_string(n), &Transfer_Blittable<StreamedBinaryWrite, false, uint8_t>,
-                &Transfer_Blittable<StreamedBinaryRead, false, uint8_t>, 0x100);
-        return script->ready ? script.get() : nullptr;
+        }
+        made->root.reset(new SerializationTesting::ScopedHandle(made->object, false));
+        ClearTransferFunctionScriptingTraitsCache();
+        AddCommonTransferFunctionsToScriptingTraitsCache();
+        script = std::move(made);
+        return script.get();
     }
 
     template<class TransferFunction>
-    void RunCommands(TransferFunction& transfer, ScriptObject& script, const std::vector<SerializationCommand>& commands)
+    void TransferScript(TransferFunction& transfer, ScriptObject& script)
     {
-        RuntimeSerializationCommandInfo info;
-        info.instance.object = script.object;
-        info.transfer = &transfer;
-        for (const SerializationCommand& command : commands)
-            command.execute(command.arguments, info);
+        TransferScriptingObject(transfer, script.object, script.klass, script.cacheData);
     }
 
     // 16 ints, 16 floats, 16 vectors and 16 booleans padded to 4 bytes each.
@@ -169,7 +144,7 @@ namespace
         ScriptObject* script = Script();
         if (script == nullptr)
             return state.SkipWithError("no runtime or fixture");
-        WriteLoop(state, [&](StreamedBinaryWrite& writer) { RunCommands(writer, *script, script->write); });
+        WriteLoop(state, [&](StreamedBinaryWrite& writer) { TransferScript(writer, *script); });
     }
     BENCHMARK(BlittableWrite_ScriptObject);
 
@@ -186,7 +161,7 @@ namespace
         ScriptObject* script = Script();
         if (script == nullptr)
             return state.SkipWithError("no runtime or fixture");
-        ReadLoop(state, [&](StreamedBinaryRead& reader) { RunCommands(reader, *script, script->read); });
+        ReadLoop(state, [&](StreamedBinaryRead& reader) { TransferScript(reader, *script); });
     }
     BENCHMARK(BlittableRead_ScriptObject);
 
