@@ -2,6 +2,8 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -117,4 +119,43 @@ void ManagedMonoBehaviourRef::SetScriptingDataFrom(Object* owner, const Serializ
     m_Script = script.m_Script;
     if (script.m_ScriptCache != nullptr)
         SetScriptCache(script.m_ScriptCache);
+}
+
+void ManagedMonoBehaviourRef::SetScript(Object* host, MonoScript* script)
+{
+    m_Script.instanceID = script != nullptr ? script->GetInstanceID() : 0;
+    ScriptingClassPtr klass = script != nullptr ? script->GetClass() : nullptr;
+    if (klass == nullptr)
+    {
+        ReleaseMonoInstance(host);
+        ReleaseScriptCache();
+        return;
+    }
+    SetClass(host, klass);
+}
+
+void ManagedMonoBehaviourRef::SetClass(Object* host, ScriptingClassPtr klass, ScriptingObjectPtr instance)
+{
+    if (klass == nullptr)
+        return;
+    {
+        MonoScriptCacheLock lock;
+        SetScriptCache(FindOrCreateMonoScriptCache(klass, host, 0));
+    }
+    if (!instance.IsNull())
+        SetInstance(host, instance);
+    else
+        CreateInstance(host, klass);
+}
+
+void ManagedMonoBehaviourRef::CreateInstance(Object* host, ScriptingClassPtr klass)
+{
+    ScriptingObjectPtr instance = scripting_object_new(klass);
+    if (instance.IsNull())
+        return;
+    SetInstance(host, instance);
+    ScriptingExceptionPtr exception = nullptr;
+    scripting_object_invoke_default_constructor(instance, &exception);
+    if (exception != nullptr)
+        Scripting::LogException(exception, host != nullptr ? host->GetInstanceID() : 0, nullptr, true);
 }

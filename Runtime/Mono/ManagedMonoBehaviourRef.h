@@ -9,6 +9,8 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
 
+class MonoScript;
+
 class ManagedMonoBehaviourRef : public SerializableManagedRef
 {
 public:
@@ -39,6 +41,12 @@ public:
     // 0 without a cache.
     int GetExecutionOrder() const;
 
+    // The script asset, its class's cache and a new instance of the class
+    // (none without a class); null clears the script.
+    void SetScript(Object* host, MonoScript* script);
+    // The class's cache, and the instance given or else a new one.
+    void SetClass(Object* host, ScriptingClassPtr klass, ScriptingObjectPtr instance = ScriptingObjectPtr());
+
     // The host's instance becomes the managed object, bound to the host (the
     // object's wrapper is the instance); null releases it.
     void SetInstance(Object* host, ScriptingObjectPtr instance);
@@ -61,6 +69,10 @@ public:
     ManagedMonoBehaviourRef& operator=(const ManagedMonoBehaviourRef&) = delete;
 
 private:
+    // A new instance bound to the host before its constructor runs, so the
+    // constructor finds it bound; a throwing constructor is logged.
+    void CreateInstance(Object* host, ScriptingClassPtr klass);
+
     MonoScriptReference m_Script;
     MonoScriptCache* m_ScriptCache;
     const ScriptingMethodPtr* m_MethodTable;

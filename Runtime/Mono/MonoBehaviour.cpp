@@ -9,6 +9,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Mono/MonoBehaviourScriptComponents.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -517,10 +518,12 @@ void MonoBehaviour::InitializeClass()
     MessageHandler::Get().RegisterAllMessagesCallback(TypeOf<MonoBehaviour>(), &HandleNotifications, &CanHandleNotifications);
     RegisterAllowNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     RegisterAllowNameConversion("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    InstallMonoBehaviourScriptComponentInterface();
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    RemoveMonoBehaviourScriptComponentInterface();
 }
 
 namespace

@@ -10,6 +10,7 @@
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Misc/PlayerFrameSystemsTestSupport.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Scripting/LogRecordRecorder.h"
@@ -312,6 +313,44 @@ INTEGRATION_TEST_SUITE(MonoBehaviourLifeCycle)
 
 INTEGRATION_TEST_SUITE(ScriptableObjectCreation)
 {
+    TEST_FIXTURE(LifeCycleFixture, CreateScriptableObject_ByTheNameOfNoScriptOrOfAComponentScript_LogsWhyAndGivesNull)
+    {
+        CHECK(classes.loaded);
+        MonoScript* componentScript = CreateMonoScriptFromScriptingType(Class("LifeCycle"));
+        CHECK(componentScript != nullptr);
+        ScopedLogRecordRecorder log;
+        const char kNoScript[] = "Instance of Nowhere.Nothing couldn't be created because there is no script with that name.";
+        const char kComponent[] = "Instance of MonoBehaviourFixture.LifeCycle couldn't be created. The the script class needs to derive from ScriptableObject.";
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kNoScript);
+        CHECK(Scripting::CreateScriptableObject("Nowhere.Nothing").IsNull());
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kComponent);
+        CHECK(Scripting::CreateScriptableObject("MonoBehaviourFixture.LifeCycle").IsNull());
+        CHECK_EQUAL(1u, CountMessages(log, kNoScript));
+        CHECK_EQUAL(1u, CountMessages(log, kComponent));
+        CHECK_EQUAL("", Take());
+        DestroySingleObject(componentScript);
+    }
+
+    TEST_FIXTURE(LifeCycleFixture, CreateScriptableObject_ByTheNameOfAScriptObjectScript_GivesAnAwokenObjectWithANewNegativeEvenIdentifier)
+    {
+        CHECK(classes.loaded);
+        MonoScript* script = CreateMonoScriptFromScriptingType(Class("ScriptObject"));
+        CHECK(script != nullptr);
+        const int before = AllocateNextLowestInstanceID();
+        ScriptingObjectPtr instance = Scripting::CreateScriptableObject("MonoBehaviourFixture.ScriptObject");
+        Object* object = Scripting::GetCachedPtrFromScriptingWrapper(instance);
+        CHECK(object != nullptr && object->Is<MonoBehaviour>());
+        if (object != nullptr)
+        {
+            scriptObjectIDs.push_back(object->GetInstanceID());
+            CHECK(object->GetInstanceID() < before && object->GetInstanceID() % 2 == 0);
+            CHECK_EQUAL(script->GetInstanceID(), static_cast<MonoBehaviour*>(object)->GetMonoReference().GetScriptReference().instanceID);
+            CHECK_EQUAL("Awake OnEnable", Take());
+            DestroyObjectHighLevel(object);
+        }
+        DestroySingleObject(script);
+    }
+
     TEST_FIXTURE(LifeCycleFixture, CreateScriptableObjectWithType_GivesAnAwokenObjectWithANewNegativeEvenIdentifier)
     {
         CHECK(classes.loaded);

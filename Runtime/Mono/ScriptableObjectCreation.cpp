@@ -5,23 +5,19 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ThreadAndSerializationSafeCheck.h"
 
 namespace
 {
-    // A native script object of the class, holding the instance.
-    MonoBehaviour* NewScriptObject(ScriptingClassPtr klass, ScriptingObjectPtr instance)
+    MonoBehaviour* NewScriptComponentObject()
     {
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(BaseObjectInternal::NewObject<MonoBehaviour>(kMemBaseObject, kObjectCreationDefault));
         Object::AllocateAndAssignInstanceID(behaviour);
-        {
-            MonoScriptCacheLock lock;
-            behaviour->GetMonoReference().SetScriptCache(FindOrCreateMonoScriptCache(klass, behaviour, 0));
-        }
-        behaviour->GetMonoReference().SetInstance(behaviour, instance);
         return behaviour;
     }
 
@@ -33,19 +29,41 @@ namespace
 
 namespace Scripting
 {
+    ScriptingObjectPtr CreateScriptableObject(const core::string& className)
+    {
+        ScriptingManager* manager = GetScriptingManagerPtr();
+        MonoScript* script = manager != nullptr ? manager->GetMonoScriptManager().FindRuntimeScript(className) : nullptr;
+        if (script == nullptr)
+        {
+            DebugStringToFile(Format("Instance of %s couldn't be created because there is no script with that name.", className.c_str()), __FILE__, __LINE__, -1, kError);
+            return ScriptingObjectPtr();
+        }
+        const MonoScriptType type = script->GetScriptType();
+        if (type != kScriptTypeScriptableObjectDerived && type != kScriptTypeEditorScriptableObjectDerived)
+        {
+            DebugStringToFile(Format("Instance of %s couldn't be created. The the script class needs to derive from ScriptableObject.", className.c_str()), __FILE__,
+                __LINE__, -1, kError);
+            return ScriptingObjectPtr();
+        }
+        if (script->GetClass() == nullptr)
+        {
+            DebugStringToFile(Format("Instance of %s couldn't be created. All script needs to successfully compile first!", className.c_str()), __FILE__, __LINE__, -1,
+                kError);
+            return ScriptingObjectPtr();
+        }
+        MonoBehaviour* behaviour = NewScriptComponentObject();
+        behaviour->GetMonoReference().SetScript(behaviour, script);
+        MonoBehaviour::ResetAndApplyDefaultReferencesOnNewMonoBehaviour(*behaviour, true);
+        return behaviour->GetInstance();
+    }
+
     ScriptingObjectPtr CreateScriptableObjectWithType(ScriptingSystemTypeObjectPtr type, bool applyDefaults)
     {
         ScriptingClassPtr klass = scripting_class_from_systemtypeinstance(type);
         if (klass == nullptr)
             return ScriptingObjectPtr();
-        // Bound before the constructor runs, so the constructor's own
-        // binding call finds it done.
-        ScriptingObjectPtr instance = scripting_object_new(klass);
-        if (instance.IsNull())
-            return ScriptingObjectPtr();
-        MonoBehaviour* behaviour = NewScriptObject(klass, instance);
-        ScriptingExceptionPtr exception = nullptr;
-        scripting_object_invoke_default_constructor(instance, &exception);
+        MonoBehaviour* behaviour = NewScriptComponentObject();
+        behaviour->GetMonoReference().SetClass(behaviour, klass);
         if (applyDefaults)
             MonoBehaviour::ResetAndApplyDefaultReferencesOnNewMonoBehaviour(*behaviour, true);
         return behaviour->GetInstance();
@@ -66,7 +84,8 @@ namespace Scripting
         DebugStringToFile(Format("%s%s%s must be instantiated using the ScriptableObject.CreateInstance method instead of new %s.", nameSpace,
                               nameSpace[0] != 0 ? "." : "", name, name),
             __FILE__, __LINE__, -1, kScriptingWarning);
-        MonoBehaviour* behaviour = NewScriptObject(klass, instance);
+        MonoBehaviour* behaviour = NewScriptComponentObject();
+        behaviour->GetMonoReference().SetClass(behaviour, klass, instance);
         MonoBehaviour::ResetAndApplyDefaultReferencesOnNewMonoBehaviour(*behaviour, true);
     }
 
