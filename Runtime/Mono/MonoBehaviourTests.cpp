@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Misc/EngineCleanup.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Misc/PlayerFrameSystemsTestSupport.h"
 #include "Runtime/Mono/MonoFunctions.h"
@@ -278,6 +279,18 @@ INTEGRATION_TEST_SUITE(MonoBehaviourLifeCycle)
         SerializableManagedRef* reference = IManagedObjectHost::GetManagedReference(scriptObject);
         CHECK(reference == &scriptObject->GetMonoReference());
         reference->WillBeDestroyed(scriptObject);
+        CHECK_EQUAL("OnDisable OnDisableINTERNAL", Take());
+    }
+
+    TEST_FIXTURE(LifeCycleFixture, CleanupScriptPass_TellsScriptObjectsOutsideTheManagers_AndPassesOverAddedBehaviours)
+    {
+        CHECK(classes.loaded);
+        Load("LifeCycle");
+        MonoBehaviour* scriptObject = NewScriptComponent(Class("ScriptObject"));
+        scriptObjectIDs.push_back(scriptObject->GetInstanceID());
+        scriptObject->AwakeFromLoad(kDidLoadFromDisk);
+        CHECK_EQUAL("Awake OnEnable Awake OnEnable", Take());
+        TellRemainingScriptsOfDestruction();
         CHECK_EQUAL("OnDisable OnDisableINTERNAL", Take());
     }
 
