@@ -14,6 +14,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Misc/CallObjectState.h"
 #include "Runtime/Mono/ManagedMonoBehaviourRef.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 
@@ -127,7 +128,11 @@ template<typename TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_ManagedReference.GetScriptReference(), "m_Script");
+    // The script read rebuilds the instance, before the script's own fields.
+    PPtr<MonoScript> script = m_ManagedReference.GetScript();
+    transfer.Transfer(script, "m_Script");
+    if (transfer.IsReading())
+        m_ManagedReference.SetScript(this, script, ScriptingObjectPtr());
     transfer.Transfer(m_Name, "m_Name", TransferMetaFlags(kHideInEditorMask | kExcludeFromJSONMask));
     transfer.Align();
 }

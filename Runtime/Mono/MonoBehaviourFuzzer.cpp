@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const core::string name = behaviour->GetOwnName();
     const bool enabled = behaviour->GetEnabled();
-    const int script = behaviour->GetMonoReference().GetScriptReference().instanceID;
+    const int script = behaviour->GetMonoReference().GetScript().GetInstanceID();
     dynamic_array<uint8_t> written = StreamedBinaryTestSupport::WriteObjectToBytes(*behaviour, kReadWriteFromSerializedFile);
     ReadHeader(*behaviour, written);
     FuzzCheck(behaviour->GetOwnName() == name, "the name reads back");
     FuzzCheck(behaviour->GetEnabled() == enabled, "the enabled flag reads back");
-    FuzzCheck(behaviour->GetMonoReference().GetScriptReference().instanceID == script, "the script reference reads back");
+    FuzzCheck(behaviour->GetMonoReference().GetScript().GetInstanceID() == script, "the script reference reads back");
 
     DestroySingleObject(behaviour);
     return 0;

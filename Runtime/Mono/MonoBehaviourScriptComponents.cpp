@@ -52,9 +52,9 @@ namespace
                 return;
             MonoBehaviour& scriptComponent = static_cast<MonoBehaviour&>(behaviour);
             if (script != nullptr)
-                scriptComponent.GetMonoReference().SetScript(&behaviour, script);
+                scriptComponent.GetMonoReference().SetScript(&behaviour, PPtr<MonoScript>(script), ScriptingObjectPtr());
             else
-                scriptComponent.GetMonoReference().SetClass(&behaviour, klass);
+                scriptComponent.GetMonoReference().SetClass(&behaviour, klass, ScriptingObjectPtr());
         }
 
         bool HasWillDestroyComponentRun(Ozmar::Component& behaviour) override

@@ -59,11 +59,7 @@ namespace
     {
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(BaseObjectInternal::NewObject<MonoBehaviour>(kMemBaseObject, kObjectCreationDefault));
         Object::AllocateAndAssignInstanceID(behaviour);
-        {
-            MonoScriptCacheLock lock;
-            behaviour->GetMonoReference().SetScriptCache(FindOrCreateMonoScriptCache(klass, behaviour, 0));
-        }
-        behaviour->GetMonoReference().SetInstance(behaviour, scripting_object_new(klass));
+        behaviour->GetMonoReference().SetClass(behaviour, klass, ScriptingObjectPtr());
         return behaviour;
     }
 
@@ -357,7 +353,7 @@ INTEGRATION_TEST_SUITE(ScriptableObjectCreation)
         {
             scriptObjectIDs.push_back(object->GetInstanceID());
             CHECK(object->GetInstanceID() < before && object->GetInstanceID() % 2 == 0);
-            CHECK_EQUAL(script->GetInstanceID(), static_cast<MonoBehaviour*>(object)->GetMonoReference().GetScriptReference().instanceID);
+            CHECK_EQUAL(script->GetInstanceID(), static_cast<MonoBehaviour*>(object)->GetMonoReference().GetScript().GetInstanceID());
             CHECK_EQUAL("Awake OnEnable", Take());
             DestroyObjectHighLevel(object);
         }

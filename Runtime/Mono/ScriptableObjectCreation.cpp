@@ -52,7 +52,7 @@ namespace Scripting
             return ScriptingObjectPtr();
         }
         MonoBehaviour* behaviour = NewScriptComponentObject();
-        behaviour->GetMonoReference().SetScript(behaviour, script);
+        behaviour->GetMonoReference().SetScript(behaviour, PPtr<MonoScript>(script), ScriptingObjectPtr());
         MonoBehaviour::ResetAndApplyDefaultReferencesOnNewMonoBehaviour(*behaviour, true);
         return behaviour->GetInstance();
     }
@@ -63,7 +63,7 @@ namespace Scripting
         if (klass == nullptr)
             return ScriptingObjectPtr();
         MonoBehaviour* behaviour = NewScriptComponentObject();
-        behaviour->GetMonoReference().SetClass(behaviour, klass);
+        behaviour->GetMonoReference().SetClass(behaviour, klass, ScriptingObjectPtr());
         if (applyDefaults)
             MonoBehaviour::ResetAndApplyDefaultReferencesOnNewMonoBehaviour(*behaviour, true);
         return behaviour->GetInstance();

@@ -11,6 +11,7 @@ namespace
 {
     thread_local Object* s_HostObjectBeingTransferred = nullptr;
     thread_local SerializableManagedRef* s_ScriptedObjectBeingTransferred = nullptr;
+    thread_local Object* s_ObjectConstructorBeingCalled = nullptr;
 }
 
 void ThreadAndSerializationSafeCheck::InitFromMainThread()
@@ -58,4 +59,18 @@ void ThreadAndSerializationSafeCheck::ReportErrorFormatted(int instanceID, const
 {
     (void)instanceID;
     Scripting::RaiseMonoException("%s", message);
+}
+
+void ThreadAndSerializationSafeCheck::SetObjectConstructorBeingCalled(Object* object)
+{
+    s_ObjectConstructorBeingCalled = object;
+    if (object != nullptr)
+        g_ThreadAndSerializationSafeCheckBitField |= kThreadSafeCheckConstructorRunning;
+    else
+        g_ThreadAndSerializationSafeCheckBitField &= ~kThreadSafeCheckConstructorRunning;
+}
+
+Object* ThreadAndSerializationSafeCheck::GetObjectConstructorBeingCalled()
+{
+    return s_ObjectConstructorBeingCalled;
 }

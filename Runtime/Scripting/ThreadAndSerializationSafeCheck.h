@@ -27,6 +27,10 @@ public:
     static void GetObjectBeingTransfered(Object*& host, SerializableManagedRef*& managedReference);
     // Sets the transfer bit when both are non-null, clears it otherwise.
     static void SetObjectBeingTransfered(Object* host, SerializableManagedRef* managedReference);
+    // Sets the constructor bit while the engine object's managed constructor
+    // runs; null clears it.
+    static void SetObjectConstructorBeingCalled(Object* object);
+    static Object* GetObjectConstructorBeingCalled();
 
     // For a checked call whose state word is not the plain main-thread one:
     // raises an OzmarException naming the API into the calling script.
