@@ -16,6 +16,7 @@
 #include "Runtime/Mono/ManagedMonoBehaviourRef.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
+#include "Runtime/Scripting/ManagedReference/SerializableManagedRefTransfer.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 
 #include <stdint.h>
@@ -128,11 +129,9 @@ template<typename TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    // The script read rebuilds the instance, before the script's own fields.
-    PPtr<MonoScript> script = m_ManagedReference.GetScript();
-    transfer.Transfer(script, "m_Script");
-    if (transfer.IsReading())
-        m_ManagedReference.SetScript(this, script, ScriptingObjectPtr());
+    // The script read creates the instance, before the script's own fields.
+    SerializableManagedRefTransfer::Transfer(this, m_ManagedReference, transfer, true);
     transfer.Transfer(m_Name, "m_Name", TransferMetaFlags(kHideInEditorMask | kExcludeFromJSONMask));
     transfer.Align();
+    SerializableManagedRefTransfer::Transfer(this, m_ManagedReference, transfer, false);
 }
