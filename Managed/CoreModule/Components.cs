@@ -1,3 +1,5 @@
+using System.Runtime.CompilerServices;
+
 namespace OzmarEngine
 {
     public class Component : Object
@@ -14,6 +16,15 @@ namespace OzmarEngine
 
     public class ScriptableObject : Object
     {
+        // A script that runs new itself gets its native object here; one the
+        // engine creates is bound before this runs.
+        public ScriptableObject()
+        {
+            CreateScriptableObject(this);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void CreateScriptableObject(ScriptableObject self);
     }
 
     public sealed class GameObject : Object
