@@ -5,9 +5,14 @@
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/TestAttributes.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/BaseClasses/RTTI.h"
 #include "Tools/DataFolderBuilder/DataFolderBuilder.h"
+#include "Tools/DataFolderBuilder/FixtureLint.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +33,9 @@ namespace
         const char* name;
         Variant variant;
         const char* scriptClass;
+        // As the game ships: a copy of the player named FirstScene, which
+        // finds FirstScene_Data beside it; else the -datafolder switch.
+        bool besidePlayerCopy;
         bool needsScripts; // runs once the script component is in the build
         int exitCode;
         // The lines the run logs that match a watched pattern, exactly and
@@ -90,17 +98,19 @@ namespace
     const FirstSceneRun kRuns[] = {
         // The switch names a folder that does not exist, and there is none
         // beside the player either.
-        { "no data folder", kNoDataFolder, "", false, 1, {}, { "There is no data folder" }, {}, {} },
-        { "data folder without the managed runtime", kWithoutRuntime, "", false, 1, {},
+        { "no data folder", kNoDataFolder, "", false, false, 1, {}, { "There is no data folder" }, {}, {} },
+        { "data folder without the managed runtime", kWithoutRuntime, "", false, false, 1, {},
             { "Unable to load mono library from @/MonoBleedingEdge/x86_64/libmonobdwgc-2.0.so", "Failed to load mono" }, {}, {} },
-        { "globalgamemanagers missing", kWithoutGlobalManagers, "", false, 1, {},
+        { "globalgamemanagers missing", kWithoutGlobalManagers, "", false, false, 1, {},
             { "No GlobalGameManagers file was found at @, quitting player!", "Failed to initialize player" }, {}, {} },
-        { "the sample as shipped", kAsShipped, "", true, 0, { "Awake", "OnEnable", "Start", "Frame *" }, ShippedLines(),
+        { "globalgamemanagers missing beside the player copy", kWithoutGlobalManagers, "", true, false, 1, {},
+            { "No GlobalGameManagers file was found at @, quitting player!", "Failed to initialize player" }, {}, {} },
+        { "the sample as shipped", kAsShipped, "", true, true, 0, { "Awake", "OnEnable", "Start", "Frame *" }, ShippedLines(),
             { "Greeter: Hello from the child 42" }, { "Unable to find type", "Mismatched serialization", "Exception" } },
-        { "a script throwing in Start", kFirstScriptIs, "StartThrower", true, 0, { "Frame *", "*Exception: *" },
+        { "a script throwing in Start", kFirstScriptIs, "StartThrower", false, true, 0, { "Frame *", "*Exception: *" },
             { "InvalidOperationException: Start failed on purpose", "Frame 1", "Frame 2", "Frame 3" }, { "StartThrower.Start ()*" },
             { "Unable to find type", "Mismatched serialization" } },
-        { "a script quitting with 7", kFirstScriptIs, "QuitWithCode", true, 7, { "Quitting with *", "Frame *" }, { "Quitting with 7" }, {},
+        { "a script quitting with 7", kFirstScriptIs, "QuitWithCode", false, true, 7, { "Quitting with *", "Frame *" }, { "Quitting with 7" }, {},
             { "Unable to find type", "Mismatched serialization", "Exception" } },
     };
 
@@ -150,18 +160,31 @@ namespace
         return ready;
     }
 
+    bool CopyExecutable(const std::string& from, const std::string& to)
+    {
+        std::ifstream input(from, std::ios::binary);
+        std::ofstream output(to, std::ios::binary);
+        output << input.rdbuf();
+        output.close();
+        return input.good() && output.good() && chmod(to.c_str(), 0755) == 0;
+    }
+
     void Play(const FirstSceneRun& run)
     {
         ScopedTemporaryFolder folder;
         WriteTextFile(folder.Join("home/.keep"), "");
-        const std::string data = folder.Join("Data");
         const std::string name = run.name;
+        const std::string player = run.besidePlayerCopy ? folder.Join("FirstScene") : GetExecutableFolder() + "/OzmarPlayer";
+        const std::string data = folder.Join(run.besidePlayerCopy ? "FirstScene_Data" : "Data");
         CHECK(BuildVariant(run, data));
+        CHECK(!run.besidePlayerCopy || CopyExecutable(GetExecutableFolder() + "/OzmarPlayer", player));
+        std::vector<std::string> arguments = { "-batchmode", "-nographics", "-logfile", "-" };
+        if (!run.besidePlayerCopy)
+            arguments.insert(arguments.begin(), { "-datafolder", data });
 
         const std::vector<std::pair<std::string, std::string> > environment = { { "HOME", folder.Join("home") }, { "XDG_CONFIG_HOME", "" },
             { "OZMAR_LOG_FILE", "" }, { "OZMAR_GIVE_CHANCE_TO_ATTACH_DEBUGGER", "" } };
-        const ChildProcessResult result = RunExecutable(GetExecutableFolder() + "/OzmarPlayer",
-            { "-datafolder", data, "-batchmode", "-nographics", "-logfile", "-" }, environment);
+        const ChildProcessResult result = RunExecutable(player, arguments, environment);
         const std::string status = result.exited ? "exit " + std::to_string(result.exitCode)
             : result.signaled ? "signal " + std::to_string(result.signalNumber) : "no exit";
         CHECK_EQUAL(name + ": exit " + std::to_string(run.exitCode), name + ": " + status);
@@ -201,6 +224,32 @@ namespace
 
 UNIT_TEST_SUITE(FirstScene)
 {
+    // The forgiving reader skips a misspelt field; every field of a class in
+    // the build must be in its type tree. A script component is held to its
+    // behaviour fields only: its script reference and name come with the
+    // script component itself, its own fields follow its script's class.
+    TEST(Description_EveryFieldOfABuiltClassIsInItsTypeTree)
+    {
+        DataFolderDescription description;
+        std::string error;
+        CHECK(ReadDataFolderDescription(FIRST_SCENE_DESCRIPTION, description, error));
+        std::vector<std::string> problems;
+        for (const SerializedFileDescription& file : description.files)
+        {
+            for (const ObjectDescription& object : file.objects)
+            {
+                if (Ozmar::Type::FindTypeByName(object.className.c_str()) == nullptr)
+                    continue;
+                std::vector<FieldDescription> fields = object.fields;
+                if (object.className == "MonoBehaviour")
+                    fields.resize(std::min<size_t>(fields.size(), 2));
+                for (const std::string& problem : LintObjectFields(object.className, fields))
+                    problems.push_back(file.path + " " + std::to_string(object.localIdentifier) + ": " + problem);
+            }
+        }
+        CHECK_EQUAL("", Joined(problems));
+    }
+
     TEST(StartUpEnds_GiveTheirMessageAndExitCode)
     {
         PlayRuns(false);
