@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObjectManager.h"
+#include "Runtime/BaseClasses/ObjectCreationLockCount.h"
 #include "Runtime/BaseClasses/ObjectMemoryStatistics.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
@@ -21,6 +22,7 @@ namespace
 {
     InstanceIDCounter gLowestInstanceID;
     Mutex gCreateObjectMutex;
+    std::atomic<uint64_t> gCreateObjectLockCount(0);
     std::atomic<uint32_t> gExecutionRestrictions(kNoRestriction);
     std::atomic<bool> gIsWorldPlaying(true);
 
@@ -37,6 +39,7 @@ int AllocateNextLowestInstanceID()
 
 void LockObjectCreation()
 {
+    gCreateObjectLockCount.fetch_add(1, std::memory_order_relaxed);
     if (gCreateObjectMutex.TryLock())
         return;
     profiler_begin(&gCreateObjectMutexMarker);
@@ -47,6 +50,11 @@ void LockObjectCreation()
 void UnlockObjectCreation()
 {
     gCreateObjectMutex.Unlock();
+}
+
+uint64_t GetObjectCreationLockCount()
+{
+    return gCreateObjectLockCount.load(std::memory_order_relaxed);
 }
 
 ExecutionRestrictions GetExecutionRestrictions()

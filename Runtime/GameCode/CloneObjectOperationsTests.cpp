@@ -113,10 +113,20 @@ namespace CloneObjectTestTypes
     class TestManagedRef : public SerializableManagedRef
     {
     public:
-        bool IsNull(Object*) const override { return m_Class == nullptr; }
-        bool IsNotNull(Object*) const override { return m_Class != nullptr; }
+        ~TestManagedRef() { ReleaseScriptCache(); }
+
+        bool IsNull(Object*) const override { return GetClass() == nullptr; }
+        bool IsNotNull(Object*) const override { return GetClass() != nullptr; }
         ScriptingObjectPtr GetInstance(Object*) const override { return ScriptingObjectPtr(); }
-        void SetClassForTest(ScriptingClassPtr klass) { m_Class = klass; }
+        void SetInstance(Object*, ScriptingObjectPtr) override {}
+        core::string FormatScriptTypeError() const override { return core::string(); }
+        // The class is recorded, never instantiated.
+        void RebuildMonoInstanceFromScriptChange(Object*, ScriptingClassPtr klass, ScriptingObjectPtr) override { SetClassForTest(klass); }
+        void SetClassForTest(ScriptingClassPtr klass)
+        {
+            ReleaseScriptCache();
+            m_ScriptCache = NewMonoScriptCache(klass);
+        }
     };
 
     // A component that hosts a managed reference, as script components do.

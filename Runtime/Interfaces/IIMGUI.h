@@ -3,10 +3,14 @@
 // The module declares its operations here; the core only tests for null and
 // calls through.
 
+#include "Runtime/Scripting/ScriptingTypes.h"
+
 class IIMGUI
 {
 public:
     virtual ~IIMGUI() {}
+    // The managed class that wraps the native GUIStyle.
+    virtual ScriptingClassPtr GetGUIStyleScriptingClass() { return nullptr; }
 };
 
 IIMGUI* GetIIMGUI();

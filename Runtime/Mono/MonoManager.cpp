@@ -22,6 +22,7 @@
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/CallStaticMonoMethod.h"
+#include "Runtime/Scripting/ManagedReference/SerializableManagedRefsUtilities.h"
 #include "Runtime/Scripting/ManagedStacktrace.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
@@ -118,6 +119,7 @@ void MonoScriptReference::Transfer(TransferFunction& transfer)
 
 DomainReloadingData::DomainReloadingData()
     : savedObjects(kMemMono)
+    , reloading(true)
     , startTime(0)
 {
 }
@@ -471,6 +473,7 @@ int MonoManager::BeginReloadAssembly(DomainReloadingData& data)
         DebugStringToFile("Reload Assembly may not be called multiple times in the player", __FILE__, __LINE__, -1, kError, GetInstanceID());
 
     ProfilerCallbackInvoke<CallbackArray, &GlobalCallbacks::onBeforeAssemblyReload>::Invoke("onBeforeAssemblyReload.Invoke");
+    SerializableManagedRefsUtilities::BackupAndDeflateAll(data);
     CleanupAllJobReflectionData();
 
     {
@@ -511,6 +514,7 @@ int MonoManager::EndReloadAssembly(DomainReloadingData& data, const dynamic_bits
 
     // The executor tables name the classes of this domain: every module adds its own again.
     ClearTransferFunctionScriptingTraitsCache();
+    AddCommonTransferFunctionsToScriptingTraitsCache();
     ProfilerCallbackInvoke<CallbackArray, &GlobalCallbacks::registerTransferFunctionScriptingTraits>::Invoke("registerTransferFunctionScriptingTraits.Invoke");
 
     if (AnyObjectOfTypeNamed("MonoBehaviour") || AnyObjectOfTypeNamed("MonoScript"))

@@ -45,6 +45,7 @@ struct DomainReloadingData
     DomainReloadingData();
 
     dynamic_array<SavedObject> savedObjects; // filled by the managed-reference back-up
+    bool reloading;                           // handed to every host's back-up
     uint64_t startTime;                       // high-precision ticks
 };
 

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Scripting/CallStaticMonoMethod.h"
+#include "Runtime/Scripting/ManagedReference/ScriptHostTestObject.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -677,8 +678,14 @@ UNIT_TEST_SUITE(MonoManager)
             return;
         UnloadedManager scope;
         List(scope.manager);
+        // Hosts of managed instances are backed up before anything is loaded.
+        ManagedReferenceTestTypes::ScriptHostTestObject* host = static_cast<ManagedReferenceTestTypes::ScriptHostTestObject*>(
+            BaseObjectInternal::NewObject<ManagedReferenceTestTypes::ScriptHostTestObject>(kMemBaseObject, kObjectCreationDefault));
+        Object::AllocateAndAssignInstanceID(host);
         ScopedConsoleTextRecorder console;
         CHECK_EQUAL(2, scope.manager.ReloadAssembly());
+        CHECK_EQUAL(1, host->deflatedWith);
+        DestroySingleObject(host);
         CHECK_EQUAL(1u, CountOf(console.GetText(), "Failed loading assembly Managed/OzmarEngine.CoreModule.dll\n"));
         CHECK_EQUAL(1u, CountOf(console.GetText(), "Loading assembly failed: \"Managed/OzmarEngine.CoreModule.dll\""));
         for (int i = 0; i < 3; ++i)

@@ -19,6 +19,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Core/Containers/hash_map.h"
+#include "Runtime/Mono/MonoScriptManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingRuntimeVersion.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
@@ -42,6 +43,8 @@ public:
     virtual bool IsTrustedToken(const core::string& token);
 
     CommonScriptingClasses& GetCommonScriptingClassesTable() { return m_CommonScriptingClasses; }
+    // The script assets registered at run time.
+    MonoScriptManager& GetMonoScriptManager() { return m_MonoScriptManager; }
 
     // Both maps from the engine-wide type registry: every type derived from
     // the native Object gets its nearest managed class; each type with a
@@ -94,6 +97,7 @@ protected:
 
     typedef std::pair<ScriptingClassPtr, const Ozmar::Type*> ClassAndType;
 
+    MonoScriptManager m_MonoScriptManager;
     CommonScriptingClasses m_CommonScriptingClasses;
     dynamic_array<ScriptingClassPtr> m_NativeTypeToScriptingClass;
     core::hash_map<int64_t, MonoScriptCache*> m_ScriptCaches;

@@ -171,3 +171,16 @@ ScriptingObjectPtr scripting_ozmar_engine_object_new(ScriptingClassPtr klass, Ob
         return nullptr;
     return Scripting::ConnectScriptingWrapperToObject(wrapper, nativeObject);
 }
+
+ScriptingObjectPtr scripting_ozmar_engine_object_new_and_invoke_default_constructor(ScriptingClassPtr klass, Object* nativeObject,
+    ScriptingExceptionPtr* exception)
+{
+    ScriptingObjectPtr created = scripting_object_new(klass);
+    if (created.IsNull())
+        return nullptr;
+    ScriptingObjectPtr bound = Scripting::ConnectScriptingWrapperToObject(created, nativeObject);
+    // A wrapper another thread bound first has had its constructor run.
+    if (bound == created)
+        scripting_object_invoke_default_constructor(created, exception);
+    return bound;
+}

@@ -12,6 +12,7 @@
 // attached to the runtime.
 
 #include "Runtime/Scripting/ScriptingGCHandle.h"
+#include "Runtime/Scripting/ScriptingReferenceWrapper.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 
 class Object;
@@ -69,3 +70,7 @@ namespace Scripting
 // runs); the wrapper bound first when another thread won. Null when the
 // runtime cannot allocate.
 ScriptingObjectPtr scripting_ozmar_engine_object_new(ScriptingClassPtr klass, Object* nativeObject);
+// The same, then the class's parameterless constructor runs; what it throws
+// lands in *exception and the bound wrapper is returned all the same.
+ScriptingObjectPtr scripting_ozmar_engine_object_new_and_invoke_default_constructor(ScriptingClassPtr klass, Object* nativeObject,
+    ScriptingExceptionPtr* exception);

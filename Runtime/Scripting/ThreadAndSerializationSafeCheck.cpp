@@ -6,6 +6,7 @@ namespace
 {
     thread_local Object* s_HostObjectBeingTransferred = nullptr;
     thread_local SerializableManagedRef* s_ScriptedObjectBeingTransferred = nullptr;
+    thread_local Object* s_ObjectConstructorBeingCalled = nullptr;
 }
 
 void ThreadAndSerializationSafeCheck::InitFromMainThread()
@@ -27,4 +28,18 @@ void ThreadAndSerializationSafeCheck::SetObjectBeingTransfered(Object* host, Ser
         g_ThreadAndSerializationSafeCheckBitField |= kThreadSafeCheckTransferring;
     else
         g_ThreadAndSerializationSafeCheckBitField &= ~kThreadSafeCheckTransferring;
+}
+
+void ThreadAndSerializationSafeCheck::SetObjectConstructorBeingCalled(Object* object)
+{
+    s_ObjectConstructorBeingCalled = object;
+    if (object != nullptr)
+        g_ThreadAndSerializationSafeCheckBitField |= kThreadSafeCheckConstructorRunning;
+    else
+        g_ThreadAndSerializationSafeCheckBitField &= ~kThreadSafeCheckConstructorRunning;
+}
+
+Object* ThreadAndSerializationSafeCheck::GetObjectConstructorBeingCalled()
+{
+    return s_ObjectConstructorBeingCalled;
 }

@@ -27,6 +27,10 @@ public:
     static void GetObjectBeingTransfered(Object*& host, SerializableManagedRef*& managedReference);
     // Sets the transfer bit when both are non-null, clears it otherwise.
     static void SetObjectBeingTransfered(Object* host, SerializableManagedRef* managedReference);
+    // Sets the constructor bit while the engine object's managed constructor
+    // runs; null clears it.
+    static void SetObjectConstructorBeingCalled(Object* object);
+    static Object* GetObjectConstructorBeingCalled();
 };
 
 // Clears the record for its lifetime and puts the previous one back.

@@ -31,11 +31,18 @@ namespace TypeTreeCacheTestTypes
     class TestManagedRef : public SerializableManagedRef
     {
     public:
-        explicit TestManagedRef(bool hasInstance, ScriptingClassPtr klass = nullptr) : m_HasInstance(hasInstance) { m_Class = klass; }
+        // The class through a cache of its own, never registered.
+        explicit TestManagedRef(bool hasInstance, ScriptingClassPtr klass = nullptr) : m_HasInstance(hasInstance)
+        {
+            m_ScriptCache = klass != nullptr ? NewMonoScriptCache(klass) : nullptr;
+        }
+        ~TestManagedRef() { ReleaseScriptCache(); }
 
         bool IsNull(Object*) const override { return !m_HasInstance; }
         bool IsNotNull(Object*) const override { return m_HasInstance; }
         ScriptingObjectPtr GetInstance(Object*) const override { return ScriptingObjectPtr(); }
+        void SetInstance(Object*, ScriptingObjectPtr) override {}
+        core::string FormatScriptTypeError() const override { return core::string(); }
 
     private:
         bool m_HasInstance;

@@ -46,6 +46,16 @@ bool IsTransferFunctionScriptingTraitsCacheCreated();
 // A new empty record under the traits' label, for the cache to own.
 TransferFunctionScriptingTraits* CreateTransferFunctionScriptingTraits();
 
+// Refills the record's groups and executors from the table of the transfer
+// function; running it again leaves one copy of the table.
+template<class TransferFunction>
+void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTraits& traits);
+// A new record for the transfer function, filled and added under its type.
+template<class TransferFunction>
+void CreateAndAddScriptingTraitsToCacheFor();
+// The records of the built-in transfer functions, at each domain load.
+void AddCommonTransferFunctionsToScriptingTraitsCache();
+
 // The runtime initialise and clean-up pair (order 0).
 void CreateTransferFunctionScriptingTraitsCacheInternal(void* userData);
 void ClearTransferFunctionScriptingTraitsCacheInternal(void* userData);

@@ -7,7 +7,11 @@
 
 #include <stdint.h>
 
+class GenerateTypeTreeTransfer;
 class RemapPPtrTransfer;
+class SafeBinaryRead;
+class StreamedBinaryRead;
+class StreamedBinaryWrite;
 
 enum TransferType : uint8_t
 {
@@ -44,4 +48,29 @@ template<>
 inline TransferRequestSignature TransferRequestSignature::For<RemapPPtrTransfer>(TransferInstructionFlags flags)
 {
     return TransferRequestSignature { kRemapPPtrTransfer, (uint32_t(flags) & 1u) == 0 };
+}
+
+// The other built-in transfer functions always want the full queue.
+template<>
+inline TransferRequestSignature TransferRequestSignature::For<StreamedBinaryRead>(TransferInstructionFlags)
+{
+    return TransferRequestSignature { kStreamedBinaryRead, false };
+}
+
+template<>
+inline TransferRequestSignature TransferRequestSignature::For<StreamedBinaryWrite>(TransferInstructionFlags)
+{
+    return TransferRequestSignature { kStreamedBinaryWrite, false };
+}
+
+template<>
+inline TransferRequestSignature TransferRequestSignature::For<SafeBinaryRead>(TransferInstructionFlags)
+{
+    return TransferRequestSignature { kSafeBinaryRead, false };
+}
+
+template<>
+inline TransferRequestSignature TransferRequestSignature::For<GenerateTypeTreeTransfer>(TransferInstructionFlags)
+{
+    return TransferRequestSignature { kGenerateTypeTreeTransfer, false };
 }

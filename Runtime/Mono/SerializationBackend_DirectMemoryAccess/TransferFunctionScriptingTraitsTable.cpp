@@ -1,0 +1,22 @@
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
+
+#include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+
+template void InitializeTransferFunctionScriptingTraitsFor<StreamedBinaryRead>(TransferFunctionScriptingTraits&);
+template void InitializeTransferFunctionScriptingTraitsFor<StreamedBinaryWrite>(TransferFunctionScriptingTraits&);
+template void InitializeTransferFunctionScriptingTraitsFor<SafeBinaryRead>(TransferFunctionScriptingTraits&);
+template void InitializeTransferFunctionScriptingTraitsFor<GenerateTypeTreeTransfer>(TransferFunctionScriptingTraits&);
+template void InitializeTransferFunctionScriptingTraitsFor<RemapPPtrTransfer>(TransferFunctionScriptingTraits&);
+
+void AddCommonTransferFunctionsToScriptingTraitsCache()
+{
+    CreateAndAddScriptingTraitsToCacheFor<StreamedBinaryRead>();
+    CreateAndAddScriptingTraitsToCacheFor<StreamedBinaryWrite>();
+    CreateAndAddScriptingTraitsToCacheFor<GenerateTypeTreeTransfer>();
+    CreateAndAddScriptingTraitsToCacheFor<RemapPPtrTransfer>();
+    CreateAndAddScriptingTraitsToCacheFor<SafeBinaryRead>();
+}

@@ -1,0 +1,114 @@
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
+
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedArrayForReading.h"
+#include "Runtime/Scripting/ScriptingApiObjects.h"
+#include "Runtime/Scripting/ScriptingApiStrings.h"
+#include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace
+{
+    typedef NativeBuffer<Converter_String>::Buffer StringBuffer;
+
+    MonoString* LoadString(const char* slot)
+    {
+        MonoString* string;
+        memcpy(&string, slot, sizeof(string));
+        return string;
+    }
+
+    void StoreString(char* slot, const ScriptingStringPtr& string)
+    {
+        Scripting::StoreReferenceWithWriteBarrier(reinterpret_cast<void**>(slot), string.GetBackendPointer());
+    }
+
+    ScriptingStringPtr ManagedStringOf(const core::string& text)
+    {
+        return scripting_string_new(text.c_str(), int(text.size()));
+    }
+
+    // Elements past the array's end are never read, whatever the count says.
+    int32_t ElementCount(const ArrayInfo& info)
+    {
+        if (info.array.IsNull() || info.count <= 0)
+            return 0;
+        return int32_t(std::min<intptr_t>(info.count, scripting_array_length(info.array)));
+    }
+
+    template<class TransferFunction>
+    void TransferStringField(TransferFunction& transfer, const StaticTransferFieldInfo& field, char* address)
+    {
+        core::string text(kMemString);
+        if (transfer.IsWriting())
+            text = scripting_cpp_string_for(ScriptingStringPtr(LoadString(address)));
+        transfer.Transfer(text, field.name, field.metaFlags);
+        if (transfer.IsReading() && transfer.DidReadLastProperty())
+            StoreString(address, ManagedStringOf(text));
+    }
+
+    template<class TransferFunction>
+    void TransferStringElements(TransferFunction& transfer, const StaticTransferFieldInfo& field, ArrayInfo& info)
+    {
+        NativeBuffer<Converter_String> buffer;
+        StringBuffer& strings = buffer.GetBuffer();
+        if (transfer.IsWriting())
+        {
+            const int32_t count = ElementCount(info);
+            strings.resize_initialized(size_t(count));
+            for (int32_t i = 0; i < count; ++i)
+                strings[i] = scripting_cpp_string_for(ScriptingStringPtr(*Scripting::GetScriptingArrayStringElementImpl(info.array, i)));
+        }
+        transfer.Transfer(strings, field.name, field.metaFlags);
+        if (transfer.IsReading() && transfer.DidReadLastProperty())
+            buffer.ProcessAfterReading(info, field.elementClass);
+    }
+}
+
+void NativeBuffer<Converter_String>::ProcessAfterReading(ArrayInfo& info, ScriptingClassPtr elementClass)
+{
+    const int32_t count = int32_t(m_Buffer.size());
+    if (!PrepareManagedArrayForReading(info, elementClass, count))
+        return;
+    for (int32_t i = 0; i < count; ++i)
+        Scripting::SetScriptingArrayStringElementImpl(info.array, i, ManagedStringOf(m_Buffer[i]));
+}
+
+template<class TransferFunction, bool isArray>
+void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    if constexpr (std::is_same<TransferFunction, RemapPPtrTransfer>::value)
+    {
+        // Strings hold no engine-object references.
+        (void)arguments;
+        (void)info;
+    }
+    else if constexpr (isArray)
+    {
+        if (info.arrayInfo != nullptr)
+            TransferStringElements(info.GetTransfer<TransferFunction>(), arguments.staticTransferFieldInfo, *info.arrayInfo);
+    }
+    else
+    {
+        TransferStringField(info.GetTransfer<TransferFunction>(), arguments.staticTransferFieldInfo, GetFieldAddress(arguments, info));
+    }
+}
+
+#define INSTANTIATE_TRANSFER_STRING(TransferFunction)                                                                           \
+    template void Transfer_String<TransferFunction, false>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&); \
+    template void Transfer_String<TransferFunction, true>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
+
+INSTANTIATE_TRANSFER_STRING(StreamedBinaryWrite)
+INSTANTIATE_TRANSFER_STRING(StreamedBinaryRead)
+INSTANTIATE_TRANSFER_STRING(SafeBinaryRead)
+INSTANTIATE_TRANSFER_STRING(GenerateTypeTreeTransfer)
+INSTANTIATE_TRANSFER_STRING(RemapPPtrTransfer)
+
+#undef INSTANTIATE_TRANSFER_STRING
