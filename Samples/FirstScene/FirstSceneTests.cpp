@@ -209,6 +209,11 @@ namespace
         }
         for (const std::string& text : run.absent)
             CHECK_EQUAL(name + " lacks: " + text, name + " lacks: " + (result.output.find(text) == std::string::npos ? text : result.output));
+        // A game that played ran the clean-up to the end: only the
+        // process-lifetime statics (the preference store, the folders, the
+        // logging) are left at exit.
+        if (run.needsScripts)
+            CHECK_EQUAL(name + ": left at exit Default DynamicArray Manager NewDelete String", name + ": left at exit " + MemoryReportLabels(result.output));
         CHECK_EQUAL(name + " lacks: AddressSanitizer", name + " lacks: " + (result.output.find("AddressSanitizer") == std::string::npos ? "AddressSanitizer" : result.output));
     }
 
