@@ -22,6 +22,15 @@ namespace OzmarEngine
 
     public class ScriptableObject : Object
     {
+        // A script that runs new itself gets its native object here; one the
+        // engine creates is bound before this runs.
+        public ScriptableObject()
+        {
+            CreateScriptableObject(this);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void CreateScriptableObject(ScriptableObject self);
     }
 
     public sealed class GameObject : Object

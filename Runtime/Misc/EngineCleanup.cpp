@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -21,8 +22,12 @@
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Scripting/ExecutionOrderManager.h"
 #include "Runtime/Scripting/ManagedAttributeManager.h"
+#include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
+#include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
 #include "Runtime/Serialize/SerializedFileManager.h"
 #include "Runtime/Transform/Transform.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -96,15 +101,44 @@ namespace
     }
 }
 
+void TellRemainingScriptsOfDestruction()
+{
+    const Ozmar::Type* scriptType = Ozmar::Type::FindTypeByName("MonoBehaviour");
+    if (scriptType == nullptr)
+        return;
+    dynamic_array<int, 0> instanceIDs(kMemTempAlloc);
+    Object::FindInstanceIDsOfType(scriptType, instanceIDs, true);
+    if (const ExecutionOrderManager* orders = GetExecutionOrderManagerPtr())
+    {
+        std::stable_sort(instanceIDs.begin(), instanceIDs.end(), [orders, scriptType](int a, int b) {
+            return orders->GetScriptExecutionOrder(a, scriptType) < orders->GetScriptExecutionOrder(b, scriptType);
+        });
+    }
+    for (int instanceID : instanceIDs)
+    {
+        if (instanceID == 0)
+            continue;
+        // Objects made at run time have negative identifiers, which the
+        // persistent manager never loads.
+        Object* object = Object::LookUpInstanceID(instanceID);
+        if (object == nullptr)
+            object = ReadObjectFromPersistentManager(instanceID);
+        if (object == nullptr)
+            continue;
+        if (object->Is<Behaviour>() && static_cast<Behaviour*>(object)->IsAddedToManager())
+            continue;
+        if (SerializableManagedRef* reference = IManagedObjectHost::GetManagedReference(object))
+            reference->WillBeDestroyed(object);
+    }
+}
+
 void CleanupAllObjects()
 {
     INVOKE_GLOBAL_CALLBACK(shutdownBeforeCleanupAllObjects);
 
     DestroyRootGameObjects(kFirstRootPass);
     DestroyRootGameObjects(kSecondRootPass);
-    // The script pass (the disable and destroy notices of the behaviours the
-    // root passes did not reach, in execution order) comes with the script
-    // components; this build has none.
+    TellRemainingScriptsOfDestruction();
 
     // Recursive: a destruction callback that creates an object on this
     // thread gets in, and the later passes delete what it made.

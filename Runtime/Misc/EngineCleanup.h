@@ -18,6 +18,10 @@ void CleanupEngine();
 // lets this thread in again): what a destruction callback creates meanwhile
 // is deleted by the later passes.
 void CleanupAllObjects();
+// The script pass of CleanupAllObjects: the script components the root
+// passes did not take out of their managers (disabled, inactive, free
+// script objects) are told they will be destroyed, in execution order.
+void TellRemainingScriptsOfDestruction();
 // True; without the graphics stage it touches nothing.
 bool CleanupEngineGraphics();
 

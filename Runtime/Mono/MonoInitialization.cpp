@@ -255,6 +255,11 @@ void CleanupMono()
     }
 }
 
+const MemLabelId* GetMonoDomainContainer()
+{
+    return s_MonoDomainContainer;
+}
+
 bool IsMonoInitialized()
 {
     return s_MonoDomainContainer != nullptr;

@@ -6,6 +6,7 @@
 // runtime before that notice. The runtime cannot start again in the same
 // process after CleanupMono.
 
+#include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Core/Containers/String.h"
 
 #include <vector>
@@ -31,3 +32,6 @@ void SetupMonoPaths(const std::vector<core::string>& assemblyFolders, const core
 void CleanupMono();
 
 bool IsMonoInitialized();
+// The allocation root of the managed domain; null before start-up and after
+// clean-up.
+const MemLabelId* GetMonoDomainContainer();

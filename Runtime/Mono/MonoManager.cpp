@@ -108,15 +108,6 @@ namespace
     }
 }
 
-template<typename TransferFunction>
-void MonoScriptReference::Transfer(TransferFunction& transfer)
-{
-    if constexpr (std::is_same<TransferFunction, RemapPPtrTransfer>::value)
-        transfer.RemapInstanceID(instanceID);
-    else
-        TransferPPtr(instanceID, transfer);
-}
-
 DomainReloadingData::DomainReloadingData()
     : savedObjects(kMemMono)
     , reloading(true)

@@ -9,6 +9,7 @@
 // Main thread only. Lookups read the images without a lock; a reload first
 // waits for all asynchronous loading.
 
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -17,6 +18,10 @@
 #include "Runtime/Utilities/dynamic_bitset.h"
 
 #include <stdint.h>
+
+#include <type_traits>
+
+class RemapPPtrTransfer;
 
 class IManagedObjectHost;
 
@@ -29,8 +34,13 @@ struct MonoScriptReference
 
     static const char* GetTypeString() { return "PPtr<MonoScript>"; }
     template<typename TransferFunction>
-    void Transfer(TransferFunction& transfer);
-
+    void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (std::is_same<TransferFunction, RemapPPtrTransfer>::value)
+            transfer.RemapInstanceID(instanceID);
+        else
+            TransferPPtr(instanceID, transfer);
+    }
 };
 
 // What the begin phase of a reload hands to the end phase.

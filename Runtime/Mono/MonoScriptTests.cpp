@@ -5,6 +5,7 @@
 // runtime script set's lookups.
 #include "Runtime/Mono/MonoScript.h"
 
+#include "Runtime/BaseClasses/Attribute.h"
 #include "Runtime/BaseClasses/ObjectFactory.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/MonoScriptManager.h"
@@ -12,7 +13,9 @@
 #include "Runtime/Scripting/ManagedAttributeManager.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
+#include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Testing/NativeTestServices.h"
@@ -122,10 +125,46 @@ namespace
     {
         return std::string(text.data(), text.size());
     }
+
+    // The object's own type tree, as a serialized file stores it beside the data.
+    void GenerateTree(MonoScript& script, TypeTree& tree)
+    {
+        GenerateTypeTreeTransfer transfer(tree, kNoTransferInstructionFlags, &script, int(sizeof(MonoScript)));
+        script.VirtualRedirectTransfer(transfer);
+    }
+
+    // The bytes read by the type-tree-driven reader against the stored tree.
+    void SafeRead(MonoScript& script, const TypeTree& tree, dynamic_array<uint8_t>& bytes)
+    {
+        MemoryCacheReader source(bytes);
+        SafeBinaryRead reader;
+        CachedReader& cache = reader.Init(tree.Root(), 0, int64_t(bytes.size()), kNoTransferInstructionFlags, kMemDefault);
+        cache.InitRead(source, 0, bytes.size());
+        script.VirtualRedirectTransfer(reader);
+        cache.End();
+    }
 }
 
 UNIT_TEST_SUITE(MonoScript)
 {
+    TEST(Registration_ScriptAssetsAreTextAssets_WithNoReferences_AndOutsideTheUnusedAssetCollection)
+    {
+        const Ozmar::Type* script = Ozmar::Type::FindTypeByName("MonoScript");
+        const Ozmar::Type* text = Ozmar::Type::FindTypeByName("TextAsset");
+        CHECK_EQUAL(TypeOf<MonoScript>(), script);
+        CHECK_EQUAL(TypeOf<TextAsset>(), text);
+        CHECK_EQUAL(115, script->GetPersistentTypeID());
+        CHECK_EQUAL(49, text->GetPersistentTypeID());
+        CHECK_EQUAL(text, script->GetBaseClass());
+        CHECK_EQUAL(TypeOf<NamedObject>(), text->GetBaseClass());
+        CHECK(!script->IsSealed() && !text->IsSealed());
+        CHECK(Ozmar::Type::HasAttribute<HasNoReferencesAttribute>(script->GetRuntimeTypeIndex()));
+        CHECK(!Ozmar::Type::HasAttribute<HasNoReferencesAttribute>(text->GetRuntimeTypeIndex()));
+        UnloadedScript scope;
+        CHECK(scope.script.ShouldIgnoreInGarbageDependencyTracking());
+        CHECK(scope.script.Is<TextAsset>());
+    }
+
     TEST(StreamedForm_HandBuiltBytes_ReadEveryField_AndWriteBackTheSameBytes)
     {
         UnloadedScript scope;
@@ -187,6 +226,29 @@ UNIT_TEST_SUITE(MonoScript)
             const std::string what(c.what);
             CHECK_EQUAL(what + ": ", what + ": " + Text(scope.script.GetAssemblyName()));
             CHECK_NULL(scope.script.GetClass());
+        }
+    }
+
+    TEST(OwnOutput_ReadsBackThroughBothReaders_AssemblyNameIncluded)
+    {
+        UnloadedScript written;
+        written.script.SetName("Mover");
+        written.script.Initialize(core::string(), core::string("Outer/Mover"), core::string("Game.Movement"), core::string("Assembly-CSharp.dll"));
+        written.script.SetExecutionOrder(-3);
+        dynamic_array<uint8_t> bytes = WriteObjectToBytes(written.script);
+        TypeTree tree(kMemTypeTree, false);
+        GenerateTree(written.script, tree);
+
+        UnloadedScript streamed;
+        CHECK_EQUAL(bytes.size(), streamed.Read(bytes));
+        UnloadedScript safe;
+        SafeRead(safe.script, tree, bytes);
+        for (MonoScript* read : { &streamed.script, &safe.script })
+        {
+            CHECK_EQUAL("Mover", std::string(read->GetName()));
+            CHECK_EQUAL(-3, read->GetExecutionOrder());
+            CHECK_EQUAL("Game.Movement.Outer/Mover", Text(read->GetScriptFullClassName()));
+            CHECK_EQUAL("Assembly-CSharp.dll", Text(read->GetAssemblyName()));
         }
     }
 

@@ -4,6 +4,7 @@
 #include "Runtime/Input/ApplicationQuitBindings.h"
 #include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Transform/ScriptBindings/TransformBindings.h"
 
 namespace
@@ -15,6 +16,7 @@ namespace
         RegisterDebugLogBindings();
         RegisterComponentBindings();
         RegisterTransformPositionBindings();
+        RegisterScriptableObjectBindings();
     }
 }
 

@@ -5,10 +5,10 @@
 
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
-#include "Runtime/Scripting/ScriptComponentTestType.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -151,7 +151,7 @@ INTEGRATION_TEST_SUITE(ScriptingObjectWrapper)
     TEST_FIXTURE(WrapperFixture, NullsAndScriptObjects_GiveNoWrapper)
     {
         CHECK(loaded);
-        ScriptComponentTesting::ScriptComponentStandIn* script = CreateObjectFromCode<ScriptComponentTesting::ScriptComponentStandIn>();
+        MonoBehaviour* script = CreateObjectFromCode<MonoBehaviour>();
         CHECK(Scripting::ScriptingWrapperFor(script).IsNull());
         CHECK(Scripting::GetScriptingWrapperForInstanceID(script->GetInstanceID()).IsNull());
         CHECK(!script->GetCachedScriptingObjectHandle().HasTarget());
@@ -182,7 +182,7 @@ INTEGRATION_TEST_SUITE(ScriptingObjectWrapper)
     TEST_FIXTURE(WrapperFixture, GetTypeFromScriptingClass_ScriptClassesGiveTheScriptComponentType_OthersTheirNearestEngineType)
     {
         CHECK(loaded);
-        const Ozmar::Type* const script = ScriptComponentTesting::ScriptComponentType();
+        const Ozmar::Type* const script = TypeOf<MonoBehaviour>();
         CHECK_NOT_NULL(script);
         struct Case
         {

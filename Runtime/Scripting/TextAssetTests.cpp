@@ -8,6 +8,7 @@
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryReadTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Testing/NativeTestServices.h"
@@ -54,6 +55,13 @@ namespace
     std::string Text(const core::string& text)
     {
         return std::string(text.data(), text.size());
+    }
+
+    std::string Hex(const core::string& text)
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        bytes.assign(reinterpret_cast<const uint8_t*>(text.data()), reinterpret_cast<const uint8_t*>(text.data()) + text.size());
+        return HexFromBytes(bytes);
     }
 
     // The runtime's collector handles, a scripting manager with the engine's
@@ -142,6 +150,21 @@ UNIT_TEST_SUITE(TextAsset)
         CHECK_EQUAL("string", std::string(contents.Type()));
         CHECK_EQUAL(0x4000001u, contents.GetNode()->m_MetaFlag & 0x4000001u);
         CHECK_EQUAL("m_Name", std::string(tree.Root().Children().Name()));
+    }
+
+    TEST(SafeRead_StoredTree_ReadsTheNameAndEveryByte)
+    {
+        SafeBinaryReadTestSupport::StoredObject stored("TextAsset");
+        stored.AddString(stored.root, "m_Name");
+        const TypeTreeIterator contents = stored.Add(stored.root, "string", "m_Script", -1, kAnyChildUsesAlignBytesFlag | 0x4000001u);
+        stored.AddArray(contents, "char", 1, kAlignBytesFlag);
+        stored.StoreString("t");
+        stored.bytes.U32(3).U8('a').U8(0).U8('b').U8(0);
+
+        UnloadedTextAsset scope;
+        stored.Read([&scope](SafeBinaryRead& reader) { scope.asset.Transfer(reader); });
+        CHECK_EQUAL("t", std::string(scope.asset.GetName()));
+        CHECK_EQUAL("610062", Hex(scope.asset.GetText()));
     }
 
     TEST(SetText_CopiesZeroBytes_AndItsOwnContentsAreHarmless)

@@ -31,6 +31,13 @@ public:
     // runs; null clears it.
     static void SetObjectConstructorBeingCalled(Object* object);
     static Object* GetObjectConstructorBeingCalled();
+
+    // For a checked call whose state word is not the plain main-thread one:
+    // raises an OzmarException naming the API into the calling script.
+    static void ReportError(const char* apiName);
+    // The text is cut at 1,023 characters.
+    static void ReportError(int instanceID, const char* format, ...) __attribute__((format(printf, 2, 3)));
+    static void ReportErrorFormatted(int instanceID, const char* message);
 };
 
 // Clears the record for its lifetime and puts the previous one back.

@@ -10,6 +10,7 @@ enum TransferInstructionFlags : uint32_t
     kNoTransferInstructionFlags = 0,
     kReadWriteFromSerializedFile = 0x1, // references are file-local identifiers
     kSkipExcludedFromJSONFields = 0x2, // the text transfers leave out fields marked kExcludeFromJSONMask
+    kDontInvokeSerializationCallbacks = 0x80, // the object-cloning remap pass: script objects' callbacks stay silent
     kSerializedFileOptionsBit = 0x100, // always set on a serialized file's options
     kSwapEndianess = 0x200,
     kIgnoreDebugPropertiesForIndex = 0x2000, // set when generating the tree a stored one is compared with

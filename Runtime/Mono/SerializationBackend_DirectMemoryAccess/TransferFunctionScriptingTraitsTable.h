@@ -7,10 +7,25 @@
 // their transfer functions.
 
 #include "Generated/CoreScriptingClasses.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Geometry/BoundsInt.h"
 #include "Runtime/Interfaces/IIMGUI.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Simd/vec-types.h"
+#include "Runtime/Math/SphericalHarmonicsL2.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Misc/BitField.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
+#include "Runtime/Utilities/PropertyName.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 
 namespace TransferFunctionScriptingTraitsTable
@@ -40,44 +55,44 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
     groups.clear_dealloc();
 
     // class, field executor, array executor, fixed-buffer executor, meta flags, holds references
-    groups.push_back(Group(common.int32, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.boolean, nullptr, nullptr, nullptr, 0x100, false));
-    groups.push_back(Group(common.single, nullptr, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.int32, &Transfer_Blittable<TF, false, int32_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.boolean, &Transfer_Blittable<TF, false, uint8_t>, nullptr, nullptr, 0x100, false));
+    groups.push_back(Group(common.single, &Transfer_Blittable<TF, false, float>, nullptr, nullptr, 0, false));
     groups.push_back(Group(common.string, &Transfer_String<TF, false>, &Transfer_String<TF, true>, nullptr, 0, false));
-    groups.push_back(Group(core.Vector3, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Vector3Int, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Vector2, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Vector2Int, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Quaternion, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Color, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Bounds, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.BoundsInt, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.byte, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.int16, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.int64, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.character, nullptr, nullptr, nullptr, 0x2000000, false));
-    groups.push_back(Group(core.Vector4, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Rect, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.RectInt, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Matrix4x4, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Color32, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.LayerMask, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.PropertyName, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.SphericalHarmonicsL2, nullptr, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Vector3, &Transfer_Blittable<TF, false, Vector3f>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Vector3Int, &Transfer_Blittable<TF, false, math::int3_storage>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Vector2, &Transfer_Blittable<TF, false, Vector2f>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Vector2Int, &Transfer_Blittable<TF, false, math::int2_storage>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Quaternion, &Transfer_Blittable<TF, false, Quaternionf>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Color, &Transfer_Blittable<TF, false, ColorRGBAf>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Bounds, &Transfer_Blittable<TF, false, AABB>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.BoundsInt, &Transfer_Blittable<TF, false, BoundsInt>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.byte, &Transfer_Blittable<TF, false, uint8_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.int16, &Transfer_Blittable<TF, false, int16_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.int64, &Transfer_Blittable<TF, false, int64_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.character, &Transfer_Blittable<TF, false, uint16_t>, nullptr, nullptr, 0x2000000, false));
+    groups.push_back(Group(core.Vector4, &Transfer_Blittable<TF, false, Vector4f>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Rect, &Transfer_Blittable<TF, false, RectT<float>>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.RectInt, &Transfer_Blittable<TF, false, RectT<int>>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Matrix4x4, &Transfer_Blittable<TF, false, Matrix4x4f>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Color32, &Transfer_Blittable<TF, false, ColorRGBA32>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.LayerMask, &Transfer_Blittable<TF, false, BitField>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.PropertyName, &Transfer_Blittable<TF, false, PropertyName>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.SphericalHarmonicsL2, &Transfer_Blittable<TF, false, SphericalHarmonicsL2>, nullptr, nullptr, 0, false));
     groups.push_back(Group(core.AnimationCurve, nullptr, nullptr, nullptr, 0, false));
     groups.push_back(Group(core.Gradient, nullptr, nullptr, nullptr, 0, false));
     groups.push_back(Group(core.RectOffset, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.sByte, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.uInt16, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.uInt32, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.uInt64, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.doublePrecision, nullptr, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.sByte, &Transfer_Blittable<TF, false, int8_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.uInt16, &Transfer_Blittable<TF, false, uint16_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.uInt32, &Transfer_Blittable<TF, false, uint32_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.uInt64, &Transfer_Blittable<TF, false, uint64_t>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.doublePrecision, &Transfer_Blittable<TF, false, double>, nullptr, nullptr, 0, false));
     // Styles exist only with the immediate-mode GUI module; without it a
     // GUIStyle field is a plain nested object.
     if (IIMGUI* imgui = GetIIMGUI())
         groups.push_back(Group(imgui->GetGUIStyleScriptingClass(), nullptr, nullptr, nullptr, 0, true));
 
-    traits.invokeMethod = nullptr;
+    traits.invokeMethod = &InvokeMethod<TF>;
     traits.linearCollection = nullptr;
     traits.engineObject = Group(core.Object, &Transfer_OzmarEngineObject<TF, false>, &Transfer_OzmarEngineObject<TF, true>, nullptr, 0, true);
     traits.managedObject = Group(nullptr, nullptr, nullptr, nullptr, 0, false);

@@ -15,8 +15,11 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Misc/BitField.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueueBuilder.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
@@ -28,6 +31,7 @@
 
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,40 @@ namespace
         };
     }
 
+    // The managed sizes of the every-type fields, in the order above.
+    const size_t kEveryTypeSizes[] = { 4, 4, 2, 2, 2, 1, 1, 1, 8, 8, 4, 8, 8, 12, 16, 16, 16, 4, 16, 16, 24, 24, 8, 12, 64, 4, 4, 108 };
+
+    // The class's queue as the built-in executor table makes it (the
+    // remapping pass with file-local identifiers, which keeps every field).
+    template<class TransferFunction>
+    std::vector<SerializationCommand> BuiltQueue(ScriptingClassPtr klass)
+    {
+        TransferFunctionScriptingTraits traits;
+        InitializeTransferFunctionScriptingTraitsFor<TransferFunction>(traits);
+        BuildSerializationCommandQueueArgs args;
+        args.klass = klass;
+        args.coreClasses = &GetCoreScriptingClasses();
+        args.signature = TransferRequestSignature::For<TransferFunction>(kReadWriteFromSerializedFile);
+        args.traits = &traits;
+        SerializationCommandQueueBuilder builder(false);
+        BuildSerializationCommandQueueFor(args, builder, nullptr, false, nullptr);
+        return std::vector<SerializationCommand>(builder.commands.begin(), builder.commands.end());
+    }
+
+    // Executor, field, offset and meta flags of each command.
+    std::string DescribeCommands(const std::vector<SerializationCommand>& commands)
+    {
+        std::string text;
+        char line[160];
+        for (const SerializationCommand& command : commands)
+        {
+            const StaticTransferFieldInfo& field = command.arguments.staticTransferFieldInfo;
+            snprintf(line, sizeof(line), "%p %s %d %x\n", reinterpret_cast<void*>(command.execute), field.name, field.offset, unsigned(field.metaFlags));
+            text += line;
+        }
+        return text;
+    }
+
     std::vector<SerializationCommand> OnlyField(const std::vector<SerializationCommand>& commands, const char* name)
     {
         for (const SerializationCommand& command : commands)
@@ -128,8 +166,8 @@ namespace
         return {};
     }
 
-    // The commands' streamed form after leadingBytes bytes of 0xEE.
-    dynamic_array<uint8_t> WriteStream(const GeneralMonoObject& instance, const std::vector<SerializationCommand>& commands, size_t leadingBytes = 0)
+    // The streamed form of what body writes after leadingBytes bytes of 0xEE.
+    dynamic_array<uint8_t> WriteStream(const std::function<void(StreamedBinaryWrite&)>& body, size_t leadingBytes = 0)
     {
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         MemoryCacheWriter memoryCache(bytes);
@@ -138,19 +176,38 @@ namespace
         cache.InitWrite(memoryCache);
         for (size_t i = 0; i < leadingBytes; ++i)
             cache.Write(uint8_t(0xEE));
-        RunCommands(writer, instance, commands);
+        body(writer);
         cache.CompleteWriting();
         return bytes;
     }
 
+    dynamic_array<uint8_t> WriteStream(const GeneralMonoObject& instance, const std::vector<SerializationCommand>& commands, size_t leadingBytes = 0)
+    {
+        return WriteStream([&](StreamedBinaryWrite& writer) { RunCommands(writer, instance, commands); }, leadingBytes);
+    }
+
     // Reads all of bytes; returns the position the read ended at.
-    size_t ReadStream(const GeneralMonoObject& instance, const std::vector<SerializationCommand>& commands, dynamic_array<uint8_t>& bytes)
+    size_t ReadStream(const std::function<void(StreamedBinaryRead&)>& body, dynamic_array<uint8_t>& bytes)
     {
         MemoryCacheReader cache(bytes);
         StreamedBinaryRead reader;
         reader.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
-        RunCommands(reader, instance, commands);
+        body(reader);
         return reader.GetCachedReader().End();
+    }
+
+    size_t ReadStream(const GeneralMonoObject& instance, const std::vector<SerializationCommand>& commands, dynamic_array<uint8_t>& bytes)
+    {
+        return ReadStream([&](StreamedBinaryRead& reader) { RunCommands(reader, instance, commands); }, bytes);
+    }
+
+    // The whole object through its class's queue, as every caller transfers it.
+    template<class TransferFunction>
+    std::function<void(TransferFunction&)> WholeTransfer(ScriptingObjectPtr object)
+    {
+        return [object](TransferFunction& transfer) {
+            TransferScriptingObject(transfer, object, scripting_object_get_class(object), static_cast<MonoScriptCache*>(nullptr));
+        };
     }
 
     const char kProbeStream[] = "01000000" "00000000" "0000803F" "01020304" "0000803F" "00000040" "00004040";
@@ -171,24 +228,72 @@ namespace
         return text.c_str();
     }
 
-    // The tree of the commands under a root node, as the object's transfer opens it.
-    std::string GenerateTree(ScriptingObjectPtr object, const std::vector<SerializationCommand>& commands, TypeTree& tree)
+    // The tree of what body describes under a root node, as the object's transfer opens it.
+    std::string GenerateTree(const std::function<void(GenerateTypeTreeTransfer&)>& body, TypeTree& tree)
     {
         GenerateTypeTreeTransfer transfer(tree, kNoTransferInstructionFlags, nullptr, 0);
         transfer.BeginTransfer("Base", "Fixture", nullptr, kNoTransferFlags);
-        RunCommands(transfer, WholeObject(object), commands);
+        body(transfer);
         transfer.EndTransfer();
         return TreeText(tree);
     }
 
+    std::string GenerateTree(ScriptingObjectPtr object, const std::vector<SerializationCommand>& commands, TypeTree& tree)
+    {
+        return GenerateTree([&](GenerateTypeTreeTransfer& transfer) { RunCommands(transfer, WholeObject(object), commands); }, tree);
+    }
+
+    // The built-in tables send every blittable field to its executor with
+    // the group's meta flags: the queues equal the hand-made ones.
+    template<class TransferFunction>
+    void CheckBuiltQueueOfEveryType(ScriptingClassPtr klass, ScriptingObjectPtr object)
+    {
+        CHECK_EQUAL(DescribeCommands(EveryTypeCommands<TransferFunction>(object)), DescribeCommands(BuiltQueue<TransferFunction>(klass)));
+    }
+
+    // The runtime with the fixtures, the built-in executor tables of its
+    // domain, and an empty queue cache afterwards.
     struct ScriptsFixture
     {
+        ScriptsFixture()
+        {
+            ClearTransferFunctionScriptingTraitsCache();
+            if (scripts.loaded)
+                AddCommonTransferFunctionsToScriptingTraitsCache();
+        }
+        ~ScriptsFixture()
+        {
+            SerializationCache::Reset();
+            ClearTransferFunctionScriptingTraitsCache();
+        }
         ScopedSerializationScripts scripts;
     };
 }
 
 UNIT_TEST_SUITE(TransferBlittable)
 {
+    TEST_FIXTURE(ScriptsFixture, ExecutorTables_EveryBlittableFieldGetsItsExecutorAndGroupFlags_InEveryBuiltInTable)
+    {
+        if (!scripts.loaded)
+            return;
+        ScriptingClassPtr klass = FixtureClass("BlittableEveryType");
+        ScriptingObjectPtr object = NewInstance(klass);
+        CheckBuiltQueueOfEveryType<StreamedBinaryWrite>(klass, object);
+        CheckBuiltQueueOfEveryType<StreamedBinaryRead>(klass, object);
+        CheckBuiltQueueOfEveryType<SafeBinaryRead>(klass, object);
+        CheckBuiltQueueOfEveryType<GenerateTypeTreeTransfer>(klass, object);
+        CheckBuiltQueueOfEveryType<RemapPPtrTransfer>(klass, object);
+
+        // The element and fixed-buffer forms come with the array executors.
+        TransferFunctionScriptingTraits traits;
+        InitializeTransferFunctionScriptingTraitsFor<StreamedBinaryRead>(traits);
+        for (const TransferFunctionScriptingTraits::CommandGroup& group : traits.commandGroups)
+        {
+            CHECK_NULL(group.arrayExecutor);
+            CHECK_NULL(group.fixedBufferExecutor);
+        }
+    }
+
     TEST_FIXTURE(ScriptsFixture, StreamedWrite_ProbeObject_IsThe28HandBuiltBytes_AndReadsBackIntoAFreshObject)
     {
         CHECK(scripts.loaded);
@@ -196,14 +301,16 @@ UNIT_TEST_SUITE(TransferBlittable)
             return;
         ScriptingObjectPtr probe = NewInstance(FixtureClass("BlittableStreamProbe"));
         FillProbe(probe);
-        dynamic_array<uint8_t> written = WriteStream(WholeObject(probe), ProbeCommands<StreamedBinaryWrite>(probe));
+        ScriptingClassPtr klass = FixtureClass("BlittableStreamProbe");
+        CHECK_EQUAL(DescribeCommands(ProbeCommands<StreamedBinaryWrite>(probe)), DescribeCommands(BuiltQueue<StreamedBinaryWrite>(klass)));
+        dynamic_array<uint8_t> written = WriteStream(WholeTransfer<StreamedBinaryWrite>(probe));
         CHECK_EQUAL(28u, written.size());
         CHECK_EQUAL(kProbeStream, StreamedBinaryTestSupport::HexFromBytes(written));
 
         ScriptingObjectPtr fresh = NewInstance(FixtureClass("BlittableStreamProbe"));
         WriteField<uint8_t>(fresh, "b", 7); // the stored false must replace it
         dynamic_array<uint8_t> stored = StreamedBinaryTestSupport::BytesFromHex(kProbeStream);
-        CHECK_EQUAL(28u, ReadStream(WholeObject(fresh), ProbeCommands<StreamedBinaryRead>(fresh), stored));
+        CHECK_EQUAL(28u, ReadStream(WholeTransfer<StreamedBinaryRead>(fresh), stored));
         CHECK_EQUAL(1, ReadField<uint8_t>(fresh, "a"));
         CHECK_EQUAL(0, ReadField<uint8_t>(fresh, "b"));
         CHECK_EQUAL(1.0f, ReadField<float>(fresh, "x"));
@@ -272,13 +379,9 @@ UNIT_TEST_SUITE(TransferBlittable)
     {
         if (!scripts.loaded)
             return;
-        ScriptingObjectPtr object = NewInstance(FixtureClass("BlittableEveryType"));
-        const std::vector<SerializationCommand> all = EveryTypeCommands<GenerateTypeTreeTransfer>(object);
-        std::vector<SerializationCommand> commands;
-        for (const char* name : { "flag", "c16", "color32", "v3", "property", "bounds", "mask" })
-            commands.push_back(OnlyField(all, name).at(0));
+        ScriptingObjectPtr object = NewInstance(FixtureClass("BlittableTreeProbe"));
         TypeTree tree(kMemTypeTree, false);
-        const std::string text = GenerateTree(object, commands, tree);
+        const std::string text = GenerateTree(WholeTransfer<GenerateTypeTreeTransfer>(object), tree);
         CHECK_EQUAL(
             "Base Type:Fixture ByteSize:51 MetaFlag:32768\n"
             "\tflag Type:UInt8 ByteSize:1 MetaFlag:16640\n"
@@ -380,9 +483,7 @@ UNIT_TEST_SUITE(TransferBlittable)
             const dynamic_array<uint8_t> raw = StreamedBinaryTestSupport::BytesFromHex(c.bytes);
             for (uint8_t byte : raw)
                 stored.bytes.U8(byte);
-            stored.Read([&](SafeBinaryRead& reader) {
-                RunCommands(reader, WholeObject(object), OnlyField(EveryTypeCommands<SafeBinaryRead>(object), "i32"));
-            }, c.bigEndian ? kSwapEndianess : kNoTransferInstructionFlags);
+            stored.Read(WholeTransfer<SafeBinaryRead>(object), c.bigEndian ? kSwapEndianess : kNoTransferInstructionFlags);
             CHECK_EQUAL(c.expected, ReadField<int32_t>(object, "i32"));
         }
     }
@@ -404,9 +505,7 @@ UNIT_TEST_SUITE(TransferBlittable)
             stored.Add(v3, "float", "x", 4);
             stored.Add(v3, "float", "y", 4);
             stored.bytes.U32(0x3F800000u).U32(0x40000000u);
-            stored.Read([&](SafeBinaryRead& reader) {
-                RunCommands(reader, WholeObject(object), { OnlyField(all, "f64").at(0), OnlyField(all, "v3").at(0) });
-            });
+            stored.Read(WholeTransfer<SafeBinaryRead>(object));
             CHECK_EQUAL(0.5, ReadField<double>(object, "f64"));
             CHECK(Vector3f(1, 2, 9) == ReadField<Vector3f>(object, "v3"));
         }
@@ -417,7 +516,7 @@ UNIT_TEST_SUITE(TransferBlittable)
             const TypeTreeIterator color = stored.Add(stored.root, "ColorRGBA", "color32", 4);
             stored.Add(color, "unsigned int", "rgba", 4);
             stored.bytes.U8(1).U8(2).U8(3).U8(4);
-            stored.Read([&](SafeBinaryRead& reader) { RunCommands(reader, WholeObject(object), OnlyField(all, "color32")); }, kSwapEndianess);
+            stored.Read(WholeTransfer<SafeBinaryRead>(object), kSwapEndianess);
             CHECK(ColorRGBA32(1, 2, 3, 4) == ReadField<ColorRGBA32>(object, "color32"));
         }
         {
@@ -444,9 +543,7 @@ UNIT_TEST_SUITE(TransferBlittable)
             stored.tree.GetNode(mask).m_Version = c.version;
             stored.Add(mask, "unsigned int", "m_Bits", 4, BitField::kBitsMetaFlags);
             stored.bytes.U32(c.stored);
-            stored.Read([&](SafeBinaryRead& reader) {
-                RunCommands(reader, WholeObject(object), OnlyField(EveryTypeCommands<SafeBinaryRead>(object), "mask"));
-            });
+            stored.Read(WholeTransfer<SafeBinaryRead>(object));
             CHECK_EQUAL(c.expected, ReadField<uint32_t>(object, "mask"));
         }
     }
@@ -495,14 +592,20 @@ UNIT_TEST_SUITE(TransferBlittable)
         if (!scripts.loaded)
             return;
         ScriptingObjectPtr object = NewInstance(FixtureClass("BlittableEveryType"));
-        const int32_t first = static_cast<int32_t>(scripting_field_get_offset(FieldNamed(object, "i32")));
         const size_t size = scripting_object_get_size(object);
         char* bytes = reinterpret_cast<char*>(static_cast<_MonoObject*>(object));
-        for (size_t i = static_cast<size_t>(first); i < size; ++i)
+        for (size_t i = kManagedObjectHeaderSize; i < size; ++i)
             bytes[i] = static_cast<char>(0x5A + i);
         const std::string before(bytes, size);
-        RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
-        RunCommands(remap, WholeObject(object), EveryTypeCommands<RemapPPtrTransfer>(object));
+        // Both queues: the full one (file-local identifiers) and the references-only one.
+        for (TransferInstructionFlags flags : { kReadWriteFromSerializedFile, kNoTransferInstructionFlags })
+        {
+            RemapPPtrTransfer remap(flags, true);
+            WholeTransfer<RemapPPtrTransfer>(object)(remap);
+            CHECK(before == std::string(bytes, size));
+        }
+        RemapPPtrTransfer direct(kReadWriteFromSerializedFile, true);
+        RunCommands(direct, WholeObject(object), EveryTypeCommands<RemapPPtrTransfer>(object));
         CHECK(before == std::string(bytes, size));
     }
 
@@ -523,7 +626,7 @@ UNIT_TEST_SUITE(TransferBlittable)
             // Exactly the bytes before the cut: a read past them is an overflow.
             dynamic_array<uint8_t> cut(kMemTempAlloc);
             cut.assign(whole.begin(), whole.begin() + length);
-            ReadStream(WholeObject(object), ProbeCommands<StreamedBinaryRead>(object), cut);
+            ReadStream(WholeTransfer<StreamedBinaryRead>(object), cut);
 
             // A value that does not fit whole before the cut reads as zero.
             const auto kept = [&](size_t end) { return end <= length; };
@@ -533,5 +636,48 @@ UNIT_TEST_SUITE(TransferBlittable)
             CHECK(ColorRGBA32(kept(16) ? 1 : 0, kept(16) ? 2 : 0, kept(16) ? 3 : 0, kept(16) ? 4 : 0) == ReadField<ColorRGBA32>(object, "k"));
             CHECK(Vector3f(kept(20) ? 1.0f : 0.0f, kept(24) ? 2.0f : 0.0f, 0.0f) == ReadField<Vector3f>(object, "v"));
         }
+    }
+
+    TEST_FIXTURE(ScriptsFixture, EveryType_StreamedBytes_ReadBackByBothReaders_ThroughTheGeneratedTree)
+    {
+        if (!scripts.loaded)
+            return;
+        ScriptingClassPtr klass = FixtureClass("BlittableEveryType");
+        ScriptingObjectPtr source = NewInstance(klass);
+        const std::vector<SerializationCommand> fields = EveryTypeCommands<StreamedBinaryWrite>(source);
+        CHECK_EQUAL(fields.size(), sizeof(kEveryTypeSizes) / sizeof(kEveryTypeSizes[0]));
+        char* sourceBytes = reinterpret_cast<char*>(static_cast<_MonoObject*>(source));
+        for (size_t f = 0; f < fields.size(); ++f)
+            for (size_t i = 0; i < kEveryTypeSizes[f]; ++i)
+                sourceBytes[fields[f].arguments.staticTransferFieldInfo.offset + i] = static_cast<char>(f * 16 + i + 1);
+        WriteField<uint8_t>(source, "flag", 1);
+        WriteField<BitField>(source, "mask", BitField(0x20)); // no upgrade: the tree is of version 2
+        const auto sameFields = [&](ScriptingObjectPtr copy) {
+            const char* copyBytes = reinterpret_cast<const char*>(static_cast<_MonoObject*>(copy));
+            for (size_t f = 0; f < fields.size(); ++f)
+            {
+                const int32_t offset = fields[f].arguments.staticTransferFieldInfo.offset;
+                if (memcmp(sourceBytes + offset, copyBytes + offset, kEveryTypeSizes[f]) != 0)
+                    return std::string(fields[f].arguments.staticTransferFieldInfo.name);
+            }
+            return std::string();
+        };
+
+        dynamic_array<uint8_t> bytes = WriteStream(WholeObject(source), fields);
+        ScriptingObjectPtr streamed = NewInstance(klass);
+        CHECK_EQUAL(bytes.size(), ReadStream(WholeObject(streamed), EveryTypeCommands<StreamedBinaryRead>(streamed), bytes));
+        CHECK_EQUAL("", sameFields(streamed));
+
+        TypeTree tree(kMemTypeTree, false);
+        GenerateTree(source, EveryTypeCommands<GenerateTypeTreeTransfer>(source), tree);
+        ScriptingObjectPtr safe = NewInstance(klass);
+        MemoryCacheReader cache(bytes);
+        SafeBinaryRead reader;
+        reader.Init(tree.Root(), 0, static_cast<int64_t>(bytes.size()), kNoTransferInstructionFlags, kMemDefault).InitRead(cache, 0, bytes.size());
+        CHECK_EQUAL(SafeBinaryRead::kMatchesType, reader.BeginTransfer("Base", "Fixture", nullptr, true));
+        RunCommands(reader, WholeObject(safe), EveryTypeCommands<SafeBinaryRead>(safe));
+        reader.EndTransfer();
+        reader.GetCachedReader().End();
+        CHECK_EQUAL("", sameFields(safe));
     }
 }

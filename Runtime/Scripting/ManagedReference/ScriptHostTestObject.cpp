@@ -3,6 +3,9 @@
 #include "Runtime/BaseClasses/Attribute.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/RTTI.h"
+#include "Runtime/Scripting/ManagedReference/SerializableManagedRefTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
+#include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 
 using ManagedReferenceTestTypes::ScriptHostTestObject;
 
@@ -11,7 +14,18 @@ IManagedObjectHost* ScriptHostTestObject::CastAsIManagedObjectHost(const Object*
     return object == nullptr ? nullptr : const_cast<ScriptHostTestObject*>(static_cast<const ScriptHostTestObject*>(object));
 }
 
+template<typename TransferFunction>
+void ScriptHostTestObject::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(value, "m_Value");
+    SerializableManagedRefTransfer::Transfer(this, reference, transfer, true);
+    SerializableManagedRefTransfer::Transfer(this, reference, transfer, false);
+}
+
 OZMAR_CLASS_TRAITS(ManagedReferenceTestTypes::ScriptHostTestObject, "ManagedReferenceTestTypes", "ScriptHostTestObject", 990741, kTypeFlagNone)
+
+IMPLEMENT_OBJECT_SERIALIZE(ManagedReferenceTestTypes::ScriptHostTestObject)
 
 template<>
 const ConstVariantRef* RegisterAttributes<ScriptHostTestObject>(size_t& count)

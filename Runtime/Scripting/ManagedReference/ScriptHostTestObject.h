@@ -5,12 +5,22 @@
 // instance's fields. Its destruction releases the instance and the script
 // cache.
 
+#include "Runtime/BaseClasses/ExecutionRestrictions.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
 #include "Runtime/Scripting/ManagedReference/ObjectStoredSerializableManagedRef.h"
 
 namespace ManagedReferenceTestTypes
 {
+    // Sets whether the world plays for the scope (hosts warn only while it
+    // plays) and restores it.
+    struct ScopedWorldPlaying
+    {
+        explicit ScopedWorldPlaying(bool playing) : saved(IsWorldPlaying()) { SetIsWorldPlaying(playing); }
+        ~ScopedWorldPlaying() { SetIsWorldPlaying(saved); }
+        bool saved;
+    };
+
     // Counts the warnings of a script set again.
     class CountingManagedRef : public ObjectStoredSerializableManagedRef
     {
@@ -22,6 +32,7 @@ namespace ManagedReferenceTestTypes
     class ScriptHostTestObject : public Object, public IManagedObjectHost
     {
         DECLARE_OBJECT_CLASS(ScriptHostTestObject, Object)
+        DECLARE_OBJECT_SERIALIZE()
     public:
         ScriptHostTestObject(MemLabelId label, ObjectCreationMode mode) : Object(label, mode) {}
 

@@ -22,6 +22,7 @@
 #include <string>
 
 using namespace SerializationTesting;
+using ManagedReferenceTestTypes::ScopedWorldPlaying;
 using ManagedReferenceTestTypes::ScriptHostTestObject;
 
 namespace
@@ -33,14 +34,6 @@ namespace
         ScriptingImagePtr image = FixtureImage();
         return image != nullptr ? scripting_class_from_name(image, kHostNamespace, name) : nullptr;
     }
-
-    // Sets whether the world plays for the scope and restores it.
-    struct ScopedWorldPlaying
-    {
-        explicit ScopedWorldPlaying(bool playing) : saved(IsWorldPlaying()) { SetIsWorldPlaying(playing); }
-        ~ScopedWorldPlaying() { SetIsWorldPlaying(saved); }
-        bool saved;
-    };
 
     // Hosts go before the runtime manager: their caches are released first.
     struct HostFixture

@@ -11,10 +11,12 @@
 
 #include <stdint.h>
 
+struct ManagedReferencesRegistry;
+
 class TransferBase
 {
 public:
-    TransferBase() : m_Flags(kNoTransferInstructionFlags), m_UserData(nullptr), m_MemLabel(kMemDefault) {}
+    TransferBase() : m_Flags(kNoTransferInstructionFlags), m_UserData(nullptr), m_MemLabel(kMemDefault), m_ReferencesRegistry(nullptr) {}
 
     TransferInstructionFlags GetFlags() const { return m_Flags; }
     void SetFlags(TransferInstructionFlags flags) { m_Flags = flags; }
@@ -25,6 +27,11 @@ public:
 
     const MemLabelId& GetMemLabel() const { return m_MemLabel; }
     void SetMemLabel(const MemLabelId& label) { m_MemLabel = label; }
+
+    // The managed references of the script object being transferred; null
+    // outside one script object's transfer.
+    ManagedReferencesRegistry* GetReferencesRegistry() const { return m_ReferencesRegistry; }
+    void SetReferencesRegistry(ManagedReferencesRegistry* registry) { m_ReferencesRegistry = registry; }
 
     bool IsReading() const { return false; }
     bool IsWriting() const { return false; }
@@ -55,6 +62,7 @@ protected:
     TransferInstructionFlags m_Flags;
     void* m_UserData;
     MemLabelId m_MemLabel;
+    ManagedReferencesRegistry* m_ReferencesRegistry;
 };
 
 inline TransferInstructionFlags operator|(TransferInstructionFlags a, TransferInstructionFlags b)

@@ -14,6 +14,18 @@ namespace SerializationFixtures
         public Vector3 v;
     }
 
+    // The fields whose type-tree nodes are pinned, in that order.
+    public class BlittableTreeProbe
+    {
+        public bool flag;
+        public char c16;
+        public Color32 color32;
+        public Vector3 v3;
+        public PropertyName property;
+        public Bounds bounds;
+        public LayerMask mask;
+    }
+
     // One field of every blittable type.
     public class BlittableEveryType
     {

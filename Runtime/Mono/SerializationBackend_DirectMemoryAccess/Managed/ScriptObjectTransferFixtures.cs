@@ -8,6 +8,12 @@ namespace SerializationFixtures
     public class GUIStyleStandIn
     {
         public int fontSize;
+        [NonSerialized] public int refreshes;
+
+        void InternalOnAfterDeserialize()
+        {
+            ++refreshes;
+        }
     }
 
     // Nothing to serialize and no callbacks.
