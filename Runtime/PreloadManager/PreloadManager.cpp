@@ -7,6 +7,8 @@
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Profiler/TimeHelper.h"
+#include "Runtime/Scripting/ScopedThreadAttach.h"
+#include "Runtime/Scripting/ScriptingThread.h"
 
 #include <stdio.h>
 
@@ -136,7 +138,17 @@ void PreloadManager::Run()
         INVOKE_GLOBAL_CALLBACK(preloadManagerLoop);
         if (m_Thread.IsQuitSignaled())
             break;
-        ProcessSingleOperation();
+        // Loading script components creates their managed instances here,
+        // so the thread joins the managed runtime once it runs.
+        if (MonoDomain* const domain = scripting_get_root_domain())
+        {
+            ScopedThreadAttach attach(domain);
+            ProcessSingleOperation();
+        }
+        else
+        {
+            ProcessSingleOperation();
+        }
         GetMemoryManager().ThreadTempAllocFrameMaintenance();
     }
 }
