@@ -260,7 +260,7 @@ UNIT_TEST_SUITE(FirstScene)
         PlayRuns(false);
     }
 
-    TEST_WITH_ATTRIBUTES(Scripts_PlayTheirLifeCycleFramesAndQuit, TestAttributes::NotYetImplemented("needs the script component and script assets in the build"))
+    TEST_WITH_ATTRIBUTES(Scripts_PlayTheirLifeCycleFramesAndQuit, TestAttributes::NotYetImplemented("scripts run their life cycle; a component's transform has no managed wrapper in the player yet: the native-type class map looks for OzmarEngine.Object in OzmarEngine.dll"))
     {
         PlayRuns(true);
     }
