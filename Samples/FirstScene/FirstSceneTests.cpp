@@ -260,7 +260,7 @@ UNIT_TEST_SUITE(FirstScene)
         PlayRuns(false);
     }
 
-    TEST_WITH_ATTRIBUTES(Scripts_PlayTheirLifeCycleFramesAndQuit, TestAttributes::NotYetImplemented("scripts run their life cycle; a component's transform has no managed wrapper in the player yet: the native-type class map looks for OzmarEngine.Object in OzmarEngine.dll"))
+    TEST_WITH_ATTRIBUTES(Scripts_PlayTheirLifeCycleFramesAndQuit, TestAttributes::NotYetImplemented("the scripts run Awake, OnEnable and Start and read their fields, but a component's transform is still null in the player"))
     {
         PlayRuns(true);
     }
