@@ -4,6 +4,7 @@
 #include "Runtime/Bootstrap/BootConfigParameterData.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Profiler/TimeHelper.h"
@@ -139,8 +140,10 @@ void PreloadManager::Run()
         if (m_Thread.IsQuitSignaled())
             break;
         // Loading script components creates their managed instances here,
-        // so the thread joins the managed runtime once it runs.
-        if (MonoDomain* const domain = scripting_get_root_domain())
+        // so the thread joins the managed runtime once it runs (its entry
+        // points are bound only then).
+        MonoDomain* const domain = mono_get_root_domain != nullptr ? scripting_get_root_domain() : nullptr;
+        if (domain != nullptr)
         {
             ScopedThreadAttach attach(domain);
             ProcessSingleOperation();
