@@ -47,8 +47,9 @@ PACKAGES=(
     # (External/MonoLayer) runs over; its embedding headers and link library
     libmonoboehm-2.0-1 libmono-2.0-dev libmonoboehm-2.0-dev
     # Managed runtime: the C# compiler of the engine and test assemblies, and
-    # the profile assemblies placed in data folders
-    mono-mcs libmono-corlib4.5-cil libmono-system4.0-cil libmono-system-core4.0-cil
+    # the profile assemblies placed in data folders; the runtime's own
+    # launcher, the peer of the sample's whole-process benchmark
+    mono-mcs libmono-corlib4.5-cil libmono-system4.0-cil libmono-system-core4.0-cil mono-runtime
     # Vulkan headers: the Vulkan back-end's function table and the plug-in interface records
     libvulkan-dev
     # Vulkan detection tests: the software Vulkan driver (lavapipe)

@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# Runs the player from a build folder on the small game the player's tests
-# run, which the data-folder builder writes into the build folder (the
-# managed runtime, settings, one build scene with one game object): batch
-# mode without graphics, the log on standard output. Ctrl+C ends it through
-# the normal quit with exit code 0.
+# Plays the FirstScene sample of a build folder as it ships: the player copy
+# Samples/FirstScene/FirstScene finds FirstScene_Data beside it. Batch mode
+# without graphics, the log on standard output; the scripts log their life
+# cycle and 120 frames, then quit. The exit status is the player's.
 set -euo pipefail
 build_dir=${1:?usage: run-player.sh <build folder>}
-player="$build_dir/PlatformDependent/LinuxStandalone/OzmarPlayer"
-builder="$build_dir/PlatformDependent/LinuxStandalone/DataFolderBuilder"
-data="$(cd "$build_dir" && pwd)/RunData"
-description="$(dirname "$0")/../Tools/DataFolderBuilder/PlayerTestGame.json"
-rm -rf "$data"
-"$builder" "$description" "$data"
-echo "run-player: $player on $data (Ctrl+C quits)"
-exec "$player" -datafolder "$data" -batchmode -nographics -logfile -
+game="$build_dir/Samples/FirstScene/FirstScene"
+if [[ ! -x "$game" || ! -f "$game"_Data/globalgamemanagers ]]; then
+    echo "run-player: no FirstScene sample in $build_dir (build it first)" >&2
+    exit 1
+fi
+echo "run-player: $game"
+exec "$game" -batchmode -nographics -logfile -

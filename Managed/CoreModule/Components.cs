@@ -4,6 +4,12 @@ namespace OzmarEngine
 {
     public class Component : Object
     {
+        // The transform of the game object the component is on.
+        public extern Transform transform
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
     }
 
     public class Behaviour : Component
@@ -33,6 +39,18 @@ namespace OzmarEngine
 
     public class Transform : Component
     {
+        // In world space.
+        public Vector3 position
+        {
+            get { Vector3 value; get_position_Injected(out value); return value; }
+            set { set_position_Injected(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void get_position_Injected(out Vector3 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void set_position_Injected(ref Vector3 value);
     }
 
     public sealed class Camera : Behaviour

@@ -8,6 +8,11 @@ namespace OzmarEngine
     {
         public static Func<Exception, Object, bool> exceptionHandler;
 
+        public static void Log(object message)
+        {
+            DebugLogHandler.Internal_Log(LogType.Log, LogOption.None, message != null ? message.ToString() : null, null);
+        }
+
         // True when a script-installed handler took the exception.
         static bool CallOverridenDebugHandler(Exception exception, Object context)
         {

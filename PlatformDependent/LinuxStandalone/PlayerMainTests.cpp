@@ -104,27 +104,6 @@ namespace
         }, &wanted, 50, 2400);
     }
 
-    // The label names of the memory report in the text, sorted, one space
-    // between; "no report" without one.
-    std::string MemoryReportLabels(const std::string& text)
-    {
-        const size_t report = text.find("##vqe:{\"type\":\"MemoryLeaks\"");
-        if (report == std::string::npos)
-            return "no report";
-        const size_t labels = text.find("\"memoryLabels\":[", report);
-        const size_t end = text.find(']', labels);
-        if (labels == std::string::npos || end == std::string::npos)
-            return "no labels";
-        std::vector<std::string> names;
-        for (size_t at = text.find("{\"", labels); at != std::string::npos && at < end; at = text.find("{\"", at + 1))
-            names.push_back(text.substr(at + 2, text.find('"', at + 2) - at - 2));
-        std::sort(names.begin(), names.end());
-        std::string joined;
-        for (const std::string& name : names)
-            joined += (joined.empty() ? "" : " ") + name;
-        return joined;
-    }
-
     struct PlayerCase
     {
         const char* name;

@@ -1,8 +1,8 @@
 #pragma once
 // A game the player starts and runs until it is told to quit, written by
-// the data-folder builder from Tools/DataFolderBuilder/PlayerTestGame.json
-// (what `make run` runs too): the managed runtime, settings without the
-// splash screen, a build with one scene, and that scene with one game object.
+// the data-folder builder from Tools/DataFolderBuilder/PlayerTestGame.json:
+// the managed runtime, settings without the splash screen, a build with one
+// scene, and that scene with one game object.
 
 #include <string>
 

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace
 {
     // Set in forked children only.
@@ -364,6 +366,25 @@ bool PathExists(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
+}
+
+std::string MemoryReportLabels(const std::string& text)
+{
+    const size_t report = text.find("##vqe:{\"type\":\"MemoryLeaks\"");
+    if (report == std::string::npos)
+        return "no report";
+    const size_t labels = text.find("\"memoryLabels\":[", report);
+    const size_t end = text.find(']', labels);
+    if (labels == std::string::npos || end == std::string::npos)
+        return "no labels";
+    std::vector<std::string> names;
+    for (size_t at = text.find("{\"", labels); at != std::string::npos && at < end; at = text.find("{\"", at + 1))
+        names.push_back(text.substr(at + 2, text.find('"', at + 2) - at - 2));
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : " ") + name;
+    return joined;
 }
 
 namespace

@@ -118,6 +118,10 @@ std::string ExpandFolder(const std::string& text, const std::string& folder);
 std::string ReadTextFile(const std::string& path);
 bool PathExists(const std::string& path);
 
+// The label names of the memory report a process printed at its end (the
+// run-time clean-up's), sorted, one space between; "no report" without one.
+std::string MemoryReportLabels(const std::string& text);
+
 // The console text the logging entry is given while it lives (printf_console
 // lines included), formatted, from any thread; one recorder at a time. What it
 // recorded is freed with it.

@@ -4,9 +4,12 @@
 #include "Runtime/Bootstrap/BootConfigParameterData.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Profiler/TimeHelper.h"
+#include "Runtime/Scripting/ScopedThreadAttach.h"
+#include "Runtime/Scripting/ScriptingThread.h"
 
 #include <stdio.h>
 
@@ -136,7 +139,19 @@ void PreloadManager::Run()
         INVOKE_GLOBAL_CALLBACK(preloadManagerLoop);
         if (m_Thread.IsQuitSignaled())
             break;
-        ProcessSingleOperation();
+        // Loading script components creates their managed instances here,
+        // so the thread joins the managed runtime once it runs (its entry
+        // points are bound only then).
+        MonoDomain* const domain = mono_get_root_domain != nullptr ? scripting_get_root_domain() : nullptr;
+        if (domain != nullptr)
+        {
+            ScopedThreadAttach attach(domain);
+            ProcessSingleOperation();
+        }
+        else
+        {
+            ProcessSingleOperation();
+        }
         GetMemoryManager().ThreadTempAllocFrameMaintenance();
     }
 }

@@ -1,13 +1,21 @@
 #include "Runtime/Scripting/RegisterAllInternalCalls.h"
 
+#include "Runtime/BaseClasses/ScriptBindings/ComponentBindings.h"
+#include "Runtime/Input/ApplicationQuitBindings.h"
+#include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
+#include "Runtime/Transform/ScriptBindings/TransformBindings.h"
 
 namespace
 {
     // The core binding tables register here, one call each, in table order.
     void RegisterCoreBindings()
     {
+        RegisterApplicationQuitBindings();
+        RegisterDebugLogBindings();
+        RegisterComponentBindings();
+        RegisterTransformPositionBindings();
         RegisterScriptableObjectBindings();
     }
 }

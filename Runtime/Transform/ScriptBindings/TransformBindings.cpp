@@ -4,7 +4,9 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Scripting/Marshalling/OzmarObjectMarshallers.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingInternalCalls.h"
 #include "Runtime/Transform/Transform.h"
 
 #include <math.h>
@@ -76,4 +78,32 @@ namespace TransformBindings
     {
         return IsChildOrSameTransform(&transform, &other);
     }
+}
+
+namespace
+{
+    // Raises, and so does not return, for a receiver without a transform.
+    Transform& ReceiverTransform(_MonoObject* self)
+    {
+        Transform* const transform = Marshalling::NativeOfWrapper<Transform>(ScriptingObjectPtr(self));
+        if (transform == nullptr)
+            Scripting::RaiseNullExceptionObject(ScriptingObjectPtr(self));
+        return *transform;
+    }
+}
+
+void Transform_CUSTOM_get_position_Injected(_MonoObject* self, Vector3f* position)
+{
+    *position = ReceiverTransform(self).GetPosition();
+}
+
+void Transform_CUSTOM_set_position_Injected(_MonoObject* self, const Vector3f* position)
+{
+    ReceiverTransform(self).SetPosition(*position);
+}
+
+void RegisterTransformPositionBindings()
+{
+    scripting_add_internal_call("OzmarEngine.Transform::get_position_Injected", reinterpret_cast<const void*>(&Transform_CUSTOM_get_position_Injected));
+    scripting_add_internal_call("OzmarEngine.Transform::set_position_Injected", reinterpret_cast<const void*>(&Transform_CUSTOM_set_position_Injected));
 }

@@ -26,3 +26,13 @@ namespace TransformBindings
     // "OzmarEngine.Transform::IsChildOf"
     bool Internal_IsChildOrSameTransform(Transform& transform, Transform& other);
 }
+
+struct _MonoObject;
+
+// "OzmarEngine.Transform::get_position_Injected" and "set_position_Injected":
+// the world position; a receiver without a native transform raises a null
+// reference exception.
+void Transform_CUSTOM_get_position_Injected(_MonoObject* self, Vector3f* position);
+void Transform_CUSTOM_set_position_Injected(_MonoObject* self, const Vector3f* position);
+
+void RegisterTransformPositionBindings();
