@@ -260,7 +260,7 @@ UNIT_TEST_SUITE(FirstScene)
         PlayRuns(false);
     }
 
-    TEST_WITH_ATTRIBUTES(Scripts_PlayTheirLifeCycleFramesAndQuit, TestAttributes::NotYetImplemented("the scripts run Awake, OnEnable and Start and read their fields, but a component's transform is still null in the player"))
+    TEST_WITH_ATTRIBUTES(Scripts_PlayTheirLifeCycleFramesAndQuit, TestAttributes::NotYetImplemented("the scripts run their life cycle and move their object, but formatting a float needs the class library's native half, which cannot see the runtime's entry points while the runtime is opened with local symbols"))
     {
         PlayRuns(true);
     }

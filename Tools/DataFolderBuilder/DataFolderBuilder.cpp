@@ -16,6 +16,9 @@ namespace
 {
     const char kMonoLibraryPath[] = "MonoBleedingEdge/x86_64/libmonobdwgc-2.0.so";
     const char kMonoConfigPath[] = "MonoBleedingEdge/etc/mono";
+    // The runtime's configuration maps the class library's native calls to
+    // this name in the "lib" folder beside the assembly folder.
+    const char kSystemNativeLibraryPath[] = "lib/libmono-native.so";
     const char* const kSystemAssemblies[] = { "mscorlib.dll", "System.dll", "System.Core.dll" };
 
     // One thing to put below the output folder: bytes, a copy of a file or
@@ -219,6 +222,12 @@ namespace
                 }
                 outputs.push_back(Output { std::string("Managed/") + name, Output::kLink, {}, source, false });
             }
+            if (!IsFile(sources.systemNativeLibrary))
+            {
+                error = "no class library native half at " + sources.systemNativeLibrary;
+                return false;
+            }
+            outputs.push_back(Output { kSystemNativeLibraryPath, Output::kLink, {}, sources.systemNativeLibrary, false });
         }
         for (const std::string& assembly : description.assemblies)
         {

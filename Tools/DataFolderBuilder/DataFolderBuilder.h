@@ -15,6 +15,8 @@ struct DataFolderSources
     std::string monoRuntimeLibrary; // the project's runtime layer
     std::string monoConfigFolder = "/etc/mono";
     std::string systemAssemblyFolder = "/usr/lib/mono/4.5";
+    // The class library's native half (number formatting, file and clock calls).
+    std::string systemNativeLibrary = "/usr/lib/libmono-native.so";
     std::string engineAssemblyFolder; // the engine's built assemblies
 };
 

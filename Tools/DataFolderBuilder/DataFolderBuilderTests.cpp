@@ -41,7 +41,7 @@ namespace
       "externals": [ { "path": "globalgamemanagers.assets", "kind": 0 } ] },
     { "path": "globalgamemanagers.assets", "objects": [ { "localId": 1, "class": "PreloadData", "classID": 150 } ] },
     { "path": "level0", "objects": [
-      { "localId": 1, "class": "GameObject", "fields": [
+      { "localId": 1, "class": "GameObject", "version": 6, "fields": [
         { "name": "m_Component", "type": "vector",
           "element": { "type": "ComponentPair", "fields": [ { "name": "component", "type": "PPtr<Component>" } ] },
           "value": [ { "component": { "fileID": 0, "pathID": 2 } } ] },
@@ -303,11 +303,14 @@ UNIT_TEST_SUITE(DataFolderBuilder)
         CHECK_EQUAL(4, ClassOf(2));
         CHECK_EQUAL("sharedassets0.assets", file->GetExternalRefs()[0].pathName);
         GameObject* camera = Read<GameObject>(1, safe);
-        CHECK(safe);
+        // Every field in the engine's own layout and version: read as it is, no conversion.
+        CHECK(!safe);
         CHECK_EQUAL("Camera", core::string(camera->GetName()));
         CHECK_EQUAL(5, camera->GetLayer());
         CHECK_EQUAL(7, camera->GetTag());
         CHECK(!camera->IsSelfActive());
+        // Read in the component list's current layout, which its version names.
+        CHECK_EQUAL(1, camera->GetComponentCount());
         DestroySingleObject(camera);
 
         CHECK_EQUAL(kSerializedFileLoadError_None, Open(out + "/sharedassets0.assets"));
@@ -329,6 +332,7 @@ UNIT_TEST_SUITE(DataFolderBuilder)
         CHECK(IsLinkTo(out + "/Managed/mscorlib.dll", "/usr/lib/mono/4.5/mscorlib.dll"));
         CHECK(IsLinkTo(out + "/Managed/System.dll", "/usr/lib/mono/4.5/System.dll"));
         CHECK(IsLinkTo(out + "/Managed/System.Core.dll", "/usr/lib/mono/4.5/System.Core.dll"));
+        CHECK(IsLinkTo(out + "/lib/libmono-native.so", "/usr/lib/libmono-native.so"));
         CHECK(PathExists(out + "/Managed/OzmarEngine.CoreModule.dll"));
         CHECK(PathExists(out + "/Managed/OzmarEngine.dll"));
     }

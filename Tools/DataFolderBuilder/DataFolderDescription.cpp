@@ -324,7 +324,7 @@ namespace
 
         bool ParseObject(const JSONValue& object, const std::string& where, ObjectDescription& out)
         {
-            if (!CheckMembers(object, where, { "localId", "class", "classID", "fields", "byteSize", "scriptTypeIndex" }))
+            if (!CheckMembers(object, where, { "localId", "class", "classID", "version", "fields", "byteSize", "scriptTypeIndex" }))
                 return false;
             bool present = false;
             if (!GetInteger(object, "localId", where, INT64_MIN, INT64_MAX, out.localIdentifier, present))
@@ -353,6 +353,9 @@ namespace
             if (!GetInteger(object, "scriptTypeIndex", where, -1, INT16_MAX, number, present))
                 return false;
             out.scriptTypeIndex = present ? int16_t(number) : int16_t(-1);
+            if (!GetInteger(object, "version", where, 1, INT16_MAX, number, present))
+                return false;
+            out.version = present ? int16_t(number) : int16_t(1);
             if (object.HasMember("fields"))
                 return ParseFieldList(object["fields"], where + ".fields", out.fields);
             return true;

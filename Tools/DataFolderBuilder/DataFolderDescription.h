@@ -77,6 +77,9 @@ struct ObjectDescription
     uint32_t byteSize = 0;
     // Index into the file's script types, -1 for none.
     int16_t scriptTypeIndex = -1;
+    // The stored layout's version (the type tree root's), for classes whose
+    // readers still take older layouts.
+    int16_t version = 1;
 };
 
 struct SerializedFileDescription

@@ -144,7 +144,8 @@ namespace
     };
 }
 
-void BuildObjectTreeAndBytes(const std::string& className, const std::vector<FieldDescription>& fields, TypeTree& tree, std::vector<uint8_t>& bytes)
+void BuildObjectTreeAndBytes(const std::string& className, const std::vector<FieldDescription>& fields, TypeTree& tree, std::vector<uint8_t>& bytes,
+    int16_t version)
 {
     // The stored root of an object; members numbered in generation order.
     TypeTreeTestSupport::SetRoot(tree, className.c_str(), "Base", -1);
@@ -167,6 +168,8 @@ void BuildObjectTreeAndBytes(const std::string& className, const std::vector<Fie
         nodes[i].m_Index = int32_t(i);
         nodes[i].m_Version = 1;
     }
+    // Readers pick a class's stored layout by the root's version.
+    root.m_Version = version;
 }
 
 bool WriteSerializedFile(const SerializedFileDescription& file, std::vector<uint8_t>& out, std::string& error)
@@ -213,7 +216,7 @@ bool WriteSerializedFile(const SerializedFileDescription& file, std::vector<uint
         trees.emplace_back(kMemTypeTree);
         TypeTree& tree = trees.back();
         std::vector<uint8_t> bytes;
-        BuildObjectTreeAndBytes(object->className, object->fields, tree, bytes);
+        BuildObjectTreeAndBytes(object->className, object->fields, tree, bytes, object->version);
         const std::vector<uint8_t> key = TreeKey(tree);
         size_t typeIndex = 0;
         while (typeIndex < records.size()

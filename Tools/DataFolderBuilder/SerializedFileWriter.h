@@ -15,7 +15,8 @@
 class TypeTree;
 
 // The tree (root "Base" of the class name) and the bytes of the fields.
-void BuildObjectTreeAndBytes(const std::string& className, const std::vector<FieldDescription>& fields, TypeTree& tree, std::vector<uint8_t>& bytes);
+void BuildObjectTreeAndBytes(const std::string& className, const std::vector<FieldDescription>& fields, TypeTree& tree, std::vector<uint8_t>& bytes,
+    int16_t version = 1);
 
 // False with a message for a description the format cannot hold (two
 // objects with one local identifier, a script type index out of range).
