@@ -196,6 +196,8 @@ UNIT_TEST_SUITE(DataFolderBuilder)
             { R"({"files":[{"path":"level0","objects":[{"localId":1,"class":"GameObject","fields":[{"name":"m_Layer","type":"int"}]}]}]})",
                 "files[0].objects[0].fields[0]: has no \"value\"" },
             { R"({"files":[{"path":"level0","objects":[{"class":"GameObject"}]}]})", "files[0].objects[0]: needs \"localId\"" },
+            { R"({"files":[{"path":"level0","objects":[{"localId":1,"class":"GameObject","version":0}]}]})",
+                "files[0].objects[0].version: must be a whole number from 1 to 32767" },
             { R"({"bootConfig":{"a":"1\nb=2"}})", "bootConfig.a: a key is one line without '=', a value one line" },
             { R"({"files":[{"path":"level0","externals":[{"path":"x","guid":"12"}]}]})", "files[0].externals[0].guid: must be 32 hexadecimal digits" },
         };
