@@ -77,10 +77,22 @@ void ExecuteSerializationCommands(SerializationCommandProvider& provider, Transf
         const SerializationCommand& command = *provider.current;
         ++provider.current;
         provider.remaining = int32_t(provider.end - provider.current);
-        // Tables fill in their executors as the forms are written; a command
-        // without one transfers nothing.
         if (command.execute != nullptr)
+        {
             command.execute(command.arguments, info);
+            continue;
+        }
+        // Tables fill in their executors as the forms are written; a command
+        // without one transfers nothing, and neither do the commands of the
+        // nested class it would have run over its own instance: run over
+        // this one they would address the outer object at the nested
+        // class's offsets.
+        const int32_t nested = command.arguments.commandCount;
+        if (nested > 0)
+        {
+            provider.current += nested < provider.remaining ? nested : provider.remaining;
+            provider.remaining = int32_t(provider.end - provider.current);
+        }
     }
 }
 

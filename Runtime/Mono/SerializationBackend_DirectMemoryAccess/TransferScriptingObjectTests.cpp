@@ -267,6 +267,26 @@ UNIT_TEST_SUITE(TransferScriptingObject)
         CHECK_EQUAL(0u, ReadTypeFromBytes(value, bytes));
     }
 
+    TEST_FIXTURE(TransferFixture, NestedObjectWithoutItsExecutor_SkipsTheNestedClasssCommands_AndLeavesTheOuterObjectAlone)
+    {
+        if (!scripts.loaded)
+            return;
+        ScriptObject value = Make("PayloadHolder");
+        const dynamic_array<SerializationCommand>* commands = SerializationCache::FetchCommands(SerializationCache::FetchData(value.klass), { kStreamedBinaryRead, false });
+        CHECK(commands != nullptr && commands->size() == 3u);
+        if (commands == nullptr || commands->size() != 3u)
+            return;
+        CHECK((*commands)[0].execute == nullptr);
+        CHECK_EQUAL(2, (*commands)[0].arguments.commandCount);
+
+        // The nested fields would be read at the payload's offsets inside the
+        // holder: over its reference and past its end.
+        CHECK_EQUAL(0u, WriteObjectToBytes(value).size());
+        dynamic_array<uint8_t> bytes = BytesFromHex("07000000 02000000 68690000");
+        CHECK_EQUAL(0u, ReadTypeFromBytes(value, bytes));
+        CHECK(ReadReferenceField(value.object, "payload").IsNull());
+    }
+
     TEST_FIXTURE(TransferFixture, NullClassOrNullObject_IsRefusedWithOneError_AndNothingIsRead)
     {
         if (!scripts.loaded)
