@@ -86,11 +86,14 @@ UNIT_TEST_SUITE(TLSX509)
         struct Case
         {
             const char* trusted;
-            const char* commonName;
+            std::string commonName;
             ozmartls_x509verify_result_t expected;
         };
         const Case cases[] = {
             { "root-ca.pem", "localhost", OZMARTLS_X509VERIFY_SUCCESS },
+            // Checked in full: a zero inside the name does not end it.
+            { "root-ca.pem", std::string("localhost\0.evil.example", 23), OZMARTLS_X509VERIFY_FLAG_CN_MISMATCH },
+            { "other-root-ca.pem", std::string("localhost\0.evil.example", 23), OZMARTLS_X509VERIFY_FLAG_NOT_TRUSTED | OZMARTLS_X509VERIFY_FLAG_CN_MISMATCH },
             { "root-ca.pem", "", OZMARTLS_X509VERIFY_SUCCESS },
             { "root-ca.pem", "example.org", OZMARTLS_X509VERIFY_FLAG_CN_MISMATCH },
             { "other-root-ca.pem", "localhost", OZMARTLS_X509VERIFY_FLAG_NOT_TRUSTED },
@@ -102,7 +105,7 @@ UNIT_TEST_SUITE(TLSX509)
             const ScopedX509List trusted(ReadTestCertificate(entry.trusted));
             ozmartls_errorstate state = ozmartls_errorstate_create();
             CHECK_EQUAL(entry.expected,
-                ozmartls_x509verify_explicit_ca(chain.Ref(), trusted.Ref(), entry.commonName, strlen(entry.commonName), nullptr, nullptr, &state));
+                ozmartls_x509verify_explicit_ca(chain.Ref(), trusted.Ref(), entry.commonName.data(), entry.commonName.size(), nullptr, nullptr, &state));
             CHECK_EQUAL(0u, state.code);
         }
     }

@@ -5,6 +5,8 @@
 
 #include <mbedtls/x509.h>
 
+#include <string.h>
+
 namespace
 {
     ozmartls_x509verify_result_t MapLibraryFlags(uint32_t flags)
@@ -61,14 +63,17 @@ ozmartls_x509verify_result_t ozmartls_x509verify_explicit_ca(ozmartls_x509list_r
     if (chainList->count == 0)
         return OZMARTLS_X509VERIFY_NOT_DONE;
 
-    // The library takes the name zero-terminated.
+    // The library takes the name zero-terminated, so a name holding a zero
+    // would be checked only up to it ("localhost\0.evil.example" as
+    // "localhost"). No certificate name holds one: such a name never matches.
+    const bool nameHoldsZero = commonNameLength != 0 && memchr(commonName, 0, commonNameLength) != nullptr;
     const core::string name(commonName != nullptr ? commonName : "", commonNameLength, kMemTempAlloc);
     CallbackContext context = { callback, userData, state, OZMARTLS_X509VERIFY_SUCCESS };
     uint32_t flags = 0;
     // The library does not change the lists; its interface is not const.
     mbedtls_x509_crt* chainCertificates = const_cast<mbedtls_x509_crt*>(&chainList->chain);
     mbedtls_x509_crt* trustedCertificates = trustedList->count != 0 ? const_cast<mbedtls_x509_crt*>(&trustedList->chain) : nullptr;
-    const int error = mbedtls_x509_crt_verify(chainCertificates, trustedCertificates, nullptr, commonNameLength != 0 ? name.c_str() : nullptr,
+    const int error = mbedtls_x509_crt_verify(chainCertificates, trustedCertificates, nullptr, commonNameLength != 0 && !nameHoldsZero ? name.c_str() : nullptr,
         &flags, callback != nullptr ? &VerifyCertificate : nullptr, callback != nullptr ? &context : nullptr);
 
     ozmartls_x509verify_result_t result = OZMARTLS_X509VERIFY_SUCCESS;
@@ -76,6 +81,8 @@ ozmartls_x509verify_result_t ozmartls_x509verify_explicit_ca(ozmartls_x509list_r
         OzmarTLSRaiseErrorWithDetail(state, OZMARTLS_INTERNAL_ERROR, uint64_t(int64_t(error)));
     else
         result = callback != nullptr ? context.result : MapLibraryFlags(flags);
+    if (nameHoldsZero && result != OZMARTLS_X509VERIFY_FATAL_ERROR)
+        result |= OZMARTLS_X509VERIFY_FLAG_CN_MISMATCH;
     if (result == OZMARTLS_X509VERIFY_FATAL_ERROR)
         ozmartls_errorstate_raise_error(state, OZMARTLS_USER_UNKNOWN_ERROR);
     if (!OzmarTLSNoErrorRaised(state))
