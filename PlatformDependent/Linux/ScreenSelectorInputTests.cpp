@@ -105,7 +105,9 @@ namespace
 {
     // Pushes the events in order, round after round, until the prompt
     // returns: it flushes what was queued before it opened, and opening the
-    // window takes seconds on a loaded machine. A minute of rounds at most.
+    // window takes seconds on a loaded machine. After a minute of rounds a
+    // quit (which the prompt never flushes) ends it, so a binding that did
+    // not happen fails the test instead of hanging it.
     void PushSequenceUntilDone(std::vector<SDL_Event> events, const std::atomic<bool>* done)
     {
         for (int attempt = 0; attempt < 1200 && !done->load(); ++attempt)
@@ -113,6 +115,13 @@ namespace
             usleep(50000);
             for (SDL_Event& event : events)
                 SDL_PushEvent(&event);
+        }
+        if (!done->load())
+        {
+            SDL_Event quit;
+            memset(&quit, 0, sizeof(quit));
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
         }
     }
 
@@ -165,8 +174,9 @@ namespace
         const bool boundOnClose = BindWith(quit, 0, false);
         ReportLine("closed: %d, positive %d, stored %d", boundOnClose ? 1 : 0, axes[0].positiveButton,
             PlayerPrefs::HasKey("__Input Key PosHorizontal") ? 1 : 0);
-        ReportLine("joystick row 2: %d, missing row 3: %d", DoAxisConfigurationDialog(2, false) ? 1 : 0,
-            DoAxisConfigurationDialog(3, false) ? 1 : 0);
+        // A joystick row waits for a controller: closing its prompt binds nothing.
+        const bool joystickRowOnClose = BindWith(quit, 2, false);
+        ReportLine("joystick row 2: %d, missing row 3: %d", joystickRowOnClose ? 1 : 0, DoAxisConfigurationDialog(3, false) ? 1 : 0);
         std::vector<InputAxis>().swap(axes);
         SDL_Quit();
     }
