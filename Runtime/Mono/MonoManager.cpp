@@ -137,6 +137,11 @@ void MonoManager::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.SetVersion(kSerializeVersion);
     transfer.TransferWithTypeString(m_Scripts, "m_Scripts", "set");
+    if (transfer.IsReading())
+    {
+        for (const MonoScriptReference& script : m_Scripts)
+            GetMonoScriptManager().RegisterRuntimeScript(script.instanceID);
+    }
     TRANSFER(m_AssemblyNames);
     transfer.Align();
     TRANSFER(m_AssemblyTypes);

@@ -25,9 +25,9 @@ class RemapPPtrTransfer;
 
 class IManagedObjectHost;
 
-// A script asset reference as the manager stores it. The script asset class
-// is not part of this build yet, so the reference carries its own type name;
-// it is stored and remapped like any object reference.
+// A script asset reference as the manager stores it, in stored order; it is
+// stored and remapped like any object reference. A read hands each one to
+// the runtime script set, where script lookups by class and name find it.
 struct MonoScriptReference
 {
     int instanceID = 0;

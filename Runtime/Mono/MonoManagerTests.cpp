@@ -314,6 +314,9 @@ UNIT_TEST_SUITE(MonoManager)
         CHECK_EQUAL(2u, scope.manager.GetScripts().size());
         CHECK_EQUAL(9, scope.manager.GetScripts()[0].instanceID);
         CHECK_EQUAL(7, scope.manager.GetScripts()[1].instanceID);
+        // Script lookups see the game's scripts, in identifier order.
+        const dynamic_array<int>& runtimeScripts = scope.manager.GetMonoScriptManager().GetRuntimeScripts();
+        CHECK(runtimeScripts.size() == 2u && runtimeScripts[0] == 7 && runtimeScripts[1] == 9);
         CHECK_EQUAL("OzmarEngine.dll,Assembly-CSharp.dll,", Names(scope.manager));
         CHECK_EQUAL(0x7F00, scope.manager.GetAssemblyTypes()[2]);
         CHECK_EQUAL(HexFromBytes(stored.bytes), WriteObjectAsHex(scope.manager));

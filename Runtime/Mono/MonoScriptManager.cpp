@@ -21,7 +21,13 @@ namespace
 
 void MonoScriptManager::RegisterRuntimeScript(MonoScript& script)
 {
-    const int id = script.GetInstanceID();
+    RegisterRuntimeScript(script.GetInstanceID());
+}
+
+void MonoScriptManager::RegisterRuntimeScript(int id)
+{
+    if (id == 0)
+        return;
     int* const position = std::lower_bound(m_RuntimeScripts.begin(), m_RuntimeScripts.end(), id);
     if (position != m_RuntimeScripts.end() && *position == id)
         return;

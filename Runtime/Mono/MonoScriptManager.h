@@ -19,6 +19,9 @@ public:
 
     // Inserts the asset's identifier at its sorted place unless present.
     void RegisterRuntimeScript(MonoScript& script);
+    // The same for an asset not loaded yet (the game's stored scripts); 0 is
+    // no asset and is left out.
+    void RegisterRuntimeScript(int instanceID);
     // The first script, in identifier order, whose class is klass; null when none.
     MonoScript* FindRuntimeScript(ScriptingClassPtr klass) const;
     // "Namespace.Class" matches both parts, split at the last "."; a name
