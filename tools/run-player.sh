@@ -2,7 +2,9 @@
 # Plays the FirstScene sample of a build folder as it ships: the player copy
 # Samples/FirstScene/FirstScene finds FirstScene_Data beside it. Batch mode
 # without graphics, the log on standard output; the scripts log their life
-# cycle and 120 frames, then quit. The exit status is the player's.
+# cycle and a line per frame, and quit after 120 frames once scripts can
+# format numbers (until then it runs until interrupted). The exit status is
+# the player's.
 set -euo pipefail
 build_dir=${1:?usage: run-player.sh <build folder>}
 game="$build_dir/Samples/FirstScene/FirstScene"
