@@ -5,6 +5,7 @@
 #include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
+#include "Runtime/Scripting/ScriptBindings/TextAssetBindings.h"
 #include "Runtime/Transform/ScriptBindings/TransformBindings.h"
 
 namespace
@@ -17,6 +18,7 @@ namespace
         RegisterComponentBindings();
         RegisterTransformPositionBindings();
         RegisterScriptableObjectBindings();
+        RegisterTextAssetBindings();
     }
 }
 
