@@ -4,6 +4,7 @@
 #include "Runtime/Input/ApplicationQuitBindings.h"
 #include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Transform/ScriptBindings/TransformBindings.h"
 
@@ -17,6 +18,7 @@ namespace
         RegisterComponentBindings();
         RegisterTransformPositionBindings();
         RegisterScriptableObjectBindings();
+        RegisterCoroutineBindings();
     }
 }
 
