@@ -149,7 +149,8 @@ void Coroutine::ProcessCoroutineCurrent()
     invocation.profilerMethod = m_Current;
     ScriptingExceptionPtr exception = nullptr;
     ScriptingObjectPtr value = invocation.Invoke(&exception);
-    if (exception != nullptr)
+    // A script's own Current may have stopped it.
+    if (exception != nullptr || m_Behaviour == nullptr)
         return;
     if (value.IsNull())
     {
