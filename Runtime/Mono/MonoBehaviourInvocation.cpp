@@ -58,6 +58,9 @@ namespace
     // between Int32, Single and Double; false when it does not fit.
     bool AddPrimitive(ScriptingInvocation& invocation, int parameterCode, int argumentCode, ScriptingObjectPtr argument)
     {
+        // Only a boxed primitive has a value to read.
+        if (argumentCode < kTypeCodeFirstPrimitive || argumentCode > kTypeCodeDouble)
+            return false;
         const void* value = scripting_object_unbox(argument);
         if (parameterCode == argumentCode)
         {

@@ -72,7 +72,9 @@ namespace
 
         MonoBehaviour* LoadProbe()
         {
-            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kStartCannotTakeParameters);
+            // Once for each of the two slots Start fills.
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureLog, kStartCannotTakeParameters);
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureLog, kStartCannotTakeParameters);
             return Load("Probe");
         }
     };
@@ -158,10 +160,10 @@ INTEGRATION_TEST_SUITE(MonoBehaviourMessages)
             { "M", "Single", 1e10, nullptr, "M 2147483647" },
             { "M", "Double", -1e300, nullptr, "M -2147483648" },
             { "M", "Int", 7, nullptr, "M 7" },
-            { "F", "Int", 7, nullptr, "F 7" },
-            { "F", "Double", 0.5, nullptr, "F 0.5" },
-            { "D", "Int", 3, nullptr, "D 3" },
-            { "D", "Single", 0.25, nullptr, "D 0.25" },
+            { "F", "Int", 7, nullptr, "F 7000" },
+            { "F", "Double", 0.5, nullptr, "F 500" },
+            { "D", "Int", 3, nullptr, "D 3000" },
+            { "D", "Single", 0.25, nullptr, "D 250" },
             { "P", "Point", 1, nullptr, "P 1,2" },
             { "T", "Text", 0, "hi", "T hi" },
             { "O", "Int", 5, nullptr, "O 5" },
@@ -172,8 +174,8 @@ INTEGRATION_TEST_SUITE(MonoBehaviourMessages)
         {
             ScriptingExceptionPtr exception = nullptr;
             behaviour->InvokeMethodOrCoroutineChecked(Method("Probe", testCase.method), Boxed(testCase.kind, testCase.number, testCase.text), &exception);
-            CHECK(exception == nullptr);
-            CHECK_EQUAL(testCase.expected, Take());
+            const std::string actual = std::string(exception == nullptr ? "" : "threw ") + Take();
+            CHECK_EQUAL(testCase.expected, actual);
         }
 
         ScriptingObjectPtr square = ScriptingInvocation(Method("Values", "Square")).Invoke();

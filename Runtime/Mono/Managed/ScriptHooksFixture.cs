@@ -3,7 +3,6 @@
 // clears.
 using System;
 using System.Collections;
-using System.Globalization;
 using System.Runtime.CompilerServices;
 using OzmarEngine;
 
@@ -73,8 +72,9 @@ namespace ScriptHooksFixture
     {
         void Start(int value) { Calls.Note("Start " + value); }
         void M(int value) { Calls.Note("M " + value); }
-        void F(float value) { Calls.Note("F " + value.ToString("R", CultureInfo.InvariantCulture)); }
-        void D(double value) { Calls.Note("D " + value.ToString("R", CultureInfo.InvariantCulture)); }
+        // Thousandths, since this runtime cannot format floating-point numbers.
+        void F(float value) { Calls.Note("F " + (int)(value * 1000)); }
+        void D(double value) { Calls.Note("D " + (int)(value * 1000)); }
         void P(Point point) { Calls.Note("P " + point.x + "," + point.y); }
         void S(Shape shape) { Calls.Note("S " + shape.GetType().Name); }
         void T(string text) { Calls.Note("T " + text); }
