@@ -185,6 +185,14 @@ INTEGRATION_TEST_SUITE(Coroutines)
         CHECK(behaviour->StartCoroutine("Throws", ScriptingObjectPtr()) == nullptr);
         CHECK_EQUAL("throws", Take());
         CHECK_EQUAL(0, Live());
+
+        // The outer one is never resumed, so it holds nothing for it.
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "InvalidOperationException: step failed");
+        CHECK(behaviour->StartCoroutine("YieldsThrowing", ScriptingObjectPtr()) == nullptr);
+        CHECK_EQUAL("yields throwing throws", Take());
+        CHECK(behaviour->GetCoroutines().empty());
+        CHECK_EQUAL(0, Live());
+        CHECK_EQUAL("||", Frames(2));
     }
 
     TEST_FIXTURE(CoroutineFixture, StartingFails_OnAnInactiveGameObjectAndForAMissingMethod_WithTheirErrors)

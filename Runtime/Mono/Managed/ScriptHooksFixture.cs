@@ -201,6 +201,13 @@ namespace ScriptHooksFixture
             throw new InvalidOperationException("step failed");
         }
 
+        IEnumerator YieldsThrowing()
+        {
+            Calls.Note("yields throwing");
+            yield return Throws();
+            Calls.Note("never");
+        }
+
         IEnumerator WaitsForStarted()
         {
             Calls.Note("waits 0");
