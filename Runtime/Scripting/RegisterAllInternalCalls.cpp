@@ -4,6 +4,7 @@
 #include "Runtime/Input/ApplicationQuitBindings.h"
 #include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Scripting/ScriptBindings/TextAssetBindings.h"
 #include "Runtime/Transform/ScriptBindings/TransformBindings.h"
@@ -19,6 +20,7 @@ namespace
         RegisterTransformPositionBindings();
         RegisterScriptableObjectBindings();
         RegisterTextAssetBindings();
+        RegisterCoroutineBindings();
     }
 }
 
