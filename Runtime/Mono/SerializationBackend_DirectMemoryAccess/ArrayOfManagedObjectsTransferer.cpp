@@ -80,9 +80,10 @@ void SerializeTraits<ArrayOfManagedObjectsTransferer>::Transfer(ArrayOfManagedOb
     int32_t size = 0;
     transfer.BeginArrayTransfer("Array", "Array", size, kNoTransferFlags);
     transfer.BeginTransfer("data", data.GetElementTypeName(), nullptr, kNoTransferFlags);
-    // The element's shape comes from its class alone: no element is touched.
+    // The element's shape comes from its class alone: no element is
+    // touched, its fields addressed as those of a host generated without
+    // an object are (from a null object, at their own offsets).
     GeneralMonoObject element;
-    element.isManagedObject = false;
     element.klass = data.GetElementClass();
     SerializationCommandProvider commands = data.GetCommands();
     commands.current = commands.begin;

@@ -40,6 +40,8 @@ namespace NestedObjectTesting
             SerializationCache::Data* slot = nullptr;
             TransferScriptingObject(transfer, object, klass, slot);
         }
+        template<class TransferFunction>
+        void VirtualRedirectTransfer(TransferFunction& transfer) { Transfer(transfer); }
     };
 
     struct ReadResult
@@ -139,9 +141,18 @@ namespace NestedObjectTesting
         return result;
     }
 
+    // Every identifier kept as it is.
+    struct KeepIdentifiers : GenerateIDFunctor
+    {
+        int GenerateInstanceID(int oldInstanceID, TransferMetaFlags) override { return oldInstanceID; }
+    };
+
+    // The full queue (file-local identifiers), which visits every nested field.
     inline void Remap(ScriptObject& value, bool writeBack)
     {
-        RemapPPtrTransfer remap(kNoTransferInstructionFlags, writeBack);
+        KeepIdentifiers keep;
+        RemapPPtrTransfer remap(TransferInstructionFlags(1), writeBack);
+        remap.SetGenerateIDFunctor(&keep);
         value.Transfer(remap);
     }
 

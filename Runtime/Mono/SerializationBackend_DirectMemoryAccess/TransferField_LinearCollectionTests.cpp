@@ -48,7 +48,7 @@ namespace
         void SetList(int count, int capacity)
         {
             ScriptingObjectPtr list = NewInstance(ListClass());
-            std::vector<ScriptingObjectPtr> elements(size_t(capacity));
+            std::vector<ScriptingObjectPtr> elements(static_cast<size_t>(capacity));
             for (int i = 0; i < count; ++i)
                 elements[size_t(i)] = NewInner(i + 1, "");
             WriteReferenceField(list, "_items", NewObjectArray(FixtureClass("Inner"), elements).ToScriptingObject());
@@ -157,18 +157,18 @@ UNIT_TEST_SUITE(TransferField_LinearCollection)
     {
         if (!scripts.loaded)
             return;
-        const std::string expected = "Base InnerListHolder -1\n"
-                                     " before int 4\n"
-                                     " items Inner -1\n"
-                                     "  Array Array -1\n"
-                                     "   size int 4\n"
-                                     "   data Inner -1\n"
-                                     "    a int 4\n"
-                                     "    s string -1\n"
-                                     "     Array Array -1\n"
-                                     "      size int 4\n"
-                                     "      data char 1\n"
-                                     " after int 4\n";
+        const std::string expected = "Base Type:InnerListHolder ByteSize:-1\n"
+                                     "\tbefore Type:int ByteSize:4\n"
+                                     "\titems Type:Inner ByteSize:-1\n"
+                                     "\t\tArray Type:Array ByteSize:-1\n"
+                                     "\t\t\tsize Type:int ByteSize:4\n"
+                                     "\t\t\tdata Type:Inner ByteSize:-1\n"
+                                     "\t\t\t\ta Type:int ByteSize:4\n"
+                                     "\t\t\t\ts Type:string ByteSize:-1\n"
+                                     "\t\t\t\t\tArray Type:Array ByteSize:-1\n"
+                                     "\t\t\t\t\t\tsize Type:int ByteSize:4\n"
+                                     "\t\t\t\t\t\tdata Type:char ByteSize:1\n"
+                                     "\tafter Type:int ByteSize:4\n";
         CHECK_EQUAL(expected, TypeTreeText(holder));
         CHECK_EQUAL("null list", Describe());
     }

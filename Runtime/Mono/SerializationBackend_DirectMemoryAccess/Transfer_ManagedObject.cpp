@@ -74,7 +74,8 @@ namespace
     {
         // Class nodes match whatever their stored type name: the result is
         // never a conversion. A node the data lacks leaves the object as it is.
-        if (transfer.BeginTransfer(field.name, field.typeName, nullptr, true) == SafeBinaryRead::kNotFound)
+        const char* typeName = field.typeName != nullptr ? field.typeName : kGenericMonoTypeName;
+        if (transfer.BeginTransfer(field.name, typeName, nullptr, true) == SafeBinaryRead::kNotFound)
             return;
         RunCommands(commands, transfer, nested);
         transfer.EndTransfer();

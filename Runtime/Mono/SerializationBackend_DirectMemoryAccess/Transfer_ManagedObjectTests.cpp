@@ -108,7 +108,8 @@ UNIT_TEST_SUITE(Transfer_ManagedObject)
             { "StreamedBinaryWrite", "[42:]" },
             { "StreamedBinaryRead", "[5:y]" },
             { "SafeBinaryRead", "[5:y]" },
-            { "GenerateTypeTreeTransfer", "[42:]" },
+            // The tree comes from the element class alone: no element is visited.
+            { "GenerateTypeTreeTransfer", "[null]" },
             { "RemapPPtrTransfer", "[42:]" },
         };
         for (const Case& test : cases)
@@ -207,22 +208,22 @@ UNIT_TEST_SUITE(Transfer_ManagedObject)
             return;
         ScriptObject nest = Make("Nest");
         const std::string text = TypeTreeText(nest);
-        const std::string expected = "Base Nest -1\n"
-                                     " i Inner -1\n"
-                                     "  a int 4\n"
-                                     "  s string -1\n"
-                                     "   Array Array -1\n"
-                                     "    size int 4\n"
-                                     "    data char 1\n"
-                                     " arr Inner -1\n"
-                                     "  Array Array -1\n"
-                                     "   size int 4\n"
-                                     "   data Inner -1\n"
-                                     "    a int 4\n"
-                                     "    s string -1\n"
-                                     "     Array Array -1\n"
-                                     "      size int 4\n"
-                                     "      data char 1\n";
+        const std::string expected = "Base Type:Nest ByteSize:-1\n"
+                                     "\ti Type:Inner ByteSize:-1\n"
+                                     "\t\ta Type:int ByteSize:4\n"
+                                     "\t\ts Type:string ByteSize:-1\n"
+                                     "\t\t\tArray Type:Array ByteSize:-1\n"
+                                     "\t\t\t\tsize Type:int ByteSize:4\n"
+                                     "\t\t\t\tdata Type:char ByteSize:1\n"
+                                     "\tarr Type:Inner ByteSize:-1\n"
+                                     "\t\tArray Type:Array ByteSize:-1\n"
+                                     "\t\t\tsize Type:int ByteSize:4\n"
+                                     "\t\t\tdata Type:Inner ByteSize:-1\n"
+                                     "\t\t\t\ta Type:int ByteSize:4\n"
+                                     "\t\t\t\ts Type:string ByteSize:-1\n"
+                                     "\t\t\t\t\tArray Type:Array ByteSize:-1\n"
+                                     "\t\t\t\t\t\tsize Type:int ByteSize:4\n"
+                                     "\t\t\t\t\t\tdata Type:char ByteSize:1\n";
         CHECK_EQUAL(expected, text);
         // Generating from the class alone touches no instance.
         ScriptObject classOnly;
