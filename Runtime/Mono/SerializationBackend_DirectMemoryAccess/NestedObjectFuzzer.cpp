@@ -59,8 +59,8 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureClassesStarted();
-    if (!ScriptsLoaded())
-        return 0;
+    // Without the runtime and the scripts the target would test nothing.
+    FuzzCheck(ScriptsLoaded(), "the runtime and the fixture scripts load");
     FuzzInput input(data, size);
     const bool typeTreeDriven = (input.TakeByte() & 1) != 0;
 
