@@ -200,6 +200,21 @@ UNIT_TEST_SUITE(Transfer_ManagedObject)
             CHECK_EQUAL(8, at(pointClass, "y", element));
         }
         CHECK_EQUAL("010000000200000003000000040000000500000006000000010000000700000008000000", WriteHex(host));
+
+        // Only the inner struct stored: every field around it keeps its value.
+        SafeBinaryReadTestSupport::StoredObject stored("StructHost");
+        const TypeTreeIterator outer = stored.Add(stored.root, "OuterStruct", "outer", -1);
+        const TypeTreeIterator inner = stored.Add(outer, "InnerPoint", "point", 8);
+        stored.Add(inner, "int", "x", 4);
+        stored.Add(inner, "int", "y", 4);
+        stored.bytes.U32(0x77).U32(0x88);
+        stored.Read([&](SafeBinaryRead& reader) { host.Transfer(reader); });
+        CHECK_EQUAL(1, ReadField<int>(host.object, "head"));
+        CHECK_EQUAL(2, at(outerClass, "before", base));
+        CHECK_EQUAL(0x77, at(pointClass, "x", point));
+        CHECK_EQUAL(0x88, at(pointClass, "y", point));
+        CHECK_EQUAL(5, at(outerClass, "after", base));
+        CHECK_EQUAL(6, ReadField<int>(host.object, "tail"));
     }
 
     TEST_FIXTURE(NestFixture, TypeTree_NestedObjectIsANodeOfItsClass_AndAnArrayOfThemHoldsArrayAndData)
