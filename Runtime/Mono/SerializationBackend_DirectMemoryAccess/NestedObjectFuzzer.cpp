@@ -1,7 +1,7 @@
 // A script object with nested objects, structs, arrays and lists of them
 // read from outside bytes by the streamed reader or, against the tree its
 // class generates, the type-tree-driven reader (the first byte chooses).
-// Whatever the bytes say, the read stays inside them, no collection gets
+// Whatever the bytes say, nothing is read past them, no collection gets
 // more elements than there are bytes, and what was read writes out, reads
 // back and writes out again to the same bytes.
 
@@ -83,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         result = ReadStreamed(probe, bytes);
     }
-    FuzzCheck(result.end <= bytes.size(), "the read ends inside the input");
+    // Padding after the last value may be missing from the input: the
+    // position then steps over it, nothing is read there.
+    FuzzCheck(result.end <= ((bytes.size() + 3) & ~size_t(3)), "the read ends inside the input or its last padding");
     CheckCollectionsFit(probe.object, bytes.size());
 
     dynamic_array<uint8_t> written = Write(probe);
