@@ -132,6 +132,10 @@ namespace
     void TransferElements(GenerateTypeTreeTransfer& transfer, const SerializationCommandArguments& arguments, ArrayOfManagedObjectsTransferer& elements)
     {
         const char* typeName = arguments.elementTypeName != nullptr ? arguments.elementTypeName : kGenericMonoTypeName;
+        // Missing class elements are made here as under every other pass;
+        // the tree itself comes from the element class alone.
+        for (ArrayOfManagedObjectsTransferer::iterator element = elements.begin(), end = elements.end(); element != end; ++element)
+            element.SetupManagedObjectTransferer();
         transfer.BeginTransfer(arguments.staticTransferFieldInfo.name, typeName, nullptr, arguments.staticTransferFieldInfo.metaFlags);
         SerializeTraits<ArrayOfManagedObjectsTransferer>::Transfer(elements, transfer);
         transfer.EndTransfer();

@@ -108,8 +108,7 @@ UNIT_TEST_SUITE(Transfer_ManagedObject)
             { "StreamedBinaryWrite", "[42:]" },
             { "StreamedBinaryRead", "[5:y]" },
             { "SafeBinaryRead", "[5:y]" },
-            // The tree comes from the element class alone: no element is visited.
-            { "GenerateTypeTreeTransfer", "[null]" },
+            { "GenerateTypeTreeTransfer", "[42:]" },
             { "RemapPPtrTransfer", "[42:]" },
         };
         for (const Case& test : cases)
