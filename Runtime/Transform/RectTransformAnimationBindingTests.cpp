@@ -143,6 +143,32 @@ UNIT_TEST_SUITE(RectTransformAnimationBinding)
         InitializeRectTransformAnimationBindingInterface();
     }
 
+    TEST(PropertyTable_HoldsAtMostItsRoom_AndIgnoresIndicesOutsideIt)
+    {
+        struct Values
+        {
+            static float Get(Object*) { return 2.5f; }
+            static void Set(Object*, float) {}
+        };
+        GenericPropertyBindingT<2> table;
+        CHECK(table.Register("a", &Values::Get, &Values::Set, TypeOf<float>()));
+        CHECK(table.Register("b", &Values::Get, &Values::Set, TypeOf<bool>(), 1));
+        CHECK(!table.Register("c", &Values::Get, &Values::Set, TypeOf<float>()));
+        CHECK_EQUAL(2u, table.GetCount());
+
+        GenericBinding binding;
+        CHECK(!table.GenerateBinding(core::string("c"), false, binding));
+        CHECK(table.GenerateBinding(core::string("b"), false, binding));
+        CHECK_EQUAL(1, binding.isDiscreteInt);
+        BoundCurve curve;
+        int target = 0;
+        CHECK(table.BindValue(*reinterpret_cast<Object*>(&target), binding, curve) == TypeOf<bool>());
+        CHECK_EQUAL(2.5f, table.GetFloatValue(curve));
+        curve.targetPtr = reinterpret_cast<void*>(uintptr_t(7));
+        CHECK_EQUAL(0.0f, table.GetFloatValue(curve));
+        table.SetFloatValue(curve, 1.0f);
+    }
+
     TEST_FIXTURE(RectTransformBindingFixture, Registration_IsForRectTransformsUnderCustomType28)
     {
         CHECK(gRectTransformBinding != nullptr);

@@ -82,14 +82,16 @@ UNIT_TEST_SUITE(AnimationDataTransfer)
             uint32_t storedSize;
             int storedCount;
             uint64_t expectedCount;
+            // A negative size is corrupt: nothing after the table can be found.
+            bool readAfter;
         };
         const Case cases[] = {
-            { 250, 250, 200 },
-            { 10, 10, 10 },
-            { 200, 200, 200 },
-            { 0, 0, 0 },
+            { 250, 250, 200, true },
+            { 10, 10, 10, true },
+            { 200, 200, 200, true },
+            { 0, 0, 0, true },
             // A negative stored size compares as above the limit.
-            { 0xFFFFFFFFu, 200, 200 },
+            { 0xFFFFFFFFu, 200, 200, false },
         };
         for (const Case& test : cases)
         {
@@ -102,10 +104,11 @@ UNIT_TEST_SUITE(AnimationDataTransfer)
             int after = 0;
             object.Read([&](SafeBinaryRead& reader) {
                 reader.Transfer(table, "m_IndexArray");
-                reader.Transfer(after, "after");
+                if (test.readAfter)
+                    reader.Transfer(after, "after");
             });
             CHECK_EQUAL(test.expectedCount, table.count);
-            CHECK_EQUAL(77, after);
+            CHECK_EQUAL(test.readAfter ? 77 : 0, after);
             for (int i = 0; i < kIndexCount; ++i)
                 CHECK_EQUAL(uint64_t(i) < test.expectedCount ? 1000 + i : -1, indices[i]);
             CHECK(!object.reader.GetCachedReader().IsOutOfBounds());

@@ -91,7 +91,8 @@ UNIT_TEST_SUITE(SafeBinaryReadConstantStrings)
         const TypeTreeIterator bare = withoutData.Add(withoutData.root, "string", "text", -1);
         const TypeTreeIterator array = withoutData.Add(bare, "Array", "Array", -1, 0, TypeTreeNode::kFlagIsArray);
         withoutData.Add(array, "int", "size", 4);
-        withoutData.bytes.U32(3);
+        // The bytes are there, only the element node is not.
+        withoutData.bytes.U32(3).Raw("xyz\0", 4);
 
         ConstantString paddedText = Constant("held");
         ConstantString missingText = Constant("held");
