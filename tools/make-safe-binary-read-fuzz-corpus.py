@@ -4,7 +4,8 @@
 # length of a stored type tree in the binary form of format version 20, that
 # tree, and the object's bytes. The trees describe the fuzzed class's fields
 # stored in order, reordered, renamed, retyped and with huge counts, and its
-# arrays, strings and maps in both byte orders.
+# arrays, strings and maps in both byte orders, and its constant string,
+# integer and constant string pair and fixed 200-entry index table.
 import importlib.util
 import os
 import struct
@@ -90,6 +91,9 @@ def fuzzed_object_tree(endian, order, renamed=False, retyped=False):
                                  tree.node(4, "int", "first", 4),
                                  tree.node(4, "Hash128", "second", 16),
                                  [tree.node(5, "UInt8", "bytes[%d]" % i, 1) for i in range(16)]),
+        "m_Constant": lambda: tree.string(1, "m_Constant"),
+        "m_Pair": lambda: (tree.node(1, "pair", "m_Pair", -1, CHILD_ALIGNS), tree.node(2, "int", "first", 4), tree.string(2, "second")),
+        "m_IndexArray": lambda: (tree.node(1, "staticvector", "m_IndexArray", -1), tree.array(2, "int", 4)),
     }
     for name in order:
         fields[name]()
@@ -155,6 +159,15 @@ def fuzzed_object_bytes(endian, order, retyped=False, name_count=None, count=Non
             for key in (-1, 1, 987654):
                 stream.put("i", key)
                 stream.data += bytes(range(16))
+        elif field == "m_Constant":
+            stream.string(b"a constant name")
+        elif field == "m_Pair":
+            stream.put("i", 5)
+            stream.string(b"second")
+        elif field == "m_IndexArray":
+            stream.put("I", 200 if count is None else count)
+            for i in range(200):
+                stream.put("i", i - 1)
         elif field == "m_Bytes":
             stream.put("I", 3)
             stream.data += b"\x01\x02\x03"
@@ -172,6 +185,7 @@ def main():
     stored = ["m_Int", "m_Float", "m_Name", "m_Names", "m_Bytes"]
     reordered = ["m_Bytes", "m_Names", "m_Name", "m_Float", "m_Int"]
     arrays = ["m_Floats", "m_Colours", "m_Bytes"]
+    constants = ["m_Constant", "m_Pair", "m_IndexArray", "m_Int"]
     seeds = {
         "stored-order": seed(0, fuzzed_object_tree("<", stored), fuzzed_object_bytes("<", stored)),
         "reordered": seed(0, fuzzed_object_tree("<", reordered), fuzzed_object_bytes("<", reordered)),
@@ -189,6 +203,8 @@ def main():
         "string-map-huge-count": seed(0, fuzzed_object_tree("<", ["m_Texts"]), fuzzed_object_bytes("<", ["m_Texts"], count=0x7FFFFFFF)),
         "string-map-other-byte-order": seed(1, fuzzed_object_tree(">", ["m_Texts", "m_Name"]), fuzzed_object_bytes(">", ["m_Texts", "m_Name"])),
         "type-keyed-map": seed(0, fuzzed_object_tree("<", ["m_TypeHashes", "m_Map"]), fuzzed_object_bytes("<", ["m_TypeHashes", "m_Map"])),
+        "constant-string-pair-index-table": seed(0, fuzzed_object_tree("<", constants), fuzzed_object_bytes("<", constants)),
+        "constant-string-pair-index-table-other-byte-order": seed(1, fuzzed_object_tree(">", constants), fuzzed_object_bytes(">", constants)),
     }
     for name, data in seeds.items():
         with open(os.path.join(folder, name), "wb") as out:

@@ -4,6 +4,7 @@
 
 #include "Runtime/Math/RotationOrder.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/VectorTransferMetaFlag.h"
 
 class Matrix3x3f;
 class Matrix4x4f;
@@ -49,6 +50,7 @@ public:
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        transfer.AddMetaFlag(kVectorTransferMetaFlag);
         transfer.Transfer(x, "x");
         transfer.Transfer(y, "y");
         transfer.Transfer(z, "z");

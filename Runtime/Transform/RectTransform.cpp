@@ -6,6 +6,7 @@
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
+#include "Runtime/Transform/RectTransformAnimationBinding.h"
 
 #include <stdint.h>
 #include <string.h>
@@ -479,11 +480,13 @@ void UI::RectTransform::InitializeClass()
     REGISTER_PLAYERLOOP_CALL(PostLateUpdate, UpdateRectTransform, UpdateRectTransforms);
     MessageHandler::Get().RegisterMessageCallback(TypeOf<RectTransform>(), kBeforeTransformParentChanged, &OnBeforeTransformParentChangedMessage,
         nullptr);
+    InitializeRectTransformAnimationBindingInterface();
 }
 
 void UI::RectTransform::CleanupClass()
 {
     UNREGISTER_PLAYERLOOP_CALL(PostLateUpdate, UpdateRectTransform);
+    CleanupRectTransformAnimationBindingInterface();
 }
 
 void UI::RegisterRectTransformClass()

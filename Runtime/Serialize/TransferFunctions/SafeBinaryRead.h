@@ -22,6 +22,7 @@
 #include <string.h>
 
 #include <type_traits>
+#include <utility>
 
 class AllowNameConversions;
 struct StreamingInfo;
@@ -32,6 +33,8 @@ namespace Ozmar
 template<class T>
 class OffsetPtrArrayTransfer;
 class ArrayOfManagedObjectsTransferer;
+template<class T, size_t N>
+struct StaticArrayTransfer;
 
 class SafeBinaryRead : public TransferBase
 {
@@ -126,6 +129,11 @@ public:
     // 0), then the elements; nothing changes when the array is not stored.
     template<class T>
     void TransferSTLStyleArray(OffsetPtrArrayTransfer<T>& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // A fixed array: at most N stored elements (a negative stored count
+    // counts as above N) from its start; the rest keep their values and
+    // stored elements beyond N are skipped.
+    template<class T, size_t N>
+    void TransferSTLStyleArray(StaticArrayTransfer<T, N>& data, TransferMetaFlags metaFlags = kNoTransferFlags);
     // The "Array" node of pairs into a map; a key stored twice keeps the
     // value stored first.
     template<class T>
@@ -135,6 +143,14 @@ public:
     // each element's commands read from its "data" node. A refused count
     // makes no array and leaves the collection as it was.
     void TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+
+    // A constant string into the open string node: read into a temporary
+    // and assigned, also when the "Array" node is missing (which leaves it
+    // empty). Characters that are not stored read as 0.
+    void TransferConstantString(ConstantString& data);
+    // "first" (an "int") and "second" (a constant string) of the open pair
+    // node; a member that is not stored keeps its value.
+    void TransferIntConstantStringPair(std::pair<int, ConstantString>& data);
 
     // Reads the basic value of the open level at its position.
     template<class T>
@@ -242,6 +258,20 @@ private:
     uint64_t m_SteppedNodeCount;
 };
 
+// Constant strings cannot be filled in place: the reader's own routines.
+template<>
+inline void SerializeTraits<ConstantString>::Transfer<SafeBinaryRead>(ConstantString& data, SafeBinaryRead& transfer)
+{
+    transfer.TransferConstantString(data);
+}
+
+template<>
+template<>
+inline void SerializeTraits<std::pair<int, ConstantString>>::Transfer<SafeBinaryRead>(std::pair<int, ConstantString>& data, SafeBinaryRead& transfer)
+{
+    transfer.TransferIntConstantStringPair(data);
+}
+
 template<class T>
 void SafeBinaryRead::TransferWithTypeString(T& data, const char* name, const char* typeString, TransferMetaFlags)
 {
@@ -290,6 +320,22 @@ void SafeBinaryRead::TransferSTLStyleArray(OffsetPtrArrayTransfer<T>& data, Tran
         return;
     }
     if (count == 0)
+    {
+        EndArrayTransfer();
+        return;
+    }
+    ReadArrayElementsAndEnd<T>(data);
+}
+
+template<class T, size_t N>
+void SafeBinaryRead::TransferSTLStyleArray(StaticArrayTransfer<T, N>& data, TransferMetaFlags)
+{
+    int stored = static_cast<int>(N);
+    if (!BeginArrayTransfer("Array", "Array", stored))
+        return;
+    data.count = static_cast<uint32_t>(stored) > N ? N : static_cast<uint32_t>(stored);
+    // Nothing is allocated from the count, but the elements must be there.
+    if (data.count == 0 || !AcceptOpenArrayCount(static_cast<int>(data.count)))
     {
         EndArrayTransfer();
         return;

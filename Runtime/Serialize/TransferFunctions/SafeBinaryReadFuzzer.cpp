@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StaticArrayTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeIO.h"
 #include "Runtime/Testing/Fuzzing/FuzzBuffer.h"
@@ -60,6 +61,11 @@ namespace
             transfer.Transfer(m_Colours, "m_Colours");
             transfer.Transfer(m_Texts, "m_Texts");
             transfer.Transfer(m_TypeHashes, "m_TypeHashes");
+            transfer.Transfer(m_Constant, "m_Constant");
+            transfer.Transfer(m_Pair, "m_Pair");
+            StaticArrayTransfer<int, kIndexCount> indexArray(m_IndexArray);
+            transfer.Transfer(indexArray, "m_IndexArray");
+            m_IndexCount = indexArray.count;
             unsigned typeless = 0;
             transfer.TransferTypeless(&typeless, "m_Image");
             m_Image.resize(typeless);
@@ -82,6 +88,11 @@ namespace
         core::hash_map<core::string, core::string> m_Texts;
         vector_map<const Ozmar::Type*, Hash128> m_TypeHashes;
         std::vector<uint8_t> m_Image;
+        ConstantString m_Constant;
+        std::pair<int, ConstantString> m_Pair;
+        static const size_t kIndexCount = 200;
+        int m_IndexArray[kIndexCount] = {};
+        uint64_t m_IndexCount = 0;
     };
 
     void RegisterRenames()
@@ -144,6 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzCheck(object.m_Texts.size() <= objectSize, "more text entries than the object has bytes");
     FuzzCheck(object.m_TypeHashes.size() <= objectSize, "more type entries than the object has bytes");
     FuzzCheck(object.m_Image.size() <= objectSize, "typeless data longer than the object");
+    FuzzCheck(strlen(object.m_Constant.c_str()) <= objectSize, "a constant string longer than the object");
+    FuzzCheck(strlen(object.m_Pair.second.c_str()) <= objectSize, "a pair's constant string longer than the object");
+    FuzzCheck(object.m_IndexCount <= FuzzedObject::kIndexCount, "more index entries than the table has");
     FuzzCheck(reader.GetCurrentStackInfo() == nullptr, "a level left open");
     return 0;
 }
