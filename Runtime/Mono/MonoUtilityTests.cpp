@@ -184,9 +184,14 @@ INTEGRATION_TEST_SUITE(MonoUtility)
             CHECK_EQUAL(std::string("constructed badly"), std::string(MonoExceptionMessage(exception).c_str()));
 
         // Nothing for null; the logging form logs what the constructor threw.
+        ScopedLogRecordRecorder records;
         mono_runtime_object_init_log_exception(ScriptingObjectPtr());
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "InvalidOperationException: constructed badly");
+        CHECK_EQUAL(0u, records.Records().size());
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "");
         mono_runtime_object_init_log_exception(scripting_object_new(throwing));
+        CHECK_EQUAL(1u, records.CountOfType(LogType_Exception));
+        if (records.Records().size() == 1)
+            CHECK_EQUAL("InvalidOperationException", records.Records()[0].exceptionClass);
     }
 
     TEST(ObjectInit_OnAThreadNotAttachedToTheRuntime_LogsAndCallsNothing)
