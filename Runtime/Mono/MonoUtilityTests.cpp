@@ -68,14 +68,18 @@ namespace
     class ScopedBarrierRecorder
     {
     public:
-        explicit ScopedBarrierRecorder()
+        ScopedBarrierRecorder()
             : m_Previous(mono_gc_wbarrier_set_field)
         {
             s_Real = m_Previous;
             s_Offsets.clear();
             mono_gc_wbarrier_set_field = &Recording;
         }
-        ~ScopedBarrierRecorder() { mono_gc_wbarrier_set_field = m_Previous; }
+        ~ScopedBarrierRecorder()
+        {
+            mono_gc_wbarrier_set_field = m_Previous;
+            std::vector<size_t>().swap(s_Offsets); // no memory left to the leak check
+        }
 
         static std::string Offsets()
         {
