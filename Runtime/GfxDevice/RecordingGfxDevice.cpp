@@ -74,6 +74,11 @@ void RecordingGfxDevice::InvalidateState()
     Record("invalidate state");
 }
 
+void RecordingGfxDevice::FinishRendering()
+{
+    Record("finish rendering");
+}
+
 void RecordingGfxDevice::BeforePluginRender()
 {
     Record("before plugin render");

@@ -1,7 +1,7 @@
 #pragma once
 // Test support: a graphics device that records what its callers ask of it
 // (surfaces, back-buffer changes, swap-chain calls, frame and present
-// calls, state invalidation and plug-in render brackets as text lines;
+// calls, state invalidation, finishing rendering and plug-in render brackets as text lines;
 // thread ownership as counts), and announces itself as the current device
 // while it lives.
 // With renderer 21 it also stands as the running Vulkan device.
@@ -20,6 +20,7 @@ public:
     void AcquireThreadOwnership() override;
     void ReleaseThreadOwnership() override;
     void InvalidateState() override;
+    void FinishRendering() override;
     void* GetNativeGfxDevice() override { return m_NativeDevice; }
     void BeforePluginRender() override;
     void AfterPluginRender() override;

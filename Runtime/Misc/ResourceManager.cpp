@@ -23,6 +23,7 @@ const ConstVariantRef* RegisterAttributes<ResourceManager>(size_t& count)
 ResourceManager::ResourceManager(MemLabelId label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode)
     , m_DependentAssets(kMemResource)
+    , m_AssetsChanged(true)
 {
 }
 

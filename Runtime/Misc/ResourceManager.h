@@ -95,6 +95,11 @@ public:
     // The dependency record of the object; null when it has none.
     const Dependency* FindDependency(int instanceID) const;
 
+    // Whether the catalogue's assets may have changed in place: raised at
+    // construction and again by asset hot reload; nothing lowers it.
+    void MarkAssetsChanged() { m_AssetsChanged = true; }
+    bool GetAssetsChanged() const { return m_AssetsChanged; }
+
     // Test support and tools: entries and records as a read would leave them.
     void AddEntry(const core::string& path, PPtr<Object> object) { m_Container.insert(std::make_pair(path, object)); }
     void SetDependencies(const dynamic_array<Dependency>& dependencies);
@@ -106,6 +111,7 @@ private:
 
     dynamic_array<Dependency> m_DependentAssets;
     Container m_Container;
+    bool m_AssetsChanged;
 };
 
 ResourceManager& GetResourceManager();

@@ -1,10 +1,14 @@
 #include "Runtime/Mono/MonoUtility.h"
 
 #include "External/Unicode/UTF8.h"
+#include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectLayout.h"
 #include "Runtime/Profiler/Profiler.h"
+#include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
+#include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -151,6 +155,40 @@ void mono_runtime_object_init_log_exception(ScriptingObjectPtr object)
     mono_runtime_object_init_exception(object, &exception);
     if (exception != nullptr)
         Scripting::LogException(exception, 0, nullptr, true);
+}
+
+ScriptingObjectPtr CreateScriptingObjectFromNativeBytes(ScriptingClassPtr klass, const void* data, size_t size,
+    const size_t* referenceOffsets, size_t referenceCount)
+{
+    if (klass == nullptr)
+        return ScriptingObjectPtr();
+    // A class whose layout is shorter than the structure would be written past its end.
+    const int32_t instanceSize = scripting_class_instance_size(klass);
+    if (instanceSize < 0 || size_t(instanceSize) < size_t(kManagedObjectHeaderSize) + size)
+    {
+        DebugStringToFile(Format("Cannot fill a managed %s from native data: its instances hold %d bytes, %d are needed",
+                              scripting_class_get_name(klass), int(instanceSize), int(size_t(kManagedObjectHeaderSize) + size)),
+            __FILE__, __LINE__, -1, kError);
+        return ScriptingObjectPtr();
+    }
+    ScriptingObjectPtr object = scripting_object_new(klass);
+    if (object.IsNull())
+        return object;
+    MonoObject* const target = object.GetBackendPointer();
+    char* const fields = reinterpret_cast<char*>(target) + kManagedObjectHeaderSize;
+    const char* const source = static_cast<const char*>(data);
+    size_t copied = 0;
+    for (size_t i = 0; i < referenceCount; ++i)
+    {
+        const size_t offset = referenceOffsets[i];
+        memcpy(fields + copied, source + copied, offset - copied);
+        MonoObject* reference;
+        memcpy(&reference, source + offset, sizeof(reference));
+        mono_gc_wbarrier_set_field(target, fields + offset, reference);
+        copied = offset + sizeof(reference);
+    }
+    memcpy(fields + copied, source + copied, size - copied);
+    return object;
 }
 
 core::string MonoExceptionMessage(MonoException* exception)

@@ -1,11 +1,14 @@
 #pragma once
 // Small utilities over the runtime's entry points that the scripting API
 // builds on: strings in both directions, array length and 2D/3D creation,
-// type objects and element classes, and parameterless construction.
+// type objects and element classes, parameterless construction, and managed
+// objects filled from native structures.
 
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Scripting/ScriptingReferenceWrapper.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
+
+#include <stddef.h>
 
 // Longest string converted on the stack without asking the runtime.
 const int kMonoStringFastPathUnits = 256;
@@ -38,6 +41,23 @@ MonoClass* FieldTypeOf(MonoClassField* field);
 void mono_runtime_object_init_exception(ScriptingObjectPtr object, MonoException** exception);
 // The same for a non-null object, logging what the constructor threw.
 void mono_runtime_object_init_log_exception(ScriptingObjectPtr object);
+
+// A new object of klass (no constructor runs) whose data, right after the
+// object header, is a copy of the size bytes; the words at the reference
+// offsets (ascending) are stored through the write barrier. Null for a null
+// class, and null with an error logged when the class's instances are too
+// small to hold the bytes.
+ScriptingObjectPtr CreateScriptingObjectFromNativeBytes(ScriptingClassPtr klass, const void* data, size_t size,
+    const size_t* referenceOffsets, size_t referenceCount);
+
+// The same for a native mirror T of the managed class (MonoNativeStructs.h),
+// which lists its reference fields in T::kReferenceOffsets.
+template<typename T>
+ScriptingObjectPtr CreateScriptingObjectFromNativeStruct(ScriptingClassPtr klass, T& value)
+{
+    return CreateScriptingObjectFromNativeBytes(klass, &value, sizeof(T), T::kReferenceOffsets,
+        sizeof(T::kReferenceOffsets) / sizeof(T::kReferenceOffsets[0]));
+}
 
 // The exception's Message property; "" when it has none or reading it throws.
 core::string MonoExceptionMessage(MonoException* exception);

@@ -170,3 +170,8 @@ void ExceptionToLineAndPath(const core::string& stackTrace, int& line, core::str
         value = INT_MIN;
     line = int(value);
 }
+
+bool IsAbsoluteFilePathSafe(const core::string& path)
+{
+    return !path.empty() && path.find(':') != core::string::npos;
+}

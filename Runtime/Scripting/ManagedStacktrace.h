@@ -14,3 +14,7 @@ void PostprocessStacktrace(const char* stackTrace, core::string& result);
 // line clamped to the int range. Unchanged outputs when there is none or the
 // file system is not mounted.
 void ExceptionToLineAndPath(const core::string& stackTrace, int& line, core::string& path);
+
+// Whether a script location's path is absolute: false for an empty path,
+// otherwise whether it holds a drive colon (":").
+bool IsAbsoluteFilePathSafe(const core::string& path);

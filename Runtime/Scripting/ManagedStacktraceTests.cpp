@@ -1,10 +1,12 @@
 // Stack-trace text as the log shows it, and the script location in it.
 #include "Runtime/Scripting/ManagedStacktrace.h"
 
+#include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 
 #include <limits.h>
+#include <stdio.h>
 
 #include <string>
 
@@ -28,6 +30,17 @@ namespace
         core::string result("(untouched)");
         PostprocessStacktrace(trace, result);
         return result.c_str();
+    }
+
+    // In a child process, which may lose its file system: prints the
+    // outputs of the first frame's location.
+    void LocateWithoutAFileSystem(void*)
+    {
+        FileSystem::Shutdown();
+        int line = -1;
+        core::string path("(kept)");
+        ExceptionToLineAndPath(core::string("Thrower.Run () (at Assets/Scripts/Thrower.cs:42)"), line, path);
+        printf("%s %d %s\n", path.c_str(), line, FileSystemIsMounted() ? "mounted" : "not mounted");
     }
 }
 
@@ -93,5 +106,32 @@ UNIT_TEST_SUITE(ManagedStacktrace)
             CHECK_EQUAL(std::string(c.path), std::string(path.c_str()));
             CHECK_EQUAL(c.line, line);
         }
+    }
+
+    TEST(ExceptionToLineAndPath_WithoutAMountedFileSystem_ChangesNothing)
+    {
+        const ChildProcessResult result = RunInChildProcess(&LocateWithoutAFileSystem, nullptr);
+        CHECK(result.exited);
+        CHECK_EQUAL(0, result.exitCode);
+        CHECK_EQUAL(std::string("(kept) -1 not mounted\n"), result.output);
+    }
+
+    TEST(IsAbsoluteFilePathSafe_IsWhetherANonEmptyPathHoldsAColon)
+    {
+        struct Case
+        {
+            const char* path;
+            bool absolute;
+        };
+        const Case cases[] = {
+            { "", false },
+            { "Assets/Scripts/Thrower.cs", false },
+            { "/home/user/Thrower.cs", false },
+            { "C:/Project/Thrower.cs", true },
+            { "C", false },
+            { ":", true },
+        };
+        for (const Case& c : cases)
+            CHECK_EQUAL(c.absolute, IsAbsoluteFilePathSafe(core::string(c.path)));
     }
 }
