@@ -7,6 +7,8 @@
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
 #include "Runtime/Scripting/Marshalling/ExportUtilities.h"
 #include "Runtime/Scripting/ObjectSearchTestFixture.h"
@@ -103,6 +105,11 @@ namespace
         StackTraceInfo info;
         scripting_stack_trace_info_for(exception, info);
         return info.message.c_str();
+    }
+
+    MonoObject* FirstComponentOfNoType(void* gameObject)
+    {
+        return ScriptingGetComponentsOfTypeFromGameObjectFastPath(static_cast<GameObject*>(gameObject), nullptr, false).GetBackendPointer();
     }
 
     ScriptingObjectPtr NewList(ScriptingClassPtr lists, const char* method, int capacity)
@@ -280,6 +287,22 @@ INTEGRATION_TEST_SUITE(GetComponentsFromScripting)
         const ScriptingObjectPtr script = ScriptingGetComponentsOfTypeFromGameObjectFastPath(childA, TypeObject(Script("BaseScript")), true);
         CHECK(script == static_cast<MonoBehaviour*>(derived)->GetInstance());
         CHECK(ScriptingGetComponentsOfTypeFromGameObjectFastPath(root, TypeObject(Script("BaseScript")), true).IsNull());
+    }
+
+    TEST_FIXTURE(HierarchyFixture, FastPathWithoutAType_RaisesTheArgumentExceptionIntoTheCallingScript)
+    {
+        CHECK(ready);
+        if (!ready)
+            return;
+        static bool registered = false;
+        if (!registered)
+        {
+            mono_add_internal_call("ObjectSearchFixture.Raising::FirstComponentOfNoType", reinterpret_cast<const void*>(&FirstComponentOfNoType));
+            registered = true;
+        }
+        ScriptingInvocation invocation(scripting_class_get_method_from_name(Script("Raising"), "Catch", 1));
+        invocation.AddIntPtr(root);
+        CHECK_EQUAL("ArgumentException: Type cannot be null.", ManagedText(invocation.Invoke().GetBackendPointer()));
     }
 
     TEST_FIXTURE(HierarchyFixture, ByClassName_EngineTypeNames_FullScriptNames_AndNamesOfNothing)

@@ -1,7 +1,9 @@
 // Classes for the object search, destruction and component search tests,
 // built as the assembly of the native test module "ObjectSearchFixture", so
 // that its engine class is the class of the native test component.
+using System;
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 
 namespace OzmarEngine
 {
@@ -49,6 +51,26 @@ namespace ObjectSearchFixture
         public static List<OzmarEngine.Component> Components(int capacity)
         {
             return new List<OzmarEngine.Component>(capacity);
+        }
+    }
+
+    // A search raised into the script: the fast path with no type.
+    public static class Raising
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern object FirstComponentOfNoType(IntPtr gameObject);
+
+        public static string Catch(IntPtr gameObject)
+        {
+            try
+            {
+                FirstComponentOfNoType(gameObject);
+                return "nothing thrown";
+            }
+            catch (ArgumentException exception)
+            {
+                return "ArgumentException: " + exception.Message;
+            }
         }
     }
 }
