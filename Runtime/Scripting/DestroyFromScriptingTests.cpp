@@ -43,10 +43,26 @@ namespace
         IAssetBundle* m_Previous;
     };
 
+    // The delayed calls' clock, moved by the tests: the player loop's other
+    // systems stay out of these tests.
+    double gNow = 0.0;
+    int32_t gFrame = 0;
+    double Now() { return gNow; }
+    int32_t FrameCount() { return gFrame; }
+    const DelayedCallTimeSource kTestClock = { &Now, &Now, &Now, &FrameCount };
+
     struct DestroyFixture : ObjectSearchFixture
     {
+        DestroyFixture()
+        {
+            gNow = 0.0;
+            gFrame = 0;
+            SetDelayedCallTimeSource(&kTestClock);
+        }
+
         ~DestroyFixture()
         {
+            SetDelayedCallTimeSource(nullptr);
             for (int id : assets)
             {
                 if (Object* object = Object::LookUpInstanceID(id))
@@ -55,6 +71,14 @@ namespace
                     DestroySingleObject(object);
                 }
             }
+        }
+
+        // The next frame's delayed calls, the given time later.
+        void Advance(double seconds)
+        {
+            gNow += seconds;
+            ++gFrame;
+            delayedCalls->Update(DelayedCallManager::kRunDynamicFrameRate);
         }
 
         TextAsset* NewTextAsset(bool persistent)
@@ -88,7 +112,7 @@ INTEGRATION_TEST_SUITE(DestroyFromScripting)
         CHECK(!own->GetEnabled());
         CHECK(!childs->GetEnabled());
         CHECK(grandchilds->GetEnabled());
-        Frame();
+        Advance(0.1);
         CHECK(!Alive(rootID));
         CHECK(!Alive(grandchildScriptID));
     }
@@ -104,10 +128,10 @@ INTEGRATION_TEST_SUITE(DestroyFromScripting)
         Scripting::DestroyObjectFromScripting(PPtr<Object>(notANumber), NAN, nullptr);
         CHECK(later->GetEnabled());
         CHECK(notANumber->GetEnabled());
-        Frames(2);
+        Advance(1.9);
         CHECK(Alive(laterID));
         CHECK(later->GetEnabled());
-        Frames(6);
+        Advance(0.2);
         CHECK(!Alive(laterID));
         CHECK(Alive(gameObject->GetInstanceID()));
     }
@@ -148,7 +172,7 @@ INTEGRATION_TEST_SUITE(DestroyFromScripting)
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Destroying object \"kept\" is not allowed at this time.");
         Scripting::DestroyObjectFromScripting(PPtr<Object>(gameObject), 0.0f, nullptr);
         CHECK_EQUAL(calls, delayedCalls->GetCallCount());
-        Frame();
+        Advance(0.1);
         CHECK(Alive(gameObject->GetInstanceID()));
         gameObject->SetHideFlags(Object::kHideFlagsNone);
     }

@@ -44,12 +44,6 @@ namespace ObjectSearchTesting
         // A free-standing script object of the fixture script.
         MonoBehaviour* NewScriptObject(const char* className);
 
-        void Frames(int count)
-        {
-            for (int i = 0; i < count; ++i)
-                Frame();
-        }
-
         ScriptingManagerTesting::ScopedMonoHandles handles;
         ScriptingManagerTesting::ScopedScriptingManager scope;
         ScriptingManagerTesting::ScopedEngineScriptingClasses classes;
