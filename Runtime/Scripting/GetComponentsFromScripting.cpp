@@ -234,6 +234,9 @@ namespace
 
 ScriptingObjectPtr ScriptingGetComponentsOfTypeFromGameObject(const ScriptingGetComponentsArgs& args, ScriptingExceptionPtr* exception)
 {
+    ScriptingExceptionPtr unused;
+    if (exception == nullptr)
+        exception = &unused;
     if (args.systemTypeInstance.IsNull())
     {
         *exception = Scripting::CreateArgumentException("%s", "Type cannot be null.");
