@@ -236,6 +236,9 @@ INTEGRATION_TEST_SUITE(GetComponentsFromScripting)
             int32_t size = -1;
             memcpy(&size, reinterpret_cast<char*>(list.GetBackendPointer()) + fields.sizeOffset, sizeof(size));
             CHECK_EQUAL(int32_t(expected.size()), size);
+            ScriptingInvocation count(scripting_class_get_method_from_name(lists, "Count", 1));
+            count.AddObject(list);
+            CHECK_EQUAL(int(expected.size()), count.Invoke<int>());
             CHECK_EQUAL(version + 1, Marshalling::GetListVersion(list, fields));
             if (size_t(c.capacity) >= expected.size())
                 CHECK(items == before);
@@ -248,6 +251,15 @@ INTEGRATION_TEST_SUITE(GetComponentsFromScripting)
             std::vector<Object*> found = NativesOf(items);
             found.resize(expected.size());
             CHECK(expected == found);
+
+            // Any component fits a list of components, whatever was searched.
+            if (c.listElement == GetCoreScriptingClasses().Component)
+            {
+                ScriptingInvocation takes(scripting_class_get_method_from_name(lists, "TakesAtFirstPlace", 2));
+                takes.AddObject(list);
+                takes.AddObject(Scripting::ScriptingWrapperFor(root->QueryComponent<Transform>()));
+                CHECK(takes.Invoke<bool>());
+            }
         }
     }
 

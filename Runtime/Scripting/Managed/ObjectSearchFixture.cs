@@ -52,6 +52,26 @@ namespace ObjectSearchFixture
         {
             return new List<OzmarEngine.Component>(capacity);
         }
+
+        // What the list itself reports: its count, and whether its first
+        // place takes an item its element type allows.
+        public static int Count(System.Collections.IList list)
+        {
+            return list.Count;
+        }
+
+        public static bool TakesAtFirstPlace(System.Collections.IList list, object item)
+        {
+            try
+            {
+                list[0] = item;
+                return true;
+            }
+            catch (ArrayTypeMismatchException)
+            {
+                return false;
+            }
+        }
     }
 
     // A search raised into the script: the fast path with no type.
