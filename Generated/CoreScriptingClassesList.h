@@ -11,6 +11,8 @@ CORE_SCRIPTING_METHOD(Application_InvokeOnBeforeRender, Require, "OzmarEngine", 
 
 CORE_SCRIPTING_CLASS(AsyncOperation, Require, "OzmarEngine", "AsyncOperation")
 
+CORE_SCRIPTING_CLASS(Component, Require, "OzmarEngine", "Component")
+
 CORE_SCRIPTING_CLASS(Coroutine, Require, "OzmarEngine", "Coroutine")
 
 CORE_SCRIPTING_CLASS(DefaultExecutionOrder, Require, "OzmarEngine", "DefaultExecutionOrder")

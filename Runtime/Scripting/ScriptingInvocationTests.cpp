@@ -367,25 +367,46 @@ INTEGRATION_TEST_SUITE(ScriptingInvocation)
 
     TEST_FIXTURE(InvocationFixture, StackTraceInfo_AnExtractorThatThrows_GivesOneErrorAndLeavesTheInformation)
     {
-        const ScriptingExceptionPtr exception = Thrown("ThrowsUnreadable");
-        CHECK(!exception.IsNull());
-        StackTraceInfo info;
-        info.message = "kept";
-        info.line = 3;
-        ScopedLogRecordRecorder records;
-        const char* const expected =
-            "Couldn't extract exception string from exception of type UnreadableException (another exception of class 'NotSupportedException' was "
-            "thrown while processing the stack trace)";
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, expected);
-        scripting_stack_trace_info_for(exception, info);
-        CHECK_EQUAL(std::string("kept"), std::string(info.message.c_str()));
-        CHECK_EQUAL(3, info.line);
-        CHECK_EQUAL(1u, records.Records().size());
-        if (records.Records().size() == 1)
+        struct Case
         {
-            CHECK_EQUAL(expected, records.Records()[0].message);
-            CHECK_EQUAL(kErrorWithoutStacktraceMode, records.Records()[0].mode);
-            CHECK_EQUAL(0, records.Records()[0].instanceID);
+            const char* thrower;
+            const char* expected;
+        };
+        const Case cases[] = {
+            { "ThrowsUnreadable",
+                "Couldn't extract exception string from exception of type UnreadableException (another exception of class 'NotSupportedException' was "
+                "thrown while processing the stack trace)" },
+            { "ThrowsUnreadableInvalidOperation",
+                "Couldn't extract exception string from exception of type InvalidOperationException (another exception of class "
+                "'NullReferenceException' was thrown while processing the stack trace)" },
+        };
+        for (const Case& c : cases)
+        {
+            const ScriptingExceptionPtr exception = Thrown(c.thrower);
+            CHECK(!exception.IsNull());
+            StackTraceInfo info;
+            info.message = "kept";
+            info.strippedStackTrace = "stripped";
+            info.stackTrace = "raw";
+            info.file = "File.cs";
+            info.line = 3;
+            info.column = 4;
+            ScopedLogRecordRecorder records;
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, c.expected);
+            scripting_stack_trace_info_for(exception, info);
+            CHECK_EQUAL(std::string("kept"), std::string(info.message.c_str()));
+            CHECK_EQUAL(std::string("stripped"), std::string(info.strippedStackTrace.c_str()));
+            CHECK_EQUAL(std::string("raw"), std::string(info.stackTrace.c_str()));
+            CHECK_EQUAL(std::string("File.cs"), std::string(info.file.c_str()));
+            CHECK_EQUAL(3, info.line);
+            CHECK_EQUAL(4, info.column);
+            CHECK_EQUAL(1u, records.Records().size());
+            if (records.Records().size() == 1)
+            {
+                CHECK_EQUAL(c.expected, records.Records()[0].message);
+                CHECK_EQUAL(kErrorWithoutStacktraceMode, records.Records()[0].mode);
+                CHECK_EQUAL(0, records.Records()[0].instanceID);
+            }
         }
     }
 

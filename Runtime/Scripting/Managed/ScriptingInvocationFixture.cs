@@ -27,6 +27,19 @@ namespace ScriptingInvocationFixture
         }
     }
 
+    // Named like the core library's exception; reading its message
+    // dereferences null.
+    namespace Unreadable
+    {
+        public class InvalidOperationException : Exception
+        {
+            public override string Message
+            {
+                get { string missing = null; return missing.Trim(); }
+            }
+        }
+    }
+
     public class Calls
     {
         public static int calls;
@@ -59,6 +72,11 @@ namespace ScriptingInvocationFixture
         public static void ThrowsUnreadable()
         {
             throw new UnreadableException();
+        }
+
+        public static void ThrowsUnreadableInvalidOperation()
+        {
+            throw new Unreadable.InvalidOperationException();
         }
     }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
 
 // The attribute's map joins the list the type registry fills as it numbers
 // the types.
@@ -15,4 +16,12 @@ SerializableManagedRef* IManagedObjectHost::GetManagedReference(const Object* ob
         return nullptr;
     IManagedObjectHost* host = attribute->GetHostFunction()(object);
     return host != nullptr ? host->GetManagedReference() : nullptr;
+}
+
+bool HostsScriptableObject(const Object& object)
+{
+    if (!TypeHostsManagedObject(*object.GetType()))
+        return false;
+    const SerializableManagedRef* reference = IManagedObjectHost::GetManagedReference(&object);
+    return reference != nullptr && reference->GetScriptType() == kScriptTypeScriptableObjectDerived;
 }

@@ -43,3 +43,8 @@ inline bool TypeHostsManagedObject(const Ozmar::Type& type)
 {
     return type.HasAttribute<ManagedObjectHostAttribute>();
 }
+
+// The object hosts a managed instance of a ScriptableObject class (a script
+// object, not a component on a game object), as its managed reference's
+// script type tells.
+bool HostsScriptableObject(const Object& object);

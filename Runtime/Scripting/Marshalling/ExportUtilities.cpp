@@ -58,6 +58,7 @@ namespace Marshalling
         out.itemsOffset = scripting_field_get_offset(leading[0]);
         out.sizeOffset = scripting_field_get_offset(leading[1]);
         out.versionOffset = scripting_field_get_offset(leading[2]);
+        out.elementClass = scripting_type_get_class_or_element_class(scripting_field_get_type(leading[0]));
         return true;
     }
 

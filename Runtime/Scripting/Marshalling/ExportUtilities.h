@@ -13,12 +13,14 @@
 
 namespace Marshalling
 {
-    // The first three fields of a managed generic list: item array, size, version.
+    // The first three fields of a managed generic list: item array, size,
+    // version; and the element class of the item array.
     struct ListFields
     {
         size_t itemsOffset;
         size_t sizeOffset;
         size_t versionOffset;
+        ScriptingClassPtr elementClass;
     };
     // False for a null list or a class without three leading instance fields
     // of those kinds.
