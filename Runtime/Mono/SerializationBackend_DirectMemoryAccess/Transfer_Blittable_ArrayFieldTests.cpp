@@ -56,7 +56,8 @@ namespace
         return elements;
     }
 
-    // Counts what the memory manager hands out, temporary memory included.
+    // Counts the temporary memory the memory manager hands out (the error
+    // message's text and records have labels of their own).
     struct ScopedAllocationCounter
     {
         ScopedAllocationCounter()
@@ -71,11 +72,10 @@ namespace
         }
         static void Count(ScopedAllocationCounter* counter, const MemoryManager::AllocationLogDetails& details)
         {
-            if (details.size >= counter->minimumSize)
+            if (details.label.identifier == kMemTempAllocId)
                 ++counter->allocations;
         }
 
-        size_t minimumSize = 0;
         int allocations = 0;
     };
 
@@ -282,10 +282,7 @@ UNIT_TEST_SUITE(Transfer_Blittable_ArrayField)
             StreamedReadResult result;
             int allocations = 0;
             {
-                // Smaller blocks are the error message's; a read of the
-                // elements would ask for at least two vectors.
                 ScopedAllocationCounter counter;
-                counter.minimumSize = 2 * sizeof(Vector3f);
                 result = ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { vectors.RunArray(Elements<StreamedBinaryRead, Vector3f>(), reader); });
                 allocations = counter.allocations;
             }
@@ -296,6 +293,12 @@ UNIT_TEST_SUITE(Transfer_Blittable_ArrayField)
             CHECK(kept.size() == 1 && kept[0] == Vector3f(9, 9, 9));
             CHECK_EQUAL(1, log.CountOf(kCorruptedMemoryStream));
         }
+
+        // The counter does see the temporary array of a count that fits.
+        dynamic_array<uint8_t> one = BytesFromHex("01000000 0000803F 00000040 00004040");
+        ScopedAllocationCounter counter;
+        ReadStreamed(one, [&](StreamedBinaryRead& reader) { vectors.RunArray(Elements<StreamedBinaryRead, Vector3f>(), reader); });
+        CHECK(counter.allocations > 0);
     }
 
     TEST_FIXTURE(ArraysFixture, SafeRead_ConvertsSInt16Elements_ReadsMatchingOnesByIndex_AndEmptiesAFieldThatHoldsNoArray)
@@ -448,14 +451,15 @@ UNIT_TEST_SUITE(Transfer_Blittable_ArrayField)
             "\t\t\tdata Type:int ByteSize:4 MetaFlag:0\n",
             TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { ints.RunArray(Elements<GenerateTypeTreeTransfer, int32_t>(), transfer); }).c_str());
 
-        // A boolean array's field carries the group's flag; the element is a byte.
+        // A boolean array's field carries the group's flag, which its nodes
+        // inherit; the element is a byte.
         FieldCommand flags(object, "flags", CoreLibraryClass("System", "Boolean"), TransferMetaFlags(0x100));
         CHECK_EQUAL(
             "Base Type:Fixture ByteSize:-1 MetaFlag:32768\n"
             "\tflags Type:vector ByteSize:-1 MetaFlag:49408\n"
-            "\t\tArray Type:Array ByteSize:-1 MetaFlag:16384\n"
-            "\t\t\tsize Type:int ByteSize:4 MetaFlag:0\n"
-            "\t\t\tdata Type:UInt8 ByteSize:1 MetaFlag:0\n",
+            "\t\tArray Type:Array ByteSize:-1 MetaFlag:16640\n"
+            "\t\t\tsize Type:int ByteSize:4 MetaFlag:256\n"
+            "\t\t\tdata Type:UInt8 ByteSize:1 MetaFlag:256\n",
             TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { flags.RunArray(Elements<GenerateTypeTreeTransfer, uint8_t>(), transfer); }).c_str());
 
         FieldCommand vectors(object, "vectors", Vector3Class());
@@ -465,9 +469,9 @@ UNIT_TEST_SUITE(Transfer_Blittable_ArrayField)
             "\t\tArray Type:Array ByteSize:-1 MetaFlag:16384\n"
             "\t\t\tsize Type:int ByteSize:4 MetaFlag:0\n"
             "\t\t\tdata Type:Vector3f ByteSize:12 MetaFlag:2097152\n"
-            "\t\t\t\tx Type:float ByteSize:4 MetaFlag:0\n"
-            "\t\t\t\ty Type:float ByteSize:4 MetaFlag:0\n"
-            "\t\t\t\tz Type:float ByteSize:4 MetaFlag:0\n",
+            "\t\t\t\tx Type:float ByteSize:4 MetaFlag:2097152\n"
+            "\t\t\t\ty Type:float ByteSize:4 MetaFlag:2097152\n"
+            "\t\t\t\tz Type:float ByteSize:4 MetaFlag:2097152\n",
             TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { vectors.RunArray(Elements<GenerateTypeTreeTransfer, Vector3f>(), transfer); }).c_str());
     }
 

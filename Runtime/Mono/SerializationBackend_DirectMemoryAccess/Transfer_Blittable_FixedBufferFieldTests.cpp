@@ -227,6 +227,8 @@ UNIT_TEST_SUITE(Transfer_Blittable_FixedBufferField)
         }
     }
 
+    // The buffer's node carries 0x8000000 (and a boolean's 0x100), which the
+    // nodes under it inherit.
     TEST_FIXTURE(BuffersFixture, TypeTree_OfAFloatBuffer_AndOfABooleanBuffer)
     {
         if (!loaded)
@@ -234,16 +236,16 @@ UNIT_TEST_SUITE(Transfer_Blittable_FixedBufferField)
         CHECK_EQUAL(
             "Base Type:Fixture ByteSize:-1 MetaFlag:32768\n"
             "\tfloats Type:vector ByteSize:-1 MetaFlag:134250496\n"
-            "\t\tArray Type:Array ByteSize:-1 MetaFlag:16384\n"
-            "\t\t\tsize Type:int ByteSize:4 MetaFlag:0\n"
-            "\t\t\tdata Type:float ByteSize:4 MetaFlag:0\n",
+            "\t\tArray Type:Array ByteSize:-1 MetaFlag:134234112\n"
+            "\t\t\tsize Type:int ByteSize:4 MetaFlag:134217728\n"
+            "\t\t\tdata Type:float ByteSize:4 MetaFlag:134217728\n",
             TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { Run(transfer, Commands<GenerateTypeTreeTransfer>({ "floats" })); }).c_str());
         CHECK_EQUAL(
             "Base Type:Fixture ByteSize:-1 MetaFlag:32768\n"
             "\tflags Type:vector ByteSize:-1 MetaFlag:134250752\n"
-            "\t\tArray Type:Array ByteSize:-1 MetaFlag:16384\n"
-            "\t\t\tsize Type:int ByteSize:4 MetaFlag:0\n"
-            "\t\t\tdata Type:UInt8 ByteSize:1 MetaFlag:0\n",
+            "\t\tArray Type:Array ByteSize:-1 MetaFlag:134234368\n"
+            "\t\t\tsize Type:int ByteSize:4 MetaFlag:134217984\n"
+            "\t\t\tdata Type:UInt8 ByteSize:1 MetaFlag:134217984\n",
             TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { Run(transfer, Commands<GenerateTypeTreeTransfer>({ "flags" })); }).c_str());
     }
 
