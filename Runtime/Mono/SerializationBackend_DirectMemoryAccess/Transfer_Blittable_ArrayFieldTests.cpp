@@ -301,6 +301,26 @@ UNIT_TEST_SUITE(Transfer_Blittable_ArrayField)
         CHECK(counter.allocations > 0);
     }
 
+    TEST_FIXTURE(ArraysFixture, StreamedRead_ACountLargerThanItsArray_GetsANewArray_NeverWritesPastTheOldOne)
+    {
+        if (!loaded)
+            return;
+        ScriptingArrayPtr shortArray = SetField<int32_t>("ints", Int32Class(), { 1, 2 });
+        FieldCommand ints(object, "ints", Int32Class());
+        ints.arrayInfo.array = shortArray;
+        ints.arrayInfo.count = 3; // a list whose size says more than its backing array holds
+        ints.info.arrayInfo = &ints.arrayInfo;
+        dynamic_array<uint8_t> three = BytesFromHex("03000000 07000000 08000000 09000000");
+        ReadStreamed(three, [&](StreamedBinaryRead& reader) {
+            ints.info.transfer = &reader;
+            Elements<StreamedBinaryRead, int32_t>()(ints.arguments, ints.info);
+        });
+        CHECK(shortArray.GetBackendPointer() != ints.arrayInfo.array.GetBackendPointer());
+        CHECK_EQUAL(3, ints.arrayInfo.count);
+        CHECK((std::vector<int32_t> { 7, 8, 9 }) == ElementsOf<int32_t>(ints.arrayInfo.array));
+        CHECK((std::vector<int32_t> { 1, 2 }) == ElementsOf<int32_t>(shortArray));
+    }
+
     TEST_FIXTURE(ArraysFixture, SafeRead_ConvertsSInt16Elements_ReadsMatchingOnesByIndex_AndEmptiesAFieldThatHoldsNoArray)
     {
         if (!loaded)
