@@ -1,7 +1,7 @@
 # Entry points. Each target installs what is missing first.
 #   make run    build the optimised player and the FirstScene sample, play it
-#               headless and end with its exit status (until scripts can
-#               format numbers it runs until Ctrl+C)
+#               headless (it quits after 120 frames) and end with its exit
+#               status
 #   make test   sanitizer build + CTest, then the ThreadSanitizer run of the concurrency suites
 #   make build  build the optimised preset without running anything
 #   make bench  build the optimised preset, run the benchmarks and print one

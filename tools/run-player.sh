@@ -2,8 +2,7 @@
 # Plays the FirstScene sample of a build folder as it ships: the player copy
 # Samples/FirstScene/FirstScene finds FirstScene_Data beside it. Batch mode
 # without graphics, the log on standard output; the scripts log their life
-# cycle and a line per frame, and quit after 120 frames once scripts can
-# format numbers (until then it runs until interrupted). The exit status is
+# cycle and a line per frame, and quit after 120 frames. The exit status is
 # the player's.
 set -euo pipefail
 build_dir=${1:?usage: run-player.sh <build folder>}

@@ -157,12 +157,23 @@ static int MonoLayerCorlibExists(const char* runtimeVersion)
 
 typedef MonoDomain* (*MonoLayerInitFunction)(const char* rootDomainName, const char* runtimeVersion);
 
+/* The class library's native half, which the runtime opens on its own,
+ * binds the runtime's entry points by name from the global scope. The host
+ * opens this layer with local symbols, so its dependency, the runtime, is
+ * made global here: the runtime alone, not the layer's interposed names.
+ * The handle is not closed: the runtime stays loaded with the layer anyway. */
+static void MonoLayerPublishRuntimeSymbols(void)
+{
+    (void)dlopen("libmonoboehm-2.0.so.1", RTLD_NOW | RTLD_NOLOAD | RTLD_GLOBAL);
+}
+
 /* The stock start-up ends the process when the core library is missing;
  * the host gets a null domain instead and reports the failure itself. */
 MONO_LAYER_EXPORT MonoDomain* mono_jit_init_version(const char* rootDomainName, const char* runtimeVersion)
 {
     if (!MonoLayerCorlibExists(runtimeVersion))
         return NULL;
+    MonoLayerPublishRuntimeSymbols();
     void* stock = MonoLayerStockFunction("mono_jit_init_version", (void*)&mono_jit_init_version);
     MonoLayerInitFunction init;
     memcpy(&init, &stock, sizeof(stock));

@@ -59,5 +59,18 @@ namespace OzmarEngine
 
     public class TextAsset : Object
     {
+        public TextAsset() : this("")
+        {
+        }
+
+        // Only a script's own new runs this: the engine binds the assets it
+        // loads without a constructor.
+        public TextAsset(string text)
+        {
+            Internal_CreateInstance(this, text);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_CreateInstance(TextAsset self, string text);
     }
 }

@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace OzmarEngine
@@ -18,6 +19,14 @@ namespace OzmarEngine
         Coroutine()
         {
         }
+
+        ~Coroutine()
+        {
+            ReleaseCoroutine(m_Ptr);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void ReleaseCoroutine(IntPtr ptr);
     }
 
     [StructLayout(LayoutKind.Sequential)]

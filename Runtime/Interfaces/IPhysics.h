@@ -3,6 +3,9 @@
 // The module declares its operations here; the core only tests for null and
 // calls through.
 
+#include "Runtime/Scripting/ScriptingReferenceWrapper.h"
+
+class Collision;
 namespace Ozmar
 {
     class Component;
@@ -22,6 +25,10 @@ public:
 
     // Sets the height of a capsule collider component; the module overrides it.
     virtual void CapsuleColliderSetHeight(Ozmar::Component&, float) {}
+
+    // The managed collision object a script message carries for a contact;
+    // the module overrides it.
+    virtual ScriptingObjectPtr ConvertContactToMono(Collision*) { return ScriptingObjectPtr(); }
 
     // A collector the caller hands to physics queries; the query reports
     // each hit to it.

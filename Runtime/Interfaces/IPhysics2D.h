@@ -3,6 +3,10 @@
 // The module declares its operations here; the core only tests for null and
 // calls through.
 
+#include "Runtime/Scripting/ScriptingReferenceWrapper.h"
+
+class Collision2D;
+
 class IPhysics2D
 {
 public:
@@ -14,6 +18,10 @@ public:
     virtual int CreatePhysicsScene() { return -1; }
     virtual void DestroyPhysicsScene(int) {}
     virtual int GetDefaultPhysicsSceneHandle() { return -1; }
+
+    // The managed 2D collision object a script message carries; the module
+    // overrides it.
+    virtual ScriptingObjectPtr ConvertCollision2DToScripting(Collision2D*) { return ScriptingObjectPtr(); }
 };
 
 IPhysics2D* GetIPhysics2D();

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Interfaces/IIMGUI.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Mono/MonoBehaviourScriptComponents.h"
@@ -45,18 +46,6 @@ namespace
 
     const DelayedCallManager::DelayedCallMode kDelayedStartModes =
         DelayedCallManager::kRunFixedFrameRate | DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kRunStartupFrame;
-
-    // A value type is passed unboxed, any other object as it is.
-    bool ArgumentFitsParameter(ScriptingObjectPtr argument, ScriptingMethodPtr method)
-    {
-        ScriptingTypePtr parameterType = scripting_method_get_nth_argumenttype(method, 0);
-        ScriptingClassPtr parameterClass = parameterType != nullptr ? scripting_class_from_type(parameterType) : nullptr;
-        if (parameterClass == nullptr || scripting_class_is_valuetype(parameterClass))
-            return false;
-        return scripting_class_is_subclass_of(scripting_object_get_class(argument), parameterClass) ||
-            scripting_object_get_class(argument) == parameterClass ||
-            (strcmp(scripting_class_get_name(parameterClass), "Object") == 0 && strcmp(scripting_class_get_namespace(parameterClass), "System") == 0);
-    }
 }
 
 MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode)
@@ -67,6 +56,8 @@ MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode)
     , m_LateUpdateNode(this)
     , m_GUINode(this)
     , m_RenderObjectNode(this)
+    , m_GUIState(nullptr)
+    , m_AudioCustomFilter(nullptr)
     , m_GUITargetDisplays(1)
     , m_DidAwake(false)
     , m_DidStart(false)
@@ -82,7 +73,9 @@ MonoBehaviour::~MonoBehaviour()
 void MonoBehaviour::MainThreadCleanup()
 {
     Super::MainThreadCleanup();
+    StopAllCoroutines();
     RemoveNodesFromLists();
+    ReleaseHookResources();
     m_ManagedReference.ReleaseMonoInstance(this);
 }
 
@@ -249,7 +242,8 @@ void MonoBehaviour::AddToManager()
                 return;
         }
     }
-    // Image and audio filters join here once cameras and audio take them.
+    AddImageEffectCallbacksToManagers();
+    SetByPassOnDSP(false);
 }
 
 void MonoBehaviour::AddBehaviourCallbacksToManagers()
@@ -261,9 +255,16 @@ void MonoBehaviour::AddBehaviourCallbacksToManagers()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (m_ManagedReference.GetMethod(kScriptMethodLateUpdate) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
-    // This build has no immediate-mode GUI module to run OnGUI.
     if (m_ManagedReference.GetMethod(kScriptMethodGUI) != nullptr)
-        printf_console("%s", kGUIModuleStripped);
+    {
+        if (IIMGUI* gui = GetIIMGUI())
+        {
+            gui->AddGUIScript(m_GUINode);
+            m_GUITargetDisplays = gui->QueryGUIDisplayTarget(m_ManagedReference.GetClass());
+        }
+        else
+            printf_console("%s", kGUIModuleStripped);
+    }
 }
 
 void MonoBehaviour::RemoveNodesFromLists()
@@ -281,6 +282,8 @@ void MonoBehaviour::RemoveNodesFromLists()
 void MonoBehaviour::RemoveFromManager()
 {
     RemoveNodesFromLists();
+    RemoveImageEffectCallbacksFromManagers();
+    SetByPassOnDSP(true);
     if (!ShouldRunBehaviour() || !HasInstance())
         return;
     if (IsInstanceValid() && m_DidAwake)
@@ -295,46 +298,6 @@ void MonoBehaviour::RemoveFromManager()
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
             calls->CancelCallDelayed(this, &MonoBehaviour::DelayedStartCall, nullptr, nullptr);
     }
-}
-
-ScriptingObjectPtr MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument, ScriptingExceptionPtr* exception)
-{
-    const int parameterCount = scripting_method_get_argument_count(method);
-    ScriptingInvocation invocation(GetInstance(), method);
-    invocation.exceptionContextInstanceID = GetInstanceID();
-    invocation.logException = false;
-    if (parameterCount > 0 && argument.IsNull())
-    {
-        DebugStringToFile(Format("Failed to call function %s of class %s\nCalling function %s with no parameters but the function requires %d.",
-                              scripting_method_get_name(method), m_ManagedReference.GetScriptClassName().c_str(), scripting_method_get_name(method), parameterCount),
-            __FILE__, __LINE__, -1, kError, GetInstanceID());
-        return ScriptingObjectPtr();
-    }
-    if (parameterCount > 1)
-    {
-        DebugStringToFile(Format("Failed to call function %s of class %s\nCalling function %s with 1 parameter but the function requires %d.",
-                              scripting_method_get_name(method), m_ManagedReference.GetScriptClassName().c_str(), scripting_method_get_name(method), parameterCount),
-            __FILE__, __LINE__, -1, kError, GetInstanceID());
-        return ScriptingObjectPtr();
-    }
-    if (parameterCount == 1)
-    {
-        // Value conversions and the by-name fallback come with message
-        // arguments; a start method gets none.
-        if (!ArgumentFitsParameter(argument, method))
-            return ScriptingObjectPtr();
-        invocation.AddObject(argument);
-    }
-    return invocation.Invoke(exception);
-}
-
-ScriptingObjectPtr MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument)
-{
-    ScriptingExceptionPtr exception = nullptr;
-    InvokeMethodOrCoroutineChecked(method, argument, &exception);
-    if (exception != nullptr)
-        Scripting::LogException(exception, GetInstanceID(), nullptr, true);
-    return ScriptingObjectPtr();
 }
 
 void MonoBehaviour::CallStartIfNeeded()
@@ -367,11 +330,6 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     CallStartIfNeeded();
     if (IsInstanceValid())
         CallMethodIfAvailable(slot);
-}
-
-void MonoBehaviour::StopAllCoroutines()
-{
-    // No coroutine is ever started yet, so none is pending.
 }
 
 void MonoBehaviour::Deactivate(DeactivateOperation operation)
@@ -443,79 +401,9 @@ void MonoBehaviour::BackupAndDeflateManagedReferences(bool)
     m_ManagedReference.ReleaseMonoInstance(this);
 }
 
-uint32_t MonoBehaviour::CalculateSupportedMessages()
-{
-    if (!HasInstance())
-        return 0;
-    uint32_t mask = 0;
-    const MessageHandler& messages = MessageHandler::Get();
-    const int fastCount = MessageIdentifier::GetOptimizedMessageCount();
-    for (int index = 0; index < fastCount && size_t(index) < messages.GetMessageCount(); ++index)
-    {
-        const MessageIdentifier& message = messages.MessageIDToMessageIdentifier(index);
-        if (message.HasOption(MessageIdentifier::kSendToScripts) && message.HasOption(MessageIdentifier::kUseFastLookup) &&
-            m_ManagedReference.GetMethod(kScriptMethodMessageBase + index) != nullptr)
-            mask |= 1u << (index & 31);
-    }
-    return mask;
-}
-
-namespace
-{
-    void HandleNotifications(void* receiver, int messageIndex, MessageData& data)
-    {
-        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
-        if (!behaviour.ShouldRunBehaviour() || !behaviour.HasInstance())
-            return;
-        ScriptingMethodPtr method = behaviour.GetMonoReference().GetMethod(kScriptMethodMessageBase + messageIndex);
-        if (method == nullptr)
-            return;
-        const MessageIdentifier& message = MessageHandler::Get().MessageIDToMessageIdentifier(messageIndex);
-        if (!behaviour.GetEnabled() && message.HasOption(MessageIdentifier::kDontSendToDisabled))
-            return;
-
-        ScriptingInvocation invocation(behaviour.GetInstance(), method);
-        invocation.exceptionContextInstanceID = behaviour.GetInstanceID();
-        const Ozmar::Type* type = message.GetParameterType();
-        if (type == TypeOf<int>())
-            invocation.AddInt(data.GetData<int>());
-        else if (type == TypeOf<float>())
-            invocation.AddFloat(data.GetData<float>());
-        else if (type == TypeOf<bool>())
-            invocation.AddBoolean(data.GetData<int>() != 0);
-        else if (type == TypeOf<MonoObject>())
-        {
-            ScriptingObjectPtr object = data.GetScriptingObjectData();
-            if (!object.IsNull() && scripting_method_get_argument_count(method) > 0)
-            {
-                ScriptingClassPtr expected = scripting_class_from_type(scripting_method_get_nth_argumenttype(method, 0));
-                ScriptingClassPtr actual = scripting_object_get_class(object);
-                if (expected != nullptr && actual != expected && !scripting_class_is_subclass_of(actual, expected))
-                {
-                    DebugStringToFile(Format("%s couldn't be called because the expected parameter %s doesn't match %s.", scripting_method_get_name(method),
-                                          scripting_class_get_name(expected), scripting_class_get_name(actual)),
-                        __FILE__, __LINE__, -1, kError, behaviour.GetInstanceID());
-                    return;
-                }
-            }
-            invocation.AddObject(object);
-        }
-        else if (type != nullptr && type->IsDerivedFrom(TypeOf<Object>()))
-            invocation.AddObject(Scripting::ScriptingWrapperFor(data.GetData<Object*>()));
-        // Collision arguments come with the physics modules.
-        invocation.Invoke();
-    }
-
-    bool CanHandleNotifications(void* receiver, int messageIndex, MessageData&)
-    {
-        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
-        return behaviour.HasInstance() && behaviour.GetMonoReference().GetMethod(kScriptMethodMessageBase + messageIndex) != nullptr;
-    }
-}
-
 void MonoBehaviour::InitializeClass()
 {
-    MessageHandler::Get().RegisterAllMessagesCallback(TypeOf<MonoBehaviour>(), &HandleNotifications, &CanHandleNotifications);
+    MessageHandler::Get().RegisterAllMessagesCallback(TypeOf<MonoBehaviour>(), &MonoBehaviour::HandleNotifications, &MonoBehaviour::CanHandleNotifications);
     RegisterAllowNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     RegisterAllowNameConversion("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     InstallMonoBehaviourScriptComponentInterface();

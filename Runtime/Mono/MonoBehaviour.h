@@ -13,6 +13,7 @@
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Misc/CallObjectState.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ManagedMonoBehaviourRef.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
@@ -20,6 +21,12 @@
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 
 #include <stdint.h>
+
+class AudioCustomFilter;
+class AudioDSP;
+class RenderTexture;
+struct MessageData;
+struct ObjectGUIState;
 
 class MonoBehaviour : public Behaviour, public IManagedObjectHost
 {
@@ -73,13 +80,57 @@ public:
     void CallMethodIfAvailable(int slot);
     // Start, unless it has run: Main, then Start.
     void CallStartIfNeeded();
-    // Calls the method on the instance with no argument, or the argument
-    // when the method takes one; exceptions go to *exception, not the log.
+    // Guarded calls (MonoBehaviourInvocation.cpp). Calls the method on the
+    // instance with no argument, or with the argument when it takes one,
+    // converted where it can be, else through the managed InvokeMember; a
+    // count mismatch is logged and skipped. Exceptions go to *exception,
+    // not the log.
     ScriptingObjectPtr InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument, ScriptingExceptionPtr* exception);
-    // The same with exceptions logged with the behaviour's identifier; the
-    // result is null (coroutines are not started by this form yet).
-    ScriptingObjectPtr InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument);
+    // The same with exceptions logged with the behaviour's identifier; a
+    // returned enumerator starts a coroutine, which is the result (null
+    // when none runs).
+    Coroutine* InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument);
+    Coroutine* HandleCoroutineReturnValue(ScriptingMethodPtr method, ScriptingObjectPtr returnValue);
+
+    // Coroutines (MonoBehaviourCoroutines.cpp), in start order in the
+    // behaviour's list. Starting logs why it failed and gives null; a
+    // coroutine that ends in its first step also gives null.
+    Coroutine* StartCoroutine(const char* methodName, ScriptingObjectPtr argument);
+    ScriptingObjectPtr StartCoroutineManaged(const char* methodName, ScriptingObjectPtr argument);
+    ScriptingObjectPtr StartCoroutineManaged2(ScriptingObjectPtr enumerator);
+    Coroutine* CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr method);
+    // False when it could not start or its first step threw; *out is the
+    // record while it runs on, else null.
+    bool TryCreateAndRunCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr method, Coroutine** out);
+    static ScriptingObjectPtr CreateManagedWrapperForCoroutine(Coroutine* coroutine);
+    void StopCoroutine(const char* methodName);
+    void StopCoroutineFromEnumeratorManaged(ScriptingObjectPtr enumerator);
+    void StopCoroutineManaged(Coroutine* coroutine);
     void StopAllCoroutines();
+    const List<Coroutine>& GetCoroutines() const { return m_ActiveCoroutines; }
+
+    // Engine messages (MonoBehaviourMessages.cpp): the handler of every
+    // message for script components, and whether one takes a message.
+    static void HandleNotifications(void* receiver, int messageIndex, MessageData& data);
+    static bool CanHandleNotifications(void* receiver, int messageIndex, MessageData& data);
+
+    // Rendering, GUI and audio hooks (MonoBehaviourHooks.cpp).
+    enum GUILayoutType
+    {
+        kGameLayout = 0,
+        kEditorWindowLayout = 1,
+    };
+    void InvokeOnRenderObject();
+    static void RenderImageFilter(Ozmar::Component* behaviour, RenderTexture* source, RenderTexture* destination);
+    bool DoGUI(GUILayoutType layout, int skinMode, int displayIndex);
+    // Made on first use, freed with the behaviour.
+    ObjectGUIState& GetObjectGUIState();
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    int GetGUITargetDisplays() const { return m_GUITargetDisplays; }
+    AudioDSP* GetOrCreateDSP();
+    AudioDSP* GetDSP();
+    void SetByPassOnDSP(bool bypass);
 
     // The disable notices of a script object about to be unloaded; whether
     // the instance is still valid afterwards (true without an instance).
@@ -110,6 +161,10 @@ private:
     void CallUpdateMethod(int slot);
     void AddBehaviourCallbacksToManagers();
     void RemoveNodesFromLists();
+    void AddImageEffectCallbacksToManagers();
+    void RemoveImageEffectCallbacksFromManagers();
+    void ReleaseHookResources();
+    void DoStopCoroutine(Coroutine* coroutine);
 
     core::string m_Name;
     BehaviourListNode m_UpdateNode;
@@ -118,6 +173,9 @@ private:
     BehaviourListNode m_GUINode;
     ManagedMonoBehaviourRef m_ManagedReference;
     BehaviourListNode m_RenderObjectNode;
+    List<Coroutine> m_ActiveCoroutines;
+    ObjectGUIState* m_GUIState;
+    AudioCustomFilter* m_AudioCustomFilter;
     int32_t m_GUITargetDisplays;
     bool m_DidAwake;
     bool m_DidStart;

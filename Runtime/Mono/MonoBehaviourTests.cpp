@@ -12,6 +12,7 @@
 #include "Runtime/Misc/PlayerFrameSystemsTestSupport.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Scripting/LogRecordRecorder.h"
@@ -304,6 +305,50 @@ INTEGRATION_TEST_SUITE(MonoBehaviourLifeCycle)
         behaviour->SendMessageAny(gTestIntMessage, data);
         behaviour->SendMessageAny(gTestDisabledMessage, none);
         CHECK_EQUAL("Int 42", Take());
+    }
+
+    // A state machine behaviour runs its own life cycle only where the
+    // animators cannot: shared between them, or made at run time.
+    TEST_FIXTURE(LifeCycleFixture, StateMachineBehaviour_AwakesAndEnablesWhenShared_OrNotPersistent_AndIsToldOfUnloading)
+    {
+        CHECK(classes.loaded);
+        struct Case
+        {
+            bool enabled;
+            bool persistent;
+            bool shared;
+            const char* atLoad;
+            const char* atUnload;
+        };
+        const Case cases[] = {
+            { true, false, false, "Awake OnEnableINTERNAL OnEnable", "OnDisable OnDisableINTERNAL" },
+            { true, true, true, "Awake OnEnableINTERNAL OnEnable", "OnDisable OnDisableINTERNAL" },
+            { false, false, false, "", "OnDisable OnDisableINTERNAL" },
+            { true, true, false, "", "" },
+        };
+        for (const Case& c : cases)
+        {
+            MonoBehaviour* behaviour = NewScriptComponent(Class("StateMachineProbe"));
+            scriptObjectIDs.push_back(behaviour->GetInstanceID());
+            MonoScriptCache* cache = const_cast<MonoScriptCache*>(behaviour->GetMonoReference().GetScriptCache());
+            CHECK_NOT_NULL(cache);
+            if (cache == nullptr)
+                continue;
+            cache->SetIsStateMachineBehaviour(true);
+            cache->SetIsSharedBetweenAnimators(c.shared);
+            behaviour->SetEnabled(c.enabled);
+            behaviour->SetIsPersistent(c.persistent);
+            CHECK(behaviour->IsStateMachineBehaviour() && !behaviour->ShouldRunBehaviour() && !behaviour->ShouldRunScriptableObject());
+
+            behaviour->AwakeFromLoad(kDidLoadFromDisk);
+            CHECK_EQUAL(c.atLoad, Take());
+            CHECK(!behaviour->IsAddedToManager());
+            CHECK(behaviour->WillUnloadScriptableObject());
+            CHECK_EQUAL(c.atUnload, Take());
+            behaviour->SetIsPersistent(false);
+            cache->SetIsStateMachineBehaviour(false);
+            cache->SetIsSharedBetweenAnimators(false);
+        }
     }
 
     TEST_FIXTURE(LifeCycleFixture, ScriptWithoutCacheOrInstance_CallsNothing)

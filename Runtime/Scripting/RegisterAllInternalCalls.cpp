@@ -4,7 +4,9 @@
 #include "Runtime/Input/ApplicationQuitBindings.h"
 #include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
 #include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
+#include "Runtime/Scripting/ScriptBindings/TextAssetBindings.h"
 #include "Runtime/Transform/ScriptBindings/TransformBindings.h"
 
 namespace
@@ -17,6 +19,8 @@ namespace
         RegisterComponentBindings();
         RegisterTransformPositionBindings();
         RegisterScriptableObjectBindings();
+        RegisterTextAssetBindings();
+        RegisterCoroutineBindings();
     }
 }
 

@@ -198,16 +198,10 @@ bool Scripting::IsSystemCollectionsGenericDictionary(ScriptingClassPtr klass)
 
 ScriptingFieldPtr Scripting::BackingArrayFieldForListOfT(ScriptingClassPtr klass)
 {
+    // By name: the core library decides where the field lies.
     if (!IsSystemCollectionsGenericList(klass))
         return nullptr;
-    dynamic_array<ScriptingFieldPtr> fields(kMemTempAlloc);
-    scripting_class_get_fields(klass, fields);
-    for (ScriptingFieldPtr field : fields)
-    {
-        if (scripting_field_get_offset(field) == kObjectHeaderSize)
-            return field;
-    }
-    return nullptr;
+    return scripting_class_get_field_from_name(klass, "_items");
 }
 
 core::string Scripting::ErrorMessageForUnsupportedEnumField(ScriptingFieldPtr field)

@@ -103,7 +103,7 @@ namespace Scripting
     bool IsSystemCollectionsGenericList(ScriptingClassPtr klass);
     // The core library's Dictionary`2, not a user class of that name.
     bool IsSystemCollectionsGenericDictionary(ScriptingClassPtr klass);
-    // The list's backing array: its first field at offset 16; null for other classes.
+    // The list's backing array, its field "_items"; null for other classes.
     ScriptingFieldPtr BackingArrayFieldForListOfT(ScriptingClassPtr klass);
     core::string ErrorMessageForUnsupportedEnumField(ScriptingFieldPtr field);
 }

@@ -253,6 +253,7 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
         CHECK_NOT_NULL(backing);
         if (backing != nullptr)
         {
+            CHECK_EQUAL(std::string("_items"), scripting_field_get_name(backing));
             CHECK_EQUAL(16u, scripting_field_get_offset(backing));
             CHECK_EQUAL(1, mono_class_get_rank(FieldTypeOf(backing)));
         }

@@ -198,7 +198,7 @@ INTEGRATION_TEST_SUITE(ScriptingObjectWrapper)
             { "a script class named like a native type", Class("Transform"), script },
             { "a subclass of an engine class", Class("UserTransform"), TypeOf<Transform>() },
             { "an engine class", EngineClass("OzmarEngine", "GameObject"), TypeOf<GameObject>() },
-            { "an engine class without a native namesake", EngineClass("OzmarEngine", "Camera"), TypeOf<Behaviour>() },
+            { "an engine class without a native namesake", EngineClass("OzmarEngine", "RenderTexture"), TypeOf<Object>() },
             { "the managed Object", EngineClass("OzmarEngine", "Object"), TypeOf<Object>() },
             { "a class outside the Object hierarchy", Class("NotAnEngineObject"), nullptr },
             { "a core-library class", table.string, nullptr },

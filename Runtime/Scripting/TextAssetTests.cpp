@@ -2,6 +2,9 @@
 // table (zero bytes and corrupt data included) and its type tree; on the
 // real runtime its byte array and its creation from script.
 #include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Scripting/ScriptBindings/TextAssetBindings.h"
+#include "Runtime/Scripting/ScriptingApiMethods.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
@@ -213,5 +216,35 @@ INTEGRATION_TEST_SUITE(TextAssetScripting)
         CHECK_EQUAL(static_cast<Object*>(b), Scripting::GetCachedPtrFromScriptingWrapper(second));
         DestroySingleObject(a);
         DestroySingleObject(b);
+    }
+
+    TEST_FIXTURE(TextAssetRuntimeFixture, ScriptsNewWithText_AndWithout_BindsAFreshAssetHoldingIt)
+    {
+        CHECK(loaded);
+        RegisterTextAssetBindings();
+        const ScriptingClassPtr klass = EngineClass("OzmarEngine", "TextAsset");
+        CHECK_NOT_NULL(klass);
+        const char* const texts[] = { "hello", nullptr };
+        int previousID = 0;
+        for (const char* text : texts)
+        {
+            ScriptingObjectPtr managed = scripting_object_new(klass);
+            ScriptingInvocation construct(managed, scripting_class_get_method_from_name(klass, ".ctor", text != nullptr ? 1 : 0));
+            if (text != nullptr)
+                construct.AddString(text);
+            ScriptingExceptionPtr exception;
+            construct.Invoke(&exception);
+            CHECK(exception.IsNull());
+            Object* native = Scripting::GetCachedPtrFromScriptingWrapper(managed);
+            CHECK(native != nullptr && native->Is<TextAsset>());
+            if (native == nullptr || !native->Is<TextAsset>())
+                continue;
+            TextAsset* asset = static_cast<TextAsset*>(native);
+            CHECK_EQUAL(text != nullptr ? text : "", Text(asset->GetText()));
+            CHECK(asset->GetInstanceID() != 0 && asset->GetInstanceID() != previousID);
+            CHECK_EQUAL(managed, asset->GetCachedScriptingObject());
+            previousID = asset->GetInstanceID();
+            DestroySingleObject(asset);
+        }
     }
 }

@@ -205,7 +205,7 @@ namespace
         for (const std::string& pattern : run.once)
         {
             const long count = std::count_if(output.begin(), output.end(), [&pattern](const std::string& line) { return Matches(line, pattern); });
-            CHECK_EQUAL(name + ": once " + pattern, name + ": " + std::to_string(count) + " times " + pattern);
+            CHECK_EQUAL(name + ": 1 times " + pattern, name + ": " + std::to_string(count) + " times " + pattern);
         }
         for (const std::string& text : run.absent)
             CHECK_EQUAL(name + " lacks: " + text, name + " lacks: " + (result.output.find(text) == std::string::npos ? text : result.output));
@@ -260,7 +260,7 @@ UNIT_TEST_SUITE(FirstScene)
         PlayRuns(false);
     }
 
-    TEST_WITH_ATTRIBUTES(Scripts_PlayTheirLifeCycleFramesAndQuit, TestAttributes::NotYetImplemented("the scripts run their life cycle and move their object, but formatting a float needs the class library's native half, which cannot see the runtime's entry points while the runtime is opened with local symbols"))
+    TEST(Scripts_PlayTheirLifeCycleFramesAndQuit)
     {
         PlayRuns(true);
     }

@@ -88,6 +88,17 @@ namespace MonoBehaviourFixture
         void OnDestroy() { Calls.Note("OnDestroy"); }
     }
 
+    // Made a state machine behaviour by its script cache in the tests: the
+    // animation module that tells those apart is not in the build.
+    public class StateMachineProbe : ScriptableObject
+    {
+        void Awake() { Calls.Note("Awake"); }
+        void OnEnableINTERNAL() { Calls.Note("OnEnableINTERNAL"); }
+        void OnEnable() { Calls.Note("OnEnable"); }
+        void OnDisable() { Calls.Note("OnDisable"); }
+        void OnDisableINTERNAL() { Calls.Note("OnDisableINTERNAL"); }
+    }
+
     public class Messages : MonoBehaviour
     {
         void OnOzmarTestIntMessage(int value) { Calls.Note("Int " + value); }

@@ -22,8 +22,10 @@
 #include "Runtime/Misc/BitField.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_LinearCollection.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_FixedBufferField.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_ManagedObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
 #include "Runtime/Utilities/PropertyName.h"
@@ -94,9 +96,9 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
         groups.push_back(Group(imgui->GetGUIStyleScriptingClass(), nullptr, nullptr, nullptr, 0, true));
 
     traits.invokeMethod = &InvokeMethod<TF>;
-    traits.linearCollection = nullptr;
+    traits.linearCollection = &TransferField_LinearCollection<TF>;
     traits.engineObject = Group(core.Object, &Transfer_OzmarEngineObject<TF, false>, &Transfer_OzmarEngineObject<TF, true>, nullptr, 0, true);
-    traits.managedObject = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
+    traits.managedObject = Group(nullptr, &Transfer_ManagedObject<TF, false>, &Transfer_ManagedObject<TF, true>, nullptr, 0, false);
     traits.managedObjectRef = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
 }
 

@@ -271,6 +271,12 @@ UNIT_TEST_SUITE(TransferScriptingObject)
     {
         if (!scripts.loaded)
             return;
+        // Tables without the nested-object executor.
+        for (TransferType type : { kStreamedBinaryRead, kStreamedBinaryWrite })
+        {
+            if (TransferFunctionScriptingTraits* traits = GetScriptingTraitsForTransferType(type))
+                traits->managedObject.fieldExecutor = nullptr;
+        }
         ScriptObject value = Make("PayloadHolder");
         const dynamic_array<SerializationCommand>* commands = SerializationCache::FetchCommands(SerializationCache::FetchData(value.klass), { kStreamedBinaryRead, false });
         CHECK(commands != nullptr && commands->size() == 3u);

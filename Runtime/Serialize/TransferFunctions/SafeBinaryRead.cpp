@@ -1,6 +1,8 @@
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ArrayOfManagedObjectsTransferer.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/SerializationCaching/StreamingInfo.h"
 
@@ -388,4 +390,31 @@ void SafeBinaryRead::TransferResourceImage(ActiveResourceImage, const char* name
         return;
     streamingInfo.Transfer(*this);
     EndTransfer();
+}
+
+void SafeBinaryRead::TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags)
+{
+    int count = data.size();
+    if (!BeginStoredArray(count))
+        return;
+    if (!data.ResizeForReading(count))
+    {
+        // No array for the elements: nothing is read into one.
+        ReportCorruptData();
+        EndArrayTransfer();
+        return;
+    }
+    const char* const elementType = data.GetElementTypeName();
+    m_CurrentArrayPosition->arrayPosition = 0;
+    for (ArrayOfManagedObjectsTransferer::iterator element = data.begin(), end = data.end(); element != end; ++element)
+    {
+        const bool ready = element.SetupManagedObjectTransferer();
+        // Element nodes are read field by field whatever their stored type name.
+        if (BeginTransfer("data", elementType, nullptr, true) == kNotFound)
+            continue;
+        if (ready)
+            ExecuteSerializationCommands(element.commands, *this, element.element);
+        EndTransfer();
+    }
+    EndArrayTransfer();
 }

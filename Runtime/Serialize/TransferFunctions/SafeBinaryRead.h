@@ -31,6 +31,7 @@ namespace Ozmar
 }
 template<class T>
 class OffsetPtrArrayTransfer;
+class ArrayOfManagedObjectsTransferer;
 
 class SafeBinaryRead : public TransferBase
 {
@@ -129,6 +130,11 @@ public:
     // value stored first.
     template<class T>
     void TransferSTLStyleMap(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // The "Array" node into a collection of script objects: a stored count
+    // that differs from the collection's gives a new managed array, then
+    // each element's commands read from its "data" node. A refused count
+    // makes no array and leaves the collection as it was.
+    void TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
 
     // Reads the basic value of the open level at its position.
     template<class T>

@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ArrayOfManagedObjectsTransferer.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
 
 size_t StreamedBinaryRead::GetBytesLeft() const
@@ -57,4 +59,22 @@ void StreamedBinaryRead::ReadDirect(void* destination, int byteSize)
     if (byteSize <= 0)
         return;
     m_Cache.Read(destination, static_cast<size_t>(byteSize));
+}
+
+void StreamedBinaryRead::TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags)
+{
+    int32_t count = 0;
+    if (!ReadStoredCount(count, data.GetMinimumStreamedElementSize()))
+        return;
+    if (!data.ResizeForReading(count))
+    {
+        // No array for the elements: nothing is read into one.
+        m_Cache.ReportOutOfBounds();
+        return;
+    }
+    for (ArrayOfManagedObjectsTransferer::iterator element = data.begin(), end = data.end(); element != end; ++element)
+    {
+        if (element.SetupManagedObjectTransferer())
+            ExecuteSerializationCommands(element.commands, *this, element.element);
+    }
 }

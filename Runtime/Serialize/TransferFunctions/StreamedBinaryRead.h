@@ -25,6 +25,7 @@ namespace Ozmar
 }
 template<class T>
 class OffsetPtrArrayTransfer;
+class ArrayOfManagedObjectsTransferer;
 
 class StreamedBinaryRead : public StreamedTransferFunction<StreamedBinaryRead>
 {
@@ -61,6 +62,11 @@ public:
     void TransferSTLStyleArray(OffsetPtrArrayTransfer<T>& data, TransferMetaFlags metaFlags = kNoTransferFlags);
     template<class T>
     void TransferSTLStyleMap(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // The elements of a collection of script objects: a count that differs
+    // from the collection's gives a new managed array of that many elements,
+    // then each element's commands run over it. A count that cannot fit the
+    // bytes left makes no array and leaves the collection as it was.
+    void TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
 
     // The 32-bit byte count of typeless data; a count beyond the bytes left
     // is refused (0, out of bounds).

@@ -1,0 +1,218 @@
+// Scripts for the message dispatch, guarded call, hook and coroutine tests:
+// each call is noted in one shared log, which the native side reads and
+// clears.
+using System;
+using System.Collections;
+using System.Runtime.CompilerServices;
+using OzmarEngine;
+
+namespace ScriptHooksFixture
+{
+    public static class Calls
+    {
+        static string s_Text = "";
+
+        public static void Note(string call)
+        {
+            s_Text += (s_Text.Length == 0 ? "" : " ") + call;
+        }
+
+        public static string Take()
+        {
+            string text = s_Text;
+            s_Text = "";
+            return text;
+        }
+    }
+
+    // Boxed arguments for the guarded call.
+    public static class Values
+    {
+        public static object Single(float value) { return value; }
+        public static object Double(double value) { return value; }
+        public static object Int(int value) { return value; }
+        public static object Text(string value) { return value; }
+        public static object Point(int x, int y) { return new Point { x = x, y = y }; }
+        public static object Square() { return new Square(); }
+    }
+
+    public struct Point
+    {
+        public int x;
+        public int y;
+    }
+
+    public class Shape { }
+    public class Square : Shape { }
+
+    // The engine's coroutine calls, as the script-facing bindings will make them.
+    public static class Native
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Coroutine StartCoroutine(MonoBehaviour behaviour, string name);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Coroutine StartCoroutineFrom(MonoBehaviour behaviour, IEnumerator routine);
+    }
+
+    public class Dispatch : MonoBehaviour
+    {
+        void OnCollisionEnter(object collision) { Calls.Note("OnCollisionEnter " + (collision ?? "null")); }
+        void OnPreRender() { Calls.Note("OnPreRender"); }
+
+        IEnumerator OnOzmarTestRoutine()
+        {
+            Calls.Note("routine 0");
+            yield return null;
+            Calls.Note("routine 1");
+        }
+    }
+
+    public class Probe : MonoBehaviour
+    {
+        void Start(int value) { Calls.Note("Start " + value); }
+        void M(int value) { Calls.Note("M " + value); }
+        // Thousandths, since this runtime cannot format floating-point numbers.
+        void F(float value) { Calls.Note("F " + (int)(value * 1000)); }
+        void D(double value) { Calls.Note("D " + (int)(value * 1000)); }
+        void P(Point point) { Calls.Note("P " + point.x + "," + point.y); }
+        void S(Shape shape) { Calls.Note("S " + shape.GetType().Name); }
+        void T(string text) { Calls.Note("T " + text); }
+        void O(object value) { Calls.Note("O " + value); }
+        void L(long value) { Calls.Note("L " + value); }
+        void Two(int a, int b) { Calls.Note("Two"); }
+        void None() { Calls.Note("None"); }
+    }
+
+    public class RenderHooks : MonoBehaviour
+    {
+        [ImageEffectOpaque]
+        [ImageEffectAfterScale]
+        [ImageEffectTransformsToLDR]
+        void OnRenderImage(RenderTexture source, RenderTexture destination) { Calls.Note("OnRenderImage"); }
+        void OnRenderObject() { Calls.Note("OnRenderObject"); }
+        void Start() { Calls.Note("Start"); }
+    }
+
+    public class PlainImageEffect : MonoBehaviour
+    {
+        void OnRenderImage(RenderTexture source, RenderTexture destination) { Calls.Note("OnRenderImage"); }
+    }
+
+    public class AfterScaleImageEffect : MonoBehaviour
+    {
+        [ImageEffectAfterScale]
+        [ImageEffectUsesCommandBuffer]
+        void OnRenderImage(RenderTexture source, RenderTexture destination) { Calls.Note("OnRenderImage"); }
+    }
+
+    public class AudioHook : MonoBehaviour
+    {
+        void OnAudioFilterRead(float[] data, int channels) { }
+    }
+
+    public class GUIHook : MonoBehaviour
+    {
+        void OnGUI() { Calls.Note("OnGUI"); }
+    }
+
+    // Each coroutine notes its steps with the frame it runs in.
+    public class Routines : MonoBehaviour
+    {
+        static AsyncOperation s_Operation;
+        static Coroutine s_Shared;
+
+        public static void SetOperation(AsyncOperation operation) { s_Operation = operation; }
+
+        IEnumerator YieldsNull()
+        {
+            Calls.Note("null 0");
+            yield return null;
+            Calls.Note("null 1");
+            yield return null;
+            Calls.Note("null 2");
+        }
+
+        IEnumerator EndsAtOnce()
+        {
+            Calls.Note("once");
+            yield break;
+        }
+
+        IEnumerator WaitsNaN()
+        {
+            Calls.Note("nan 0");
+            yield return new WaitForSeconds(float.NaN);
+            Calls.Note("nan 1");
+        }
+
+        IEnumerator Inner()
+        {
+            Calls.Note("inner 0");
+            yield return null;
+            Calls.Note("inner 1");
+        }
+
+        IEnumerator Outer()
+        {
+            Calls.Note("outer 0");
+            yield return Inner();
+            Calls.Note("outer 1");
+        }
+
+        IEnumerator Long()
+        {
+            Calls.Note("long 0");
+            yield return null;
+            yield return null;
+            Calls.Note("long 1");
+        }
+
+        IEnumerator FirstWaiter()
+        {
+            s_Shared = Native.StartCoroutine(this, "Long");
+            yield return s_Shared;
+            Calls.Note("first resumed");
+        }
+
+        IEnumerator SecondWaiter()
+        {
+            yield return s_Shared;
+            Calls.Note("second resumed");
+        }
+
+        IEnumerator WaitsForOperation()
+        {
+            Calls.Note("op 0");
+            yield return s_Operation;
+            Calls.Note("op 1");
+        }
+
+        IEnumerator Fire()
+        {
+            Calls.Note("fire 0");
+            yield return null;
+            Calls.Note("fire 1");
+        }
+
+        IEnumerator Throws()
+        {
+            Calls.Note("throws");
+            throw new InvalidOperationException("step failed");
+        }
+
+        IEnumerator YieldsThrowing()
+        {
+            Calls.Note("yields throwing");
+            yield return Throws();
+            Calls.Note("never");
+        }
+
+        IEnumerator WaitsForStarted()
+        {
+            Calls.Note("waits 0");
+            yield return Native.StartCoroutineFrom(this, Inner());
+            Calls.Note("waits 1");
+        }
+    }
+}

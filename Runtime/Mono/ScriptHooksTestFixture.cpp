@@ -1,0 +1,104 @@
+#include "Runtime/Mono/ScriptHooksTestFixture.h"
+
+#include "Runtime/Misc/HighLevelDestruction.h"
+#include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoRuntimeFixture.h"
+#include "Runtime/Mono/MonoTestSupport.h"
+#include "Runtime/Scripting/ScriptingApiClasses.h"
+#include "Runtime/Scripting/ScriptingApiMethods.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Testing/TestFixtures.h"
+
+namespace
+{
+    MonoBehaviour* BehaviourOf(MonoObject* behaviour)
+    {
+        Object* object = Scripting::GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr(behaviour));
+        return object != nullptr && object->Is<MonoBehaviour>() ? static_cast<MonoBehaviour*>(object) : nullptr;
+    }
+
+    MonoObject* StartCoroutineFromScript(MonoObject* behaviour, MonoString* name)
+    {
+        MonoBehaviour* target = BehaviourOf(behaviour);
+        if (target == nullptr)
+            return nullptr;
+        const std::string text = ManagedText(reinterpret_cast<MonoObject*>(name));
+        return target->StartCoroutineManaged(text.c_str(), ScriptingObjectPtr()).GetBackendPointer();
+    }
+
+    MonoObject* StartCoroutineFromEnumeratorFromScript(MonoObject* behaviour, MonoObject* routine)
+    {
+        MonoBehaviour* target = BehaviourOf(behaviour);
+        return target != nullptr ? target->StartCoroutineManaged2(ScriptingObjectPtr(routine)).GetBackendPointer() : nullptr;
+    }
+}
+
+namespace ScriptHooksTesting
+{
+    ScriptHooksFixture::ScriptHooksFixture()
+        : classes(*scope.manager)
+        , image(LoadTestAssembly(SCRIPT_HOOKS_FIXTURE_ASSEMBLY))
+    {
+        static bool registered = false;
+        if (!registered)
+        {
+            mono_add_internal_call("ScriptHooksFixture.Native::StartCoroutine", reinterpret_cast<const void*>(&StartCoroutineFromScript));
+            mono_add_internal_call("ScriptHooksFixture.Native::StartCoroutineFrom", reinterpret_cast<const void*>(&StartCoroutineFromEnumeratorFromScript));
+            registered = true;
+        }
+        gameObject = NewTestObject<GameObject>(false);
+        gameObject->Activate();
+        gameObjectID = gameObject->GetInstanceID();
+        Take();
+    }
+
+    ScriptHooksFixture::~ScriptHooksFixture()
+    {
+        if (Object::LookUpInstanceID(gameObjectID) != nullptr)
+            DestroyObjectHighLevel(gameObject);
+        Take();
+    }
+
+    ScriptingClassPtr ScriptHooksFixture::Class(const char* name) const
+    {
+        return image != nullptr ? scripting_class_from_name(image, "ScriptHooksFixture", name) : nullptr;
+    }
+
+    ScriptingMethodPtr ScriptHooksFixture::Method(const char* className, const char* methodName) const
+    {
+        ScriptingClassPtr klass = Class(className);
+        return klass != nullptr ? scripting_class_get_method_from_name(klass, methodName, -1) : nullptr;
+    }
+
+    MonoBehaviour* ScriptHooksFixture::Load(const char* className, bool enabled)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(BaseObjectInternal::NewObject<MonoBehaviour>(kMemBaseObject, kObjectCreationDefault));
+        Object::AllocateAndAssignInstanceID(behaviour);
+        behaviour->GetMonoReference().SetClass(behaviour, Class(className), ScriptingObjectPtr());
+        if (!enabled)
+            behaviour->SetEnabled(false);
+        GameObject::AddComponentInternal(*gameObject, *behaviour);
+        behaviour->AwakeFromLoad(kDidLoadFromDisk);
+        return behaviour;
+    }
+
+    std::string ScriptHooksFixture::Take() const
+    {
+        ScriptingMethodPtr take = Method("Calls", "Take");
+        if (take == nullptr)
+            return "(no fixture)";
+        return ManagedText(ScriptingInvocation(take).Invoke().GetBackendPointer());
+    }
+
+    std::string ScriptHooksFixture::Frames(int count)
+    {
+        std::string calls;
+        for (int i = 0; i < count; ++i)
+        {
+            Frame();
+            calls += Take() + "|";
+        }
+        return calls;
+    }
+}

@@ -1,0 +1,101 @@
+// A script object with nested objects, structs, arrays and lists of them
+// read from outside bytes by the streamed reader or, against the tree its
+// class generates, the type-tree-driven reader (the first byte chooses).
+// Whatever the bytes say, nothing is read past them, no collection gets
+// more elements than there are bytes, and what was read writes out, reads
+// back and writes out again to the same bytes.
+
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
+#include "Runtime/Testing/Fuzzing/FuzzEngine.h"
+#include "Runtime/Testing/Fuzzing/FuzzInput.h"
+
+#include <string.h>
+
+using namespace NestedObjectTesting;
+
+namespace
+{
+    // The fixture scripts, loaded once for the process.
+    bool ScriptsLoaded()
+    {
+        static ScopedSerializationScripts* scripts = nullptr;
+        if (scripts == nullptr)
+        {
+            scripts = new ScopedSerializationScripts();
+            if (scripts->loaded)
+            {
+                ClearTransferFunctionScriptingTraitsCache();
+                AddCommonTransferFunctionsToScriptingTraitsCache();
+            }
+        }
+        return scripts->loaded;
+    }
+
+    intptr_t LengthOf(ScriptingObjectPtr holder, const char* name)
+    {
+        return scripting_array_length_safe(ArrayField(holder, name));
+    }
+
+    intptr_t ListSizeOf(ScriptingObjectPtr holder, const char* name)
+    {
+        ScriptingObjectPtr list = ReadReferenceField(holder, name);
+        return list.IsNull() ? 0 : ReadField<int32_t>(list, "_size");
+    }
+
+    void CheckCollectionsFit(ScriptingObjectPtr probe, size_t size)
+    {
+        const intptr_t limit = intptr_t(size);
+        FuzzCheck(LengthOf(probe, "inners") <= limit, "an array has no more elements than bytes");
+        FuzzCheck(LengthOf(probe, "points") <= limit, "a struct array has no more elements than bytes");
+        FuzzCheck(LengthOf(probe, "texts") <= limit, "a string array has no more elements than bytes");
+        const intptr_t innerList = ListSizeOf(probe, "innerList");
+        const intptr_t branches = ListSizeOf(probe, "branches");
+        FuzzCheck(innerList >= 0 && innerList <= limit, "a list has no more elements than bytes");
+        FuzzCheck(branches >= 0 && branches <= limit, "a list of nested lists has no more elements than bytes");
+        FuzzCheck(innerList <= LengthOf(ReadReferenceField(probe, "innerList"), "_items"), "a list's count stays within its array");
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzEnsureClassesStarted();
+    // Without the runtime and the scripts the target would test nothing.
+    FuzzCheck(ScriptsLoaded(), "the runtime and the fixture scripts load");
+    FuzzInput input(data, size);
+    const bool typeTreeDriven = (input.TakeByte() & 1) != 0;
+
+    // Exactly the object's size, so a read past its end is seen.
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    bytes.assign(input.Rest(), input.Rest() + input.RestSize());
+    ScriptObject probe;
+    probe.klass = FixtureClass("NestedFuzzProbe");
+    probe.object = NewInstance(probe.klass);
+    FuzzCheck(!probe.object.IsNull(), "the probe object exists");
+
+    ReadResult result;
+    if (typeTreeDriven)
+    {
+        TypeTree tree(kMemTypeTree, false);
+        GenerateTree(probe, tree);
+        result = ReadSafe(probe, tree, bytes);
+    }
+    else
+    {
+        result = ReadStreamed(probe, bytes);
+    }
+    // Padding after the last value may be missing from the input: the
+    // position then steps over it, nothing is read there.
+    FuzzCheck(result.end <= ((bytes.size() + 3) & ~size_t(3)), "the read ends inside the input or its last padding");
+    CheckCollectionsFit(probe.object, bytes.size());
+
+    dynamic_array<uint8_t> written = Write(probe);
+    ScriptObject again;
+    again.klass = probe.klass;
+    again.object = NewInstance(again.klass);
+    const ReadResult reread = ReadStreamed(again, written);
+    FuzzCheck(!reread.outOfBounds && reread.end == written.size(), "what was written reads back whole");
+    dynamic_array<uint8_t> rewritten = Write(again);
+    FuzzCheck(rewritten.size() == written.size() && memcmp(rewritten.data(), written.data(), written.size()) == 0,
+        "what was read back writes the same bytes");
+    return 0;
+}
