@@ -11,6 +11,8 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/FieldExecutorTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectLayout.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadTestSupport.h"
@@ -107,6 +109,29 @@ namespace
         ScopedSerializationScripts scripts;
         bool loaded;
         ScriptingObjectPtr object;
+    };
+
+    // With the built-in executor tables of the domain: whole objects go
+    // through their class's queue and its collection commands.
+    struct WholeObjectFixture : ArraysFixture
+    {
+        WholeObjectFixture()
+        {
+            ClearTransferFunctionScriptingTraitsCache();
+            if (loaded)
+                AddCommonTransferFunctionsToScriptingTraitsCache();
+        }
+        ~WholeObjectFixture()
+        {
+            SerializationCache::Reset();
+            ClearTransferFunctionScriptingTraitsCache();
+        }
+
+        template<class TransferFunction>
+        void TransferWhole(TransferFunction& transfer, ScriptingObjectPtr target)
+        {
+            TransferScriptingObject(transfer, target, scripting_object_get_class(target), static_cast<MonoScriptCache*>(nullptr));
+        }
     };
 
     // The list field's backing array and size as the collection command
@@ -493,6 +518,50 @@ UNIT_TEST_SUITE(Transfer_Blittable_ArrayField)
             "\t\t\t\ty Type:float ByteSize:4 MetaFlag:2097152\n"
             "\t\t\t\tz Type:float ByteSize:4 MetaFlag:2097152\n",
             TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { vectors.RunArray(Elements<GenerateTypeTreeTransfer, Vector3f>(), transfer); }).c_str());
+    }
+
+    TEST_FIXTURE(WholeObjectFixture, WholeObject_StreamsEveryArrayAndTheList_InFieldOrder_AndReadsBackIntoAFreshObject)
+    {
+        if (!loaded)
+            return;
+        SetField<int32_t>("ints", Int32Class(), { 1, 2, 3 });
+        SetField<uint8_t>("bytes", ByteClass(), { 9 });
+        dynamic_array<uint8_t> stream = WriteStreamed([&](StreamedBinaryWrite& writer) { TransferWhole(writer, object); });
+        // vectors (null: empty), bytes, ints, flags, floats, colors,
+        // matrices, names, bounds (all null), then the list of three.
+        CHECK_EQUAL(
+            "00000000" "0100000009000000" "03000000010000000200000003000000" "00000000" "00000000" "00000000" "00000000" "00000000" "00000000"
+            "03000000010000000200000003000000",
+            HexFromBytes(stream));
+
+        ScriptingObjectPtr fresh = NewInstance(FixtureClass("BlittableArrays"));
+        CHECK_EQUAL(stream.size(), ReadStreamed(stream, [&](StreamedBinaryRead& reader) { TransferWhole(reader, fresh); }).end);
+        CHECK((std::vector<int32_t> { 1, 2, 3 }) == ElementsOf<int32_t>(ArrayIn(ReadReferenceField(fresh, "ints"))));
+        CHECK((std::vector<uint8_t> { 9 }) == ElementsOf<uint8_t>(ArrayIn(ReadReferenceField(fresh, "bytes"))));
+        CHECK(!ReadReferenceField(fresh, "vectors").IsNull());
+        ListCommand list(fresh, "list", Int32Class());
+        CHECK_EQUAL(3, list.Size());
+    }
+
+    TEST_FIXTURE(WholeObjectFixture, WholeObject_FixedBuffersInAStructField_StreamAsArraysBetweenTheOtherFields)
+    {
+        if (!loaded)
+            return;
+        ScriptingObjectPtr host = NewInstance(FixtureClass("FixedBufferHost"));
+        char* buffers = static_cast<char*>(FieldAddress(host, "buffers"));
+        ScriptingClassPtr buffersClass = FixtureClass("FixedBuffers");
+        auto member = [&](const char* name) {
+            return buffers + scripting_field_get_offset(scripting_class_get_field_from_name(buffersClass, name)) - kManagedObjectHeaderSize;
+        };
+        const int32_t four[4] = { 1, 2, 3, 4 };
+        memcpy(member("four"), four, sizeof(four));
+        memcpy(member("three"), "\x0A\x0B\x0C", 3);
+        const int32_t after = 42;
+        memcpy(member("after"), &after, sizeof(after));
+        dynamic_array<uint8_t> stream = WriteStreamed([&](StreamedBinaryWrite& writer) { TransferWhole(writer, host); });
+        CHECK_EQUAL(
+            "04000000" "01000000020000000300000004000000" "030000000A0B0C00" "020000000000000000000000" "020000000000" "0000" "2A000000",
+            HexFromBytes(stream));
     }
 
     TEST_FIXTURE(ArraysFixture, RemapPass_LeavesBlittableArraysAlone)
