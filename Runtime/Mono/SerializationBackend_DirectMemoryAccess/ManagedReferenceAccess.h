@@ -35,10 +35,11 @@ inline int32_t CollectionElementCount(const ArrayInfo& info)
     return int32_t(std::min<intptr_t>(info.count, scripting_array_length(info.array)));
 }
 
-// False when the runtime could not allocate; info is then unchanged.
+// False when the runtime could not allocate; info is then unchanged. An
+// array shorter than its count says is replaced, never written past its end.
 inline bool PrepareManagedArrayForReading(ArrayInfo& info, ScriptingClassPtr elementClass, int32_t count)
 {
-    if (info.count == count && !info.array.IsNull())
+    if (info.count == count && !info.array.IsNull() && scripting_array_length(info.array) >= count)
         return true;
     ScriptingArrayPtr array = scripting_array_new(elementClass, scripting_class_array_element_size(elementClass), uint32_t(count));
     if (array.IsNull())

@@ -24,6 +24,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_LinearCollection.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_FixedBufferField.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_ManagedObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
@@ -57,38 +58,38 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
     groups.clear_dealloc();
 
     // class, field executor, array executor, fixed-buffer executor, meta flags, holds references
-    groups.push_back(Group(common.int32, &Transfer_Blittable<TF, false, int32_t>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.boolean, &Transfer_Blittable<TF, false, uint8_t>, nullptr, nullptr, 0x100, false));
-    groups.push_back(Group(common.single, &Transfer_Blittable<TF, false, float>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.int32, &Transfer_Blittable<TF, false, int32_t>, &Transfer_Blittable<TF, true, int32_t>, &Transfer_Blittable_FixedBufferField<TF, int32_t>, 0, false));
+    groups.push_back(Group(common.boolean, &Transfer_Blittable<TF, false, uint8_t>, &Transfer_Blittable<TF, true, uint8_t>, &Transfer_Blittable_FixedBufferField<TF, uint8_t>, 0x100, false));
+    groups.push_back(Group(common.single, &Transfer_Blittable<TF, false, float>, &Transfer_Blittable<TF, true, float>, &Transfer_Blittable_FixedBufferField<TF, float>, 0, false));
     groups.push_back(Group(common.string, &Transfer_String<TF, false>, &Transfer_String<TF, true>, nullptr, 0, false));
-    groups.push_back(Group(core.Vector3, &Transfer_Blittable<TF, false, Vector3f>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Vector3Int, &Transfer_Blittable<TF, false, math::int3_storage>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Vector2, &Transfer_Blittable<TF, false, Vector2f>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Vector2Int, &Transfer_Blittable<TF, false, math::int2_storage>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Quaternion, &Transfer_Blittable<TF, false, Quaternionf>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Color, &Transfer_Blittable<TF, false, ColorRGBAf>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Bounds, &Transfer_Blittable<TF, false, AABB>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.BoundsInt, &Transfer_Blittable<TF, false, BoundsInt>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.byte, &Transfer_Blittable<TF, false, uint8_t>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.int16, &Transfer_Blittable<TF, false, int16_t>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.int64, &Transfer_Blittable<TF, false, int64_t>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.character, &Transfer_Blittable<TF, false, uint16_t>, nullptr, nullptr, 0x2000000, false));
-    groups.push_back(Group(core.Vector4, &Transfer_Blittable<TF, false, Vector4f>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Rect, &Transfer_Blittable<TF, false, RectT<float>>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.RectInt, &Transfer_Blittable<TF, false, RectT<int>>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Matrix4x4, &Transfer_Blittable<TF, false, Matrix4x4f>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Color32, &Transfer_Blittable<TF, false, ColorRGBA32>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.LayerMask, &Transfer_Blittable<TF, false, BitField>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.PropertyName, &Transfer_Blittable<TF, false, PropertyName>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.SphericalHarmonicsL2, &Transfer_Blittable<TF, false, SphericalHarmonicsL2>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.Vector3, &Transfer_Blittable<TF, false, Vector3f>, &Transfer_Blittable<TF, true, Vector3f>, nullptr, 0, false));
+    groups.push_back(Group(core.Vector3Int, &Transfer_Blittable<TF, false, math::int3_storage>, &Transfer_Blittable<TF, true, math::int3_storage>, nullptr, 0, false));
+    groups.push_back(Group(core.Vector2, &Transfer_Blittable<TF, false, Vector2f>, &Transfer_Blittable<TF, true, Vector2f>, nullptr, 0, false));
+    groups.push_back(Group(core.Vector2Int, &Transfer_Blittable<TF, false, math::int2_storage>, &Transfer_Blittable<TF, true, math::int2_storage>, nullptr, 0, false));
+    groups.push_back(Group(core.Quaternion, &Transfer_Blittable<TF, false, Quaternionf>, &Transfer_Blittable<TF, true, Quaternionf>, nullptr, 0, false));
+    groups.push_back(Group(core.Color, &Transfer_Blittable<TF, false, ColorRGBAf>, &Transfer_Blittable<TF, true, ColorRGBAf>, nullptr, 0, false));
+    groups.push_back(Group(core.Bounds, &Transfer_Blittable<TF, false, AABB>, &Transfer_Blittable<TF, true, AABB>, nullptr, 0, false));
+    groups.push_back(Group(core.BoundsInt, &Transfer_Blittable<TF, false, BoundsInt>, &Transfer_Blittable<TF, true, BoundsInt>, nullptr, 0, false));
+    groups.push_back(Group(common.byte, &Transfer_Blittable<TF, false, uint8_t>, &Transfer_Blittable<TF, true, uint8_t>, &Transfer_Blittable_FixedBufferField<TF, uint8_t>, 0, false));
+    groups.push_back(Group(common.int16, &Transfer_Blittable<TF, false, int16_t>, &Transfer_Blittable<TF, true, int16_t>, &Transfer_Blittable_FixedBufferField<TF, int16_t>, 0, false));
+    groups.push_back(Group(common.int64, &Transfer_Blittable<TF, false, int64_t>, &Transfer_Blittable<TF, true, int64_t>, &Transfer_Blittable_FixedBufferField<TF, int64_t>, 0, false));
+    groups.push_back(Group(common.character, &Transfer_Blittable<TF, false, uint16_t>, &Transfer_Blittable<TF, true, uint16_t>, &Transfer_Blittable_FixedBufferField<TF, uint16_t>, 0x2000000, false));
+    groups.push_back(Group(core.Vector4, &Transfer_Blittable<TF, false, Vector4f>, &Transfer_Blittable<TF, true, Vector4f>, nullptr, 0, false));
+    groups.push_back(Group(core.Rect, &Transfer_Blittable<TF, false, RectT<float>>, &Transfer_Blittable<TF, true, RectT<float>>, nullptr, 0, false));
+    groups.push_back(Group(core.RectInt, &Transfer_Blittable<TF, false, RectT<int>>, &Transfer_Blittable<TF, true, RectT<int>>, nullptr, 0, false));
+    groups.push_back(Group(core.Matrix4x4, &Transfer_Blittable<TF, false, Matrix4x4f>, &Transfer_Blittable<TF, true, Matrix4x4f>, nullptr, 0, false));
+    groups.push_back(Group(core.Color32, &Transfer_Blittable<TF, false, ColorRGBA32>, &Transfer_Blittable<TF, true, ColorRGBA32>, nullptr, 0, false));
+    groups.push_back(Group(core.LayerMask, &Transfer_Blittable<TF, false, BitField>, &Transfer_Blittable<TF, true, BitField>, nullptr, 0, false));
+    groups.push_back(Group(core.PropertyName, &Transfer_Blittable<TF, false, PropertyName>, &Transfer_Blittable<TF, true, PropertyName>, nullptr, 0, false));
+    groups.push_back(Group(core.SphericalHarmonicsL2, &Transfer_Blittable<TF, false, SphericalHarmonicsL2>, &Transfer_Blittable<TF, true, SphericalHarmonicsL2>, nullptr, 0, false));
     groups.push_back(Group(core.AnimationCurve, nullptr, nullptr, nullptr, 0, false));
     groups.push_back(Group(core.Gradient, nullptr, nullptr, nullptr, 0, false));
     groups.push_back(Group(core.RectOffset, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.sByte, &Transfer_Blittable<TF, false, int8_t>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.uInt16, &Transfer_Blittable<TF, false, uint16_t>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.uInt32, &Transfer_Blittable<TF, false, uint32_t>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.uInt64, &Transfer_Blittable<TF, false, uint64_t>, nullptr, nullptr, 0, false));
-    groups.push_back(Group(common.doublePrecision, &Transfer_Blittable<TF, false, double>, nullptr, nullptr, 0, false));
+    groups.push_back(Group(common.sByte, &Transfer_Blittable<TF, false, int8_t>, &Transfer_Blittable<TF, true, int8_t>, &Transfer_Blittable_FixedBufferField<TF, int8_t>, 0, false));
+    groups.push_back(Group(common.uInt16, &Transfer_Blittable<TF, false, uint16_t>, &Transfer_Blittable<TF, true, uint16_t>, &Transfer_Blittable_FixedBufferField<TF, uint16_t>, 0, false));
+    groups.push_back(Group(common.uInt32, &Transfer_Blittable<TF, false, uint32_t>, &Transfer_Blittable<TF, true, uint32_t>, &Transfer_Blittable_FixedBufferField<TF, uint32_t>, 0, false));
+    groups.push_back(Group(common.uInt64, &Transfer_Blittable<TF, false, uint64_t>, &Transfer_Blittable<TF, true, uint64_t>, &Transfer_Blittable_FixedBufferField<TF, uint64_t>, 0, false));
+    groups.push_back(Group(common.doublePrecision, &Transfer_Blittable<TF, false, double>, &Transfer_Blittable<TF, true, double>, &Transfer_Blittable_FixedBufferField<TF, double>, 0, false));
     // Styles exist only with the immediate-mode GUI module; without it a
     // GUIStyle field is a plain nested object.
     if (IIMGUI* imgui = GetIIMGUI())

@@ -5,8 +5,13 @@
 // as it would on a native field of type T. No copy, no conversion, no
 // managed call and no write barrier: these values hold no references.
 //
-// Instantiated in Transfer_Blittable.cpp for the single-field form (isArray
-// false) of StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
+// isArray false: the command's field itself. isArray true: the elements of
+// the collection the running collection command hands over in
+// info.arrayInfo, moved as one block (Transfer_Blittable_ArrayField); a
+// reader may replace the array there.
+//
+// Instantiated in Transfer_Blittable.cpp for both forms of
+// StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
 // GenerateTypeTreeTransfer and RemapPPtrTransfer over the element types:
 // int32_t, uint32_t, int16_t, uint16_t, int8_t, uint8_t, int64_t, uint64_t,
 // float, double, Vector2f, Vector3f, Vector4f, Quaternionf, ColorRGBAf,

@@ -284,17 +284,6 @@ UNIT_TEST_SUITE(TransferBlittable)
         CheckBuiltQueueOfEveryType<GenerateTypeTreeTransfer>(klass, object);
         CheckBuiltQueueOfEveryType<RemapPPtrTransfer>(klass, object);
 
-        // The element and fixed-buffer forms come with the array executors.
-        TransferFunctionScriptingTraits traits;
-        InitializeTransferFunctionScriptingTraitsFor<StreamedBinaryRead>(traits);
-        for (const TransferFunctionScriptingTraits::CommandGroup& group : traits.commandGroups)
-        {
-            // Strings have their own element executor.
-            if (group.klass == GetCommonScriptingClasses().string)
-                continue;
-            CHECK_NULL(group.arrayExecutor);
-            CHECK_NULL(group.fixedBufferExecutor);
-        }
     }
 
     TEST_FIXTURE(ScriptsFixture, StreamedWrite_ProbeObject_IsThe28HandBuiltBytes_AndReadsBackIntoAFreshObject)
