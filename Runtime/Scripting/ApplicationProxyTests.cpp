@@ -182,6 +182,7 @@ UNIT_TEST_SUITE(ApplicationProxy)
             PlayerLoop();
             logged = console.Count("thrown before render");
         }
+        Call("StopThrowingBeforeRender");
         PlayerLoopCleanup();
         UNREGISTER_GLOBAL_CALLBACK(playerQuit, ResetDefaultPlayerLoop);
         ReleasePreloadManager();

@@ -11,7 +11,7 @@ namespace ApplicationFixture
         static int focusCount;
         static bool lastFocus;
         static int quittingCount;
-        static bool throwsBeforeRender;
+        static System.Action throwingBeforeRender;
         static int beforeRenderCount;
 
         public static void Install()
@@ -24,17 +24,26 @@ namespace ApplicationFixture
             Application.focusChanged += focus => { focusCount++; lastFocus = focus; };
         }
 
-        // A before-render handler that throws, installed once.
+        // A before-render handler that throws, installed once and removed
+        // again, so suites run later in the process get whole frames.
         public static void ThrowBeforeRender()
         {
-            if (throwsBeforeRender)
+            if (throwingBeforeRender != null)
                 return;
-            throwsBeforeRender = true;
-            Application.onBeforeRender += () =>
+            throwingBeforeRender = () =>
             {
                 beforeRenderCount++;
                 throw new System.InvalidOperationException("thrown before render");
             };
+            Application.onBeforeRender += throwingBeforeRender;
+        }
+
+        public static void StopThrowingBeforeRender()
+        {
+            if (throwingBeforeRender == null)
+                return;
+            Application.onBeforeRender -= throwingBeforeRender;
+            throwingBeforeRender = null;
         }
 
         public static int BeforeRenderCount() { return beforeRenderCount; }
