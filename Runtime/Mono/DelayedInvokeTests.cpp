@@ -30,8 +30,9 @@ INTEGRATION_TEST_SUITE(DelayedInvoke)
         CHECK_EQUAL("A", Frames(4));
         CHECK(!IsInvoking(*behaviour, "A"));
 
+        // Due now and every 0.3 s: at 0, 0.3, 0.6 and 0.9 over three frames of 0.3 s.
         InvokeDelayed(*behaviour, "B", 0.0f, 0.3f);
-        CHECK_EQUAL("B B B", Frames(3));
+        CHECK_EQUAL("B B B B", Frames(3));
         CHECK(IsInvoking(*behaviour, "B"));
         CancelInvoke(*behaviour);
         CHECK(!IsInvoking(*behaviour));
