@@ -61,6 +61,9 @@ namespace
             tRaised.clear();
         }
 
+        // The main thread's text would outlive the run's leak check.
+        ~RecordingRaises() { std::string().swap(tRaised); }
+
         ScopedFakeMonoRuntime fake;
     };
 }
