@@ -109,6 +109,19 @@ INTEGRATION_TEST_SUITE(ScriptingMessages)
         CHECK_EQUAL("A B Destroying C", Take());
     }
 
+    TEST_FIXTURE(HierarchyFixture, Upwards_EndsAtAnAncestorThatDestroyedItself)
+    {
+        CHECK(classes.loaded);
+        GameObject* e = NewGameObject("E", d);
+        AddScript(*e, "PingC");
+        AddScript(*b, "SelfDestroying");
+        Take();
+        const int bID = b->GetInstanceID();
+        CHECK(Scripting::SendScriptingMessageUpwards(*e, "OnPing", ScriptingObjectPtr()));
+        CHECK_EQUAL("C D B Destroying", Take());
+        CHECK(Object::LookUpInstanceID(bID) == nullptr);
+    }
+
     TEST_FIXTURE(HierarchyFixture, UnderTheSendMessageRestriction_TheWarningIsLoggedOncePerCall_AndTheMessageIsDelivered)
     {
         CHECK(classes.loaded);
