@@ -14,10 +14,10 @@ class IAnimation
 public:
     virtual ~IAnimation() {}
 
-    // Curves of the custom binding type on components of the type are bound
-    // and evaluated through binding from now on; the caller keeps ownership.
-    // The module overrides it.
-    virtual void RegisterIAnimationBinding(const Ozmar::Type* /*type*/, int /*customBindingType*/, IAnimationBinding* /*binding*/) {}
+    // From then on curves of the custom binding type on objects of the type,
+    // or of a type derived from it, are bound and evaluated through the
+    // binding, which the caller keeps alive while the module runs.
+    virtual void RegisterIAnimationBinding(const Ozmar::Type* type, int customBindingType, IAnimationBinding* binding) = 0;
 };
 
 IAnimation* GetIAnimation();

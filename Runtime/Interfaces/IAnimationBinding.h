@@ -1,13 +1,16 @@
 #pragma once
-// A binding of animation curves to one kind of object, reached through the
-// animation binding table, not through the registry. A binding turns an
-// attribute path into a generic binding, binds that to a target object and
-// then reads and writes the bound value; the defaults bind nothing. Bindings
-// that can map serialized property paths override the two conversions; the
-// defaults know no mapping.
+// A binding of animation curves to one kind of object, registered with the
+// animation module for a type under a custom binding number and reached
+// through the module's binding table, not through the registry. The module
+// asks it to bind a curve attribute, then reads and writes the bound values
+// through it. Bindings that can map serialized property paths override the
+// two conversions; the defaults know no mapping.
 
 #include "Runtime/Core/Containers/String.h"
 
+#include <stdint.h>
+
+class IAnimationBinding;
 class Object;
 struct BoundCurve;
 struct GenericBinding;
@@ -21,15 +24,15 @@ class IAnimationBinding
 public:
     virtual ~IAnimationBinding() {}
 
-    virtual float GetFloatValue(const BoundCurve&) const { return 0.0f; }
-    virtual void SetFloatValue(const BoundCurve& /*curve*/, float /*value*/) const {}
-    virtual void SetPPtrValue(const BoundCurve& /*curve*/, int /*instanceID*/) const {}
-    virtual int GetPPtrValue(const BoundCurve&) const { return 0; }
-    // Fills the binding's attribute for a path the binding knows; false
-    // leaves it untouched.
-    virtual bool GenerateBinding(const core::string& /*attribute*/, bool /*isObjectReference*/, GenericBinding& /*binding*/) const { return false; }
-    // The value type of the bound curve; null when nothing was bound.
-    virtual const Ozmar::Type* BindValue(Object& /*target*/, const GenericBinding& /*binding*/, BoundCurve& /*curve*/) const { return nullptr; }
+    virtual float GetFloatValue(const BoundCurve& boundCurve) const = 0;
+    virtual void SetFloatValue(const BoundCurve& boundCurve, float value) const = 0;
+    // Object-reference curves carry instance identifiers.
+    virtual void SetPPtrValue(const BoundCurve& boundCurve, int instanceID) const = 0;
+    virtual int GetPPtrValue(const BoundCurve& boundCurve) const = 0;
+    // Whether the binding animates the attribute; fills the binding when it does.
+    virtual bool GenerateBinding(const core::string& attribute, bool isPPtrCurve, GenericBinding& binding) const = 0;
+    // The type of the bound values, null when the target cannot be bound.
+    virtual const Ozmar::Type* BindValue(Object& target, const GenericBinding& binding, BoundCurve& boundCurve) const = 0;
 
     // The empty string (string label) when the binding cannot map the path.
     virtual core::string SerializedPropertyPathToCurveAttribute(Object& object, const core::string& path) const;

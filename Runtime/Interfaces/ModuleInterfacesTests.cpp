@@ -1,3 +1,4 @@
+#include "Modules/Animation/BoundCurve.h"
 #include "Runtime/Interfaces/Analytics.h"
 #include "Runtime/Modules/ModuleRegistrations.h"
 #include "Runtime/Interfaces/IAnalytics.h"
@@ -39,11 +40,11 @@ namespace
 {
     // Installs a module of its own, checks the getter sees it, removes it
     // and checks the getter is null again; leaves whatever was installed.
-    template<class Interface>
+    template<class Interface, class Module = Interface>
     bool InstallAndRemoveRoundTrips(Interface* (*get)(), void (*set)(Interface*))
     {
         Interface* const previous = get();
-        Interface module;
+        Module module;
         set(&module);
         const bool installed = get() == &module;
         set(nullptr);
@@ -51,6 +52,24 @@ namespace
         set(previous);
         return installed && removed;
     }
+
+    class BindinglessAnimation : public IAnimation
+    {
+    public:
+        void RegisterIAnimationBinding(const Ozmar::Type*, int, IAnimationBinding*) override {}
+    };
+
+    // Only the path conversions are the interface's own.
+    class PathlessBinding : public IAnimationBinding
+    {
+    public:
+        float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
+        void SetFloatValue(const BoundCurve&, float) const override {}
+        void SetPPtrValue(const BoundCurve&, int) const override {}
+        int GetPPtrValue(const BoundCurve&) const override { return 0; }
+        bool GenerateBinding(const core::string&, bool, GenericBinding&) const override { return false; }
+        const Ozmar::Type* BindValue(Object&, const GenericBinding&, BoundCurve&) const override { return nullptr; }
+    };
 
     class RecordingAnalytics : public IAnalytics
     {
@@ -122,7 +141,7 @@ UNIT_TEST_SUITE(ModuleInterfaces)
 
     TEST(Setters_InstallTheGivenModule_AndNullRemovesIt)
     {
-        CHECK(InstallAndRemoveRoundTrips(&GetIAnimation, &SetIAnimation));
+        CHECK((InstallAndRemoveRoundTrips<IAnimation, BindinglessAnimation>(&GetIAnimation, &SetIAnimation)));
         CHECK(InstallAndRemoveRoundTrips(&GetIAnimationStateNetworkProvider, &SetIAnimationStateNetworkProvider));
         CHECK(InstallAndRemoveRoundTrips(&GetIAssetBundle, &SetIAssetBundle));
         CHECK(InstallAndRemoveRoundTrips(&GetIAudio, &SetIAudio));
@@ -194,10 +213,10 @@ UNIT_TEST_SUITE(ModuleInterfaces)
 
     TEST(AnimationBinding_DefaultConversions_ReturnEmptyStringsUnderTheStringLabel)
     {
-        IAnimationBinding binding;
+        PathlessBinding binding;
         int storage = 0;
         const core::string attribute = binding.SerializedPropertyPathToCurveAttribute(*reinterpret_cast<Object*>(&storage), core::string("m_LocalPosition.x"));
-        const core::string path = binding.CurveAttributeToSerializedPath(*reinterpret_cast<const BoundCurve*>(&storage));
+        const core::string path = binding.CurveAttributeToSerializedPath(BoundCurve());
         CHECK(attribute.empty());
         CHECK(path.empty());
         CHECK_EQUAL(kMemString.identifier, attribute.get_memory_label().identifier);

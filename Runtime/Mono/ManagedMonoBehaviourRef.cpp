@@ -1,8 +1,25 @@
 #include "Runtime/Mono/ManagedMonoBehaviourRef.h"
 
+#include "Runtime/BaseClasses/ExecutionRestrictions.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptingApiClasses.h"
+
+namespace
+{
+    MonoBehaviour* AsBehaviour(Object* host)
+    {
+        return host != nullptr && host->Is<MonoBehaviour>() ? static_cast<MonoBehaviour*>(host) : nullptr;
+    }
+
+    const char* ClassName(ScriptingClassPtr klass)
+    {
+        return klass != nullptr ? scripting_class_get_name(klass) : "";
+    }
+}
 
 core::string ManagedMonoBehaviourRef::GetDisplayName(Object* host) const
 {
@@ -11,9 +28,62 @@ core::string ManagedMonoBehaviourRef::GetDisplayName(Object* host) const
 
 bool ManagedMonoBehaviourRef::WillBeDestroyed(Object* host)
 {
-    if (host == nullptr || !host->Is<MonoBehaviour>())
+    MonoBehaviour* behaviour = AsBehaviour(host);
+    return behaviour != nullptr ? behaviour->WillUnloadScriptableObject() : true;
+}
+
+bool ManagedMonoBehaviourRef::CanAssignScript(Object* host, PPtr<MonoScript> script)
+{
+    if (script.IsNull())
         return true;
-    return static_cast<MonoBehaviour*>(host)->WillUnloadScriptableObject();
+    Object* asset = PPtrToObjectWithLoading(script.GetInstanceID());
+    if (asset == nullptr || !asset->Is<MonoScript>())
+        return true;
+    const MonoScriptType type = static_cast<MonoScript*>(asset)->GetScriptType();
+    MonoBehaviour* behaviour = AsBehaviour(host);
+    if (behaviour != nullptr && behaviour->GetGameObjectPtr() == nullptr)
+    {
+        if (m_Script.IsNull())
+            return true;
+        if (behaviour->IsScriptableObject())
+            return CanAssignScriptTypeToScriptableObject(type);
+    }
+    return CanAssignScriptTypeToMonoBehaviour(type);
+}
+
+bool ManagedMonoBehaviourRef::IsManagedClassCompatible(MonoScript* script, ScriptingClassPtr klass)
+{
+    const MonoScriptType type = script->GetScriptType();
+    if (type == kScriptTypeClassIsAbstract)
+    {
+        DebugStringToFile(Format("Can not create instance of abstract class '%s'.", ClassName(klass)), __FILE__, __LINE__, -1, kError);
+        return false;
+    }
+    if (::IsValidScriptType(type))
+        return true;
+    DebugStringToFile(Format("Instance of %s couldn't be created. The the script class needs to derive from ScriptableObject.", ClassName(klass)), __FILE__,
+        __LINE__, -1, kError);
+    return false;
+}
+
+void ManagedMonoBehaviourRef::DoScriptRebuildWarning(Object* host)
+{
+    if (!IsWorldPlaying() || GetClass() != nullptr)
+        return;
+    MonoBehaviour* behaviour = AsBehaviour(host);
+    GameObject* gameObject = behaviour != nullptr ? behaviour->GetGameObjectPtr() : nullptr;
+    DebugStringToFile(Format("The referenced script on this Behaviour (Game Object '%s') is missing!", gameObject != nullptr ? gameObject->GetName() : "<null>"),
+        __FILE__, __LINE__, -1, kScriptingWarning, host != nullptr ? host->GetInstanceID() : 0);
+}
+
+void ManagedMonoBehaviourRef::RebuildMonoInstanceFromScriptChange(Object* host, ScriptingClassPtr klass, ScriptingObjectPtr instance)
+{
+    MonoBehaviour* behaviour = AsBehaviour(host);
+    if (behaviour != nullptr && behaviour->IsAddedToManager())
+        behaviour->RemoveFromManager();
+    ObjectStoredSerializableManagedRef::RebuildMonoInstanceFromScriptChange(host, klass, instance);
+    if (behaviour != nullptr && behaviour->IsAddedToManager())
+        behaviour->AddToManager();
 }
 
 core::string ManagedMonoBehaviourRef::FormatScriptTypeError() const

@@ -10,6 +10,7 @@
 #include "Runtime/Interfaces/IIMGUI.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoBehaviourScriptComponents.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
@@ -407,10 +408,12 @@ void MonoBehaviour::InitializeClass()
     RegisterAllowNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     RegisterAllowNameConversion("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     InstallMonoBehaviourScriptComponentInterface();
+    InitializeMonoBehaviourAnimationBindingInterface();
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    CleanupMonoBehaviourAnimationBindingInterface();
     RemoveMonoBehaviourScriptComponentInterface();
 }
 

@@ -477,13 +477,21 @@ namespace
 
     struct StoredFormFixture
     {
+        // Not playing: a behaviour read without a script would warn that it
+        // is missing.
         StoredFormFixture()
             : behaviour(static_cast<MonoBehaviour*>(BaseObjectInternal::NewObject<MonoBehaviour>(kMemBaseObject, kObjectCreationDefault)))
+            , wasPlaying(IsWorldPlaying())
         {
             Object::AllocateAndAssignInstanceID(behaviour);
+            SetIsWorldPlaying(false);
         }
 
-        ~StoredFormFixture() { DestroySingleObject(behaviour); }
+        ~StoredFormFixture()
+        {
+            SetIsWorldPlaying(wasPlaying);
+            DestroySingleObject(behaviour);
+        }
 
         // Where the read ended.
         size_t Read(const std::string& hex)
@@ -497,6 +505,7 @@ namespace
         }
 
         MonoBehaviour* behaviour;
+        bool wasPlaying;
     };
 }
 

@@ -1,7 +1,11 @@
 #include "Runtime/Scripting/ExecutionOrderManager.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/RTTI.h"
+#include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
+#include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
 
 namespace
 {
@@ -11,6 +15,18 @@ namespace
     bool HasTypeIndex(const Ozmar::Type* type)
     {
         return type != nullptr && type->GetRuntimeTypeIndex() < kMaxRuntimeTypeCount;
+    }
+
+    // The script's order when the object hosts a managed reference.
+    bool FindScriptExecutionOrder(const Object* object, int& order)
+    {
+        if (object == nullptr || !TypeHostsManagedObject(*object->GetType()))
+            return false;
+        const SerializableManagedRef* reference = IManagedObjectHost::GetManagedReference(object);
+        if (reference == nullptr)
+            return false;
+        order = reference->GetExecutionOrder();
+        return true;
     }
 }
 
@@ -46,8 +62,9 @@ void ExecutionOrderManager::SetDefaultExecutionOrderFor(const Ozmar::Type* type,
     const size_t index = type->GetRuntimeTypeIndex();
     if (index >= m_Entries.size())
     {
-        const Entry initial = { kNoCustomAwakeQueue, 0 };
-        m_Entries.resize_initialized(index + 1, initial);
+        // Types registered after the table was built.
+        const Entry grown = { 0, 0 };
+        m_Entries.resize_initialized(index + 1, grown);
     }
     m_Entries[index].customAwakeQueue = customAwakeQueue;
     m_Entries[index].defaultExecutionOrder = order;
@@ -72,9 +89,30 @@ int ExecutionOrderManager::GetCustomAwakeFromLoadQueueFor(const Ozmar::Type* typ
     return entry != nullptr ? entry->customAwakeQueue : kNoCustomAwakeQueue;
 }
 
-int ExecutionOrderManager::GetScriptExecutionOrder(int, const Ozmar::Type* fallbackType) const
+int ExecutionOrderManager::GetScriptExecutionOrder(int instanceID) const
 {
+    if (instanceID == 0)
+        return 0;
+    Object* object = PPtrToObjectWithLoading(instanceID);
+    if (object == nullptr)
+        return 0;
+    int order = 0;
+    if (FindScriptExecutionOrder(object, order))
+        return order;
+    return GetDefaultExecutionOrderFor(object->GetType());
+}
+
+int ExecutionOrderManager::GetScriptExecutionOrder(int instanceID, const Ozmar::Type* fallbackType) const
+{
+    int order = 0;
+    if (instanceID != 0 && FindScriptExecutionOrder(PPtrToObjectWithLoading(instanceID), order))
+        return order;
     return GetDefaultExecutionOrderFor(fallbackType);
+}
+
+bool ExecutionOrderManager::SortBehaviourByExecutionOrder(int instanceIDa, int instanceIDb) const
+{
+    return GetScriptExecutionOrder(instanceIDa) < GetScriptExecutionOrder(instanceIDb);
 }
 
 ExecutionOrderManager* GetExecutionOrderManagerPtr()

@@ -1,17 +1,73 @@
 #include "Runtime/Scripting/ThreadAndSerializationSafeCheck.h"
 
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
+#include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 
 #include <stdarg.h>
 #include <stdio.h>
 
-thread_local int g_ThreadAndSerializationSafeCheckBitField = 0;
+ThreadSpecificValue<int> g_ThreadAndSerializationSafeCheckBitField;
+ThreadSpecificValue<Object*> ThreadAndSerializationSafeCheck::s_HostObjectBeingTransferred;
+ThreadSpecificValue<SerializableManagedRef*> ThreadAndSerializationSafeCheck::s_ScriptedObjectBeingTransferred;
+std::atomic<Object*> ThreadAndSerializationSafeCheck::s_HostObjectConstructorBeingCalled(nullptr);
 
 namespace
 {
-    thread_local Object* s_HostObjectBeingTransferred = nullptr;
-    thread_local SerializableManagedRef* s_ScriptedObjectBeingTransferred = nullptr;
-    thread_local Object* s_ObjectConstructorBeingCalled = nullptr;
+    const char kMainThreadOnly[] =
+        "%s can only be called from the main thread.\n"
+        "Constructors and field initializers will be executed from the loading thread when loading a scene.\n"
+        "Don't use this function in the constructor or field initializers, instead move initialization code to the Awake or Start function.";
+    const char kScriptableObjectConstructor[] =
+        "%s is not allowed to be called from a ScriptableObject constructor (or instance field initializer), call it in OnEnable instead. "
+        "Called from ScriptableObject '%s'.\nSee \"Script Serialization\" page in the Ozmar Manual for further details.";
+    const char kMonoBehaviourConstructorOnGameObject[] =
+        "%s is not allowed to be called from a MonoBehaviour constructor (or instance field initializer), call it in Awake or Start instead. "
+        "Called from MonoBehaviour '%s' on game object '%s'.\nSee \"Script Serialization\" page in the Ozmar Manual for further details.";
+    const char kMonoBehaviourConstructor[] =
+        "%s is not allowed to be called from a MonoBehaviour constructor (or instance field initializer), call it in Awake or Start instead. "
+        "Called from MonoBehaviour '%s'.\nSee \"Script Serialization\" page in the Ozmar Manual for further details.";
+    const char kScriptConstructor[] =
+        "%s is not allowed to be called from a script constructor (or instance field initializer). "
+        "Called from '%s'.\nSee \"Script Serialization\" page in the Ozmar Manual for further details.";
+
+    // Only the calling thread's word changes.
+    void SetBit(int bit, bool set)
+    {
+        const int word = g_ThreadAndSerializationSafeCheckBitField;
+        g_ThreadAndSerializationSafeCheckBitField = set ? (word | bit) : (word & ~bit);
+    }
+
+    typedef char ReportBuffer[1024];
+
+    void FormatReport(ReportBuffer& buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void FormatReport(ReportBuffer& buffer, const char* format, ...)
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        vsnprintf(buffer, sizeof(buffer), format, arguments);
+        va_end(arguments);
+    }
+
+    // The constructor texts. Returns before the raise: raising skips the
+    // destructors of what is still alive.
+    void FormatConstructorReport(ReportBuffer& buffer, const char* apiName, Object& object)
+    {
+        const SerializableManagedRef* reference = IManagedObjectHost::GetManagedReference(&object);
+        const MonoScriptType type = reference != nullptr ? reference->GetScriptType() : kScriptTypeNotInitialized;
+        const core::string className = reference != nullptr ? reference->GetScriptClassName() : core::string();
+        const char* objectName = object.GetName();
+        if (type == kScriptTypeScriptableObjectDerived || type == kScriptTypeEditorScriptableObjectDerived)
+            FormatReport(buffer, kScriptableObjectConstructor, apiName, className.c_str());
+        else if (type == kScriptTypeMonoBehaviourDerived && objectName != nullptr && objectName[0] != '\0')
+            FormatReport(buffer, kMonoBehaviourConstructorOnGameObject, apiName, className.c_str(), reference->GetDisplayName(&object).c_str());
+        else if (type == kScriptTypeMonoBehaviourDerived)
+            FormatReport(buffer, kMonoBehaviourConstructor, apiName, className.c_str());
+        else
+            FormatReport(buffer, kScriptConstructor, apiName, className.c_str());
+    }
 }
 
 void ThreadAndSerializationSafeCheck::InitFromMainThread()
@@ -29,25 +85,36 @@ void ThreadAndSerializationSafeCheck::SetObjectBeingTransfered(Object* host, Ser
 {
     s_HostObjectBeingTransferred = host;
     s_ScriptedObjectBeingTransferred = managedReference;
-    if (host != nullptr && managedReference != nullptr)
-        g_ThreadAndSerializationSafeCheckBitField |= kThreadSafeCheckTransferring;
-    else
-        g_ThreadAndSerializationSafeCheckBitField &= ~kThreadSafeCheckTransferring;
+    SetBit(kThreadSafeCheckTransferring, host != nullptr && managedReference != nullptr);
+}
+
+void ThreadAndSerializationSafeCheck::SetObjectConstructorBeingCalled(Object* object)
+{
+    s_HostObjectConstructorBeingCalled.store(object, std::memory_order_relaxed);
+    SetBit(kThreadSafeCheckConstructorRunning, object != nullptr);
+}
+
+Object* ThreadAndSerializationSafeCheck::GetObjectConstructorBeingCalled()
+{
+    return s_HostObjectConstructorBeingCalled.load(std::memory_order_relaxed);
 }
 
 void ThreadAndSerializationSafeCheck::ReportError(const char* apiName)
 {
-    // The constructor-time texts come with the script constructor check.
-    ReportError(0,
-        "%s can only be called from the main thread.\n"
-        "Constructors and field initializers will be executed from the loading thread when loading a scene.\n"
-        "Don't use this function in the constructor or field initializers, instead move initialization code to the Awake or Start function.",
-        apiName);
+    Object* constructed = GetObjectConstructorBeingCalled();
+    if ((g_ThreadAndSerializationSafeCheckBitField & kThreadSafeCheckConstructorRunning) == 0 || constructed == nullptr)
+    {
+        ReportError(0, kMainThreadOnly, apiName);
+        return;
+    }
+    ReportBuffer message;
+    FormatConstructorReport(message, apiName, *constructed);
+    ReportErrorFormatted(constructed->GetInstanceID(), message);
 }
 
 void ThreadAndSerializationSafeCheck::ReportError(int instanceID, const char* format, ...)
 {
-    char message[1024];
+    ReportBuffer message;
     va_list arguments;
     va_start(arguments, format);
     vsnprintf(message, sizeof(message), format, arguments);
@@ -59,18 +126,4 @@ void ThreadAndSerializationSafeCheck::ReportErrorFormatted(int instanceID, const
 {
     (void)instanceID;
     Scripting::RaiseMonoException("%s", message);
-}
-
-void ThreadAndSerializationSafeCheck::SetObjectConstructorBeingCalled(Object* object)
-{
-    s_ObjectConstructorBeingCalled = object;
-    if (object != nullptr)
-        g_ThreadAndSerializationSafeCheckBitField |= kThreadSafeCheckConstructorRunning;
-    else
-        g_ThreadAndSerializationSafeCheckBitField &= ~kThreadSafeCheckConstructorRunning;
-}
-
-Object* ThreadAndSerializationSafeCheck::GetObjectConstructorBeingCalled()
-{
-    return s_ObjectConstructorBeingCalled;
 }

@@ -1,8 +1,15 @@
 #pragma once
-// The calling thread's record of the object whose script data is being
-// transferred (the host and its managed reference), so that code reached
-// from a transfer can tell it runs during serialization. Code that runs
-// user callbacks from inside a load (awakes) saves, clears and restores it.
+// Whether the calling thread may use the scripting API now: the calling
+// thread's state word, its record of the object whose script data is being
+// transferred (the host and its managed reference) and the one engine object
+// whose managed constructor runs. Checked calls raise an OzmarException
+// naming the API, and where known the script and game object, instead of
+// running. Code that runs user callbacks from inside a load (awakes) saves,
+// clears and restores the transfer record.
+
+#include "Runtime/Threads/ThreadSpecificValue.h"
+
+#include <atomic>
 
 class Object;
 class SerializableManagedRef;
@@ -16,7 +23,7 @@ enum ThreadAndSerializationSafeCheckBits
     kThreadSafeCheckTransferring = 2,
     kThreadSafeCheckConstructorRunning = 4,
 };
-extern thread_local int g_ThreadAndSerializationSafeCheckBitField;
+extern ThreadSpecificValue<int> g_ThreadAndSerializationSafeCheckBitField;
 
 class ThreadAndSerializationSafeCheck
 {
@@ -27,17 +34,26 @@ public:
     static void GetObjectBeingTransfered(Object*& host, SerializableManagedRef*& managedReference);
     // Sets the transfer bit when both are non-null, clears it otherwise.
     static void SetObjectBeingTransfered(Object* host, SerializableManagedRef* managedReference);
-    // Sets the constructor bit while the engine object's managed constructor
-    // runs; null clears it.
+    // Sets the calling thread's constructor bit and the process-wide object
+    // while the engine object's managed constructor runs; null clears both.
     static void SetObjectConstructorBeingCalled(Object* object);
     static Object* GetObjectConstructorBeingCalled();
 
     // For a checked call whose state word is not the plain main-thread one:
-    // raises an OzmarException naming the API into the calling script.
+    // raises an OzmarException naming the API into the calling script, with
+    // the script constructor's text while one runs on this thread, else the
+    // main-thread text.
     static void ReportError(const char* apiName);
     // The text is cut at 1,023 characters.
     static void ReportError(int instanceID, const char* format, ...) __attribute__((format(printf, 2, 3)));
     static void ReportErrorFormatted(int instanceID, const char* message);
+
+private:
+    static ThreadSpecificValue<Object*> s_HostObjectBeingTransferred;
+    static ThreadSpecificValue<SerializableManagedRef*> s_ScriptedObjectBeingTransferred;
+    // Written by the thread that constructs; atomic since a loading thread
+    // may construct too.
+    static std::atomic<Object*> s_HostObjectConstructorBeingCalled;
 };
 
 // Clears the record for its lifetime and puts the previous one back.

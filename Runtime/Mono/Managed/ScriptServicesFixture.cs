@@ -1,0 +1,128 @@
+// Scripts for the tests of delayed invokes, execution orders, script
+// references, the thread checks and script messages: each call is noted in
+// one shared log, which the native side reads and clears.
+using System;
+using System.Runtime.CompilerServices;
+using OzmarEngine;
+
+namespace ScriptServicesFixture
+{
+    public static class Calls
+    {
+        static string s_Text = "";
+
+        public static void Note(string call)
+        {
+            s_Text += (s_Text.Length == 0 ? "" : " ") + call;
+        }
+
+        public static string Take()
+        {
+            string text = s_Text;
+            s_Text = "";
+            return text;
+        }
+
+        // What a checked engine call threw, noted.
+        public static int NoteCheckedSendMessage()
+        {
+            try
+            {
+                Native.CheckedSendMessage();
+                Note("(no exception)");
+            }
+            catch (Exception e)
+            {
+                Note(e.GetType().Name + ": " + e.Message);
+            }
+            return 0;
+        }
+    }
+
+    public static class Native
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DestroyGameObject(Component component);
+
+        // The engine's main-thread check as every SendMessage binding makes it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void CheckedSendMessage();
+    }
+
+    public static class Threads
+    {
+        public static string SendMessageFromWorker()
+        {
+            var worker = new System.Threading.Thread(() => Calls.NoteCheckedSendMessage());
+            worker.Start();
+            worker.Join();
+            return Calls.Take();
+        }
+    }
+
+    public class Invoked : MonoBehaviour
+    {
+        void A() { Calls.Note("A"); }
+        void B() { Calls.Note("B"); }
+        void Hit(int damage) { Calls.Note("Hit " + damage); }
+    }
+
+    public class Ordered : MonoBehaviour
+    {
+    }
+
+    public class Enabling : MonoBehaviour
+    {
+        void OnEnable() { Calls.Note("OnEnable"); }
+        void OnDisable() { Calls.Note("OnDisable"); }
+    }
+
+    public class OtherEnabling : MonoBehaviour
+    {
+        void OnEnable() { Calls.Note("OtherOnEnable"); }
+        void OnDisable() { Calls.Note("OtherOnDisable"); }
+    }
+
+    public class Data : ScriptableObject
+    {
+    }
+
+    public class Plain
+    {
+    }
+
+    // Field initializers run inside the script constructor.
+    public class FieldInitializerProbe : MonoBehaviour
+    {
+        int m_Probe = Calls.NoteCheckedSendMessage();
+        public int Probe { get { return m_Probe; } }
+    }
+
+    public class FieldInitializerData : ScriptableObject
+    {
+        int m_Probe = Calls.NoteCheckedSendMessage();
+        public int Probe { get { return m_Probe; } }
+    }
+
+    public class PingA : MonoBehaviour { void OnPing() { Calls.Note("A"); } }
+    public class PingB : MonoBehaviour { void OnPing() { Calls.Note("B"); } }
+    public class PingC : MonoBehaviour { void OnPing() { Calls.Note("C"); } }
+    public class PingD : MonoBehaviour { void OnPing() { Calls.Note("D"); } }
+    public class Silent : MonoBehaviour { void OnOther() { Calls.Note("Other"); } }
+
+    public class SelfDestroying : MonoBehaviour
+    {
+        void OnPing()
+        {
+            Calls.Note("Destroying");
+            Native.DestroyGameObject(this);
+        }
+    }
+}
+
+namespace N
+{
+    public abstract class C : MonoBehaviour
+    {
+    }
+}
