@@ -176,13 +176,18 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethod
 
 Coroutine* MonoBehaviour::InvokeMethodOrCoroutineChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument)
 {
+    // The script may destroy this behaviour: after the call only the
+    // identifier tells whether it still exists.
+    const int instanceID = GetInstanceID();
     ScriptingExceptionPtr exception = nullptr;
     ScriptingObjectPtr result = InvokeMethodOrCoroutineChecked(method, argument, &exception);
     if (exception != nullptr)
     {
-        Scripting::LogException(exception, GetInstanceID(), nullptr, true);
+        Scripting::LogException(exception, instanceID, nullptr, true);
         return nullptr;
     }
+    if (result.IsNull() || Object::LookUpInstanceID(instanceID) != this)
+        return nullptr;
     return HandleCoroutineReturnValue(method, result);
 }
 
