@@ -43,16 +43,19 @@ public:
 
     uint32_t GetCount() const { return m_Count; }
 
+    // Against the room too: a curve's index comes from outside the table.
+    bool Holds(size_t index) const { return index < N && index < m_Count; }
+
     float GetFloatValue(const BoundCurve& curve) const override
     {
         const size_t index = PropertyIndex(curve);
-        return index < m_Count ? m_Getters[index](curve.targetObject) : 0.0f;
+        return Holds(index) ? m_Getters[index](curve.targetObject) : 0.0f;
     }
 
     void SetFloatValue(const BoundCurve& curve, float value) const override
     {
         const size_t index = PropertyIndex(curve);
-        if (index < m_Count)
+        if (Holds(index))
             m_Setters[index](curve.targetObject, value);
     }
 

@@ -60,9 +60,10 @@ namespace
         static const char* const kExtensions[] = { ".dll", ".so", ".lib", ".dylib", ".bundle" };
         for (const char* extension : kExtensions)
         {
-            if (EndsWithCaseInsensitive(stripped.c_str(), extension))
+            const size_t length = strlen(extension);
+            if (stripped.size() >= length && EndsWithCaseInsensitive(stripped.c_str(), extension))
             {
-                stripped.resize(stripped.size() - strlen(extension));
+                stripped.erase(stripped.size() - length);
                 break;
             }
         }

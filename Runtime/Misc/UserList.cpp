@@ -15,17 +15,17 @@ void UserList::AddUser(UserList& other)
 void UserList::AddUser(UserListNode& node)
 {
     node.Clear();
-    node.m_List = this;
-    node.m_Index = int(m_Entries.size());
+    node.m_Link.other = this;
+    node.m_Link.indexInOther = int(m_Entries.size());
     m_Entries.push_back(Entry { &node, -1 });
 }
 
 UserListBase::Entry& UserList::GetEntryInOther(int index)
 {
     const Entry& entry = m_Entries[index];
-    // A node's (list, index) pair has the layout of an entry.
+    // A node keeps its link as an entry.
     if (entry.indexInOther < 0)
-        return reinterpret_cast<Entry&>(static_cast<UserListNode*>(entry.other)->m_List);
+        return static_cast<UserListNode*>(entry.other)->m_Link;
     return static_cast<UserList*>(entry.other)->m_Entries[entry.indexInOther];
 }
 
@@ -37,7 +37,7 @@ void UserList::RemoveIndex(int index)
         m_Entries[index] = m_Entries[last];
         const Entry& moved = m_Entries[index];
         if (moved.indexInOther < 0)
-            static_cast<UserListNode*>(moved.other)->m_Index = index;
+            static_cast<UserListNode*>(moved.other)->m_Link.indexInOther = index;
         else
             static_cast<UserList*>(moved.other)->m_Entries[moved.indexInOther].indexInOther = index;
     }
@@ -55,8 +55,7 @@ void UserList::Clear()
         if (entry.indexInOther < 0)
         {
             UserListNode* node = static_cast<UserListNode*>(entry.other);
-            node->m_List = nullptr;
-            node->m_Index = -1;
+            node->m_Link = Entry { nullptr, -1 };
         }
         else
         {
@@ -92,9 +91,8 @@ void UserList::Reserve(size_t count)
 
 void UserListNode::Clear()
 {
-    if (m_List == nullptr)
+    if (m_Link.other == nullptr)
         return;
-    m_List->RemoveIndex(m_Index);
-    m_List = nullptr;
-    m_Index = -1;
+    static_cast<UserList*>(m_Link.other)->RemoveIndex(m_Link.indexInOther);
+    m_Link = Entry { nullptr, -1 };
 }

@@ -71,18 +71,18 @@ private:
 class UserListNode : public UserListBase
 {
 public:
-    explicit UserListNode(Object* target = nullptr) : UserListBase(target), m_List(nullptr), m_Index(-1) {}
+    explicit UserListNode(Object* target = nullptr) : UserListBase(target), m_Link { nullptr, -1 } {}
 
     // Removes the node's entry from its list; nothing when unlinked.
     void Clear();
-    bool IsConnected() const { return m_List != nullptr; }
-    UserList* GetList() const { return m_List; }
-    int GetIndex() const { return m_Index; }
+    bool IsConnected() const { return m_Link.other != nullptr; }
+    UserList* GetList() const { return static_cast<UserList*>(m_Link.other); }
+    int GetIndex() const { return m_Link.indexInOther; }
 
 private:
     friend class UserList;
 
-    // The same layout as an entry: a list can repair a node like an entry.
-    UserList* m_List;
-    int m_Index;
+    // The node's list and its entry there, held as an entry so a list can
+    // repair a node as it repairs the entry of another list.
+    Entry m_Link;
 };

@@ -207,9 +207,9 @@ namespace
         // the recording runtime.
         void Release()
         {
-            std::list<FakeClass>().swap(gClasses);
-            std::list<std::string>().swap(gMethodNames);
-            std::map<std::string, FakeClass*>().swap(gByFullName);
+            gClasses.clear();
+            gMethodNames.clear();
+            gByFullName.clear();
         }
 
         void Install()
