@@ -124,10 +124,12 @@ int main(int argc, char** argv)
         return 1;
     gHome = home;
     BenchmarkProgram program;
-    program.peers = { { "Engine_FirstSceneStartToQuit", "Mono_EmptyProgramStartToQuit" } };
+    // Runs are named with their registration options.
+    static const char kEngineRun[] = "Engine_FirstSceneStartToQuit/iterations:3/manual_time";
+    static const char kPeerRun[] = "Mono_EmptyProgramStartToQuit/iterations:3/manual_time";
+    program.peers = { { kEngineRun, kPeerRun } };
     program.printRatios = [](const BenchmarkTimesReporter& reporter) {
-        printf("ratio FirstScene start-up to quit/Mono empty program: %.2f\n",
-            reporter.Ratio("Engine_FirstSceneStartToQuit", "Mono_EmptyProgramStartToQuit"));
+        printf("ratio FirstScene start-up to quit/Mono empty program: %.2f\n", reporter.Ratio(kEngineRun, kPeerRun));
     };
     const int result = RunBenchmarkProgram(argc, argv, program);
     // Deepest entries first; links are removed, never followed.

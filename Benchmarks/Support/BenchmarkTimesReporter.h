@@ -23,10 +23,10 @@ public:
                 continue;
             const double toNanoseconds = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const double time = m_ProcessorTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
-            // A run registered for wall time (threads, sleeps) keeps it;
-            // the others count processor time, which a shared machine
-            // disturbs less.
-            const bool wallTime = run.run_name.time_type == "real_time";
+            // A run registered for wall time (threads, sleeps) or timing
+            // itself (whole processes) keeps it; the others count processor
+            // time, which a shared machine disturbs less.
+            const bool wallTime = run.run_name.time_type == "real_time" || run.run_name.time_type == "manual_time";
             const double tableTime = wallTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
             const std::string name = run.benchmark_name();
             if (m_Times.find(name) == m_Times.end())
