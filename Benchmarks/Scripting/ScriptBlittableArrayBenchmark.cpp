@@ -105,7 +105,9 @@ namespace
         return *storedStream;
     }
 
-    void BlittableArrayWrite_Memcpy(benchmark::State& state)
+    // The peer of both directions: the element bytes copied once, as a
+    // write or a read would copy them at best.
+    void MemcpyOfTheElements(benchmark::State& state)
     {
         dynamic_array<uint8_t>& source = StoredStream();
         dynamic_array<uint8_t> out(kElementBytes, uint8_t(0), kMemDefault);
@@ -117,7 +119,7 @@ namespace
         }
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kElementBytes));
     }
-    BENCHMARK(BlittableArrayWrite_Memcpy);
+    BENCHMARK(MemcpyOfTheElements)->Name("BlittableArrayWrite_Memcpy");
 
     void BlittableArrayWrite_ScriptArray(benchmark::State& state)
     {
@@ -143,21 +145,7 @@ namespace
     }
     BENCHMARK(BlittableArrayWrite_ScriptArray);
 
-    // The memcpy a read would be at best: stored bytes into the managed
-    // array's storage.
-    void BlittableArrayRead_Memcpy(benchmark::State& state)
-    {
-        dynamic_array<uint8_t>& source = StoredStream();
-        dynamic_array<uint8_t> out(kElementBytes, uint8_t(0), kMemDefault);
-        for (auto _ : state)
-        {
-            memcpy(out.data(), source.data() + 4, kElementBytes);
-            benchmark::DoNotOptimize(out.data());
-            benchmark::ClobberMemory();
-        }
-        state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kElementBytes));
-    }
-    BENCHMARK(BlittableArrayRead_Memcpy);
+    BENCHMARK(MemcpyOfTheElements)->Name("BlittableArrayRead_Memcpy");
 
     void BlittableArrayRead_ScriptArray(benchmark::State& state)
     {

@@ -27,6 +27,8 @@ bool PreloadManagerOperation::IntegrateTimeSliced(int budgetMs)
 
 void PreloadManagerOperation::SetStatus(PreloadStatus status)
 {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    m_Status.store(status, std::memory_order_seq_cst);
+    // A sequentially consistent exchange is the full barrier the reader on
+    // the other thread relies on, in a form the thread sanitizer can follow
+    // (it does not model stand-alone fences).
+    m_Status.exchange(status, std::memory_order_seq_cst);
 }

@@ -113,13 +113,7 @@ namespace
         }
 
         // The calls noted since the last time, cleared.
-        std::string Take() const
-        {
-            ScriptingMethodPtr take = scripting_class_get_method_from_name(Class("Calls"), "Take", 0);
-            if (take == nullptr)
-                return "(no fixture)";
-            return ManagedText(ScriptingInvocation(take).Invoke().GetBackendPointer());
-        }
+        std::string Take() const { return TakeFixtureCalls(image); }
 
         std::string Frames(int count)
         {

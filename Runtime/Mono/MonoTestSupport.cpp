@@ -4,6 +4,9 @@
 #include "Runtime/Modules/LoadDynamicLibrary.h"
 #include "Runtime/Mono/LoadMono.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Scripting/ScriptingApiClasses.h"
+#include "Runtime/Scripting/ScriptingApiMethods.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/VirtualFileSystem/ApplicationFolders.h"
 
@@ -32,6 +35,15 @@ std::string ManagedText(MonoObject* text)
     const std::string result = utf8 != nullptr ? utf8 : "";
     mono_ozmar_g_free(utf8);
     return result;
+}
+
+std::string TakeFixtureCalls(MonoImage* image)
+{
+    ScriptingClassPtr calls = image != nullptr ? scripting_class_from_name(image, "FixtureCalls", "Calls") : nullptr;
+    ScriptingMethodPtr take = calls != nullptr ? scripting_class_get_method_from_name(calls, "Take", 0) : nullptr;
+    if (take == nullptr)
+        return "(no fixture)";
+    return ManagedText(ScriptingInvocation(take).Invoke().GetBackendPointer());
 }
 
 size_t CountBoundMonoFunctions()

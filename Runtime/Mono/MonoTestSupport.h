@@ -15,6 +15,11 @@ std::string MonoLines(const std::string& text);
 // A managed string's text through the bound runtime; "(null)" for null.
 std::string ManagedText(MonoObject* text);
 
+// What the scripts of a fixture assembly noted in its call log
+// (FixtureCalls.Calls) since the last time, cleared; "(no fixture)" without
+// the assembly.
+std::string TakeFixtureCalls(MonoImage* image);
+
 // How many entry point pointers are not null.
 size_t CountBoundMonoFunctions();
 

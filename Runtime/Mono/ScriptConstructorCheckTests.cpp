@@ -32,7 +32,7 @@ INTEGRATION_TEST_SUITE(ScriptConstructorCheck)
                     "Constructors and field initializers will be executed from the loading thread when loading a scene.\n"
                     "Don't use this function in the constructor or field initializers, instead move initialization code to the Awake or Start function.",
             ManagedText(ScriptingInvocation(fromWorker).Invoke().GetBackendPointer()));
-        ScriptingMethodPtr onMain = scripting_class_get_method_from_name(Class("Calls"), "NoteCheckedSendMessage", 0);
+        ScriptingMethodPtr onMain = scripting_class_get_method_from_name(Class("CheckedCalls"), "NoteCheckedSendMessage", 0);
         ScriptingInvocation(onMain).Invoke();
         CHECK_EQUAL("(no exception)", Take());
     }

@@ -85,10 +85,7 @@ namespace ScriptHooksTesting
 
     std::string ScriptHooksFixture::Take() const
     {
-        ScriptingMethodPtr take = Method("Calls", "Take");
-        if (take == nullptr)
-            return "(no fixture)";
-        return ManagedText(ScriptingInvocation(take).Invoke().GetBackendPointer());
+        return TakeFixtureCalls(image);
     }
 
     std::string ScriptHooksFixture::Frames(int count)

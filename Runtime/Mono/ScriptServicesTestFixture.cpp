@@ -100,10 +100,7 @@ namespace ScriptServicesTesting
 
     std::string ScriptServicesFixture::Take() const
     {
-        ScriptingMethodPtr take = scripting_class_get_method_from_name(Class("Calls"), "Take", 0);
-        if (take == nullptr)
-            return "(no fixture)";
-        return ManagedText(ScriptingInvocation(take).Invoke().GetBackendPointer());
+        return TakeFixtureCalls(image);
     }
 
     std::string ScriptServicesFixture::Frames(int count)

@@ -2,27 +2,11 @@
 // one shared log, which the native side reads and clears.
 using System;
 using System.Runtime.CompilerServices;
+using FixtureCalls;
 using OzmarEngine;
 
 namespace MonoBehaviourFixture
 {
-    public static class Calls
-    {
-        static string s_Text = "";
-
-        public static void Note(string call)
-        {
-            s_Text += (s_Text.Length == 0 ? "" : " ") + call;
-        }
-
-        public static string Take()
-        {
-            string text = s_Text;
-            s_Text = "";
-            return text;
-        }
-    }
-
     public static class Native
     {
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -4,27 +4,11 @@
 using System;
 using System.Collections;
 using System.Runtime.CompilerServices;
+using FixtureCalls;
 using OzmarEngine;
 
 namespace ScriptHooksFixture
 {
-    public static class Calls
-    {
-        static string s_Text = "";
-
-        public static void Note(string call)
-        {
-            s_Text += (s_Text.Length == 0 ? "" : " ") + call;
-        }
-
-        public static string Take()
-        {
-            string text = s_Text;
-            s_Text = "";
-            return text;
-        }
-    }
-
     // Boxed arguments for the guarded call.
     public static class Values
     {

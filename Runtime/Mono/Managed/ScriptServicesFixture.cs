@@ -3,37 +3,24 @@
 // one shared log, which the native side reads and clears.
 using System;
 using System.Runtime.CompilerServices;
+using FixtureCalls;
 using OzmarEngine;
 
 namespace ScriptServicesFixture
 {
-    public static class Calls
+    public static class CheckedCalls
     {
-        static string s_Text = "";
-
-        public static void Note(string call)
-        {
-            s_Text += (s_Text.Length == 0 ? "" : " ") + call;
-        }
-
-        public static string Take()
-        {
-            string text = s_Text;
-            s_Text = "";
-            return text;
-        }
-
         // What a checked engine call threw, noted.
         public static int NoteCheckedSendMessage()
         {
             try
             {
                 Native.CheckedSendMessage();
-                Note("(no exception)");
+                Calls.Note("(no exception)");
             }
             catch (Exception e)
             {
-                Note(e.GetType().Name + ": " + e.Message);
+                Calls.Note(e.GetType().Name + ": " + e.Message);
             }
             return 0;
         }
@@ -53,7 +40,7 @@ namespace ScriptServicesFixture
     {
         public static string SendMessageFromWorker()
         {
-            var worker = new System.Threading.Thread(() => Calls.NoteCheckedSendMessage());
+            var worker = new System.Threading.Thread(() => CheckedCalls.NoteCheckedSendMessage());
             worker.Start();
             worker.Join();
             return Calls.Take();
@@ -94,13 +81,13 @@ namespace ScriptServicesFixture
     // Field initializers run inside the script constructor.
     public class FieldInitializerProbe : MonoBehaviour
     {
-        int m_Probe = Calls.NoteCheckedSendMessage();
+        int m_Probe = CheckedCalls.NoteCheckedSendMessage();
         public int Probe { get { return m_Probe; } }
     }
 
     public class FieldInitializerData : ScriptableObject
     {
-        int m_Probe = Calls.NoteCheckedSendMessage();
+        int m_Probe = CheckedCalls.NoteCheckedSendMessage();
         public int Probe { get { return m_Probe; } }
     }
 
