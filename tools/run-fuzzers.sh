@@ -15,6 +15,12 @@ jobs=${3:-1}
 shift $(( $# < 3 ? $# : 3 ))
 only=("$@")
 
+# The managed runtime keeps what it allocates (class metadata made on
+# demand) until the process ends; the targets that host it would report it
+# as a leak of the first input that made the runtime load a class.
+repo=$(cd "$(dirname "$0")/.." && pwd)
+export LSAN_OPTIONS="suppressions=$repo/Runtime/Mono/ManagedRuntimeLeaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 manifest="$build/fuzz-targets.txt"
 if [[ ! -f "$manifest" ]]; then
     echo "run-fuzzers: no $manifest; build the fuzz preset first" >&2

@@ -11,7 +11,7 @@
 
 #include <stddef.h>
 
-struct AllowNameConversions;
+class AllowNameConversions;
 struct TransferFunctionScriptingTraits;
 
 namespace SerializationCache

@@ -12,7 +12,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferRequestSignature.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
-struct AllowNameConversions;
+class AllowNameConversions;
 struct CoreScriptingClasses;
 
 // Nesting deeper than this is cut off with one warning per class.

@@ -52,13 +52,16 @@ struct RuntimeSerializationCommandInfo
 };
 
 // Field offsets of a value type count the object header, which an embedded
-// value does not have.
+// value does not have. Without an object (a type tree describes an element
+// class without an instance) the address is a placeholder nothing reads; it
+// is formed as an integer, since an offset from a null pointer is undefined.
 inline char* GetFieldAddress(const GeneralMonoObject& instance, int32_t offset)
 {
     char* base = reinterpret_cast<char*>(static_cast<_MonoObject*>(instance.object));
-    if (instance.isManagedObject)
-        return base + offset;
-    return base + instance.dataOffset + offset - kManagedObjectHeaderSize;
+    const intptr_t displacement = instance.isManagedObject ? intptr_t(offset) : intptr_t(instance.dataOffset) + offset - kManagedObjectHeaderSize;
+    if (base == nullptr)
+        return reinterpret_cast<char*>(displacement);
+    return base + displacement;
 }
 
 inline char* GetFieldAddress(const SerializationCommandArguments& arguments, const RuntimeSerializationCommandInfo& info)
