@@ -18,7 +18,9 @@ namespace
         StreamedBinaryRead read;
         read.Init(kReadWriteFromSerializedFile).InitRead(cache, 0, bytes.size());
         behaviour.VirtualRedirectTransfer(read);
-        FuzzCheck(size_t(read.GetCachedReader().End()) <= bytes.size(), "the read ends within the bytes");
+        // Aligning after the last value steps over padding the input may
+        // lack; nothing is read there.
+        FuzzCheck(size_t(read.GetCachedReader().End()) <= ((bytes.size() + 3) & ~size_t(3)), "the read ends inside the input or its last padding");
     }
 }
 

@@ -19,7 +19,10 @@ bool StreamedBinaryRead::ReadStoredCount(int32_t& count, size_t minimumElementSi
 {
     int32_t stored = 0;
     m_Cache.Read(stored);
-    const bool fits = stored >= 0 && (minimumElementSize == 0 || static_cast<size_t>(stored) <= GetBytesLeft() / minimumElementSize);
+    // Once out of bounds the reader consumes nothing more, so the bytes left
+    // would bound every later array anew: each could claim them all.
+    const bool fits = !m_Cache.IsOutOfBounds() && stored >= 0
+        && (minimumElementSize == 0 || static_cast<size_t>(stored) <= GetBytesLeft() / minimumElementSize);
     if (!fits)
     {
         m_Cache.ReportOutOfBounds();

@@ -447,6 +447,30 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         CHECK_EQUAL(0u, first.size());
     }
 
+    // Past a refused count the reader consumes nothing more, so a later
+    // count the bytes left could hold is refused too: arrays after it cannot
+    // each claim those bytes again.
+    TEST(CountAfterARefusedOne_IsRefusedToo_AndNothingIsRead)
+    {
+        dynamic_array<uint8_t> bytes = BytesFromHex("FFFFFFFF 03000000 61626300 03000000 64656600");
+        ScopedLogRecorder log;
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        MemoryCacheReader cache(bytes);
+        StreamedBinaryRead read;
+        read.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
+        core::string first(kMemTempAlloc);
+        core::string second(kMemTempAlloc);
+        core::string third(kMemTempAlloc);
+        read.Transfer(first, "first");
+        read.Transfer(second, "second");
+        read.Transfer(third, "third");
+        read.GetCachedReader().End();
+        CHECK_EQUAL(0u, first.size());
+        CHECK_EQUAL(0u, second.size());
+        CHECK_EQUAL(0u, third.size());
+        CHECK_EQUAL(1u, log.CountOf(kCorruptedMemoryStream));
+    }
+
     TEST(CountsThatJustFit_AreRead)
     {
         // 60 bytes left after the count: 60 single bytes, or 15 words.
