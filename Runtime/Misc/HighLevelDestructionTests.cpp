@@ -5,7 +5,7 @@
 #include "Runtime/BaseClasses/GameObjectTestFixture.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Interfaces/IAssetBundle.h"
+#include "Runtime/Interfaces/AssetBundleTestSupport.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/ComponentRequirementTestTypes.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -13,6 +13,8 @@
 #include "Runtime/Transform/Transform.h"
 
 #include <vector>
+
+using AssetBundleTesting::AssetBundleOfType;
 
 namespace
 {
@@ -120,19 +122,6 @@ namespace
 
         GameObjectTestTypes::CallRecordingScope recording;
         std::vector<PPtr<GameObject>> created;
-    };
-
-    // Reports one type as the asset-bundle type.
-    class AssetBundleOfType : public IAssetBundle
-    {
-    public:
-        explicit AssetBundleOfType(const Ozmar::Type* type) : m_Type(type), m_Previous(GetIAssetBundle()) { SetIAssetBundle(this); }
-        ~AssetBundleOfType() override { SetIAssetBundle(m_Previous); }
-        bool IsTypeAssetBundle(const Ozmar::Type* type) override { return type == m_Type; }
-
-    private:
-        const Ozmar::Type* m_Type;
-        IAssetBundle* m_Previous;
     };
 
     const char kMultipleDestruction[] = "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";

@@ -5,7 +5,7 @@
 
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Interfaces/IAssetBundle.h"
+#include "Runtime/Interfaces/AssetBundleTestSupport.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/LogRecordRecorder.h"
@@ -20,6 +20,8 @@
 
 using namespace ObjectSearchTesting;
 
+using AssetBundleTesting::AssetBundleOfType;
+
 namespace
 {
     const char kMayOnlyUnloadAssets[] =
@@ -29,19 +31,6 @@ namespace
     {
         return Object::LookUpInstanceID(instanceID) != nullptr;
     }
-
-    // Reports one type as the asset-bundle type while it lives.
-    class AssetBundleOfType : public IAssetBundle
-    {
-    public:
-        explicit AssetBundleOfType(const Ozmar::Type* type) : m_Type(type), m_Previous(GetIAssetBundle()) { SetIAssetBundle(this); }
-        ~AssetBundleOfType() override { SetIAssetBundle(m_Previous); }
-        bool IsTypeAssetBundle(const Ozmar::Type* type) override { return type == m_Type; }
-
-    private:
-        const Ozmar::Type* m_Type;
-        IAssetBundle* m_Previous;
-    };
 
     // The delayed calls' clock, moved by the tests: the player loop's other
     // systems stay out of these tests.

@@ -15,6 +15,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Misc/BitField.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/BuiltQueueTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueueBuilder.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationTestSupport.h"
@@ -127,23 +128,6 @@ namespace
     // The managed sizes of the every-type fields, in the order above.
     const size_t kEveryTypeSizes[] = { 4, 4, 2, 2, 2, 1, 1, 1, 8, 8, 4, 8, 8, 12, 16, 16, 16, 4, 16, 16, 24, 24, 8, 12, 64, 4, 4, 108 };
 
-    // The class's queue as the built-in executor table makes it (the
-    // remapping pass with file-local identifiers, which keeps every field).
-    template<class TransferFunction>
-    std::vector<SerializationCommand> BuiltQueue(ScriptingClassPtr klass)
-    {
-        TransferFunctionScriptingTraits traits;
-        InitializeTransferFunctionScriptingTraitsFor<TransferFunction>(traits);
-        BuildSerializationCommandQueueArgs args;
-        args.klass = klass;
-        args.coreClasses = &GetCoreScriptingClasses();
-        args.signature = TransferRequestSignature::For<TransferFunction>(kReadWriteFromSerializedFile);
-        args.traits = &traits;
-        SerializationCommandQueueBuilder builder(false);
-        BuildSerializationCommandQueueFor(args, builder, nullptr, false, nullptr);
-        return std::vector<SerializationCommand>(builder.commands.begin(), builder.commands.end());
-    }
-
     // Executor, field, offset and meta flags of each command.
     std::string DescribeCommands(const std::vector<SerializationCommand>& commands)
     {
@@ -248,7 +232,8 @@ namespace
     template<class TransferFunction>
     void CheckBuiltQueueOfEveryType(ScriptingClassPtr klass, ScriptingObjectPtr object)
     {
-        CHECK_EQUAL(DescribeCommands(EveryTypeCommands<TransferFunction>(object)), DescribeCommands(BuiltQueue<TransferFunction>(klass)));
+        // File-local identifiers: the remapping pass then keeps every field.
+        CHECK_EQUAL(DescribeCommands(EveryTypeCommands<TransferFunction>(object)), DescribeCommands(BuiltQueue<TransferFunction>(klass, kReadWriteFromSerializedFile)));
     }
 
     // The runtime with the fixtures, the built-in executor tables of its
@@ -294,7 +279,7 @@ UNIT_TEST_SUITE(TransferBlittable)
         ScriptingObjectPtr probe = NewInstance(FixtureClass("BlittableStreamProbe"));
         FillProbe(probe);
         ScriptingClassPtr klass = FixtureClass("BlittableStreamProbe");
-        CHECK_EQUAL(DescribeCommands(ProbeCommands<StreamedBinaryWrite>(probe)), DescribeCommands(BuiltQueue<StreamedBinaryWrite>(klass)));
+        CHECK_EQUAL(DescribeCommands(ProbeCommands<StreamedBinaryWrite>(probe)), DescribeCommands(BuiltQueue<StreamedBinaryWrite>(klass, kReadWriteFromSerializedFile)));
         dynamic_array<uint8_t> written = WriteStream(WholeTransfer<StreamedBinaryWrite>(probe));
         CHECK_EQUAL(28u, written.size());
         CHECK_EQUAL(kProbeStream, StreamedBinaryTestSupport::HexFromBytes(written));

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_FixedBufferField.h"
 
 #include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/BuiltQueueTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/FieldExecutorTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueueBuilder.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
@@ -30,22 +31,6 @@ namespace
 
     const uint32_t kFixedBufferFlag = 0x8000000;
 
-    // The host's queue as the built-in table of the transfer function makes it.
-    template<class TransferFunction>
-    std::vector<SerializationCommand> BuiltQueue(ScriptingClassPtr klass)
-    {
-        TransferFunctionScriptingTraits traits;
-        InitializeTransferFunctionScriptingTraitsFor<TransferFunction>(traits);
-        BuildSerializationCommandQueueArgs args;
-        args.klass = klass;
-        args.coreClasses = &GetCoreScriptingClasses();
-        args.signature = TransferRequestSignature::For<TransferFunction>(kNoTransferInstructionFlags);
-        args.traits = &traits;
-        SerializationCommandQueueBuilder builder(false);
-        BuildSerializationCommandQueueFor(args, builder, nullptr, false, nullptr);
-        return std::vector<SerializationCommand>(builder.commands.begin(), builder.commands.end());
-    }
-
     // The host and its struct field "buffers", with the struct's commands.
     struct BuffersFixture
     {
@@ -67,7 +52,7 @@ namespace
         {
             std::vector<SerializationCommand> chosen;
             for (const std::string& name : names)
-                for (const SerializationCommand& command : BuiltQueue<TransferFunction>(FixtureClass("FixedBufferHost")))
+                for (const SerializationCommand& command : BuiltQueue<TransferFunction>(FixtureClass("FixedBufferHost"), kNoTransferInstructionFlags))
                     if (command.arguments.staticTransferFieldInfo.name != nullptr && name == command.arguments.staticTransferFieldInfo.name)
                         chosen.push_back(command);
             return chosen;
