@@ -27,6 +27,10 @@ namespace
         kCrashed,
     };
     std::atomic<int> gAllocatorState{ kAllocatorFree };
+    // Only the thread that armed the crash is watched: threads the runtime
+    // started allocate whenever they like, and would otherwise crash or be
+    // refused in its place.
+    pthread_t gArmedThread;
     sem_t gTableHeld;
 
     // A store the sanitizers do not instrument: a plain fault.
@@ -44,6 +48,8 @@ namespace
 
     void OnAllocation(const volatile void*, size_t)
     {
+        if (!pthread_equal(pthread_self(), gArmedThread))
+            return;
         const int state = gAllocatorState.load();
         if (state == kCrashOnNextAllocation)
         {
@@ -59,6 +65,8 @@ namespace
 
     void OnFree(const volatile void*)
     {
+        if (!pthread_equal(pthread_self(), gArmedThread))
+            return;
         if (gAllocatorState.load() == kCrashed)
         {
             static const char kText[] = "CrashingChild: free entered while crashed in malloc\n";
@@ -108,6 +116,7 @@ int main(int argc, char** argv)
     {
         if (__sanitizer_install_malloc_and_free_hooks == nullptr)
             return 77;
+        gArmedThread = pthread_self();
         __sanitizer_install_malloc_and_free_hooks(&OnAllocation, &OnFree);
         gAllocatorState.store(kCrashOnNextAllocation);
         void* volatile block = malloc(48);
