@@ -101,6 +101,12 @@ namespace
     }
 }
 
+bool SortBehaviourByExecutionOrder(int instanceIDa, int instanceIDb)
+{
+    const ExecutionOrderManager* orders = GetExecutionOrderManagerPtr();
+    return orders != nullptr && orders->SortBehaviourByExecutionOrder(instanceIDa, instanceIDb);
+}
+
 void TellRemainingScriptsOfDestruction()
 {
     const Ozmar::Type* scriptType = Ozmar::Type::FindTypeByName("MonoBehaviour");
@@ -108,12 +114,8 @@ void TellRemainingScriptsOfDestruction()
         return;
     dynamic_array<int, 0> instanceIDs(kMemTempAlloc);
     Object::FindInstanceIDsOfType(scriptType, instanceIDs, true);
-    if (const ExecutionOrderManager* orders = GetExecutionOrderManagerPtr())
-    {
-        std::stable_sort(instanceIDs.begin(), instanceIDs.end(), [orders, scriptType](int a, int b) {
-            return orders->GetScriptExecutionOrder(a, scriptType) < orders->GetScriptExecutionOrder(b, scriptType);
-        });
-    }
+    if (GetExecutionOrderManagerPtr() != nullptr)
+        std::stable_sort(instanceIDs.begin(), instanceIDs.end(), &SortBehaviourByExecutionOrder);
     for (int instanceID : instanceIDs)
     {
         if (instanceID == 0)
