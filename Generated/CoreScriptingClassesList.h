@@ -169,6 +169,11 @@ CORE_SCRIPTING_CLASS(RenderTexture, Optional, "OzmarEngine", "RenderTexture")
 
 CORE_SCRIPTING_CLASS(RequireComponent, Require, "OzmarEngine", "RequireComponent")
 
+CORE_SCRIPTING_CLASS(SceneManager, Require, "OzmarEngine.SceneManagement", "SceneManager")
+CORE_SCRIPTING_METHOD(SceneManager_Internal_ActiveSceneChanged, Require, "OzmarEngine.SceneManagement", "SceneManager", "Internal_ActiveSceneChanged")
+CORE_SCRIPTING_METHOD(SceneManager_Internal_SceneLoaded, Require, "OzmarEngine.SceneManagement", "SceneManager", "Internal_SceneLoaded")
+CORE_SCRIPTING_METHOD(SceneManager_Internal_SceneUnloaded, Require, "OzmarEngine.SceneManagement", "SceneManager", "Internal_SceneUnloaded")
+
 CORE_SCRIPTING_CLASS(ScriptableObject, Require, "OzmarEngine", "ScriptableObject")
 
 CORE_SCRIPTING_METHOD(ScriptingUtility_IsManagedCodeWorking, Require, "OzmarEngine", "ScriptingUtility", "IsManagedCodeWorking")

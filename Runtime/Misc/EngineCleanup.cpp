@@ -24,6 +24,8 @@
 #include "Runtime/Scripting/ManagedAttributeManager.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
 #include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
+#include "Runtime/Scripting/ScriptingGC.h"
+#include "Runtime/Scripting/ScriptingThread.h"
 #include "Runtime/Serialize/SerializedFileManager.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -196,6 +198,9 @@ void CleanupAfterLoad()
 {
     INVOKE_GLOBAL_CALLBACK(cleanupAfterLoad);
     ClearRepeatingLogMessageState();
+    // What the unloaded scenes' scripts held goes now, not at some later frame.
+    if (scripting_thread_current() != nullptr)
+        scripting_gc_collect_unsafe(scripting_gc_maxgeneration());
     if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (DelayedCallManager* delayedCalls = GetDelayedCallManagerPtr())
