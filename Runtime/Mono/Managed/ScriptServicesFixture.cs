@@ -95,6 +95,7 @@ namespace ScriptServicesFixture
     public class PingB : MonoBehaviour { void OnPing() { Calls.Note("B"); } }
     public class PingC : MonoBehaviour { void OnPing() { Calls.Note("C"); } }
     public class PingD : MonoBehaviour { void OnPing() { Calls.Note("D"); } }
+    public class PingADerived : PingA { }
     public class Silent : MonoBehaviour { void OnOther() { Calls.Note("Other"); } }
 
     public class SelfDestroying : MonoBehaviour
