@@ -167,6 +167,8 @@ CORE_SCRIPTING_CLASS(Object, Require, "OzmarEngine", "Object")
 
 CORE_SCRIPTING_CLASS(RenderTexture, Optional, "OzmarEngine", "RenderTexture")
 
+CORE_SCRIPTING_METHOD(RectTransform_SendReapplyDrivenProperties, Require, "OzmarEngine", "RectTransform", "SendReapplyDrivenProperties")
+
 CORE_SCRIPTING_CLASS(RequireComponent, Require, "OzmarEngine", "RequireComponent")
 
 CORE_SCRIPTING_CLASS(SceneManager, Require, "OzmarEngine.SceneManagement", "SceneManager")
