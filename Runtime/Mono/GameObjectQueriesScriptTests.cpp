@@ -1,6 +1,7 @@
 // The game-object queries that need the real runtime: finding a script
-// component by its script asset (the class or one derived from it), and the
-// tag lookup that hands its failure back as a managed exception.
+// component by its script asset (the class or one derived from it), the
+// tag lookup that hands its failure back as a managed exception, and a
+// script component's descriptive name.
 #include "Runtime/Misc/GameObjectQueries.h"
 
 #include "Runtime/Misc/HighLevelDestruction.h"
@@ -120,5 +121,14 @@ INTEGRATION_TEST_SUITE(GameObjectQueriesScripts)
             if (!exception.IsNull())
                 CHECK_EQUAL(std::string(c.message), std::string(MonoExceptionMessage(exception).c_str()));
         }
+    }
+
+    TEST_FIXTURE(QueryFixture, OzmarObjectToString_OfAScriptComponent_NamesTheScriptsClassWithItsNamespace)
+    {
+        CHECK(classes.loaded && image != nullptr);
+        GameObject* gameObject = NewGameObject("Go");
+        MonoBehaviour* behaviour = AddScript(*gameObject, "PingA");
+        CHECK_EQUAL("Go (ScriptServicesFixture.PingA)", std::string(OzmarObjectToString(behaviour).c_str()));
+        CHECK_EQUAL("Go (OzmarEngine.GameObject)", std::string(OzmarObjectToString(gameObject).c_str()));
     }
 }
