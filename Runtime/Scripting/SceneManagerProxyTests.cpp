@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/MonoTestSupport.h"
+#include "Runtime/SceneManager/SceneLoadTestFixture.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
@@ -100,6 +101,11 @@ namespace
     {
         return std::to_string(scene != nullptr ? scene->GetHandle() : 0);
     }
+
+    // Scene loads through the real loading thread with the scripts listening.
+    struct SceneLoadScriptsFixture : SceneScriptsFixture, SceneLoadTesting::SceneLoadFixture
+    {
+    };
 }
 
 UNIT_TEST_SUITE(SceneManagerProxy)
@@ -153,5 +159,23 @@ UNIT_TEST_SUITE(SceneManagerProxy)
         CHECK_EQUAL("Unloaded " + std::to_string(unloadedHandle), Take());
         CHECK(scenes.GetScene(unloadedHandle) == nullptr);
         CHECK(scenes.GetScene(kept->GetHandle()) == kept);
+    }
+
+    TEST_FIXTURE(SceneLoadScriptsFixture, ASceneLoad_TellsTheScriptsWhenItIsIntegrated_WithItsLoadingMode)
+    {
+        CHECK(loaded && handlers != nullptr);
+        const OzmarScene* previous = SceneScriptsFixture::scenes.GetActiveScene();
+        LoadSceneOperation* op = Load(kSceneLoadAdditive, true);
+        const std::string handle = Handle(&op->GetScene());
+        StepUntilPerformed(*op);
+        CHECK_EQUAL("", Take());
+        {
+            ScopedConsoleTextRecorder quiet;
+            preload.WaitForAllAsyncOperationsToComplete();
+        }
+        CHECK(op->IsDone());
+        op->Release();
+        // The first scene integrated while none is active becomes the active one first.
+        CHECK_EQUAL((previous == nullptr ? "Active 0 " + handle + " " : std::string()) + "Loaded " + handle + " 1", Take());
     }
 }
