@@ -167,7 +167,14 @@ CORE_SCRIPTING_CLASS(Object, Require, "OzmarEngine", "Object")
 
 CORE_SCRIPTING_CLASS(RenderTexture, Optional, "OzmarEngine", "RenderTexture")
 
+CORE_SCRIPTING_METHOD(RectTransform_SendReapplyDrivenProperties, Require, "OzmarEngine", "RectTransform", "SendReapplyDrivenProperties")
+
 CORE_SCRIPTING_CLASS(RequireComponent, Require, "OzmarEngine", "RequireComponent")
+
+CORE_SCRIPTING_CLASS(SceneManager, Require, "OzmarEngine.SceneManagement", "SceneManager")
+CORE_SCRIPTING_METHOD(SceneManager_Internal_ActiveSceneChanged, Require, "OzmarEngine.SceneManagement", "SceneManager", "Internal_ActiveSceneChanged")
+CORE_SCRIPTING_METHOD(SceneManager_Internal_SceneLoaded, Require, "OzmarEngine.SceneManagement", "SceneManager", "Internal_SceneLoaded")
+CORE_SCRIPTING_METHOD(SceneManager_Internal_SceneUnloaded, Require, "OzmarEngine.SceneManagement", "SceneManager", "Internal_SceneUnloaded")
 
 CORE_SCRIPTING_CLASS(ScriptableObject, Require, "OzmarEngine", "ScriptableObject")
 

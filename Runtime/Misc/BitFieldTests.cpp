@@ -1,5 +1,7 @@
 #include "Runtime/Testing/Testing.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Misc/BitField.h"
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
@@ -108,5 +110,38 @@ UNIT_TEST_SUITE(BitField)
     {
         CHECK_EQUAL(0x21u, ReadStoredMask(2, "00000021", kSwapEndianess));
         CHECK_EQUAL(0xFFFF0020u, ReadStoredMask(1, "00000020", kSwapEndianess));
+    }
+
+    TEST(JSONWrite_StoresMBitsUnderSerializedVersionTwo)
+    {
+        MaskHolder holder;
+        holder.mask.m_Bits = 0x21;
+        JSONWrite writer;
+        holder.Transfer(writer);
+        core::string text(kMemString);
+        writer.OutputToString(text);
+        CHECK_EQUAL("{\"m_Mask\":{\"serializedVersion\":\"2\",\"m_Bits\":33}}", std::string(text.c_str()));
+    }
+
+    TEST(JSONRead_ConvertsVersionOneAndUnversionedMasksWithBitFive_Only)
+    {
+        struct Case
+        {
+            const char* text;
+            uint32_t expected;
+        };
+        const Case cases[] = {
+            { "{\"m_Mask\":{\"m_Bits\":33}}", 0xFFFF0021u }, // no version stored reads as version 1
+            { "{\"m_Mask\":{\"serializedVersion\":\"1\",\"m_Bits\":33}}", 0xFFFF0021u },
+            { "{\"m_Mask\":{\"m_Bits\":16}}", 0x10u },
+            { "{\"m_Mask\":{\"serializedVersion\":\"2\",\"m_Bits\":33}}", 0x21u },
+        };
+        for (const Case& c : cases)
+        {
+            JSONRead reader(c.text, kNoTransferInstructionFlags, kMemTempAlloc, false, nullptr, 0);
+            MaskHolder holder;
+            holder.Transfer(reader);
+            CHECK_EQUAL(c.expected, holder.mask.m_Bits);
+        }
     }
 }

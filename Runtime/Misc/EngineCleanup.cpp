@@ -24,6 +24,8 @@
 #include "Runtime/Scripting/ManagedAttributeManager.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
 #include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
+#include "Runtime/Scripting/ScriptingGC.h"
+#include "Runtime/Scripting/ScriptingThread.h"
 #include "Runtime/Serialize/SerializedFileManager.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -101,6 +103,12 @@ namespace
     }
 }
 
+bool SortBehaviourByExecutionOrder(int instanceIDa, int instanceIDb)
+{
+    const ExecutionOrderManager* orders = GetExecutionOrderManagerPtr();
+    return orders != nullptr && orders->SortBehaviourByExecutionOrder(instanceIDa, instanceIDb);
+}
+
 void TellRemainingScriptsOfDestruction()
 {
     const Ozmar::Type* scriptType = Ozmar::Type::FindTypeByName("MonoBehaviour");
@@ -108,12 +116,8 @@ void TellRemainingScriptsOfDestruction()
         return;
     dynamic_array<int, 0> instanceIDs(kMemTempAlloc);
     Object::FindInstanceIDsOfType(scriptType, instanceIDs, true);
-    if (const ExecutionOrderManager* orders = GetExecutionOrderManagerPtr())
-    {
-        std::stable_sort(instanceIDs.begin(), instanceIDs.end(), [orders, scriptType](int a, int b) {
-            return orders->GetScriptExecutionOrder(a, scriptType) < orders->GetScriptExecutionOrder(b, scriptType);
-        });
-    }
+    if (GetExecutionOrderManagerPtr() != nullptr)
+        std::stable_sort(instanceIDs.begin(), instanceIDs.end(), &SortBehaviourByExecutionOrder);
     for (int instanceID : instanceIDs)
     {
         if (instanceID == 0)
@@ -194,6 +198,9 @@ void CleanupAfterLoad()
 {
     INVOKE_GLOBAL_CALLBACK(cleanupAfterLoad);
     ClearRepeatingLogMessageState();
+    // What the unloaded scenes' scripts held goes now, not at some later frame.
+    if (scripting_thread_current() != nullptr)
+        scripting_gc_collect_unsafe(scripting_gc_maxgeneration());
     if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (DelayedCallManager* delayedCalls = GetDelayedCallManagerPtr())

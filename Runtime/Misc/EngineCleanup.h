@@ -22,6 +22,9 @@ void CleanupAllObjects();
 // passes did not take out of their managers (disabled, inactive, free
 // script objects) are told they will be destroyed, in execution order.
 void TellRemainingScriptsOfDestruction();
+// Whether a's script runs before b's (false without the execution-order
+// manager, which keeps a stable sort's order).
+bool SortBehaviourByExecutionOrder(int instanceIDa, int instanceIDb);
 // True; without the graphics stage it touches nothing.
 bool CleanupEngineGraphics();
 

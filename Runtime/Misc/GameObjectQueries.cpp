@@ -6,8 +6,12 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
 #include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
+#include "Runtime/Scripting/ScriptingApiClasses.h"
+#include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -135,6 +139,28 @@ Ozmar::Component* FindAncestorComponentImpl(GameObject& gameObject, const Ozmar:
             continue;
         if (Ozmar::Component* found = current->QueryComponentByType(type))
             return found;
+    }
+    return nullptr;
+}
+
+Ozmar::Component* GetComponentWithScript(const GameObject& gameObject, const Ozmar::Type* type, MonoScript* script)
+{
+    if (type != TypeOf<MonoBehaviour>())
+        return gameObject.QueryComponentByType(type);
+    const ScriptingClassPtr scriptClass = script != nullptr ? script->GetClass() : ScriptingClassPtr();
+    if (scriptClass == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Ozmar::Component* component = gameObject.GetComponentPtrAtIndex(i);
+        if (component == nullptr || !TypeHostsManagedObject(*component->GetType()))
+            continue;
+        const SerializableManagedRef* reference = IManagedObjectHost::GetManagedReference(component);
+        if (reference == nullptr)
+            continue;
+        const ScriptingObjectPtr instance = reference->GetInstance(component);
+        if (instance != nullptr && scripting_class_is_subclass_of(scripting_object_get_class(instance), scriptClass))
+            return component;
     }
     return nullptr;
 }

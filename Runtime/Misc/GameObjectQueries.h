@@ -17,6 +17,7 @@
 #include <stdint.h>
 
 class GameObject;
+class MonoScript;
 class Object;
 class Transform;
 namespace Ozmar
@@ -48,6 +49,11 @@ void GetComponentsInChildrenImpl(GameObject& gameObject, const Ozmar::Type* type
 // The first component derived from the type on the game object, then on its
 // ancestors up to the root; null when none or without a transform.
 Ozmar::Component* FindAncestorComponentImpl(GameObject& gameObject, const Ozmar::Type* type);
+
+// For MonoBehaviour exactly: the first script host in list order whose
+// managed instance is of the script's class or derives from it; null
+// without a script or its class. Any other type: the component of that type.
+Ozmar::Component* GetComponentWithScript(const GameObject& gameObject, const Ozmar::Type* type, MonoScript* script);
 
 // A component's game object's transform, or a game object's; null otherwise.
 Transform* GetTransformFromComponentOrGameObject(const Object* object);

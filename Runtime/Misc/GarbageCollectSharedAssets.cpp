@@ -9,10 +9,14 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Misc/BatchDelete.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
 #include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
+#include "Runtime/Scripting/ScriptingLiveness.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingThread.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/MemoryUtilities.h"
@@ -61,7 +65,13 @@ namespace
             const Ozmar::Type* type = state.object->GetType();
             if (type == TypeOf<GameObject>() || type == TypeOf<Transform>())
                 return kExcludedSceneObject;
-            if (state.object->Is<Ozmar::Component>())
+            // A script object (on no game object) lives only while referenced.
+            if (type == TypeOf<MonoBehaviour>())
+            {
+                if (static_cast<const MonoBehaviour*>(state.object)->GetGameObjectPtr() != nullptr)
+                    return kSceneRoot;
+            }
+            else if (state.object->Is<Ozmar::Component>())
                 return kSceneRoot;
         }
         return state.IsRoot() ? kFlaggedRoot : kCandidate;
@@ -146,6 +156,32 @@ namespace
         }
     }
 
+    // What a script component holds lives in its managed instance and its
+    // coroutines: they are roots of the managed heap walk, which reports the
+    // engine objects they reach. Without the walk its stored fields are
+    // followed as any other object's.
+    void MarkScriptComponentDependencies(GarbageCollectorThreadState& thread, MonoBehaviour& behaviour, bool persistent)
+    {
+        if (persistent && behaviour.GetGameObjectPtr() != nullptr)
+            MarkInstanceIDAsRoot(behaviour.GetGameObjectPtr()->GetInstanceID(), thread);
+        if (thread.liveness == nullptr)
+        {
+            behaviour.VirtualRedirectTransfer(thread.transfer);
+            return;
+        }
+        const ManagedMonoBehaviourRef& reference = behaviour.GetMonoReference();
+        MarkInstanceIDAsRoot(reference.GetScript().GetInstanceID(), thread);
+        const ScriptingObjectPtr instance = reference.GetInstance(&behaviour);
+        if (!instance.IsNull())
+            scripting_liveness_calculation_from_root(instance.GetBackendPointer(), thread.liveness);
+        for (const Coroutine& coroutine : behaviour.GetCoroutines())
+        {
+            const ScriptingObjectPtr enumerator = coroutine.GetEnumerator();
+            if (!enumerator.IsNull())
+                scripting_liveness_calculation_from_root(enumerator.GetBackendPointer(), thread.liveness);
+        }
+    }
+
     void MarkDependencies(GarbageCollectorThreadState& thread, uint32_t index)
     {
         const ObjectState& objectState = thread.state.states[index];
@@ -173,6 +209,11 @@ namespace
                 MarkInstanceIDAsRoot(transform.GetChild(i).GetInstanceID(), thread);
             if (transform.GetParent() != nullptr)
                 MarkInstanceIDAsRoot(transform.GetParent()->GetInstanceID(), thread);
+            return;
+        }
+        if (type == TypeOf<MonoBehaviour>())
+        {
+            MarkScriptComponentDependencies(thread, static_cast<MonoBehaviour&>(object), objectState.IsPersistent());
             return;
         }
         object.VirtualRedirectTransfer(thread.transfer);
@@ -207,6 +248,35 @@ namespace
     void OnWorldStarted()
     {
         MemoryManager::ReallowAllocationsOnThisThread();
+    }
+
+    // The engine objects behind the managed objects the heap walk found.
+    void MarkFoundManagedObjects(MonoObject** objects, int count, void* userData)
+    {
+        GarbageCollectorThreadState& thread = *static_cast<GarbageCollectorThreadState*>(userData);
+        for (int i = 0; i < count; ++i)
+            MarkInstanceIDAsRoot(Scripting::GetInstanceIDFor(ScriptingObjectPtr(objects[i])), thread);
+    }
+
+    // Starts the managed heap walk for the thread, reporting what derives
+    // from the managed Object class; nothing without a runtime or that class.
+    void BeginManagedLiveness(GarbageCollectorThreadState& thread)
+    {
+        thread.liveness = nullptr;
+        if (scripting_thread_current() == nullptr)
+            return;
+        const ScriptingClassPtr objectClass = Scripting::ScriptingWrapperClassForNativeType(TypeOf<Object>());
+        if (objectClass == nullptr)
+            return;
+        thread.liveness = scripting_liveness_calculation_begin(objectClass, int(thread.state.states.size()), &MarkFoundManagedObjects, &thread,
+            &OnWorldStarted, &OnWorldStopped);
+    }
+
+    void EndManagedLiveness(GarbageCollectorThreadState& thread)
+    {
+        if (thread.liveness != nullptr)
+            scripting_liveness_calculation_end(thread.liveness);
+        thread.liveness = nullptr;
     }
 
     double MillisecondsSince(double start)
@@ -250,7 +320,18 @@ namespace
             if (!TypeHasNoReferences(objectState.GetTypeIndex()))
             {
                 objectState.bits |= ObjectState::kMarkedBit;
+                const bool walkManaged = state.followManagedReferences && objectState.object->GetType() == TypeOf<MonoBehaviour>();
+                if (walkManaged)
+                {
+                    BeginManagedLiveness(thread);
+                    OnWorldStopped();
+                }
                 MarkDependencies(thread, uint32_t(i));
+                if (walkManaged)
+                {
+                    OnWorldStarted();
+                    EndManagedLiveness(thread);
+                }
                 objectState.bits &= ~ObjectState::kMarkedBit;
             }
             lists.counts.push_back(uint32_t(thread.stack.size()));
@@ -263,8 +344,29 @@ namespace
         }
     }
 
+    // What the managed static fields reach, marks cleared again.
+    void CalculateManagedStaticReferences(GarbageCollectorState& state, dynamic_array<uint32_t>& indices)
+    {
+        if (!state.followManagedReferences)
+            return;
+        GarbageCollectorThreadState thread(state);
+        BeginManagedLiveness(thread);
+        if (thread.liveness == nullptr)
+            return;
+        OnWorldStopped();
+        scripting_liveness_calculation_from_statics(thread.liveness);
+        OnWorldStarted();
+        EndManagedLiveness(thread);
+        for (uint32_t index : thread.stack)
+        {
+            indices.push_back(index);
+            state.states[index].bits &= ~ObjectState::kMarkedBit;
+        }
+    }
+
     void CalculateCategories(GarbageCollectorState& state, ReferenceLists& lists)
     {
+        CalculateManagedStaticReferences(state, lists.categories[ObjectReferencesInfo::kManagedStaticReferences]);
         for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
         {
             Object* manager = GetManagerPtrFromContext(slot);
@@ -306,6 +408,7 @@ GarbageCollectorThreadState::GarbageCollectorThreadState(GarbageCollectorState& 
     , stack(kMemTempAlloc)
     , functor(*this)
     , transfer(kMarkingTransferFlags, false)
+    , liveness(nullptr)
 {
     stack.reserve(state.states.size());
     transfer.SetGenerateIDFunctor(&functor);
@@ -365,12 +468,20 @@ void GarbageCollectSharedAssets(bool followManagedReferences, bool nonPersistent
     {
         GarbageCollectorThreadState thread(state);
         if (followManagedReferences)
+        {
+            BeginManagedLiveness(thread);
             OnWorldStopped();
+        }
         GlobalCallbacks::Get().garbageCollectSharedAssets.Invoke(thread);
+        if (thread.liveness != nullptr)
+            scripting_liveness_calculation_from_statics(thread.liveness);
         state.rootCursor.store(int32_t(state.pendingRoots.size()));
         MarkObjects(thread);
         if (followManagedReferences)
+        {
             OnWorldStarted();
+            EndManagedLiveness(thread);
+        }
     }
     profiler_end(&gMarkDependenciesMarker);
     const double markObjectsMs = MillisecondsSince(phaseStart);

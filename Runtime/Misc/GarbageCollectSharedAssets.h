@@ -73,6 +73,8 @@ public:
     dynamic_array<uint32_t> stack; // state indices still to follow
     GenericSlowGarbageCollector functor;
     RemapPPtrTransfer transfer;
+    // The managed heap walk while managed references are followed, else null.
+    void* liveness;
 
     GarbageCollectorThreadState(const GarbageCollectorThreadState&) = delete;
     GarbageCollectorThreadState& operator=(const GarbageCollectorThreadState&) = delete;

@@ -285,6 +285,41 @@ INTEGRATION_TEST_SUITE(MonoBehaviourLifeCycle)
         CHECK_EQUAL("OnDisable OnDisableINTERNAL", Take());
     }
 
+    TEST_FIXTURE(LifeCycleFixture, CleanupScriptPass_TellsScriptObjectsInScriptExecutionOrder)
+    {
+        CHECK(classes.loaded);
+        struct Made
+        {
+            const char* className;
+            int order;
+        };
+        // Made out of order.
+        const Made made[] = { { "OrderedThird", 40 }, { "OrderedSecond", 0 }, { "OrderedFirst", -40 } };
+        dynamic_array<int> ids;
+        for (const Made& m : made)
+        {
+            MonoBehaviour* scriptObject = NewScriptComponent(Class(m.className));
+            scriptObjectIDs.push_back(scriptObject->GetInstanceID());
+            ids.push_back(scriptObject->GetInstanceID());
+            MonoScriptCache* cache = const_cast<MonoScriptCache*>(scriptObject->GetMonoReference().GetScriptCache());
+            CHECK_NOT_NULL(cache);
+            if (cache == nullptr)
+                return;
+            cache->SetExecutionOrder(m.order);
+        }
+        // A disabled component on a game object: its destruction notices are the root passes'.
+        Load("LifeCycle", false);
+        Take();
+
+        CHECK(SortBehaviourByExecutionOrder(ids[2], ids[1]));
+        CHECK(!SortBehaviourByExecutionOrder(ids[1], ids[2]));
+        CHECK(!SortBehaviourByExecutionOrder(ids[1], ids[1]));
+        CHECK(!SortBehaviourByExecutionOrder(0, 0));
+
+        TellRemainingScriptsOfDestruction();
+        CHECK_EQUAL("First Second Third", Take());
+    }
+
     TEST_FIXTURE(LifeCycleFixture, Messages_ReachTheScriptWithTheirArgument_AndNotDisabledOnesSkipADisabledBehaviour)
     {
         CHECK(classes.loaded);

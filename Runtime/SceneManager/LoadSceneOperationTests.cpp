@@ -21,7 +21,6 @@
 #include "Runtime/SceneManager/OzmarScene.h"
 #include "Runtime/SceneManager/SceneLoadTestFixture.h"
 #include "Runtime/SceneManager/SceneManager.h"
-#include "Runtime/SceneManager/SceneObjectDestruction.h"
 #include "Runtime/SceneManager/UnloadSceneOperation.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"

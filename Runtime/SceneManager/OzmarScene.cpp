@@ -8,8 +8,8 @@
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/SceneManager/SceneManager.h"
-#include "Runtime/SceneManager/SceneObjectDestruction.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -179,7 +179,7 @@ void OzmarScene::UnloadLevelGameManagers()
 {
     for (int& manager : m_LevelGameManagers)
     {
-        DestroySceneObject(ResolveWithLoading(manager));
+        DestroyObjectHighLevel(ResolveWithLoading(manager));
         manager = 0;
     }
 }
@@ -189,17 +189,19 @@ void OzmarScene::UnloadSceneObjects()
     while (!m_Roots.empty())
     {
         Transform* transform = m_Roots.begin()->GetData();
+        const int transformID = transform != nullptr ? transform->GetInstanceID() : 0;
         GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
-        if (gameObject == nullptr || gameObject->IsDestroying())
-        {
-            // Nothing to destroy through it: let the entry go so the loop ends.
-            if (transform != nullptr)
-                RemoveRootFromScene(*transform, true);
-            else
-                m_Roots.begin()->RemoveFromList();
-            continue;
-        }
-        DestroySceneObject(gameObject);
+        if (gameObject != nullptr && !gameObject->IsDestroying())
+            DestroyObjectHighLevel(gameObject);
+        // A root whose destruction was refused, or that has nothing to
+        // destroy through it, lets its entry go so the loop ends.
+        if (m_Roots.empty())
+            break;
+        Transform* first = m_Roots.begin()->GetData();
+        if (first == nullptr)
+            m_Roots.begin()->RemoveFromList();
+        else if (first == transform && first->GetInstanceID() == transformID)
+            RemoveRootFromScene(*first, true);
     }
 }
 
@@ -208,7 +210,7 @@ void OzmarScene::UnloadNonHierarchyObjects()
     dynamic_array<int> objects(m_NonHierarchyObjects);
     m_NonHierarchyObjects.clear_dealloc();
     for (int instanceID : objects)
-        DestroySceneObject(ResolveWithLoading(instanceID));
+        DestroySingleObject(ResolveWithLoading(instanceID));
 }
 
 void OzmarScene::CreateLocalPhysicsIfNeeded(LocalPhysicsMode mode)

@@ -15,7 +15,7 @@
 #include "Runtime/SceneManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/OzmarScene.h"
 #include "Runtime/SceneManager/SceneManager.h"
-#include "Runtime/SceneManager/SceneObjectDestruction.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Testing/Testing.h"
@@ -107,10 +107,17 @@ namespace SceneLoadTesting
             scenes.SetPreloadManager(nullptr);
             dynamic_array<int, 0> after(kMemTempAlloc);
             Object::GetAllInstanceIDs(after);
+            // Game objects first, taking their components; then what is left.
+            for (int instanceID : after)
+            {
+                Object* object = Object::LookUpInstanceID(instanceID);
+                if (object != nullptr && object->Is<GameObject>() && !std::binary_search(before.begin(), before.end(), instanceID))
+                    DestroyObjectHighLevel(object);
+            }
             for (int instanceID : after)
             {
                 if (!std::binary_search(before.begin(), before.end(), instanceID))
-                    DestroySceneObject(Object::LookUpInstanceID(instanceID));
+                    DestroySingleObject(Object::LookUpInstanceID(instanceID));
             }
             SetPersistentManager(previousManager);
             SetIPersistentManager(previousInterface);

@@ -1,5 +1,6 @@
 #include "Runtime/SceneManager/SceneManager.h"
 
+#include "Generated/SceneManagerProxy.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -7,12 +8,12 @@
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Misc/EngineCleanup.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Misc/UnloadUnusedAssetsOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
-#include "Runtime/SceneManager/SceneObjectDestruction.h"
 #include "Runtime/SceneManager/UnloadSceneOperation.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -41,6 +42,18 @@ namespace
     }
 
     RegisterRuntimeInitializeAndCleanup s_SceneManagerInitialize(&CreateSceneManager, &DestroySceneManager, 0);
+
+    namespace SceneManagerProxy = Scripting::OzmarEngine::SceneManagement::SceneManagerProxy;
+
+    void ForwardSceneUnloadedToScripts(const int handle)
+    {
+        SceneManagerProxy::Internal_SceneUnloaded(handle);
+    }
+
+    void ForwardActiveSceneChangedToScripts(OzmarScene* previous, OzmarScene* scene)
+    {
+        SceneManagerProxy::Internal_ActiveSceneChanged(previous != nullptr ? previous->GetHandle() : 0, scene != nullptr ? scene->GetHandle() : 0);
+    }
 }
 
 RuntimeSceneManager::SceneTimingCallbacks RuntimeSceneManager::sceneTiming;
@@ -57,11 +70,15 @@ RuntimeSceneManager::RuntimeSceneManager()
         core::string(), OzmarGUID(), -1);
     m_DontDestroyOnLoadScene->SetLoadingState(OzmarScene::kSceneLoaded);
     GlobalCallbacks::Get().garbageCollectSharedAssets.Register(&MarkLevelGameManagerDependencies);
+    GlobalCallbacks::Get().didUnloadScene.Register(&ForwardSceneUnloadedToScripts);
+    GlobalCallbacks::Get().didChangeActiveScene.Register(&ForwardActiveSceneChangedToScripts);
 }
 
 RuntimeSceneManager::~RuntimeSceneManager()
 {
     GlobalCallbacks::Get().garbageCollectSharedAssets.Unregister(&MarkLevelGameManagerDependencies);
+    GlobalCallbacks::Get().didUnloadScene.Unregister(&ForwardSceneUnloadedToScripts);
+    GlobalCallbacks::Get().didChangeActiveScene.Unregister(&ForwardActiveSceneChangedToScripts);
     for (OzmarScene* scene : m_Scenes)
         scene->Release();
     m_Scenes.clear_dealloc();
@@ -421,7 +438,7 @@ void RuntimeSceneManager::RemoveFromWaitingList(OzmarScene& scene)
     }
 }
 
-void RuntimeSceneManager::EndIntegrateMainThread(OzmarScene* scene, SceneLoadingMode)
+void RuntimeSceneManager::EndIntegrateMainThread(OzmarScene* scene, SceneLoadingMode mode)
 {
     OzmarScene* top = GetIntegratingScene();
     if (top != nullptr)
@@ -432,6 +449,8 @@ void RuntimeSceneManager::EndIntegrateMainThread(OzmarScene* scene, SceneLoading
         m_IntegratingScenes.resize_uninitialized(m_IntegratingScenes.size() - 1);
     if (m_ActiveScene == nullptr && top != nullptr && FindListed(*top) >= 0)
         SetActiveScene(top);
+    if (scene != nullptr)
+        SceneManagerProxy::Internal_SceneLoaded(scene->GetHandle(), mode);
 }
 
 OzmarScene* RuntimeSceneManager::GetIntegratingScene() const
@@ -519,10 +538,10 @@ void UnloadGameScene()
             continue;
         Transform* transform = static_cast<GameObject*>(object)->QueryComponent<Transform>();
         if (transform == nullptr || transform->GetParent() == nullptr)
-            DestroySceneObject(object);
+            DestroyObjectHighLevel(object);
     }
     for (int instanceID : gameObjects)
-        DestroySceneObject(Object::LookUpInstanceID(instanceID));
+        DestroyObjectHighLevel(Object::LookUpInstanceID(instanceID));
 
     manager.UnloadAllScenesWithoutDestroyingGameObjects();
     INVOKE_GLOBAL_CALLBACK(didDestroyWorld);

@@ -11,7 +11,7 @@
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/SceneManager/OzmarScene.h"
-#include "Runtime/SceneManager/SceneObjectDestruction.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Testing/Testing.h"
@@ -62,7 +62,7 @@ namespace
         {
             DropAll();
             for (GameObject* kept : keptRoots)
-                DestroySceneObject(kept);
+                DestroyObjectHighLevel(kept);
         }
 
         OzmarScene* Create(const char* path = "")
@@ -338,7 +338,7 @@ UNIT_TEST_SUITE(SceneManager)
         scene->RegisterLevelGameManagersWithManagerContext();
         CHECK(GetManagerPtrFromContext(kSlot) == first);
         DestroySingleObject(second);
-        DestroySceneObject(Object::LookUpInstanceID(created));
+        DestroyObjectHighLevel(Object::LookUpInstanceID(created));
 
         const int firstID = first->GetInstanceID();
         scene->UnloadLevelGameManagers();

@@ -1,9 +1,13 @@
 #include "Runtime/Transform/RectTransform.h"
-
+#include "Generated/CoreScriptingClasses.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Core/Callbacks/PlayerLoopCallbacks.h"
 #include "Runtime/Profiler/Profiler.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingThread.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 #include "Runtime/Transform/RectTransformAnimationBinding.h"
@@ -398,7 +402,16 @@ void UI::RectTransform::SetLocalPositionZ(float z)
 
 void UI::RectTransform::SendReapplyDrivenProperties()
 {
-    // Driven properties live on the script side; the player keeps none here.
+    // Driven properties live on the script side; without scripts there is
+    // nothing to tell.
+    if (GetScriptingManagerPtr() == nullptr || scripting_thread_current() == nullptr)
+        return;
+    const CoreScriptingClasses* core = GetCoreScriptingClassesIfBuilt();
+    if (core == nullptr || core->RectTransform_SendReapplyDrivenProperties == nullptr)
+        return;
+    ScriptingInvocation invocation(core->RectTransform_SendReapplyDrivenProperties);
+    invocation.AddObject(Scripting::ScriptingWrapperFor(this));
+    invocation.Invoke<void>();
 }
 
 // ---------------------------------------------------------------------------

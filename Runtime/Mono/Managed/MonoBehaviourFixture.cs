@@ -83,6 +83,22 @@ namespace MonoBehaviourFixture
         void OnDisableINTERNAL() { Calls.Note("OnDisableINTERNAL"); }
     }
 
+    // Script objects the tests give different execution orders.
+    public class OrderedFirst : ScriptableObject
+    {
+        void OnDisable() { Calls.Note("First"); }
+    }
+
+    public class OrderedSecond : ScriptableObject
+    {
+        void OnDisable() { Calls.Note("Second"); }
+    }
+
+    public class OrderedThird : ScriptableObject
+    {
+        void OnDisable() { Calls.Note("Third"); }
+    }
+
     public class Messages : MonoBehaviour
     {
         void OnOzmarTestIntMessage(int value) { Calls.Note("Int " + value); }

@@ -91,10 +91,37 @@ namespace ScriptServicesFixture
         public int Probe { get { return m_Probe; } }
     }
 
+    // Keeps the rect transform the engine last asked to reapply its driven
+    // properties; the handler throws on request.
+    public static class DrivenProperties
+    {
+        static bool installed;
+        static bool throwing;
+        static RectTransform last;
+
+        public static void Install()
+        {
+            if (installed)
+                return;
+            installed = true;
+            RectTransform.reapplyDrivenProperties += driven =>
+            {
+                last = driven;
+                Calls.Note("Reapply");
+                if (throwing)
+                    throw new InvalidOperationException("thrown on reapply");
+            };
+        }
+
+        public static void Throw(bool value) { throwing = value; }
+        public static RectTransform Last() { return last; }
+    }
+
     public class PingA : MonoBehaviour { void OnPing() { Calls.Note("A"); } }
     public class PingB : MonoBehaviour { void OnPing() { Calls.Note("B"); } }
     public class PingC : MonoBehaviour { void OnPing() { Calls.Note("C"); } }
     public class PingD : MonoBehaviour { void OnPing() { Calls.Note("D"); } }
+    public class PingADerived : PingA { }
     public class Silent : MonoBehaviour { void OnOther() { Calls.Note("Other"); } }
 
     public class SelfDestroying : MonoBehaviour
