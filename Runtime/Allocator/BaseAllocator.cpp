@@ -97,13 +97,25 @@ uint64_t BaseAllocator::SumOverThreads(std::atomic<uint64_t> ThreadStatistics::*
 
 void BaseAllocator::RegisterAllocationData(size_t requestedSize, size_t overhead)
 {
-    AddToThreadStatistics(&ThreadStatistics::numAllocations, 1);
+    if (m_IsThreadLocal)
+    {
+        ThreadStatistics& statistics = m_ThreadStatistics[0];
+        Add(statistics.numAllocations, 1);
+        Add(statistics.bookKeepingBytes, overhead);
+        Add(m_TotalRequestedBytes, requestedSize);
+        const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
+        if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
+            m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);
+        return;
+    }
+    ThreadStatistics& statistics = CallingThreadStatistics();
+    statistics.numAllocations.fetch_add(1, std::memory_order_relaxed);
     if (overhead != 0)
-        AddToThreadStatistics(&ThreadStatistics::bookKeepingBytes, overhead);
+        statistics.bookKeepingBytes.fetch_add(overhead, std::memory_order_relaxed);
     // Nothing requested leaves the total and so its peak as they are.
     if (requestedSize == 0)
         return;
-    StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
+    StatisticsScope scope(m_StatisticsLock, false);
     Add(m_TotalRequestedBytes, requestedSize);
     const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
     if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
@@ -112,12 +124,21 @@ void BaseAllocator::RegisterAllocationData(size_t requestedSize, size_t overhead
 
 void BaseAllocator::RegisterDeallocationData(size_t requestedSize, size_t overhead)
 {
-    AddToThreadStatistics(&ThreadStatistics::numAllocations, ~uint64_t(0));
+    if (m_IsThreadLocal)
+    {
+        ThreadStatistics& statistics = m_ThreadStatistics[0];
+        Subtract(statistics.numAllocations, 1);
+        Subtract(statistics.bookKeepingBytes, overhead);
+        Subtract(m_TotalRequestedBytes, requestedSize);
+        return;
+    }
+    ThreadStatistics& statistics = CallingThreadStatistics();
+    statistics.numAllocations.fetch_sub(1, std::memory_order_relaxed);
     if (overhead != 0)
-        AddToThreadStatistics(&ThreadStatistics::bookKeepingBytes, 0 - uint64_t(overhead));
+        statistics.bookKeepingBytes.fetch_sub(overhead, std::memory_order_relaxed);
     if (requestedSize == 0)
         return;
-    StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
+    StatisticsScope scope(m_StatisticsLock, false);
     Subtract(m_TotalRequestedBytes, requestedSize);
 }
 
