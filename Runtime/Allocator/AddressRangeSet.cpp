@@ -13,9 +13,8 @@ AddressRangeSet::AddressRangeSet()
 
 void AddressRangeSet::BeginChange()
 {
+    // The release stores of the change publish the odd number with them.
     m_Sequence.store(m_Sequence.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    // Readers that see a range written below also see the odd number.
-    std::atomic_thread_fence(std::memory_order_release);
 }
 
 void AddressRangeSet::EndChange()
@@ -30,9 +29,9 @@ bool AddressRangeSet::Add(const void* start, size_t size)
         return false;
     BeginChange();
     const uintptr_t address = reinterpret_cast<uintptr_t>(start);
-    m_Ranges[count].start.store(address, std::memory_order_relaxed);
-    m_Ranges[count].end.store(address + size, std::memory_order_relaxed);
-    m_Count.store(count + 1, std::memory_order_relaxed);
+    m_Ranges[count].start.store(address, std::memory_order_release);
+    m_Ranges[count].end.store(address + size, std::memory_order_release);
+    m_Count.store(count + 1, std::memory_order_release);
     EndChange();
     return true;
 }
@@ -47,9 +46,9 @@ void AddressRangeSet::Remove(const void* start)
             continue;
         BeginChange();
         // The last range takes the freed place.
-        m_Ranges[i].start.store(m_Ranges[count - 1].start.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        m_Ranges[i].end.store(m_Ranges[count - 1].end.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        m_Count.store(count - 1, std::memory_order_relaxed);
+        m_Ranges[i].start.store(m_Ranges[count - 1].start.load(std::memory_order_relaxed), std::memory_order_release);
+        m_Ranges[i].end.store(m_Ranges[count - 1].end.load(std::memory_order_relaxed), std::memory_order_release);
+        m_Count.store(count - 1, std::memory_order_release);
         EndChange();
         return;
     }
@@ -58,6 +57,6 @@ void AddressRangeSet::Remove(const void* start)
 void AddressRangeSet::Clear()
 {
     BeginChange();
-    m_Count.store(0, std::memory_order_relaxed);
+    m_Count.store(0, std::memory_order_release);
     EndChange();
 }

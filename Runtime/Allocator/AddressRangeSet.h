@@ -4,8 +4,11 @@
 // taking it. A lookup that overlaps a change cannot tell and answers "not
 // found", so a "found" is always a range that was in the set at one moment
 // of the lookup; callers fall back to their locked search on "not found".
-// The ranges are atomics read in a sequence-numbered window: the number is
-// odd while a change is under way and moves on with each.
+// The ranges are atomics read between two reads of a sequence number that is
+// odd while a change is under way and moves on with each. Ranges are written
+// with release and read with acquire, so a reader that sees a new range also
+// sees the number the change began with (no fences, which the thread
+// sanitizer does not follow).
 
 #include <stddef.h>
 #include <stdint.h>
@@ -31,11 +34,13 @@ public:
         if ((sequence & 1) != 0)
             return false;
         const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-        const int count = m_Count.load(std::memory_order_relaxed);
+        const int count = m_Count.load(std::memory_order_acquire);
         bool found = false;
         for (int i = 0; i < count && !found; ++i)
-            found = address >= m_Ranges[i].start.load(std::memory_order_relaxed) && address < m_Ranges[i].end.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+        {
+            const uintptr_t start = m_Ranges[i].start.load(std::memory_order_acquire);
+            found = address >= start && address < m_Ranges[i].end.load(std::memory_order_acquire);
+        }
         return found && m_Sequence.load(std::memory_order_relaxed) == sequence;
     }
 
