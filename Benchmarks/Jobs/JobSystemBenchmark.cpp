@@ -1,6 +1,7 @@
 // Scheduling overhead per job (empty jobs scheduled one by one and waited
-// for, through a dispatcher, or as one for-each group) and a parallel-for over a fixed amount of work with 1, 2, 4 and all
-// cores, each side by side with TBB. With k cores the engine runs k workers
+// for, a single job scheduled and waited for at a time, through a
+// dispatcher, or as one for-each group) and a parallel-for over a fixed
+// amount of work with 1, 2, 4 and all cores, each side by side with TBB. With k cores the engine runs k workers
 // and the calling thread waits without running jobs; TBB is limited to k
 // threads with the calling thread taking part.
 
@@ -43,6 +44,19 @@ namespace
                 SyncFence(fence);
         }
         state.SetItemsProcessed(int64_t(state.iterations()) * kJobsPerBatch);
+    }
+
+    // The round trip of one job: scheduled, then waited for at once, as a
+    // frame does with a job whose result it needs next.
+    void EngineOneJobScheduleAndSync(benchmark::State& state)
+    {
+        for (auto _ : state)
+        {
+            JobFence fence;
+            ScheduleJobInternal(fence, EmptyJob, nullptr, kNormalJobPriority);
+            SyncFence(fence);
+        }
+        state.SetItemsProcessed(int64_t(state.iterations()));
     }
 
     void EngineDispatcherScheduleAndSync(benchmark::State& state)
@@ -93,6 +107,17 @@ namespace
             group.wait();
         }
         state.SetItemsProcessed(int64_t(state.iterations()) * kJobsPerBatch);
+    }
+
+    void TbbTaskGroupOneRunAndWait(benchmark::State& state)
+    {
+        tbb::task_group group;
+        for (auto _ : state)
+        {
+            group.run([] {});
+            group.wait();
+        }
+        state.SetItemsProcessed(int64_t(state.iterations()));
     }
 
     // A few hundred nanoseconds of arithmetic per index.
@@ -189,6 +214,8 @@ namespace
 }
 
 BENCHMARK(EngineScheduleAndSync)->UseRealTime();
+BENCHMARK(EngineOneJobScheduleAndSync)->UseRealTime();
+BENCHMARK(TbbTaskGroupOneRunAndWait)->UseRealTime();
 BENCHMARK(EngineDispatcherScheduleAndSync)->UseRealTime();
 BENCHMARK(TbbTaskGroupRunAndWait)->UseRealTime();
 BENCHMARK(EngineForEachScheduleAndSync)->UseRealTime();

@@ -4,6 +4,7 @@ int main(int argc, char** argv)
 {
     BenchmarkProgram program;
     program.peers = { { "EngineScheduleAndSync", "TbbTaskGroupRunAndWait" }, { "EngineDispatcherScheduleAndSync", "TbbTaskGroupRunAndWait" },
+        { "EngineOneJobScheduleAndSync", "TbbTaskGroupOneRunAndWait" },
         { "EngineForEachScheduleAndSync", "TbbParallelForGrainOne" }, { "EngineParallelFor", "TbbParallelFor" },
         { "<kQSort>", "<kStdSort>" }, { "<kQSortFast>", "<kStdSort>" }, { "<kQSortMultiThreaded>", "<kStdSort>" } };
     return RunBenchmarkProgram(argc, argv, program);

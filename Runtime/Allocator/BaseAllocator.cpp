@@ -4,6 +4,19 @@ namespace
 {
     std::atomic<uint32_t> gAllocatorIdentifierCounter;
 
+    // Threads are numbered in the order they first update statistics; the
+    // number picks the statistics slot of every allocator the thread uses.
+    std::atomic<uint32_t> gStatisticsThreadCounter;
+    thread_local uint32_t tStatisticsThreadNumber; // 0: not numbered yet
+
+    inline uint32_t StatisticsThreadNumber()
+    {
+        uint32_t number = tStatisticsThreadNumber;
+        if (number == 0)
+            tStatisticsThreadNumber = number = gStatisticsThreadCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+        return number;
+    }
+
     inline void Add(std::atomic<uint64_t>& field, uint64_t value)
     {
         field.store(field.load(std::memory_order_relaxed) + value, std::memory_order_relaxed);
@@ -37,14 +50,17 @@ namespace
 BaseAllocator::BaseAllocator(const char* name, bool threadLocal)
     : m_Name(name)
     , m_AllocatorIdentifier(gAllocatorIdentifierCounter.fetch_add(1) + 1)
-    , m_NumAllocations(0)
     , m_TotalRequestedBytes(0)
-    , m_TotalReservedBytes(0)
     , m_PeakRequestedBytes(0)
-    , m_BookKeepingMemoryUsage(0)
     , m_IsThreadLocal(threadLocal)
     , m_SnapshotExempt(false)
 {
+    for (ThreadStatistics& statistics : m_ThreadStatistics)
+    {
+        statistics.numAllocations.store(0, std::memory_order_relaxed);
+        statistics.bookKeepingBytes.store(0, std::memory_order_relaxed);
+        statistics.reservedBytes.store(0, std::memory_order_relaxed);
+    }
 }
 
 bool BaseAllocator::TryDeallocate(void* pointer)
@@ -55,27 +71,81 @@ bool BaseAllocator::TryDeallocate(void* pointer)
     return true;
 }
 
+BaseAllocator::ThreadStatistics& BaseAllocator::CallingThreadStatistics()
+{
+    if (m_IsThreadLocal)
+        return m_ThreadStatistics[0];
+    return m_ThreadStatistics[StatisticsThreadNumber() % kThreadStatisticsSlots];
+}
+
+void BaseAllocator::AddToThreadStatistics(std::atomic<uint64_t> ThreadStatistics::*field, uint64_t value)
+{
+    std::atomic<uint64_t>& counter = CallingThreadStatistics().*field;
+    if (m_IsThreadLocal)
+        Add(counter, value);
+    else
+        counter.fetch_add(value, std::memory_order_relaxed);
+}
+
+uint64_t BaseAllocator::SumOverThreads(std::atomic<uint64_t> ThreadStatistics::*field) const
+{
+    uint64_t total = 0;
+    for (const ThreadStatistics& statistics : m_ThreadStatistics)
+        total += (statistics.*field).load(std::memory_order_relaxed);
+    return total;
+}
+
 void BaseAllocator::RegisterAllocationData(size_t requestedSize, size_t overhead)
 {
-    StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
+    if (m_IsThreadLocal)
+    {
+        ThreadStatistics& statistics = m_ThreadStatistics[0];
+        Add(statistics.numAllocations, 1);
+        Add(statistics.bookKeepingBytes, overhead);
+        Add(m_TotalRequestedBytes, requestedSize);
+        const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
+        if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
+            m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);
+        return;
+    }
+    ThreadStatistics& statistics = CallingThreadStatistics();
+    statistics.numAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (overhead != 0)
+        statistics.bookKeepingBytes.fetch_add(overhead, std::memory_order_relaxed);
+    // Nothing requested leaves the total and so its peak as they are.
+    if (requestedSize == 0)
+        return;
+    StatisticsScope scope(m_StatisticsLock, false);
     Add(m_TotalRequestedBytes, requestedSize);
-    Add(m_BookKeepingMemoryUsage, overhead);
     const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
     if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
         m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);
-    m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 void BaseAllocator::RegisterDeallocationData(size_t requestedSize, size_t overhead)
 {
-    StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
+    if (m_IsThreadLocal)
+    {
+        ThreadStatistics& statistics = m_ThreadStatistics[0];
+        Subtract(statistics.numAllocations, 1);
+        Subtract(statistics.bookKeepingBytes, overhead);
+        Subtract(m_TotalRequestedBytes, requestedSize);
+        return;
+    }
+    ThreadStatistics& statistics = CallingThreadStatistics();
+    statistics.numAllocations.fetch_sub(1, std::memory_order_relaxed);
+    if (overhead != 0)
+        statistics.bookKeepingBytes.fetch_sub(overhead, std::memory_order_relaxed);
+    if (requestedSize == 0)
+        return;
+    StatisticsScope scope(m_StatisticsLock, false);
     Subtract(m_TotalRequestedBytes, requestedSize);
-    Subtract(m_BookKeepingMemoryUsage, overhead);
-    m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
 }
 
 void BaseAllocator::RegisterReallocationData(size_t oldSize, size_t newSize)
 {
+    if (oldSize == newSize)
+        return;
     StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
     Subtract(m_TotalRequestedBytes, oldSize);
     Add(m_TotalRequestedBytes, newSize);
@@ -86,24 +156,20 @@ void BaseAllocator::RegisterReallocationData(size_t oldSize, size_t newSize)
 
 void BaseAllocator::AddReservedMemory(size_t bytes)
 {
-    StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
-    Add(m_TotalReservedBytes, bytes);
+    AddToThreadStatistics(&ThreadStatistics::reservedBytes, bytes);
 }
 
 void BaseAllocator::RemoveReservedMemory(size_t bytes)
 {
-    StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
-    Subtract(m_TotalReservedBytes, bytes);
+    AddToThreadStatistics(&ThreadStatistics::reservedBytes, 0 - uint64_t(bytes));
 }
 
 void BaseAllocator::AddBookKeepingMemory(size_t bytes)
 {
-    StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
-    Add(m_BookKeepingMemoryUsage, bytes);
+    AddToThreadStatistics(&ThreadStatistics::bookKeepingBytes, bytes);
 }
 
 void BaseAllocator::RemoveBookKeepingMemory(size_t bytes)
 {
-    StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
-    Subtract(m_BookKeepingMemoryUsage, bytes);
+    AddToThreadStatistics(&ThreadStatistics::bookKeepingBytes, 0 - uint64_t(bytes));
 }

@@ -50,10 +50,10 @@ public:
     virtual bool IsAssigned() const { return true; }
     virtual bool CheckIntegrity() { return true; }
     virtual size_t GetAllocatedMemorySize() const { return size_t(m_TotalRequestedBytes.load(std::memory_order_relaxed)); }
-    virtual size_t GetReservedMemorySize() const { return size_t(m_TotalReservedBytes.load(std::memory_order_relaxed)); }
+    virtual size_t GetReservedMemorySize() const { return size_t(SumOverThreads(&ThreadStatistics::reservedBytes)); }
     virtual size_t GetPeakAllocatedMemorySize() const { return size_t(m_PeakRequestedBytes.load(std::memory_order_relaxed)); }
-    virtual size_t GetBookKeepingMemorySize() const { return size_t(m_BookKeepingMemoryUsage.load(std::memory_order_relaxed)); }
-    virtual uint32_t GetNumberOfAllocations() const { return m_NumAllocations.load(std::memory_order_relaxed); }
+    virtual size_t GetBookKeepingMemorySize() const { return size_t(SumOverThreads(&ThreadStatistics::bookKeepingBytes)); }
+    virtual uint32_t GetNumberOfAllocations() const { return uint32_t(SumOverThreads(&ThreadStatistics::numAllocations)); }
     virtual void GetFreeBlockCount(int* blockCounts, int countsSize) const { (void)blockCounts; (void)countsSize; }
     virtual void GetUsedBlockCount(int* blockCounts, int countsSize) const { (void)blockCounts; (void)countsSize; }
     virtual void ThreadInitialize(BaseAllocator* allocator) { (void)allocator; }
@@ -94,16 +94,33 @@ protected:
     void RemoveBookKeepingMemory(size_t bytes);
 
 private:
+    // The pure sums, kept per thread on a cache line of each thread's own so
+    // that threads sharing the allocator do not serialise on them, and added
+    // up when read. Each field wraps: a thread may free what others allocated.
+    struct alignas(64) ThreadStatistics
+    {
+        std::atomic<uint64_t> numAllocations;
+        std::atomic<uint64_t> bookKeepingBytes;
+        std::atomic<uint64_t> reservedBytes;
+    };
+    // More threads than slots share slots, which the atomic additions allow.
+    static const int kThreadStatisticsSlots = 8;
+
+    ThreadStatistics& CallingThreadStatistics();
+    void AddToThreadStatistics(std::atomic<uint64_t> ThreadStatistics::*field, uint64_t value);
+    uint64_t SumOverThreads(std::atomic<uint64_t> ThreadStatistics::*field) const;
+
     const char* m_Name;
     uint32_t m_AllocatorIdentifier;
+    // Guards the requested total and its peak, which must move together.
     ReadWriteSpinLock m_StatisticsLock;
     // Written under the owner's serialisation or the statistics lock; read
     // without any lock (a momentary figure), hence relaxed atomics.
-    std::atomic<uint32_t> m_NumAllocations;
     std::atomic<uint64_t> m_TotalRequestedBytes;
-    std::atomic<uint64_t> m_TotalReservedBytes;
     std::atomic<uint64_t> m_PeakRequestedBytes;
-    std::atomic<uint64_t> m_BookKeepingMemoryUsage;
+    // A thread-local allocator uses the first slot only, without atomic
+    // read-modify-writes.
+    ThreadStatistics m_ThreadStatistics[kThreadStatisticsSlots];
     bool m_IsThreadLocal;
     bool m_SnapshotExempt;
 };

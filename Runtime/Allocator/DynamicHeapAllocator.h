@@ -2,6 +2,7 @@
 // The engine's general-purpose heap: lists of TLSF pools for small and large
 // requests, and system blocks of their own for requests too large for a pool.
 
+#include "Runtime/Allocator/AddressRangeSet.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Threads/Mutex.h"
 
@@ -81,6 +82,9 @@ private:
     PoolList m_SmallPools;
     PoolList m_LargePools;
     mutable Mutex m_Mutex;
+    // The pools' memory, so that Contains finds a pool block without the
+    // mutex (freeing through the memory manager asks first, then frees).
+    AddressRangeSet m_PoolRanges;
     bool m_UseLocking;
     uint32_t m_PoolSize;
     LargeAllocation* m_LargeAllocations; // newest first

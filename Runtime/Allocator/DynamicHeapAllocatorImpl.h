@@ -81,6 +81,7 @@ DynamicHeapAllocator<LLAllocator>::~DynamicHeapAllocator()
         }
         list->first = nullptr;
     }
+    m_PoolRanges.Clear();
     // Large blocks stay valid for whoever still holds them; only the records go.
     LargeAllocation* large = m_LargeAllocations;
     while (large != nullptr)
@@ -223,6 +224,7 @@ typename DynamicHeapAllocator<LLAllocator>::PoolElement* DynamicHeapAllocator<LL
         if (list.first != nullptr)
             list.first->prev = pool;
         list.first = pool;
+        m_PoolRanges.Add(pool->memory, pool->size);
         return pool;
     }
     return nullptr;
@@ -239,6 +241,7 @@ void DynamicHeapAllocator<LLAllocator>::DestroyPool(PoolList& list, PoolElement*
             list.first = pool->next;
         if (pool->next != nullptr)
             pool->next->prev = pool->prev;
+        m_PoolRanges.Remove(pool->memory);
     }
     tlsf_destroy(pool->tlsf);
     AllocatorPoisoning::MarkUsable(pool->memory, pool->size);
@@ -425,8 +428,10 @@ bool DynamicHeapAllocator<LLAllocator>::Contains(const void* pointer) const
 {
     if (m_BucketAllocator != nullptr && m_BucketAllocator->Contains(pointer))
         return true;
+    if (m_PoolRanges.Contains(pointer))
+        return true;
     // Other threads may ask while the owner changes the lists, and which
-    // thread is asking is not known here: always look under the mutex.
+    // thread is asking is not known here: the rest is searched under the mutex.
     Mutex::AutoLock lock(m_Mutex);
     if (FindPool(pointer, nullptr) != nullptr)
         return true;

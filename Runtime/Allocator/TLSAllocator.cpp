@@ -8,7 +8,7 @@
 Mutex g_AllocatorTableLock;
 
 template<class UnderlyingAllocator>
-ThreadSpecificValue<UnderlyingAllocator*> TLSAllocator<UnderlyingAllocator>::m_UniqueThreadAllocator;
+ThreadLocalStaticValue<UnderlyingAllocator*, TLSAllocator<UnderlyingAllocator> > TLSAllocator<UnderlyingAllocator>::m_UniqueThreadAllocator;
 
 template<class UnderlyingAllocator>
 std::atomic<int> TLSAllocator<UnderlyingAllocator>::s_NumberOfInstances{ 0 };
@@ -38,9 +38,8 @@ TLSAllocator<UnderlyingAllocator>::~TLSAllocator()
             slot = nullptr;
         }
     }
-    // Only the calling thread's value can be cleared; the other threads are
-    // gone by now (the main thread tears down last).
-    m_UniqueThreadAllocator = nullptr;
+    // A thread still running must not find its destroyed allocator.
+    m_UniqueThreadAllocator.ResetAllThreads();
     s_NumberOfInstances.fetch_sub(1);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The memory manager's temporary allocator: it forwards every request to the
 // calling thread's own allocator (a StackAllocator), found through one
-// thread-specific value, and keeps a table of all of them for the totals.
+// thread-local value, and keeps a table of all of them for the totals.
 
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Threads/Mutex.h"
-#include "Runtime/Threads/ThreadSpecificValue.h"
+#include "Runtime/Threads/ThreadLocalStaticValue.h"
 
 #include <stddef.h>
 #include <atomic>
@@ -20,7 +20,8 @@ public:
     static const int kMaxThreadAllocators = 128;
 
     explicit TLSAllocator(const char* name);
-    // Destroys every thread's allocator still in the table.
+    // Destroys every thread's allocator still in the table; every thread's
+    // value reads null afterwards.
     ~TLSAllocator() override;
 
     // Makes `allocator` (created under kMemManager) the calling thread's and
@@ -52,7 +53,7 @@ public:
 
     UnderlyingAllocator* GetCurrentAllocator() const { return m_UniqueThreadAllocator; }
 
-    static ThreadSpecificValue<UnderlyingAllocator*> m_UniqueThreadAllocator;
+    static ThreadLocalStaticValue<UnderlyingAllocator*, TLSAllocator> m_UniqueThreadAllocator;
 
 private:
     template<typename Read>
