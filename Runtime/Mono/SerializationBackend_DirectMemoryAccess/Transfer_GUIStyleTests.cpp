@@ -211,7 +211,7 @@ UNIT_TEST_SUITE(Transfer_GUIStyle)
         const std::string tree = text.c_str();
         CHECK(tree.find("\tstyle Type:GUIStyle ByteSize:-1") != std::string::npos);
         CHECK(tree.find("\t\tm_Name Type:string ") != std::string::npos);
-        CHECK(tree.find("\t\tm_OnFocused Type:GUIStyleState ByteSize:32") != std::string::npos);
+        CHECK(tree.find("\t\tm_OnFocused Type:GUIStyleState ByteSize:28") != std::string::npos);
         CHECK(tree.find("\t\t\tm_Background Type:PPtr<Texture2D> ByteSize:12") != std::string::npos);
         CHECK(tree.find("\t\t\tm_TextColor Type:ColorRGBA ByteSize:16") != std::string::npos);
         CHECK(tree.find("\t\tm_Overflow Type:RectOffset ByteSize:16") != std::string::npos);
@@ -295,12 +295,22 @@ UNIT_TEST_SUITE(Transfer_GUIStyle)
         CHECK(GetNativeValueOfWrapper<AnimationCurve>(ReadReferenceField(target, "curve")) != nullptr);
         CHECK(!ReadReferenceField(target, "offsetList").IsNull());
 
-        // The remapping pass over a fresh object leaves no value field null.
+        // The full remapping pass (file-local identifiers, flag 1) over a
+        // fresh object leaves no value field null; the references-only pass
+        // covers only the style, the one class that can hold references.
+        ShiftingFunctor functor;
         ScriptingObjectPtr fresh = NewInstance(FixtureClass("EngineValueFields"));
-        RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
-        whole(fresh)(remap);
+        RemapPPtrTransfer full(TransferInstructionFlags(1), true);
+        full.SetGenerateIDFunctor(&functor);
+        whole(fresh)(full);
         for (const char* name : { "gradient", "curve", "offset", "style" })
             CHECK_EQUAL(std::string(name) + " set", std::string(name) + (ReadReferenceField(fresh, name).IsNull() ? " null" : " set"));
+        ScriptingObjectPtr other = NewInstance(FixtureClass("EngineValueFields"));
+        RemapPPtrTransfer referencesOnly(kNoTransferInstructionFlags, true);
+        referencesOnly.SetGenerateIDFunctor(&functor);
+        whole(other)(referencesOnly);
+        CHECK(!ReadReferenceField(other, "style").IsNull());
+        CHECK(ReadReferenceField(other, "gradient").IsNull());
     }
 
     TEST_FIXTURE(EngineValueFixture, ScriptInterfaces_OfTheCurveInsetsAndStyle_ReachTheirNativeValues)

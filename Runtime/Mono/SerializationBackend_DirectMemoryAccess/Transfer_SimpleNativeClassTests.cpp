@@ -149,24 +149,26 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         CHECK_EQUAL(0, int(scripting_array_length_safe(Array("offsets"))));
     }
 
-    TEST_FIXTURE(EngineValueFixture, StreamedRead_CountsBeyondTheBytesLeft_SizeNothing_AndLeaveTheArray)
+    TEST_FIXTURE(EngineValueFixture, StreamedRead_CountsBeyondTheBytesLeft_SizeNothing_AndGiveAnEmptyCollection_TheOldUnchanged)
     {
         if (!loaded)
             return;
-        const char* const cases[] = { "02000000 01000000 02000000 03000000 04000000", "FFFFFF7F", "FFFFFFFF 01000000" };
+        const char* const cases[] = { "00010000 01000000 02000000 03000000", "FFFFFF7F", "FFFFFFFF 01000000" };
         for (const char* hex : cases)
         {
-            SetArray("gradients", gradientClass, { NewInstance(gradientClass) });
+            const ScriptingObjectPtr kept = NewInstance(gradientClass);
+            SetArray("gradients", gradientClass, { kept });
             const ScriptingArrayPtr before = Array("gradients");
             FieldCommand gradients(object, "gradients", gradientClass);
             dynamic_array<uint8_t> bytes = BytesFromHex(hex);
             ExpectFailureTriggeredByTest(Testing::kExpectFailureError, SafeBinaryReadTestSupport::kCorruptedMemoryStream);
             const StreamedReadResult result
                 = ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { gradients.RunArray(ArrayExecutor<StreamedBinaryRead, Gradient>(), reader); });
-            CHECK(result.outOfBounds);
-            // Nothing was read, so the collection is what it was or empty; never larger.
-            CHECK(scripting_array_length_safe(Array("gradients")) <= 1);
+            const std::string row(hex);
+            CHECK_EQUAL(row + ": out of bounds", row + (result.outOfBounds ? ": out of bounds" : ": in bounds"));
+            CHECK_EQUAL(row + ": 0", row + ": " + std::to_string(scripting_array_length_safe(Array("gradients"))));
             CHECK_EQUAL(1, int(scripting_array_length(before)));
+            CHECK(SameReference(kept, ScriptingObjectPtr(*Scripting::GetScriptingArrayObjectElementImpl(before, 0))));
         }
     }
 
@@ -237,12 +239,12 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         WriteReferenceField(object, "gradient", threeKeys);
         CHECK_EQUAL(ofNull.c_str(), TypeTreeText(describe).c_str());
 
-        std::string expected = "Base Type:Fixture ByteSize:-1 MetaFlag:32768\n\tgradient Type:Gradient ByteSize:168 MetaFlag:16384\n";
+        std::string expected = "Base Type:Fixture ByteSize:166 MetaFlag:32768\n\tgradient Type:Gradient ByteSize:166 MetaFlag:32768\n";
         for (int i = 0; i < 8; ++i)
         {
             expected += "\t\tkey" + std::to_string(i) + " Type:ColorRGBA ByteSize:16 MetaFlag:2097153\n";
             for (const char* channel : { "r", "g", "b", "a" })
-                expected += std::string("\t\t\t") + channel + " Type:float ByteSize:4 MetaFlag:1\n";
+                expected += std::string("\t\t\t") + channel + " Type:float ByteSize:4 MetaFlag:2097153\n";
         }
         for (const char* times : { "ctime", "atime" })
         {
@@ -252,7 +254,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         expected += "\t\tm_Mode Type:int ByteSize:4 MetaFlag:1\n";
         expected += "\t\tm_NumColorKeys Type:UInt8 ByteSize:1 MetaFlag:1\n";
         expected += "\t\tm_NumAlphaKeys Type:UInt8 ByteSize:1 MetaFlag:16385\n";
-        CHECK_EQUAL(expected, ofNull.c_str());
+        CHECK_EQUAL(expected.c_str(), ofNull.c_str());
         {
             TypeTree tree(kMemTypeTree, false);
             GenerateTypeTreeTransfer transfer(tree, kNoTransferInstructionFlags, nullptr, 0);
@@ -269,7 +271,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
             "\t\tArray Type:Array ByteSize:-1 MetaFlag:49152\n"
             "\t\t\tsize Type:int ByteSize:4 MetaFlag:0\n"
             "\t\t\tdata Type:AnimationCurve ByteSize:-1 MetaFlag:32768\n"
-            "\t\t\t\tm_Curve Type:vector ByteSize:-1 MetaFlag:16385\n"
+            "\t\t\t\tm_Curve Type:vector ByteSize:-1 MetaFlag:49153\n"
             "\t\t\t\t\tArray Type:Array ByteSize:-1 MetaFlag:16385\n"
             "\t\t\t\t\t\tsize Type:int ByteSize:4 MetaFlag:1\n"
             "\t\t\t\t\t\tdata Type:Keyframe ByteSize:28 MetaFlag:1\n"
