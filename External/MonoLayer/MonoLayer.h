@@ -26,4 +26,14 @@ mono_bool MonoLayerTypeIsReference(MonoType* type);
  * takes over (`own` is the layer's); null when it cannot be found. */
 void* MonoLayerStockFunction(const char* name, void* own);
 
+/* The file name of the runtime library the layer is built over (it is the
+ * layer's dependency, so it is loaded whenever the layer is). */
+const char* MonoLayerRuntimeLibraryName(void);
+
+/* The back end's own collector switch, which nests: no collection runs while
+ * more pauses than resumes were made. A back end without one leaves both
+ * empty (see its file). */
+void MonoLayerPauseCollector(void);
+void MonoLayerResumeCollector(void);
+
 #endif

@@ -7,10 +7,6 @@
 
 #include <pthread.h>
 
-/* Boehm's own switch; it nests, disabled while more disables than enables. */
-void GC_disable(void);
-void GC_enable(void);
-
 static pthread_mutex_t s_DisableLock = PTHREAD_MUTEX_INITIALIZER;
 static int s_DisableCount;
 
@@ -18,7 +14,7 @@ MONO_LAYER_EXPORT void mono_ozmar_gc_disable(void)
 {
     pthread_mutex_lock(&s_DisableLock);
     ++s_DisableCount;
-    GC_disable();
+    MonoLayerPauseCollector();
     pthread_mutex_unlock(&s_DisableLock);
 }
 
@@ -30,7 +26,7 @@ MONO_LAYER_EXPORT void mono_ozmar_gc_enable(void)
     if (s_DisableCount > 0)
     {
         --s_DisableCount;
-        GC_enable();
+        MonoLayerResumeCollector();
     }
     pthread_mutex_unlock(&s_DisableLock);
 }

@@ -4,7 +4,8 @@
  * fields inline, and the elements of arrays. The world is "stopped" by
  * disabling the collector: Boehm does not move objects, so no address
  * changes during the walk, but other managed threads keep running, and a
- * reference they move between fields while the walk runs can be missed. */
+ * reference they move between fields while the walk runs can be missed.
+ * (The SGen test build cannot pause its collector; see its back-end file.) */
 #include "MonoLayer.h"
 #include "MonoLayerPointerMap.h"
 #include "MonoLayerStaticData.h"

@@ -72,7 +72,7 @@ MONO_LAYER_EXPORT void mono_ozmar_set_data_dir(const char* path)
 
 void* MonoLayerStockFunction(const char* name, void* own)
 {
-    void* runtime = dlopen("libmonoboehm-2.0.so.1", RTLD_NOW | RTLD_LOCAL);
+    void* runtime = dlopen(MonoLayerRuntimeLibraryName(), RTLD_NOW | RTLD_LOCAL);
     if (runtime == NULL)
         return NULL;
     void* stock = dlsym(runtime, name);
@@ -164,7 +164,7 @@ typedef MonoDomain* (*MonoLayerInitFunction)(const char* rootDomainName, const c
  * The handle is not closed: the runtime stays loaded with the layer anyway. */
 static void MonoLayerPublishRuntimeSymbols(void)
 {
-    (void)dlopen("libmonoboehm-2.0.so.1", RTLD_NOW | RTLD_NOLOAD | RTLD_GLOBAL);
+    (void)dlopen(MonoLayerRuntimeLibraryName(), RTLD_NOW | RTLD_NOLOAD | RTLD_GLOBAL);
 }
 
 /* The stock start-up ends the process when the core library is missing;

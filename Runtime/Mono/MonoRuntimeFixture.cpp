@@ -6,6 +6,7 @@
 #include "Runtime/Network/PlayerConnection.h"
 
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <vector>
 
@@ -20,6 +21,14 @@ namespace
 
     StartedMonoRuntime gRuntime;
     bool gStarted = false;
+
+    // The layer build the run starts: the one over Boehm unless the run
+    // names another (the build over SGen, which moves objects).
+    core::string TestLayerLibrary()
+    {
+        const char* chosen = getenv("OZMAR_TEST_MONO_LAYER_LIBRARY");
+        return core::string(chosen != nullptr && chosen[0] != '\0' ? chosen : MONO_LAYER_LIBRARY);
+    }
 }
 
 const StartedMonoRuntime& MonoLayerRuntime()
@@ -28,7 +37,7 @@ const StartedMonoRuntime& MonoLayerRuntime()
     {
         gStarted = true;
         const std::vector<core::string> assemblyFolders(1, core::string("/usr/lib"));
-        if (!LoadAndInitializeMono(assemblyFolders, core::string("/etc"), core::string("/usr/lib"), core::string(MONO_LAYER_LIBRARY), 0, nullptr, nullptr))
+        if (!LoadAndInitializeMono(assemblyFolders, core::string("/etc"), core::string("/usr/lib"), TestLayerLibrary(), 0, nullptr, nullptr))
             return gRuntime;
         gRuntime.layer = g_MonoModule;
         gRuntime.domain = mono_get_root_domain();

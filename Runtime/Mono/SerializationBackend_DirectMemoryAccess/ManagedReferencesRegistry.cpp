@@ -8,7 +8,7 @@
 
 namespace
 {
-    void (*s_EntryCreatedHook)() = nullptr;
+    ManagedReferenceEntryCreatedHook s_EntryCreatedHook = nullptr;
 
     bool CanHold(ScriptingClassPtr declared, ScriptingObjectPtr value)
     {
@@ -19,9 +19,14 @@ namespace
     }
 }
 
-void SetManagedReferenceEntryCreatedHook(void (*hook)())
+void SetManagedReferenceEntryCreatedHook(ManagedReferenceEntryCreatedHook hook)
 {
     s_EntryCreatedHook = hook;
+}
+
+ManagedReferenceEntryCreatedHook GetManagedReferenceEntryCreatedHook()
+{
+    return s_EntryCreatedHook;
 }
 
 void CallManagedReferenceEntryCreatedHook()

@@ -79,5 +79,7 @@ private:
 
 // Test hook: called after each entry object a reader creates (a full
 // collection there shows every entry is held); null by default.
-void SetManagedReferenceEntryCreatedHook(void (*hook)());
+typedef void (*ManagedReferenceEntryCreatedHook)();
+void SetManagedReferenceEntryCreatedHook(ManagedReferenceEntryCreatedHook hook);
+ManagedReferenceEntryCreatedHook GetManagedReferenceEntryCreatedHook();
 void CallManagedReferenceEntryCreatedHook();

@@ -3,11 +3,14 @@
 #include "Runtime/BaseClasses/ObjectFactory.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferencesRegistry.h"
 #include "Runtime/Scripting/ScopedThreadAttach.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Scripting/ScriptingGC.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
+
+#include <stdlib.h>
 
 #include <thread>
 
@@ -35,6 +38,15 @@ namespace SerializationTesting
         struct StoredAssemblyList : LaidOutBytesBase<StoredAssemblyList>
         {
         };
+
+        // A run over a moving collector asks for a full collection after
+        // every reference entry a reader creates, so that an entry the
+        // registry keeps where the collector cannot see it is lost or moved.
+        bool CollectAtEveryReferenceEntry()
+        {
+            const char* asked = getenv("OZMAR_TEST_COLLECT_AT_REFERENCE_ENTRIES");
+            return asked != nullptr && asked[0] == '1';
+        }
     }
 
     ScopedSerializationScripts::ScopedSerializationScripts()
@@ -61,10 +73,14 @@ namespace SerializationTesting
             loaded = manager->LoadAssembly(core::string(kAssemblies[i].path), i) && loaded;
         if (loaded)
             manager->RebuildCommonMonoClasses();
+        if (CollectAtEveryReferenceEntry())
+            SetManagedReferenceEntryCreatedHook(&CollectAllGarbage);
     }
 
     ScopedSerializationScripts::~ScopedSerializationScripts()
     {
+        if (CollectAtEveryReferenceEntry())
+            SetManagedReferenceEntryCreatedHook(nullptr);
         if (manager != nullptr)
             DestroySingleObject(manager);
     }

@@ -43,9 +43,13 @@ namespace
     }
 
     int s_EntriesCreated = 0;
+    // The hook the run had installed (a collection per entry on some runs).
+    ManagedReferenceEntryCreatedHook s_OuterHook = nullptr;
     void CountEntry()
     {
         ++s_EntriesCreated;
+        if (s_OuterHook != nullptr)
+            s_OuterHook();
     }
     void CountEntryAndCollect()
     {
@@ -59,9 +63,10 @@ namespace
         explicit ScopedEntryCounter(bool collect = false)
         {
             s_EntriesCreated = 0;
+            s_OuterHook = GetManagedReferenceEntryCreatedHook();
             SetManagedReferenceEntryCreatedHook(collect ? &CountEntryAndCollect : &CountEntry);
         }
-        ~ScopedEntryCounter() { SetManagedReferenceEntryCreatedHook(nullptr); }
+        ~ScopedEntryCounter() { SetManagedReferenceEntryCreatedHook(s_OuterHook); }
         int Count() const { return s_EntriesCreated; }
     };
 
