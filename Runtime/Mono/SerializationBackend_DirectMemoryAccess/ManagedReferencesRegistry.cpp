@@ -2,7 +2,6 @@
 
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceAccess.h"
-#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 
@@ -39,7 +38,7 @@ ManagedReferencesRegistry::ManagedReferencesRegistry()
     : objects(kMemSerialization)
     , fixups(kMemSerialization)
     , m_Refused(kMemSerialization)
-    , m_KeptCount(0)
+    , m_Pins(kMemSerialization)
     , m_LastKept(nullptr)
 {
 }
@@ -55,9 +54,9 @@ void ManagedReferencesRegistry::Clear()
     fixups.clear_dealloc();
     ids.clear();
     m_Refused.clear_dealloc();
-    m_KeptHandle.ReleaseAndClear();
-    m_Kept = ScriptingArrayPtr();
-    m_KeptCount = 0;
+    for (ScriptingGCHandle& pin : m_Pins)
+        pin.ReleaseAndClear();
+    m_Pins.clear_dealloc();
     m_LastKept = nullptr;
 }
 
@@ -66,26 +65,8 @@ void ManagedReferencesRegistry::Keep(ScriptingObjectPtr object)
     if (object.IsNull() || object.GetBackendPointer() == m_LastKept)
         return;
     m_LastKept = object.GetBackendPointer();
-    const intptr_t capacity = m_Kept.IsNull() ? 0 : scripting_array_length(m_Kept);
-    if (m_KeptCount >= capacity)
-    {
-        ScriptingClassPtr objectClass = GetCommonScriptingClasses().systemObject;
-        if (objectClass == nullptr)
-            return;
-        const intptr_t grown = capacity < 16 ? 16 : capacity * 2;
-        ScriptingArrayPtr bigger = scripting_array_new(objectClass, int(sizeof(void*)), uint32_t(grown));
-        if (bigger.IsNull())
-            return;
-        for (int32_t i = 0; i < m_KeptCount; ++i)
-            Scripting::SetScriptingArrayObjectElementImpl(bigger, i, ScriptingObjectPtr(*Scripting::GetScriptingArrayObjectElementImpl(m_Kept, i)));
-        // The new array is held before the old one is let go.
-        ScriptingGCHandle handle;
-        handle.AcquireStrong(bigger.ToScriptingObject());
-        m_KeptHandle.ReleaseAndClear();
-        m_KeptHandle = handle;
-        m_Kept = bigger;
-    }
-    Scripting::SetScriptingArrayObjectElementImpl(m_Kept, m_KeptCount++, object);
+    ScriptingGCHandle& pin = m_Pins.emplace_back();
+    pin.AcquireStrong(object);
 }
 
 int32_t ManagedReferencesRegistry::GetOrAddIdentifier(ScriptingObjectPtr object)

@@ -6,9 +6,10 @@
 // is an ordinary key); readers collect the places that wait for each
 // identifier and fill them once every entry exists.
 //
-// The native lists are not seen by the collector: every object the registry
-// refers to (entries, waiting owners and arrays) is also held in a managed
-// object[] kept by one strong handle for the registry's life.
+// The native lists are not seen by the collector, and they key objects by
+// address: every object the registry refers to (entries, waiting owners and
+// arrays) is held by a pinned handle for the registry's life, so that it
+// stays alive and, under a moving collector, where it is.
 
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Core/Containers/hash_map.h"
@@ -71,9 +72,7 @@ private:
     void Keep(ScriptingObjectPtr object);
 
     dynamic_array<bool> m_Refused;
-    ScriptingGCHandle m_KeptHandle;
-    ScriptingArrayPtr m_Kept; // pinned by the handle
-    int32_t m_KeptCount;
+    dynamic_array<ScriptingGCHandle> m_Pins; // strong handles are pinned
     void* m_LastKept;
 };
 

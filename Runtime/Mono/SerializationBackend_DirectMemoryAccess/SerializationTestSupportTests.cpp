@@ -1,12 +1,18 @@
 // The serialization tests' support over the real runtime: the fixtures as a
 // registered game script assembly, instances and fields by name, references
-// kept through the write barrier across full collections, and workers
-// attached to the runtime.
+// kept through the write barrier across full collections, workers attached
+// to the runtime, and the layer build a run names.
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationTestSupport.h"
 
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Testing/Testing.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <link.h>
+#include <stdlib.h>
 
 #include <atomic>
 #include <string>
@@ -78,6 +84,26 @@ UNIT_TEST_SUITE(SerializationTestSupport)
         CHECK(SameReference(payload, watch.Target()));
         CHECK_EQUAL(1234, ReadField<int32_t>(payload, "number"));
         CHECK_EQUAL("kept by the field", ReadStringField(payload, "text"));
+    }
+
+    // The second run of these suites names the layer built over the moving
+    // collector; it must not quietly run over the default one.
+    TEST(ARunNamingALayerBuild_StartsTheRuntimeOverThatBuild)
+    {
+        const char* named = getenv("OZMAR_TEST_MONO_LAYER_LIBRARY");
+        if (named == nullptr || named[0] == '\0')
+            return;
+        void* layer = MonoLayerRuntime().layer;
+        CHECK_NOT_NULL(layer);
+        if (layer == nullptr)
+            return;
+        link_map* map = nullptr;
+        CHECK_EQUAL(0, dlinfo(layer, RTLD_DI_LINKMAP, &map));
+        char started[PATH_MAX];
+        char expected[PATH_MAX];
+        CHECK(map != nullptr && realpath(map->l_name, started) != nullptr);
+        CHECK(realpath(named, expected) != nullptr);
+        CHECK_EQUAL(std::string(expected), std::string(started));
     }
 
     TEST(Worker_AttachedToTheRuntime_MakesAndReadsInstances_AndSeesTheMainThreadsObjects)
