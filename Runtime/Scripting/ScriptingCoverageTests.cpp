@@ -184,8 +184,8 @@ INTEGRATION_TEST_SUITE(ScriptingCoverage)
         MonoMethod* const excludedClass = fixture.Method(fixture.image, "ScriptingCoverageFixture", "ExcludedClass", "Run");
         MonoMethod* const excludedAssembly =
             fixture.Method(fixture.excludedImage, "ScriptingCoverageExcludedFixture", "InExcludedAssembly", "Run");
-        bool take = false;
-        void* arguments[] = { &take };
+        int divisor = 0;
+        void* arguments[] = { &divisor };
         fixture.Run(partlyRun, arguments);
         fixture.Compile(neverRun);
         fixture.Run(callsCoreLibrary);
@@ -195,17 +195,24 @@ INTEGRATION_TEST_SUITE(ScriptingCoverage)
 
         dynamic_array<CoveredSequencePoint> points(kMemTest);
         ScriptingCoverage::GetSequencePointsFor(partlyRun, points);
-        std::string pointText;
-        for (const CoveredSequencePoint& point : points)
-            pointText += std::to_string(point.line) + ":" + std::to_string(point.hitCount) + " ";
         CHECK_EQUAL(std::string("5 3"), Describe(ScriptingCoverage::GetStatsFor(partlyRun)));
         CHECK_EQUAL(5u, points.size());
-        CHECK(points.size() == 0 || points[0].fileName.find("ScriptingCoverageFixture.cs") != core::string::npos);
-        if (ScriptingCoverage::GetStatsFor(partlyRun).totalSequencePoints != 5)
-            printf("points of PartlyRun: %s\n", pointText.c_str());
+        // In source order, the two that ran first, each with its file.
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            CHECK(points[i].method == partlyRun);
+            CHECK_EQUAL(i < 2 ? 1u : 0u, points[i].hitCount);
+            CHECK(points[i].fileName.find("ScriptingCoverageFixture.cs") != core::string::npos);
+            CHECK(i == 0 || points[i].line >= points[i - 1].line);
+        }
         CHECK_EQUAL(std::string("3 3"), Describe(ScriptingCoverage::GetStatsFor(neverRun)));
+        // Excluded methods ran, but the runtime counted none of their points.
         for (MonoMethod* excluded : { excludedMethod, excludedClass, excludedAssembly })
-            CHECK_EQUAL(std::string("0 0"), Describe(ScriptingCoverage::GetStatsFor(excluded)));
+        {
+            const CoveredMethodStats stats = ScriptingCoverage::GetStatsFor(excluded);
+            CHECK(stats.totalSequencePoints > 0);
+            CHECK_EQUAL(stats.totalSequencePoints, stats.uncoveredSequencePoints);
+        }
 
         dynamic_array<CoveredMethodStats> all(kMemTest);
         ScriptingCoverage::GetStatsForAllCoveredMethodsInCurrentDomain(all);

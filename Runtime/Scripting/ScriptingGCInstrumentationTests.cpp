@@ -17,6 +17,7 @@
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -259,5 +260,10 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
         fake.store(&clean[2], other);
         CHECK_EQUAL(std::string("##vqe:{\"type\":\"WriteBarriers\",\"missingBarriers\":[]}"), VerifyAndReport(console));
         CHECK(Contains(console, " with 2 allocations.\n"));
+
+        // The fake collector's blocks come from malloc.
+        for (void* block : { static_cast<void*>(plain), static_cast<void*>(target), uncollectable, static_cast<void*>(pointerFree),
+                 static_cast<void*>(object), static_cast<void*>(large), static_cast<void*>(typed), static_cast<void*>(clean), other })
+            free(block);
     }
 }

@@ -34,12 +34,15 @@ INTEGRATION_TEST_SUITE(ScriptingProfilerConcurrency)
         for (int t = 0; t < kThreads; ++t)
         {
             threads.emplace_back([&, t] {
+                // As the runtime's own threads, which report the calls.
+                MonoThread* const attached = mono_thread_attach(mono_get_root_domain());
                 ready.fetch_add(1);
                 while (ready.load() < kThreads)
                 {
                 }
                 for (MonoMethod* method : methods)
                     seen[t].push_back(profiler->GetOrCreateSampler(method));
+                mono_thread_detach(attached);
             });
         }
         for (std::thread& thread : threads)

@@ -6,20 +6,19 @@ namespace ScriptingCoverageFixture
 {
     public static class Covered
     {
-        public static int PartlyRun(bool take)
+        // Five points: with divisor 0 the opening brace and the first
+        // statement run, the division throws, the rest never run.
+        public static int PartlyRun(int divisor)
         {
-            int result = 1;
-            if (take)
-            {
-                result = 2;
-            }
+            int result = 10 / divisor;
+            result += 1;
             return result;
         }
 
+        // Three points: the braces and the one statement.
         public static int NeverRun(int value)
         {
-            int doubled = value * 2;
-            return doubled;
+            return value * 2;
         }
 
         public static int CallsTheCoreLibrary()
