@@ -449,5 +449,10 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
         profiler->SetDeepProfilerEnabled(false);
         profiler->UpdateRegisteredScriptingEvents();
         samples.listening = false;
+
+        // A real collection begins and ends "GC.Collect".
+        MarkerEvents collections({ "GC.Collect" });
+        mono_gc_collect(mono_gc_max_generation());
+        CHECK(Contains(collections.lines, "GC.Collect 0\nGC.Collect 1\n"));
     }
 }
