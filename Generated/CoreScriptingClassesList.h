@@ -189,6 +189,10 @@ CORE_SCRIPTING_METHOD(StackTraceUtility_SetProjectFolder, Require, "OzmarEngine"
 
 CORE_SCRIPTING_CLASS(ExcludeFromCoverageAttribute, Optional, "OzmarEngine.TestTools", "ExcludeFromCoverageAttribute")
 
+CORE_SCRIPTING_CLASS(ProfilerMarker, Optional, "Ozmar.Profiling", "ProfilerMarker")
+CORE_SCRIPTING_CLASS(ProfilerMarker_AutoScope, Optional, "Ozmar.Profiling", "ProfilerMarker/AutoScope")
+CORE_SCRIPTING_CLASS(CustomSampler, Optional, "OzmarEngine.Profiling", "CustomSampler")
+
 CORE_SCRIPTING_METHOD(OzmarSynchronizationContext_ExecuteTasks, Require, "OzmarEngine", "OzmarSynchronizationContext", "ExecuteTasks")
 CORE_SCRIPTING_METHOD(OzmarSynchronizationContext_InitializeSynchronizationContext, Require, "OzmarEngine", "OzmarSynchronizationContext", "InitializeSynchronizationContext")
 

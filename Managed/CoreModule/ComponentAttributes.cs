@@ -79,8 +79,9 @@ namespace OzmarEngine
 
 namespace OzmarEngine.TestTools
 {
-    // Code that code coverage leaves out.
-    [AttributeUsage(AttributeTargets.Class | AttributeTargets.Constructor | AttributeTargets.Method)]
+    // Code that code coverage leaves out: a method, or every method of a
+    // class or an assembly.
+    [AttributeUsage(AttributeTargets.Assembly | AttributeTargets.Class | AttributeTargets.Struct | AttributeTargets.Constructor | AttributeTargets.Method)]
     public class ExcludeFromCoverageAttribute : Attribute
     {
     }

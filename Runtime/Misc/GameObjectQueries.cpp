@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -76,6 +77,27 @@ GameObject* FindGameObjectWithTag(uint32_t tag)
         GameObject* gameObject = (*it).GetData();
         if (uint32_t(gameObject->GetTag()) == tag)
             return gameObject;
+    }
+    return nullptr;
+}
+
+Camera* FindMainCamera()
+{
+    const uint32_t kMainCameraTag = 5;
+    // Collected first: asking a camera whether it is enabled touches nothing
+    // of the list, but the list is the manager's and stays its own.
+    dynamic_array<GameObject*> tagged(kMemTempAlloc);
+    GameObjectManager::GameObjectList& list = GetGameObjectManager().m_TaggedNodes;
+    for (GameObjectManager::GameObjectList::iterator it = list.begin(); it != list.end(); ++it)
+    {
+        if (uint32_t((*it).GetData()->GetTag()) == kMainCameraTag)
+            tagged.push_back((*it).GetData());
+    }
+    for (GameObject* gameObject : tagged)
+    {
+        Camera* camera = gameObject->QueryComponent<Camera>();
+        if (camera != nullptr && camera->GetEnabled())
+            return camera;
     }
     return nullptr;
 }

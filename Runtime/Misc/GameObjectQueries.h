@@ -1,6 +1,6 @@
 #pragma once
 // Small services over game objects that the scripting bindings and other
-// subsystems share: finding a game object by tag, turning tag names into
+// subsystems share: finding a game object by tag and the main camera, turning tag names into
 // numbers with the right kind of failure, collecting components over a
 // hierarchy, finding a component on an object or its ancestors, the
 // transform of a component or game object, one message to every active game
@@ -16,6 +16,7 @@
 
 #include <stdint.h>
 
+class Camera;
 class GameObject;
 class MonoScript;
 class Object;
@@ -29,6 +30,9 @@ namespace Ozmar
 // The first active game object of the tagged list whose tag is the number,
 // in the order they joined the list; tag 0 is never found.
 GameObject* FindGameObjectWithTag(uint32_t tag);
+// The camera of the first game object tagged "MainCamera" whose camera exists
+// and is enabled, in the tagged list's order; null when none.
+Camera* FindMainCamera();
 
 // The tag number of a name, -1 for an empty or undefined name: the managed
 // exception for the scripting bindings is stored in the slot.

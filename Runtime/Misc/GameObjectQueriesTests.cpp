@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/GameObjectQueries.h"
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Testing/TestFixtures.h"
@@ -124,6 +125,25 @@ UNIT_TEST_SUITE(GameObjectQueries)
         GameObject* untagged = Make("Untagged");
         untagged->Activate();
         CHECK_NULL(FindGameObjectWithTag(0));
+    }
+
+    TEST_FIXTURE(QueriesFixture, FindMainCamera_SkipsADisabledCamera_AndAMainCameraWithoutOne)
+    {
+        GameObject* noCamera = Make("NoCamera");
+        GameObject* disabled = Make("Disabled");
+        GameObject* enabled = Make("Enabled");
+        GameObject* untagged = Make("Untagged");
+        Add<Camera>(*disabled)->SetEnabled(false);
+        Camera* mainCamera = Add<Camera>(*enabled);
+        Add<Camera>(*untagged);
+        for (GameObject* gameObject : { noCamera, disabled, enabled })
+            gameObject->SetTag(5);
+        for (GameObject* gameObject : { noCamera, disabled, enabled, untagged })
+            gameObject->Activate();
+        CHECK_EQUAL(mainCamera, FindMainCamera());
+
+        enabled->Deactivate(kDeactivateNormal);
+        CHECK_NULL(FindMainCamera());
     }
 
     TEST(ExtractTagErroringObject_ReportsEmptyAndUndefinedNames)

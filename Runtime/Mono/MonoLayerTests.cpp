@@ -30,7 +30,6 @@ namespace
         "mono_gc_collect_a_little",
         "mono_debug_lookup_source_location_by_il",
         "mono_profiler_reset_coverage",
-        "mono_profiler_get_all_coverage_data",
         "mono_profiler_reset_all_coverage",
     };
 

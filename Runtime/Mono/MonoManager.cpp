@@ -28,6 +28,7 @@
 #include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Scripting/ScriptingGC.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingProfiler.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 #include "Runtime/Utilities/Argv.h"
@@ -486,6 +487,8 @@ int MonoManager::BeginReloadAssembly(DomainReloadingData& data)
     ForgetImages(false);
     ForgetImages(true);
     ClearCommonScriptingClasses(m_CommonScriptingClasses);
+    if (profiling::ScriptingProfiler* const profiler = profiling::GetScriptingProfiler())
+        profiler->UpdateRegisteredScriptingEvents();
     ResetAssemblySearch();
 
     dynamic_bitset engineMask(0, 0, kMemTempAlloc);

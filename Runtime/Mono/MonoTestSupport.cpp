@@ -10,6 +10,8 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/VirtualFileSystem/ApplicationFolders.h"
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -72,4 +74,19 @@ bool ScopedMonoDataFolder::Place(const char* library, const std::string& relativ
     std::ifstream input(library, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
     return !bytes.empty() && WriteTextFile(m_Folder.Join(relativePath), bytes);
+}
+
+namespace
+{
+    const char kFreshTestProcessVariable[] = "OZMAR_FRESH_TEST_PROCESS";
+}
+
+bool IsFreshTestProcess()
+{
+    return getenv(kFreshTestProcessVariable) != nullptr;
+}
+
+std::string RunAloneInFreshTestProcess(const char* testName)
+{
+    return ChildOutputOrFailure(RunExecutable("/proc/self/exe", { "-runNativeTests", testName }, { { kFreshTestProcessVariable, "1" } }));
 }

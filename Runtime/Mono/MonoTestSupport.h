@@ -43,3 +43,11 @@ private:
     ScopedTemporaryFolder m_Folder;
     std::string m_SavedContentsPath;
 };
+
+// For a test whose runtime must start in a way of its own (start-up
+// options, profiler hooks, patched entry points): the test runs itself
+// again alone in a fresh test process, which answers true here and does the
+// work. The fresh run's output, or "child failed: " and it when the run
+// failed.
+bool IsFreshTestProcess();
+std::string RunAloneInFreshTestProcess(const char* testName);
