@@ -46,6 +46,9 @@ PACKAGES=(
     # tests check the entry-point table against and the runtime layer
     # (External/MonoLayer) runs over; its embedding headers and link library
     libmonoboehm-2.0-1 libmono-2.0-dev libmonoboehm-2.0-dev
+    # Managed runtime: Debian's SGen build, the moving collector a test build
+    # of the layer runs the serialization suites over a second time
+    libmonosgen-2.0-1
     # Managed runtime: the C# compiler of the engine and test assemblies, and
     # the profile assemblies placed in data folders; the runtime's own
     # launcher, the peer of the sample's whole-process benchmark
