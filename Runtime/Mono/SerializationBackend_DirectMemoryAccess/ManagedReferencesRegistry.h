@@ -63,7 +63,7 @@ public:
 
     dynamic_array<ScriptingObjectPtr> objects; // entries may be null
     core::hash_map<int32_t, dynamic_array<ManagedReferenceFixup>> fixups;
-    std::map<uintptr_t, int32_t> ids; // by object address
+    std::map<uintptr_t, int32_t> ids; // by object address (pinned while kept)
 
     ManagedReferencesRegistry(const ManagedReferencesRegistry&) = delete;
     ManagedReferencesRegistry& operator=(const ManagedReferencesRegistry&) = delete;
