@@ -26,6 +26,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_FixedBufferField.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_ManagedObject.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_ManagedObjectRef.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
 #include "Runtime/Utilities/PropertyName.h"
@@ -99,7 +100,7 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
     traits.linearCollection = &TransferField_LinearCollection<TF>;
     traits.engineObject = Group(core.Object, &Transfer_OzmarEngineObject<TF, false>, &Transfer_OzmarEngineObject<TF, true>, nullptr, 0, true);
     traits.managedObject = Group(nullptr, &Transfer_ManagedObject<TF, false>, &Transfer_ManagedObject<TF, true>, nullptr, 0, false);
-    traits.managedObjectRef = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
+    traits.managedObjectRef = Group(nullptr, &Transfer_ManagedObjectRef<TF, false>, &Transfer_ManagedObjectRef<TF, true>, nullptr, 0, false);
 }
 
 template<class TransferFunction>

@@ -2,7 +2,8 @@
 // writer through their class's command queue from the built-in executor
 // table: every blittable field type, arrays and lists, fixed-size buffers,
 // strings, engine-object references, nested objects and their collections,
-// the callbacks, and the writer's rule for excluded fields.
+// managed references with the registry after the fields, the callbacks, and
+// the writer's rule for excluded fields.
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
@@ -77,6 +78,21 @@ namespace
             return array;
         }
     };
+
+    const char kNullEntry[] = R"({"type":{"class":"","ns":"","asm":""},"data":{}})";
+    const char kTerminator[] = R"("EndOfObjectListMarker":{"type":{"class":"Terminus","ns":"OzmarEngine.DMAT","asm":"FAKE_ASM"},"data":{}})";
+
+    std::string FixtureType(const char* className)
+    {
+        return std::string(R"({"class":")") + className + R"(","ns":"SerializationFixtures","asm":"SerializationFixtures"})";
+    }
+
+    ScriptingObjectPtr NewShape(const char* className, const char* field, int32_t value)
+    {
+        ScriptingObjectPtr shape = NewInstance(FixtureClass(className));
+        WriteField<int32_t>(shape, field, value);
+        return shape;
+    }
 
     struct Matrix
     {
@@ -377,5 +393,68 @@ UNIT_TEST_SUITE(TransferScriptingObjectJSONWrite)
             writer.OutputToString(text, false);
             CHECK_EQUAL(flags == kSkipExcluded ? "{}" : R"({"x":0.0,"ints":[]})", std::string(text.c_str()));
         }
+    }
+
+    TEST_FIXTURE(JSONWriteFixture, ANullReference_GetsIdentifierZero_ANullEntryAndTheTerminator_Exactly)
+    {
+        if (!loaded)
+            return;
+        CHECK_EQUAL(std::string(R"({"only":{"id":0},"references":{"00000000":)") + kNullEntry + "," + kTerminator + "}}", WriteObject(Make("NullShapeHost")));
+        // No reference met: no registry member.
+        CHECK_EQUAL(R"({"number":0,"inner":{"a":42,"s":""}})", WriteObject(Make("NoReferenceHost")));
+    }
+
+    TEST_FIXTURE(JSONWriteFixture, OneObjectReferredToTwice_IsOneEntryOfItsRuntimeClass_AndACycleAddsTheEntriesMetWhileWriting)
+    {
+        if (!loaded)
+            return;
+        ScriptingObjectPtr pair = Make("ShapePair");
+        ScriptingObjectPtr circle = NewShape("Circle", "radius", 5);
+        WriteReferenceField(pair, "first", circle);
+        WriteReferenceField(pair, "second", circle);
+        Set<int32_t>(pair, "after", 9);
+        CHECK_EQUAL(std::string(R"({"first":{"id":0},"second":{"id":0},"after":9,"references":{"00000000":{"type":)") + FixtureType("Circle")
+                + R"(,"data":{"radius":5}},)" + kTerminator + "}}",
+            WriteObject(pair));
+
+        // first -> a -> b -> a; second null. b is met while a's data is written.
+        ScriptingObjectPtr a = NewShape("LinkedShape", "value", 1);
+        ScriptingObjectPtr b = NewShape("LinkedShape", "value", 2);
+        WriteReferenceField(a, "next", b);
+        WriteReferenceField(b, "next", a);
+        WriteReferenceField(pair, "first", a);
+        WriteReferenceField(pair, "second", ScriptingObjectPtr());
+        CHECK_EQUAL(std::string(R"({"first":{"id":0},"second":{"id":1},"after":9,"references":{)")
+                + R"("00000000":{"type":)" + FixtureType("LinkedShape") + R"(,"data":{"value":1,"next":{"id":2}}},)"
+                + R"("00000001":)" + kNullEntry + ","
+                + R"("00000002":{"type":)" + FixtureType("LinkedShape") + R"(,"data":{"value":2,"next":{"id":0}}},)" + kTerminator + "}}",
+            WriteObject(pair));
+    }
+
+    TEST_FIXTURE(JSONWriteFixture, CollectionsOfReferences_AreArraysOfReferenceObjects_AndTheTwelfthEntryIs0000000B)
+    {
+        if (!loaded)
+            return;
+        ScriptingObjectPtr host = Make("ShapeArrayHost");
+        std::vector<ScriptingObjectPtr> circles;
+        for (int32_t i = 0; i < 12; ++i)
+            circles.push_back(NewShape("Circle", "radius", i));
+        WriteReferenceField(host, "shapes", NewObjectArray(FixtureClass("IShape"), circles).ToScriptingObject());
+        WriteReferenceField(host, "single", circles[3]);
+
+        std::string expected = R"({"shapes":[)";
+        for (int i = 0; i < 12; ++i)
+            expected += std::string(i > 0 ? "," : "") + R"({"reference":{"id":)" + std::to_string(i) + "}}";
+        expected += R"(],"single":{"id":3},"after":0,"references":{)";
+        const char* names[12] = { "00000000", "00000001", "00000002", "00000003", "00000004", "00000005", "00000006", "00000007", "00000008",
+            "00000009", "0000000A", "0000000B" };
+        for (int i = 0; i < 12; ++i)
+            expected += std::string("\"") + names[i] + R"(":{"type":)" + FixtureType("Circle") + R"(,"data":{"radius":)" + std::to_string(i) + "}},";
+        expected += kTerminator + std::string("}}");
+        CHECK_EQUAL(expected, WriteObject(host));
+
+        // A null list is an empty array and meets no reference.
+        CHECK_EQUAL(R"({"shapes":[]})", WriteObject(Make("ShapeListHost")));
+        CHECK(ReadReferenceField(Make("ShapeListHost"), "shapes").IsNull());
     }
 }
