@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/ScriptBindings/ComponentBindings.h"
 #include "Runtime/Input/ApplicationQuitBindings.h"
 #include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
+#include "Runtime/Math/AnimationCurveBindings.h"
+#include "Runtime/Math/GradientBindings.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
@@ -21,6 +23,8 @@ namespace
         RegisterScriptableObjectBindings();
         RegisterTextAssetBindings();
         RegisterCoroutineBindings();
+        RegisterAnimationCurveBindings();
+        RegisterGradientBindings();
     }
 }
 

@@ -2,16 +2,20 @@
 // writer through their class's command queue from the built-in executor
 // table: every blittable field type, arrays and lists, fixed-size buffers,
 // strings, engine-object references, nested objects and their collections,
-// managed references with the registry after the fields, the callbacks, and
-// the writer's rule for excluded fields.
+// managed references with the registry after the fields, engine value
+// classes, the callbacks, and the writer's rule for excluded fields.
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
+#include "Runtime/Math/AnimationCurve.h"
+#include "Runtime/Math/Gradient.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineValueFieldTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineObjectFieldTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_SimpleNativeClass.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Testing/Testing.h"
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+using namespace EngineValueFieldTesting;
 using namespace FieldExecutorTesting;
 using namespace NestedObjectTesting;
 using namespace SerializationTesting;
@@ -92,6 +97,20 @@ namespace
         ScriptingObjectPtr shape = NewInstance(FixtureClass(className));
         WriteField<int32_t>(shape, field, value);
         return shape;
+    }
+
+    // One executor over a field (or, collection, its elements) of the object.
+    std::string WriteFieldAlone(ScriptingObjectPtr object, const char* name, ScriptingClassPtr elementClass, SerializationCommandExecutor executor, bool collection)
+    {
+        FieldCommand command(object, name, elementClass);
+        JSONWrite writer;
+        if (collection)
+            command.RunArray(executor, writer);
+        else
+            command.RunField(executor, writer);
+        core::string text(kMemString);
+        writer.OutputToString(text, false);
+        return std::string(text.c_str(), text.size());
     }
 
     struct Matrix
@@ -456,5 +475,36 @@ UNIT_TEST_SUITE(TransferScriptingObjectJSONWrite)
         // A null list is an empty array and meets no reference.
         CHECK_EQUAL(R"({"shapes":[]})", WriteObject(Make("ShapeListHost")));
         CHECK(ReadReferenceField(Make("ShapeListHost"), "shapes").IsNull());
+    }
+
+    TEST_FIXTURE(EngineValueFixture, EngineValueClasses_AreTheNativeTypesForms_ANullFieldOrElementTheDefaultValue)
+    {
+        if (!loaded)
+            return;
+        ScriptingObjectPtr offset = NewInstance(offsetClass);
+        *GetNativeValueOfWrapper<RectOffset>(offset) = RectOffset(1, 2, 3, 4);
+        SetArray("offsets", offsetClass, { offset, ScriptingObjectPtr() });
+        CHECK_EQUAL(R"({"offsets":[{"m_Left":1,"m_Right":2,"m_Top":3,"m_Bottom":4},{"m_Left":0,"m_Right":0,"m_Top":0,"m_Bottom":0}]})",
+            WriteFieldAlone(object, "offsets", offsetClass, &Transfer_SimpleNativeClass<JSONWrite, RectOffset, true>, true));
+        CHECK(Element("offsets", 1).IsNull());
+
+        CHECK_EQUAL(R"({"gradient":{"serializedVersion":"2","key0":{"r":1.0,"g":1.0,"b":1.0,"a":1.0},"key1":{"r":1.0,"g":1.0,"b":1.0,"a":1.0},)"
+                    R"("key2":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},"key3":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},"key4":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},)"
+                    R"("key5":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},"key6":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},"key7":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},)"
+                    R"("ctime0":0,"ctime1":65535,"ctime2":0,"ctime3":0,"ctime4":0,"ctime5":0,"ctime6":0,"ctime7":0,)"
+                    R"("atime0":0,"atime1":65535,"atime2":0,"atime3":0,"atime4":0,"atime5":0,"atime6":0,"atime7":0,)"
+                    R"("m_Mode":0,"m_NumColorKeys":2,"m_NumAlphaKeys":2}})",
+            WriteFieldAlone(object, "gradient", gradientClass, &Transfer_SimpleNativeClass<JSONWrite, Gradient, false>, false));
+        CHECK(SerializationTesting::ReadReferenceField(object, "gradient").IsNull());
+
+        ScriptingObjectPtr curve = NewInstance(curveClass);
+        Keyframe key(0.5f, 2.0f);
+        key.inWeight = 0.25f;
+        key.outWeight = 0.75f;
+        GetNativeValueOfWrapper<AnimationCurve>(curve)->AddKey(key);
+        SerializationTesting::WriteReferenceField(object, "curve", curve);
+        CHECK_EQUAL(R"({"curve":{"serializedVersion":"2","m_Curve":[{"serializedVersion":"3","time":0.5,"value":2.0,"inSlope":0.0,"outSlope":0.0,)"
+                    R"("weightedMode":0,"inWeight":0.25,"outWeight":0.75}],"m_PreInfinity":2,"m_PostInfinity":2,"m_RotationOrder":4}})",
+            WriteFieldAlone(object, "curve", curveClass, &Transfer_SimpleNativeClass<JSONWrite, AnimationCurve, false>, false));
     }
 }
