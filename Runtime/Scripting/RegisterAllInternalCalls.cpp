@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/RegisterAllInternalCalls.h"
 
+#include "Modules/IMGUI/GUIStyleBindings.h"
+#include "Modules/IMGUI/RectOffsetBindings.h"
 #include "Runtime/BaseClasses/ScriptBindings/ComponentBindings.h"
 #include "Runtime/Input/ApplicationQuitBindings.h"
 #include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
@@ -25,6 +27,10 @@ namespace
         RegisterCoroutineBindings();
         RegisterAnimationCurveBindings();
         RegisterGradientBindings();
+        // The GUI module's wrapper classes register with the core ones: the
+        // module hooks also run while no runtime is bound.
+        RegisterRectOffsetBindings();
+        RegisterGUIStyleBindings();
     }
 }
 

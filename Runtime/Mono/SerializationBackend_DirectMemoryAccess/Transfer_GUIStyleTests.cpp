@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineValueFieldTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/FieldExecutorTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCache.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
@@ -272,18 +273,27 @@ UNIT_TEST_SUITE(Transfer_GUIStyle)
         ScriptingObjectPtr style = NewInstance(styleClass);
         StyleOf(style)->m_Name = "box";
         WriteReferenceField(source, "style", style);
+        ScriptingObjectPtr curve = NewInstance(curveClass);
+        GetNativeValueOfWrapper<AnimationCurve>(curve)->GetArray().push_back(Keyframe(1.0f, 2.0f));
+        ScriptingArrayPtr curves = scripting_array_new(curveClass, sizeof(void*), 1);
+        Scripting::SetScriptingArrayObjectElementImpl(curves, 0, curve);
+        WriteReferenceField(source, "curves", curves.ToScriptingObject());
+        ScriptingObjectPtr element = NewInstance(styleClass);
+        StyleOf(element)->m_Name = "el";
+        ScriptingArrayPtr styles = scripting_array_new(styleClass, sizeof(void*), 1);
+        Scripting::SetScriptingArrayObjectElementImpl(styles, 0, element);
+        WriteReferenceField(source, "styles", styles.ToScriptingObject());
         ScriptingClassPtr klass = scripting_object_get_class(source);
         auto whole = [&](ScriptingObjectPtr target) {
             return [target, klass](auto& transfer) { TransferScriptingObject(transfer, target, klass, static_cast<MonoScriptCache*>(nullptr)); };
         };
         dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { whole(source)(writer); });
         // gradient (168), curve (no keys and three ints: 16), the offset,
-        // the style, then five empty collections.
+        // the style, then the collections.
         const std::string hex = HexFromBytes(bytes).c_str();
         CHECK_EQUAL(std::string("00000000020000000200000004000000"), hex.substr(168 * 2, 32));
         CHECK_EQUAL(std::string("01000000020000000300000004000000"), hex.substr(184 * 2, 32));
         CHECK_EQUAL(std::string("03000000626F7800"), hex.substr(200 * 2, 16));
-        CHECK_EQUAL(std::string("0000000000000000000000000000000000000000"), hex.substr(hex.size() - 40));
 
         // Into an object whose fields are all null.
         ScriptingObjectPtr target = NewInstance(FixtureClass("EngineValueFields"));
@@ -294,6 +304,18 @@ UNIT_TEST_SUITE(Transfer_GUIStyle)
         CHECK(GetNativeValueOfWrapper<Gradient>(ReadReferenceField(target, "gradient")) != nullptr);
         CHECK(GetNativeValueOfWrapper<AnimationCurve>(ReadReferenceField(target, "curve")) != nullptr);
         CHECK(!ReadReferenceField(target, "offsetList").IsNull());
+        CHECK_EQUAL(hex, HexFromBytes(WriteStreamed([&](StreamedBinaryWrite& writer) { whole(target)(writer); })).c_str());
+
+        // The type-tree-driven reader against the class's own tree reads the
+        // same values, the curves and styles (of no fixed size) one by one.
+        NestedObjectTesting::ScriptObject stored;
+        stored.klass = klass;
+        stored.object = NewInstance(klass);
+        TypeTree tree(kMemTypeTree, false);
+        NestedObjectTesting::GenerateTree(stored, tree);
+        const NestedObjectTesting::ReadResult safe = NestedObjectTesting::ReadSafe(stored, tree, bytes);
+        CHECK(!safe.outOfBounds);
+        CHECK_EQUAL(hex, HexFromBytes(WriteStreamed([&](StreamedBinaryWrite& writer) { whole(stored.object)(writer); })).c_str());
 
         // The full remapping pass (file-local identifiers, flag 1) over a
         // fresh object leaves no value field null; the references-only pass
