@@ -542,14 +542,16 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         ScriptingObjectPtr a = NewShape("LinkedShape", "value", 1);
         WriteReferenceField(a, "next", NewShape("Square", "side", 2));
         WriteReferenceField(pair.object, "first", a);
+        TypeTreeCache::Reset();
         const std::string text = TypeTreeText(pair);
         CHECK(text.find("\tfirst Type:managedReference ByteSize:4\n\t\tid Type:int ByteSize:4\n") != std::string::npos);
         CHECK(text.find("\treferences Type:ManagedReferencesRegistry") != std::string::npos);
         // The entries' classes, the one met inside an entry included, have their trees now.
+        CHECK_EQUAL(2u, TypeTreeCache::GetCachedTreeCount());
         TypeTree other(kMemTypeTree, false);
         CHECK(!TypeTreeCache::RegisterTypeTree(FixtureClass("LinkedShape"), kNoTransferInstructionFlags, other));
         CHECK(!TypeTreeCache::RegisterTypeTree(FixtureClass("Square"), kNoTransferInstructionFlags, other));
-        CHECK(TypeTreeCache::RegisterTypeTree(FixtureClass("Circle"), kNoTransferInstructionFlags, other));
+        TypeTreeCache::Reset();
     }
 
     TEST_FIXTURE(ReferenceFixture, Remap_VisitsTheEngineObjectsInsideReferencedObjects_OnceForAnObjectReferredToTwice)
