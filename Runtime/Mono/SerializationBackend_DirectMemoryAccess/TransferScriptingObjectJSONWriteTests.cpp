@@ -14,6 +14,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_GUIStyle.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_SimpleNativeClass.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
@@ -506,5 +507,17 @@ UNIT_TEST_SUITE(TransferScriptingObjectJSONWrite)
         CHECK_EQUAL(R"({"curve":{"serializedVersion":"2","m_Curve":[{"serializedVersion":"3","time":0.5,"value":2.0,"inSlope":0.0,"outSlope":0.0,)"
                     R"("weightedMode":0,"inWeight":0.25,"outWeight":0.75}],"m_PreInfinity":2,"m_PostInfinity":2,"m_RotationOrder":4}})",
             WriteFieldAlone(object, "curve", curveClass, &Transfer_SimpleNativeClass<JSONWrite, AnimationCurve, false>, false));
+
+        // A null style: the default style, each state an engine object reference and a colour.
+        std::string style = R"({"style":{"m_Name":"")";
+        for (const char* state : { "m_Normal", "m_Hover", "m_Active", "m_Focused", "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused" })
+            style += std::string(",\"") + state + R"(":{"m_Background":{"instanceID":0},"m_TextColor":{"r":0.0,"g":0.0,"b":0.0,"a":1.0}})";
+        for (const char* inset : { "m_Border", "m_Margin", "m_Padding", "m_Overflow" })
+            style += std::string(",\"") + inset + R"(":{"m_Left":0,"m_Right":0,"m_Top":0,"m_Bottom":0})";
+        style += R"(,"m_Font":{"instanceID":0},"m_FontSize":0,"m_FontStyle":0,"m_Alignment":0,"m_WordWrap":false,"m_RichText":false,)"
+                 R"("m_TextClipping":0,"m_ImagePosition":0,"m_ContentOffset":{"x":0.0,"y":0.0},"m_FixedWidth":0.0,"m_FixedHeight":0.0,)"
+                 R"("m_StretchWidth":false,"m_StretchHeight":false}})";
+        CHECK_EQUAL(style, WriteFieldAlone(object, "style", styleClass, &Transfer_GUIStyle<JSONWrite, false>, false));
+        CHECK(SerializationTesting::ReadReferenceField(object, "style").IsNull());
     }
 }
