@@ -459,6 +459,25 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         WriteReferenceField(pair.object, "first", NewCircle(3));
         missing.Read(pair);
         CHECK_EQUAL("null", Describe(ReadReferenceField(pair.object, "first")));
+
+        // Named entries: a vanished class leaves its own entry null, the next one still reads.
+        StoredReferences vanished("ShapePair");
+        vanished.AddReferenceField("first", 0);
+        vanished.AddReferenceField("second", 1);
+        vanished.BeginRegistry();
+        vanished.stored.Add(vanished.AddEntry("00000000", "Vanished", kFixtureNamespace, kFixtureAssemblyName, true), "int", "side", 4);
+        vanished.stored.bytes.U32(1);
+        const TypeTreeIterator square = vanished.AddEntry("00000001", "Square", kFixtureNamespace, kFixtureAssemblyName, true);
+        vanished.stored.Add(square, "int", "side", 4);
+        vanished.stored.bytes.U32(4);
+        vanished.AddTerminator();
+        WriteReferenceField(pair.object, "first", NewCircle(3));
+        ScopedLogRecorder log;
+        const char warning[] = "The managed reference class 'SerializationFixtures:SerializationFixtures.Vanished' was not found: its entry stays null.";
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, warning);
+        vanished.Read(pair);
+        CHECK_EQUAL(1u, log.CountOf(warning));
+        CHECK_EQUAL("null Square:4", Describe(ReadReferenceField(pair.object, "first")) + " " + Describe(ReadReferenceField(pair.object, "second")));
     }
 
     TEST_FIXTURE(ReferenceFixture, SafeRead_ThroughTheWrittenBytes_AndAStoredTreeWithEntries_RestoresDerivedClassesAndCollections)
