@@ -102,31 +102,29 @@ namespace
         DebugStringToFile(Format("The stored managed references end after %d of %d entries: the others stay null.", read, count), __FILE__, __LINE__, -1,
             kScriptingWarning);
     }
+}
 
-    // A reference node of the type-tree-driven reader; true when its
-    // identifier was stored.
-    bool ReadManagedReferenceNode(SafeBinaryRead& transfer, const char* name, int32_t& id)
+bool ReadManagedReferenceNode(SafeBinaryRead& transfer, const char* name, int32_t& id)
+{
+    ConversionFunction* converter = nullptr;
+    const int found = transfer.BeginTransfer(name, SerializeReferenceLabels::kManagedReferenceLabel, &converter, true);
+    if (found == SafeBinaryRead::kNotFound)
+        return false;
+    ManagedReference reference;
+    bool read = false;
+    if (found > 0)
     {
-        ConversionFunction* converter = nullptr;
-        const int found = transfer.BeginTransfer(name, SerializeReferenceLabels::kManagedReferenceLabel, &converter, true);
-        if (found == SafeBinaryRead::kNotFound)
-            return false;
-        ManagedReference reference;
-        bool read = false;
-        if (found > 0)
-        {
-            transfer.TransferWithTypeString(reference.id, SerializeReferenceLabels::kReferencedObjectIdLabel, "int");
-            read = transfer.DidReadLastProperty();
-        }
-        else if (converter != nullptr)
-        {
-            converter(&reference, transfer);
-            read = transfer.DidReadLastProperty();
-        }
-        transfer.EndTransfer();
-        id = reference.id;
-        return read;
+        transfer.TransferWithTypeString(reference.id, SerializeReferenceLabels::kReferencedObjectIdLabel, "int");
+        read = transfer.DidReadLastProperty();
     }
+    else if (converter != nullptr)
+    {
+        converter(&reference, transfer);
+        read = transfer.DidReadLastProperty();
+    }
+    transfer.EndTransfer();
+    id = reference.id;
+    return read;
 }
 
 core::string ReferencedManagedType::Describe() const

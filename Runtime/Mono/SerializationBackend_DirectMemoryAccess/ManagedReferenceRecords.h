@@ -242,6 +242,10 @@ public:
     static void Transfer(ManagedReferencesRegistry& data, RemapPPtrTransfer& transfer);
 };
 
+// A reference node (name, "managedReference") of the type-tree-driven
+// reader: true, with its identifier, only when "id" was stored.
+bool ReadManagedReferenceNode(SafeBinaryRead& transfer, const char* name, int32_t& id);
+
 // The registry after a script object's fields, under each transfer
 // function's own frame (the registry node, a meta flag); called only when
 // the registry has an entry.

@@ -73,26 +73,10 @@ namespace
 
     void TransferField(SafeBinaryRead& transfer, const StaticTransferFieldInfo& field, RuntimeSerializationCommandInfo& info)
     {
-        ConversionFunction* converter = nullptr;
-        const int found = transfer.BeginTransfer(field.name, SerializeReferenceLabels::kManagedReferenceLabel, &converter, true);
-        if (found == SafeBinaryRead::kNotFound)
-            return;
-        ManagedReference reference;
-        bool read = false;
-        if (found > 0)
-        {
-            transfer.TransferWithTypeString(reference.id, SerializeReferenceLabels::kReferencedObjectIdLabel, "int");
-            read = transfer.DidReadLastProperty();
-        }
-        else if (converter != nullptr)
-        {
-            converter(&reference, transfer);
-            read = transfer.DidReadLastProperty();
-        }
-        transfer.EndTransfer();
         // A reference node without its identifier waits for nothing.
-        if (read)
-            RegisterField(transfer.GetReferencesRegistry(), field, info.instance, reference.id);
+        int32_t id = 0;
+        if (ReadManagedReferenceNode(transfer, field.name, id))
+            RegisterField(transfer.GetReferencesRegistry(), field, info.instance, id);
     }
 
     void TransferField(GenerateTypeTreeTransfer&, const StaticTransferFieldInfo& field, RuntimeSerializationCommandInfo& info)
