@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceRecords.h"
 
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceAccess.h"
@@ -39,6 +40,20 @@ namespace
         SerializationCache::Data* slot = nullptr;
         ExecuteClassSerializationCommands(transfer, EntryInstance(object), slot);
     }
+
+    // An entry's fields as the members of the node the JSON writer made for
+    // them; none without an object.
+    struct EntryFields
+    {
+        ScriptingObjectPtr object;
+
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            if (!object.IsNull())
+                TransferEntryFields(transfer, object);
+        }
+    };
 
     bool IsEmptyIdentity(const ScriptingClassConverter& identity)
     {
@@ -156,6 +171,21 @@ void SerializeTraits<ManagedRefArrayItemTransferer>::Transfer(ManagedRefArrayIte
     ArrayOfManagedReferencesTransferer(*data.arrayInfo, data.elementClass).RegisterElement(transfer.GetReferencesRegistry(), data.index, id);
 }
 
+void SerializeTraits<ManagedRefArrayItemTransferer>::Transfer(ManagedRefArrayItemTransferer& data, JSONWrite& transfer)
+{
+    ManagedReference reference;
+    reference.id = -1; // no registry: outside a script object's transfer
+    ManagedReferencesRegistry* registry = transfer.GetReferencesRegistry();
+    if (registry != nullptr && data.arrayInfo != nullptr)
+        reference.id = registry->GetOrAddIdentifier(ScriptingObjectPtr(*Scripting::GetScriptingArrayObjectElementImpl(data.arrayInfo->array, data.index)));
+    transfer.Transfer(reference, SerializeReferenceLabels::kManagedRefArrayItemLabel);
+}
+
+void SerializeTraits<ArrayOfManagedReferencesTransferer>::Transfer(ArrayOfManagedReferencesTransferer& data, JSONWrite& transfer)
+{
+    transfer.TransferSTLStyleArray(data);
+}
+
 void SerializeTraits<ArrayOfManagedReferencesTransferer>::Transfer(ArrayOfManagedReferencesTransferer&, GenerateTypeTreeTransfer& transfer)
 {
     int32_t size = 0;
@@ -182,6 +212,12 @@ void SerializeTraits<ReferencedManagedType>::Transfer(ReferencedManagedType& dat
         data.klass = IsEmptyIdentity(data.identity) ? nullptr : data.identity.ToManaged();
 }
 
+void SerializeTraits<ReferencedManagedType>::Transfer(ReferencedManagedType& data, JSONWrite& transfer)
+{
+    transfer.AddMetaFlag(kTypeRecordMetaFlags);
+    Transfer<JSONWrite>(data, transfer);
+}
+
 void SerializeTraits<ReferencedObject<false>>::Transfer(ReferencedObject<false>& data, StreamedBinaryWrite& transfer)
 {
     ReferencedManagedType type;
@@ -195,6 +231,16 @@ void SerializeTraits<ReferencedObject<false>>::Transfer(ReferencedObject<false>&
 {
     if (!data.object.IsNull())
         TransferEntryFields(transfer, data.object);
+}
+
+void SerializeTraits<ReferencedObject<false>>::Transfer(ReferencedObject<false>& data, JSONWrite& transfer)
+{
+    ReferencedManagedType type;
+    type.klass = !data.object.IsNull() ? scripting_object_get_class(data.object) : (data.isEndMarker ? EndOfTypeListClassHandle() : nullptr);
+    transfer.Transfer(type, SerializeReferenceLabels::kReferencedTypeLabel);
+    EntryFields fields;
+    fields.object = data.object;
+    transfer.Transfer(fields, SerializeReferenceLabels::kReferencedObjDataLabel, kNoTransferFlags);
 }
 
 void SerializeTraits<ReferencedObject<false>>::Transfer(ReferencedObject<false>&, GenerateTypeTreeTransfer& transfer)
@@ -426,4 +472,30 @@ void TransferManagedReferencesRegistry<RemapPPtrTransfer>(RemapPPtrTransfer& tra
     transfer.PushMetaFlag(kHideInEditorMask);
     SerializeTraits<ManagedReferencesRegistry>::Transfer(registry, transfer);
     transfer.PopMetaFlag();
+}
+
+// An object member "references" of the host: the entries under their 8-digit
+// names in identifier order (entries met meanwhile included), then the
+// terminator.
+template<>
+void TransferManagedReferencesRegistry<JSONWrite>(JSONWrite& transfer, ManagedReferencesRegistry& registry)
+{
+    transfer.PushMetaFlag(kHideInEditorMask);
+    JSONValue* host = transfer.GetCurrentNode();
+    JSONValue references(Ozmar::rapidjson::kObjectType);
+    transfer.SetCurrentNode(&references);
+    UInt32HexStringGenerator name;
+    for (int32_t id = 0; id < registry.GetObjectCount(); ++id)
+    {
+        name.Set(uint32_t(id));
+        ReferencedObject<false> entry;
+        entry.object = registry.GetObject(id);
+        transfer.Transfer(entry, name.c_str());
+    }
+    ReferencedObject<false> end;
+    end.isEndMarker = true;
+    transfer.Transfer(end, SerializeReferenceLabels::kRegistryEndLabel);
+    transfer.AppendToNode(*host, SerializeReferenceLabels::kRegistryLabel, references);
+    transfer.PopMetaFlag();
+    transfer.SetCurrentNode(host);
 }

@@ -22,6 +22,7 @@
 
 class ManagedReferencesRegistry;
 class GenerateTypeTreeTransfer;
+class JSONWrite;
 class RemapPPtrTransfer;
 class SafeBinaryRead;
 class StreamedBinaryRead;
@@ -144,6 +145,8 @@ public:
 
     // The element's "reference" node; its identifier registered when read.
     static void Transfer(ManagedRefArrayItemTransferer& data, SafeBinaryRead& transfer);
+    // The element's identifier (entering its object when new) under "reference".
+    static void Transfer(ManagedRefArrayItemTransferer& data, JSONWrite& transfer);
 };
 
 template<>
@@ -157,6 +160,8 @@ public:
     // "Array" holding ("data", "ManagedRefArrayItem") holding the
     // reference; the collection's node is marked an array of references.
     static void Transfer(ArrayOfManagedReferencesTransferer& data, GenerateTypeTreeTransfer& transfer);
+    // A JSON array of {"reference": {"id": n}}, one per element.
+    static void Transfer(ArrayOfManagedReferencesTransferer& data, JSONWrite& transfer);
 };
 
 template<>
@@ -170,6 +175,8 @@ public:
 
     template<class TransferFunction>
     static void Transfer(ReferencedManagedType& data, TransferFunction& transfer);
+    // The same names, the level marked as a type record.
+    static void Transfer(ReferencedManagedType& data, JSONWrite& transfer);
 };
 
 template<>
@@ -187,6 +194,8 @@ public:
     static void Transfer(ReferencedObject<false>& data, RemapPPtrTransfer& transfer);
     // The template entry: the type record and an empty data node.
     static void Transfer(ReferencedObject<false>& data, GenerateTypeTreeTransfer& transfer);
+    // "type", then "data": the object's fields, empty without an object.
+    static void Transfer(ReferencedObject<false>& data, JSONWrite& transfer);
 };
 
 template<>
@@ -252,3 +261,5 @@ template<>
 void TransferManagedReferencesRegistry<GenerateTypeTreeTransfer>(GenerateTypeTreeTransfer& transfer, ManagedReferencesRegistry& registry);
 template<>
 void TransferManagedReferencesRegistry<RemapPPtrTransfer>(RemapPPtrTransfer& transfer, ManagedReferencesRegistry& registry);
+template<>
+void TransferManagedReferencesRegistry<JSONWrite>(JSONWrite& transfer, ManagedReferencesRegistry& registry);

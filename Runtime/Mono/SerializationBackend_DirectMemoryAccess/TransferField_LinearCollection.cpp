@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_LinearCollection.h"
 
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/LinearCollectionField.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectStoredInField.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -22,7 +23,7 @@ namespace
     template<class TransferFunction>
     constexpr bool MakesMissingCollection()
     {
-        return std::is_same<TransferFunction, StreamedBinaryWrite>::value || IsRemap<TransferFunction>();
+        return std::is_same<TransferFunction, StreamedBinaryWrite>::value || std::is_same<TransferFunction, JSONWrite>::value || IsRemap<TransferFunction>();
     }
 
     template<class TransferFunction>
@@ -85,3 +86,4 @@ template void TransferField_LinearCollection<StreamedBinaryRead>(const Serializa
 template void TransferField_LinearCollection<SafeBinaryRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void TransferField_LinearCollection<GenerateTypeTreeTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void TransferField_LinearCollection<RemapPPtrTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
+template void TransferField_LinearCollection<JSONWrite>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);

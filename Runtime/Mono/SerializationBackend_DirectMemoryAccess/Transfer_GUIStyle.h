@@ -7,7 +7,7 @@
 // each element's in index order once all of them hold their values.
 //
 // Instantiated for StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
-// GenerateTypeTreeTransfer and RemapPPtrTransfer.
+// GenerateTypeTreeTransfer, RemapPPtrTransfer and JSONWrite.
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 

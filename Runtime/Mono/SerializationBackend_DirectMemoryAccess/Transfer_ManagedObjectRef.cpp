@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_ManagedObjectRef.h"
 
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ArrayOfManagedObjectsTransferer.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceAccess.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceRecords.h"
@@ -88,6 +89,13 @@ namespace
         IdentifierOf(transfer.GetReferencesRegistry(), FieldValue(field, info.instance));
     }
 
+    void TransferField(JSONWrite& transfer, const StaticTransferFieldInfo& field, RuntimeSerializationCommandInfo& info)
+    {
+        ManagedReference reference;
+        reference.id = IdentifierOf(transfer.GetReferencesRegistry(), FieldValue(field, info.instance));
+        transfer.Transfer(reference, field.name, field.metaFlags);
+    }
+
     void TransferElements(StreamedBinaryWrite& transfer, const SerializationCommandArguments&, ArrayInfo& array)
     {
         const int32_t count = CollectionElementCount(array);
@@ -126,6 +134,12 @@ namespace
         if (registry != nullptr && registry->GetObjectCount() == 0)
             registry->GetOrAddIdentifier(ScriptingObjectPtr());
         transfer.EndTransfer();
+    }
+
+    void TransferElements(JSONWrite& transfer, const SerializationCommandArguments& arguments, ArrayInfo& array)
+    {
+        ArrayOfManagedReferencesTransferer elements(array, arguments.staticTransferFieldInfo.elementClass);
+        transfer.Transfer(elements, arguments.staticTransferFieldInfo.name, arguments.staticTransferFieldInfo.metaFlags);
     }
 
     void TransferElements(RemapPPtrTransfer& transfer, const SerializationCommandArguments& arguments, ArrayInfo& array)
@@ -179,5 +193,6 @@ INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF(StreamedBinaryRead)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF(SafeBinaryRead)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF(GenerateTypeTreeTransfer)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF(RemapPPtrTransfer)
+INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF(JSONWrite)
 
 #undef INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF
