@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Runtime/Interfaces/IIMGUI.h"
 #include "Runtime/Scripting/ScriptingClassQueries.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -24,6 +25,7 @@ namespace
 
     CallbackRule RuleFor(const StreamedBinaryRead& transfer) { return { false, CallbacksAllowed(transfer) }; }
     CallbackRule RuleFor(const SafeBinaryRead& transfer) { return { false, CallbacksAllowed(transfer) }; }
+    CallbackRule RuleFor(const JSONRead& transfer) { return { false, CallbacksAllowed(transfer) }; }
     CallbackRule RuleFor(const StreamedBinaryWrite& transfer) { return { CallbacksAllowed(transfer), false }; }
     // The cloning pass writes remapped references back: the copy then
     // hears that it was deserialized, even with the other callbacks silenced.
@@ -53,6 +55,7 @@ template void InvokeMethod<StreamedBinaryWrite>(const SerializationCommandArgume
 template void InvokeMethod<SafeBinaryRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void InvokeMethod<GenerateTypeTreeTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void InvokeMethod<RemapPPtrTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
+template void InvokeMethod<JSONRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 
 void InitializeGUIStylePostDeserialize(ScriptingObjectPtr style)
 {

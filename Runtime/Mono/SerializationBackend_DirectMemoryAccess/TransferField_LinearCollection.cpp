@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_LinearCollection.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/LinearCollectionField.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectStoredInField.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -29,7 +30,8 @@ namespace
     bool StoresBack(const TransferFunction& transfer)
     {
         (void)transfer;
-        if constexpr (std::is_same<TransferFunction, StreamedBinaryRead>::value || std::is_same<TransferFunction, SafeBinaryRead>::value)
+        if constexpr (std::is_same<TransferFunction, StreamedBinaryRead>::value || std::is_same<TransferFunction, SafeBinaryRead>::value
+            || std::is_same<TransferFunction, JSONRead>::value)
             return true;
         else if constexpr (IsRemap<TransferFunction>())
             return transfer.IsReadingPPtr();
@@ -85,3 +87,4 @@ template void TransferField_LinearCollection<StreamedBinaryRead>(const Serializa
 template void TransferField_LinearCollection<SafeBinaryRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void TransferField_LinearCollection<GenerateTypeTreeTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void TransferField_LinearCollection<RemapPPtrTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
+template void TransferField_LinearCollection<JSONRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);

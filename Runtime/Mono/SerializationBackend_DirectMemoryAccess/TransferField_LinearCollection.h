@@ -9,7 +9,7 @@
 // lacks is left out.
 //
 // Instantiated for StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
-// GenerateTypeTreeTransfer and RemapPPtrTransfer.
+// GenerateTypeTreeTransfer, RemapPPtrTransfer and JSONRead.
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 

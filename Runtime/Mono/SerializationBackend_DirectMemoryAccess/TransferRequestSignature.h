@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 class GenerateTypeTreeTransfer;
+class JSONRead;
 class RemapPPtrTransfer;
 class SafeBinaryRead;
 class StreamedBinaryRead;
@@ -73,4 +74,10 @@ template<>
 inline TransferRequestSignature TransferRequestSignature::For<GenerateTypeTreeTransfer>(TransferInstructionFlags)
 {
     return TransferRequestSignature { kGenerateTypeTreeTransfer, false };
+}
+
+template<>
+inline TransferRequestSignature TransferRequestSignature::For<JSONRead>(TransferInstructionFlags)
+{
+    return TransferRequestSignature { kJSONRead, false };
 }

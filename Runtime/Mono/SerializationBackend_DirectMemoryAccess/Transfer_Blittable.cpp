@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/BlittableElementTransfer.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_ArrayField.h"
@@ -26,6 +27,13 @@ namespace
     void TransferField(GenerateTypeTreeTransfer& transfer, char* address, const StaticTransferFieldInfo& field)
     {
         TransferTypeTree<T>(transfer, address, field.name, field.metaFlags);
+    }
+    // The reader's named-field frame over the field's own bytes: a member the
+    // document lacks leaves them, one of another kind converts leniently.
+    template<class T>
+    void TransferField(JSONRead& transfer, char* address, const StaticTransferFieldInfo& field)
+    {
+        transfer.Transfer(*reinterpret_cast<T*>(address), field.name, field.metaFlags, false);
     }
 }
 
@@ -87,3 +95,4 @@ INSTANTIATE_BLITTABLE_FIELDS_FOR(StreamedBinaryRead)
 INSTANTIATE_BLITTABLE_FIELDS_FOR(SafeBinaryRead)
 INSTANTIATE_BLITTABLE_FIELDS_FOR(GenerateTypeTreeTransfer)
 INSTANTIATE_BLITTABLE_FIELDS_FOR(RemapPPtrTransfer)
+INSTANTIATE_BLITTABLE_FIELDS_FOR(JSONRead)

@@ -12,8 +12,8 @@
 // class stored into the ArrayInfo. A stored count that cannot fit the data
 // reads nothing and leaves the collection as it was.
 //
-// Instantiated for StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead
-// and GenerateTypeTreeTransfer over the 26 element types of
+// Instantiated for StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
+// GenerateTypeTreeTransfer and JSONRead over the 26 element types of
 // Transfer_Blittable.h.
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"

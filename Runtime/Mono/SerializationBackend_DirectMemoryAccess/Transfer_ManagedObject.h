@@ -10,7 +10,7 @@
 // the collection that the running collection command hands over in
 // info.arrayInfo; a reader may replace its array (and count) there.
 // Instantiated for StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
-// GenerateTypeTreeTransfer and RemapPPtrTransfer.
+// GenerateTypeTreeTransfer, RemapPPtrTransfer and JSONRead.
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 

@@ -1,0 +1,30 @@
+#include "Modules/JSONSerialize/Public/JSONSerializeModule.h"
+
+#include "Modules/JSONSerialize/Public/JSONRead.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCache.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
+
+template void InitializeTransferFunctionScriptingTraitsFor<JSONRead>(TransferFunctionScriptingTraits&);
+
+void CreateJSONTransferFunctionScriptingTraits()
+{
+    CreateAndAddScriptingTraitsToCacheFor<JSONRead>();
+}
+
+void WriteQueueForJSONTransferFunctionsIntoCache(ScriptingClassPtr klass, SerializationCache::Data& data, bool& depthWarned)
+{
+    SerializationCache::WriteQueueForTransferSignatureIntoCache(TransferRequestSignature::For<JSONRead>(kNoTransferInstructionFlags), klass, data, depthWarned);
+}
+
+void InternalInitializeModule_JSONSerialize()
+{
+    GlobalCallbacks::Get().registerTransferFunctionScriptingTraits.Register(&CreateJSONTransferFunctionScriptingTraits);
+    SerializationCache::RegisterBuilder(&WriteQueueForJSONTransferFunctionsIntoCache);
+}
+
+void InternalCleanupModule_JSONSerialize()
+{
+    GlobalCallbacks::Get().registerTransferFunctionScriptingTraits.Unregister(&CreateJSONTransferFunctionScriptingTraits);
+    SerializationCache::UnregisterBuilder(&WriteQueueForJSONTransferFunctionsIntoCache);
+}
