@@ -6,6 +6,7 @@
 // and the module's registration.
 #include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONSerializeModule.h"
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Modules/JSONSerialize/Public/JSONUtility.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Math/Color.h"
@@ -593,7 +594,7 @@ UNIT_TEST_SUITE(JSONReadScriptObject)
             InitializeModule_JSONSerialize();
     }
 
-    TEST_FIXTURE(ScriptObjectFixture, Module_WhileInitialised_DomainLoadAddsTheReadersTable_AndRecordsGetItsQueue)
+    TEST_FIXTURE(ScriptObjectFixture, Module_WhileInitialised_DomainLoadAddsBothJSONTables_AndRecordsGetBothQueues)
     {
         CHECK(loaded);
         if (!loaded)
@@ -609,9 +610,11 @@ UNIT_TEST_SUITE(JSONReadScriptObject)
         CHECK_NULL(GetScriptingTraitsForTransferType(TransferType(0)));
         CHECK_NULL(GetScriptingTraitsForTransferType(TransferType(2)));
         CHECK_NULL(GetScriptingTraitsForTransferType(TransferType(4)));
+        CHECK_NOT_NULL(GetScriptingTraitsForTransferType(kJSONWrite));
         CHECK_NOT_NULL(GetScriptingTraitsForTransferType(kJSONRead));
         const SerializationCache::Data* data = SerializationCache::FetchData(FixtureClass("JsonBasic"));
         CHECK_NOT_NULL(SerializationCache::FetchCommands(data, TransferRequestSignature::For<JSONRead>(kNoTransferInstructionFlags)));
+        CHECK_NOT_NULL(SerializationCache::FetchCommands(data, TransferRequestSignature::For<JSONWrite>(kNoTransferInstructionFlags)));
         if (!wasInitialized)
             CleanupModule_JSONSerialize();
         SerializationCache::Reset();

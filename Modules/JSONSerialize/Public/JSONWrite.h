@@ -13,6 +13,8 @@
 
 #include <type_traits>
 
+class ArrayOfManagedObjectsTransferer;
+
 class JSONWrite : public TextDOMTransferWriteBase<JSONWrite>
 {
 public:
@@ -32,6 +34,10 @@ public:
     // The current node becomes an array of the container's elements.
     template<class T>
     void TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // The elements of a collection of nested script objects, one object of
+    // fields each; a null class element is first replaced in the managed
+    // array by a new default instance.
+    void TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
     // The current node becomes an array of {"first": key, "second": value}.
     template<class T>
     void TransferSTLStyleMap(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);

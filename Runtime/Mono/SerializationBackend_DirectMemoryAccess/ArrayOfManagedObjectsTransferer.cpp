@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ArrayOfManagedObjectsTransferer.h"
 
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectLayout.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectStoredInField.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceAccess.h"
@@ -91,4 +92,9 @@ void SerializeTraits<ArrayOfManagedObjectsTransferer>::Transfer(ArrayOfManagedOb
     ExecuteSerializationCommands(commands, transfer, element);
     transfer.EndTransfer();
     transfer.EndArrayTransfer();
+}
+
+void SerializeTraits<ArrayOfManagedObjectsTransferer>::Transfer(ArrayOfManagedObjectsTransferer& data, JSONWrite& transfer)
+{
+    transfer.TransferSTLStyleArray(data);
 }

@@ -14,6 +14,7 @@
 #include <stdint.h>
 
 class GenerateTypeTreeTransfer;
+class JSONWrite;
 
 // The type name of elements without a class.
 inline constexpr const char* kGenericMonoTypeName = "Generic Mono";
@@ -89,4 +90,6 @@ public:
     // typed by the element class's name, whose children are the element's
     // field nodes.
     static void Transfer(ArrayOfManagedObjectsTransferer& data, GenerateTypeTreeTransfer& transfer);
+    // The JSON writer's array of the elements, one object each.
+    static void Transfer(ArrayOfManagedObjectsTransferer& data, JSONWrite& transfer);
 };

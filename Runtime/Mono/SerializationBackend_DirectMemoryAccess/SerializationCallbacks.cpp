@@ -1,6 +1,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
 
 #include "Modules/JSONSerialize/Public/JSONRead.h"
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Interfaces/IIMGUI.h"
 #include "Runtime/Scripting/ScriptingClassQueries.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -27,6 +28,7 @@ namespace
     CallbackRule RuleFor(const SafeBinaryRead& transfer) { return { false, CallbacksAllowed(transfer) }; }
     CallbackRule RuleFor(const JSONRead& transfer) { return { false, CallbacksAllowed(transfer) }; }
     CallbackRule RuleFor(const StreamedBinaryWrite& transfer) { return { CallbacksAllowed(transfer), false }; }
+    CallbackRule RuleFor(const JSONWrite& transfer) { return { CallbacksAllowed(transfer), false }; }
     // The cloning pass writes remapped references back: the copy then
     // hears that it was deserialized, even with the other callbacks silenced.
     CallbackRule RuleFor(const RemapPPtrTransfer& transfer) { return { CallbacksAllowed(transfer), transfer.IsReadingPPtr() }; }
@@ -56,6 +58,7 @@ template void InvokeMethod<SafeBinaryRead>(const SerializationCommandArguments&,
 template void InvokeMethod<GenerateTypeTreeTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void InvokeMethod<RemapPPtrTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void InvokeMethod<JSONRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
+template void InvokeMethod<JSONWrite>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 
 void InitializeGUIStylePostDeserialize(ScriptingObjectPtr style)
 {

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_LinearCollection.h"
 
 #include "Modules/JSONSerialize/Public/JSONRead.h"
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/LinearCollectionField.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectStoredInField.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -23,7 +24,7 @@ namespace
     template<class TransferFunction>
     constexpr bool MakesMissingCollection()
     {
-        return std::is_same<TransferFunction, StreamedBinaryWrite>::value || IsRemap<TransferFunction>();
+        return std::is_same<TransferFunction, StreamedBinaryWrite>::value || std::is_same<TransferFunction, JSONWrite>::value || IsRemap<TransferFunction>();
     }
 
     template<class TransferFunction>
@@ -88,3 +89,4 @@ template void TransferField_LinearCollection<SafeBinaryRead>(const Serialization
 template void TransferField_LinearCollection<GenerateTypeTreeTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void TransferField_LinearCollection<RemapPPtrTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void TransferField_LinearCollection<JSONRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
+template void TransferField_LinearCollection<JSONWrite>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);

@@ -1,5 +1,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
@@ -11,6 +13,8 @@ template void InitializeTransferFunctionScriptingTraitsFor<StreamedBinaryWrite>(
 template void InitializeTransferFunctionScriptingTraitsFor<SafeBinaryRead>(TransferFunctionScriptingTraits&);
 template void InitializeTransferFunctionScriptingTraitsFor<GenerateTypeTreeTransfer>(TransferFunctionScriptingTraits&);
 template void InitializeTransferFunctionScriptingTraitsFor<RemapPPtrTransfer>(TransferFunctionScriptingTraits&);
+template void InitializeTransferFunctionScriptingTraitsFor<JSONWrite>(TransferFunctionScriptingTraits&);
+template void InitializeTransferFunctionScriptingTraitsFor<JSONRead>(TransferFunctionScriptingTraits&);
 
 void AddCommonTransferFunctionsToScriptingTraitsCache()
 {

@@ -9,6 +9,7 @@
 
 class GenerateTypeTreeTransfer;
 class JSONRead;
+class JSONWrite;
 class RemapPPtrTransfer;
 class SafeBinaryRead;
 class StreamedBinaryRead;
@@ -80,4 +81,10 @@ template<>
 inline TransferRequestSignature TransferRequestSignature::For<JSONRead>(TransferInstructionFlags)
 {
     return TransferRequestSignature { kJSONRead, false };
+}
+
+template<>
+inline TransferRequestSignature TransferRequestSignature::For<JSONWrite>(TransferInstructionFlags)
+{
+    return TransferRequestSignature { kJSONWrite, false };
 }

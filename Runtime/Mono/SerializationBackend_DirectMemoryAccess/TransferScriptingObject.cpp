@@ -2,6 +2,7 @@
 
 #include "Generated/CoreScriptingClasses.h"
 #include "Modules/JSONSerialize/Public/JSONRead.h"
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoInitialization.h"
@@ -180,3 +181,4 @@ INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(SafeBinaryRead)
 INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(GenerateTypeTreeTransfer)
 INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(RemapPPtrTransfer)
 INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(JSONRead)
+INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(JSONWrite)

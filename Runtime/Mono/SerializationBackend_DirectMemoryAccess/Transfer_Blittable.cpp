@@ -1,6 +1,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
 
 #include "Modules/JSONSerialize/Public/JSONRead.h"
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/BlittableElementTransfer.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_ArrayField.h"
@@ -34,6 +35,13 @@ namespace
     void TransferField(JSONRead& transfer, char* address, const StaticTransferFieldInfo& field)
     {
         transfer.Transfer(*reinterpret_cast<T*>(address), field.name, field.metaFlags, false);
+    }
+    // The writer's own form of T: a number, a boolean for a byte marked
+    // 0x100, an object of the components for a struct.
+    template<class T>
+    void TransferField(JSONWrite& transfer, char* address, const StaticTransferFieldInfo& field)
+    {
+        transfer.Transfer(*reinterpret_cast<T*>(address), field.name, field.metaFlags);
     }
 }
 
@@ -96,3 +104,4 @@ INSTANTIATE_BLITTABLE_FIELDS_FOR(SafeBinaryRead)
 INSTANTIATE_BLITTABLE_FIELDS_FOR(GenerateTypeTreeTransfer)
 INSTANTIATE_BLITTABLE_FIELDS_FOR(RemapPPtrTransfer)
 INSTANTIATE_BLITTABLE_FIELDS_FOR(JSONRead)
+INSTANTIATE_BLITTABLE_FIELDS_FOR(JSONWrite)

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_ArrayField.h"
 
 #include "Modules/JSONSerialize/Public/JSONRead.h"
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/AllocatorLabels.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/BlittableElementTransfer.h"
@@ -97,6 +98,16 @@ namespace
                 TransferStreamed<T>(writer, reinterpret_cast<char*>(&element));
         }
         writer.Align();
+    }
+
+    // The writer's array of T over the view: one value per element in the
+    // element's own form, empty for a missing or empty collection.
+    template<class T>
+    void TransferElements(JSONWrite& writer, ArrayInfo& info, const StaticTransferFieldInfo& field)
+    {
+        dynamic_array<T> view(kMemTempAlloc);
+        ViewElements(info, view);
+        writer.Transfer(view, field.name, field.metaFlags);
     }
 
     template<class T>
@@ -219,3 +230,4 @@ INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(StreamedBinaryRead)
 INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(SafeBinaryRead)
 INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(GenerateTypeTreeTransfer)
 INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(JSONRead)
+INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(JSONWrite)

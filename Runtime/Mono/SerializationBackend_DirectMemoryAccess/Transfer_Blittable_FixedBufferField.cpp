@@ -1,6 +1,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_FixedBufferField.h"
 
 #include "Modules/JSONSerialize/Public/JSONRead.h"
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Misc/AllocatorLabels.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -100,3 +101,4 @@ INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(SafeBinaryRead)
 INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(GenerateTypeTreeTransfer)
 INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(RemapPPtrTransfer)
 INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(JSONRead)
+INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(JSONWrite)

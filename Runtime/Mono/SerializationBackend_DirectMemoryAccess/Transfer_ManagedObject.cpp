@@ -1,8 +1,10 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_ManagedObject.h"
 
 #include "Modules/JSONSerialize/Public/JSONRead.h"
+#include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ArrayOfManagedObjectsTransferer.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectStoredInField.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectTransferer.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_LinearCollection.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
@@ -108,6 +110,15 @@ namespace
         transfer.TransferMember(field.name, transfer.GetCurrentTypeName(), typeName, field.metaFlags, [&] { RunCommands(commands, transfer, nested); });
     }
 
+    // An object member named after the field, holding the nested fields.
+    void TransferNested(JSONWrite& transfer, const StaticTransferFieldInfo& field, SerializationCommandProvider& commands, const GeneralMonoObject& nested)
+    {
+        if (!CanRunOver<JSONWrite>(nested))
+            return;
+        ManagedObjectTransferer value(commands, nested);
+        transfer.Transfer(value, field.name, field.metaFlags);
+    }
+
     template<class TransferFunction>
     void TransferEachElement(TransferFunction& transfer, ArrayOfManagedObjectsTransferer& elements)
     {
@@ -156,6 +167,13 @@ namespace
     {
         const StaticTransferFieldInfo& field = arguments.staticTransferFieldInfo;
         transfer.TransferMember(field.name, transfer.GetCurrentTypeName(), "Array", field.metaFlags, [&] { transfer.TransferSTLStyleArray(elements); });
+    }
+
+    // An array member of one object per element; missing class elements
+    // are made (and stored into the array) as they are reached.
+    void TransferElements(JSONWrite& transfer, const SerializationCommandArguments& arguments, ArrayOfManagedObjectsTransferer& elements)
+    {
+        transfer.Transfer(elements, arguments.staticTransferFieldInfo.name, arguments.staticTransferFieldInfo.metaFlags);
     }
 
     void TransferElements(RemapPPtrTransfer& transfer, const SerializationCommandArguments& arguments, ArrayOfManagedObjectsTransferer& elements)
@@ -224,9 +242,11 @@ void Transfer_ManagedObject(const SerializationCommandArguments& arguments, Runt
     }
     else
     {
-        // Reading fills the instance in the field; the writers and the
-        // other passes see a default one there too, and it stays.
-        const GeneralMonoObject nested = NestedInstance(arguments, info.instance, true);
+        // Reading fills the instance in the field; the binary writer and the
+        // other passes see a default one there too, and it stays. The JSON
+        // writer writes a default instance and leaves a null field null.
+        const bool storeBack = !std::is_same<TransferFunction, JSONWrite>::value;
+        const GeneralMonoObject nested = NestedInstance(arguments, info.instance, storeBack);
         TransferNested(transfer, arguments.staticTransferFieldInfo, commands, nested);
     }
 }
@@ -241,5 +261,6 @@ INSTANTIATE_TRANSFER_MANAGED_OBJECT(SafeBinaryRead)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT(GenerateTypeTreeTransfer)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT(RemapPPtrTransfer)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT(JSONRead)
+INSTANTIATE_TRANSFER_MANAGED_OBJECT(JSONWrite)
 
 #undef INSTANTIATE_TRANSFER_MANAGED_OBJECT
