@@ -9,6 +9,9 @@
 
 namespace
 {
+    // The mark of the utility's transfers, handed on to the types being transferred.
+    const TransferInstructionFlags kJSONUtilityTransfer = static_cast<TransferInstructionFlags>(0x4000);
+
     // The reader over text, or null with error set.
     JSONRead* CreateScriptObjectReader(core::string& text, core::string& error, TransferInstructionFlags flags)
     {
@@ -16,10 +19,11 @@ namespace
         return CreateReaderFromString(text.begin(), error, flags);
     }
 
-    void TransferScriptObject(JSONRead& reader, ScriptingObjectPtr object, ScriptingClassPtr klass)
+    template<class TransferFunction>
+    void TransferScriptObject(TransferFunction& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass)
     {
         SerializationCache::Data* cacheData = nullptr;
-        TransferScriptingObject(reader, object, klass, cacheData);
+        TransferScriptingObject(transfer, object, klass, cacheData);
     }
 
     // Data may fill plain script classes and structs only: an engine object
@@ -36,6 +40,15 @@ namespace
 
 namespace JSONUtility
 {
+    void SerializeObject(ScriptingObjectPtr object, core::string& out, bool pretty, TransferInstructionFlags flags)
+    {
+        if (object.IsNull())
+            return;
+        JSONWrite writer(TransferInstructionFlags(flags | kJSONUtilityTransfer));
+        TransferScriptObject(writer, object, scripting_object_get_class(object));
+        writer.OutputToString(out, pretty);
+    }
+
     ScriptingObjectPtr DeserializeObject(core::string& text, ScriptingClassPtr klass, core::string& error, TransferInstructionFlags flags)
     {
         JSONRead* reader = CreateScriptObjectReader(text, error, flags);
@@ -59,6 +72,13 @@ namespace JSONUtility
         DeleteJSONReader(reader);
         return true;
     }
+}
+
+core::string ToJsonInternal(ScriptingObjectPtr object, bool pretty)
+{
+    core::string text(kMemTempAlloc);
+    JSONUtility::SerializeObject(object, text, pretty, kNoTransferInstructionFlags);
+    return text;
 }
 
 ScriptingObjectPtr FromJsonInternal(const core::string& text, ScriptingObjectPtr objectToOverwrite, ScriptingClassPtr klass,

@@ -14,6 +14,10 @@
 
 namespace JSONUtility
 {
+    // Replaces out's text with the object's serialized fields as a JSON
+    // document (compact, or pretty: members on lines of their own, indented
+    // by four spaces). A null object leaves out as it is.
+    void SerializeObject(ScriptingObjectPtr object, core::string& out, bool pretty, TransferInstructionFlags flags);
     // A new instance of klass (its default constructor run, an exception it
     // throws logged) filled from text, which is parsed in place. Null, with
     // error set and nothing created, when the text does not parse or its
@@ -44,7 +48,10 @@ namespace JSONUtility
     }
 }
 
-// The scripts' entry: fills objectToOverwrite, or without one a new instance
+// The scripts' entries. The object's JSON text; "" for a null object.
+core::string ToJsonInternal(ScriptingObjectPtr object, bool pretty);
+
+// Fills objectToOverwrite, or without one a new instance
 // of klass, from a copy of text. Null, with *exceptionOut set to the
 // ArgumentException to raise, when the text does not parse, its root is not
 // an object, or klass cannot have new instances made from data (engine

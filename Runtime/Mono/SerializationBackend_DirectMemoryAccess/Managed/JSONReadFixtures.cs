@@ -4,12 +4,11 @@ using OzmarEngine;
 
 namespace SerializationFixtures
 {
-    // The JSON utility's own example, with one more field its constructor sets.
+    // The JSON utility's own example.
     public class JsonBasic
     {
         public int intField = 5;
         public string stringField = "Hello";
-        public float other = 2.5f;
     }
 
     // Classes data must not make new instances of; each counts its constructions.

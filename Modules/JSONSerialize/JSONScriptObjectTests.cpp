@@ -2,8 +2,8 @@
 // over the real runtime and the fixture scripts: every blittable type, the
 // lenient conversions on script fields, strings, engine-object references,
 // nested objects and their collections, fixed buffers, old names, members
-// missing or of another kind, hostile text; the scripts' FromJsonInternal
-// and the module's registration.
+// missing or of another kind, hostile text; the scripts' ToJsonInternal and
+// FromJsonInternal, natively and from scripts, and the module's registration.
 #include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONSerializeModule.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
@@ -37,7 +37,7 @@
 
 #include <string>
 
-namespace JSONReadScriptObjectTestsDetail
+namespace JSONScriptObjectTestsDetail
 {
     using namespace SerializationTesting;
 
@@ -124,6 +124,14 @@ namespace JSONReadScriptObjectTestsDetail
         });
     }
 
+    std::string CallToJson(ScriptingObjectPtr object, bool prettyPrint)
+    {
+        return CallJson("ToJson", [&](ScriptingInvocation& call) {
+            call.AddObject(object);
+            call.AddBoolean(prettyPrint);
+        });
+    }
+
     std::string CallFromJsonOverwrite(const char* json, ScriptingObjectPtr target)
     {
         return CallJson("FromJsonOverwrite", [&](ScriptingInvocation& call) {
@@ -175,9 +183,9 @@ namespace JSONReadScriptObjectTestsDetail
     }
 }
 
-using namespace JSONReadScriptObjectTestsDetail;
+using namespace JSONScriptObjectTestsDetail;
 
-UNIT_TEST_SUITE(JSONReadScriptObject)
+UNIT_TEST_SUITE(JSONScriptObjects)
 {
     TEST_FIXTURE(ScriptObjectFixture, EveryBlittableType_IsReadFromHandWrittenText_ByName)
     {
@@ -518,7 +526,6 @@ UNIT_TEST_SUITE(JSONReadScriptObject)
         CHECK(!made.IsNull());
         CHECK_EQUAL(7, ReadField<int32_t>(made, "intField"));
         CHECK_EQUAL("Hello", ReadStringField(made, "stringField"));
-        CHECK_EQUAL(2.5f, ReadField<float>(made, "other"));
 
         ScriptingObjectPtr target = Make("JsonBasic");
         WriteField(target, "intField", int32_t(11));
@@ -547,6 +554,39 @@ UNIT_TEST_SUITE(JSONReadScriptObject)
         CHECK_EQUAL(3, ReadField<int32_t>(target, "intField"));
         CHECK_EQUAL("ArgumentException: JSON parse error: Invalid value.", CallFromJsonOverwrite("{\"intField\":+1}", target));
         CHECK_EQUAL(3, ReadField<int32_t>(target, "intField"));
+    }
+
+    TEST_FIXTURE(ScriptObjectFixture, ToJsonInternal_WritesTheFields_CompactOrPretty_AndNothingForNull)
+    {
+        CHECK(loaded);
+        if (!loaded)
+            return;
+        ScriptingObjectPtr basic = Make("JsonBasic");
+        CHECK_EQUAL("{\"intField\":5,\"stringField\":\"Hello\"}", ToJsonInternal(basic, false));
+        CHECK_EQUAL("{\n    \"intField\": 5,\n    \"stringField\": \"Hello\"\n}", ToJsonInternal(basic, true));
+        CHECK_EQUAL("", ToJsonInternal(ScriptingObjectPtr(), false));
+
+        // The utility never reads or writes within a file: a reference is the instance identifier.
+        ScriptingObjectPtr script = Make("StringAndReferenceScript");
+        Object* texture = NewTexture();
+        WriteReferenceField(script, "icon", Scripting::ScriptingWrapperFor(texture));
+        const std::string expected = "{\"title\":\"\",\"icon\":{\"m_FileID\":" + std::to_string(texture->GetInstanceID()) + ",\"m_PathID\":0}}";
+        CHECK_EQUAL(expected, std::string(ToJsonInternal(script, false).c_str()));
+
+        // What is written reads back.
+        ScriptingObjectPtr copy = Make("StringAndReferenceScript");
+        CHECK(Read(copy, expected.c_str()));
+        CHECK(SameReference(Scripting::ScriptingWrapperFor(texture), ReadReferenceField(copy, "icon")));
+    }
+
+    TEST_FIXTURE(ScriptObjectFixture, ScriptsWriteThroughTheUtility_AndANullObjectRaisesNamingObj)
+    {
+        CHECK(loaded);
+        if (!loaded)
+            return;
+        CHECK_EQUAL("{\"intField\":5,\"stringField\":\"Hello\"}", CallToJson(Make("JsonBasic"), false));
+        CHECK_EQUAL("{\n    \"intField\": 5,\n    \"stringField\": \"Hello\"\n}", CallToJson(Make("JsonBasic"), true));
+        CHECK_EQUAL("ArgumentNullException obj", CallToJson(ScriptingObjectPtr(), false));
     }
 
     TEST_FIXTURE(ScriptObjectFixture, FromJsonWithoutAnObject_RefusesClassesDataCannotMake_AndCreatesNothing)
