@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using OzmarEngine;
+using OzmarEngine.Rendering;
 
 namespace SerializationFixtures
 {
@@ -116,5 +117,57 @@ namespace SerializationFixtures
                 return Describe(e);
             }
         }
+    }
+}
+
+namespace SerializationFixtures
+{
+    // One field of every kind a script object can hold, for the JSON fuzz target.
+    public class JsonFuzzProbe
+    {
+        public int i32;
+        public uint u32;
+        public short i16;
+        public ushort u16;
+        public char c16;
+        public sbyte i8;
+        public byte u8;
+        public bool flag;
+        public long i64;
+        public ulong u64;
+        public float f32;
+        public double f64;
+        public Vector2 v2;
+        public Vector3 v3;
+        public Vector4 v4;
+        public Quaternion q;
+        public Color color;
+        public Color32 color32;
+        public Rect rect;
+        public RectInt rectInt;
+        public Bounds bounds;
+        public BoundsInt boundsInt;
+        public Vector2Int v2i;
+        public Vector3Int v3i;
+        public Matrix4x4 matrix;
+        public LayerMask mask;
+        public PropertyName property;
+        public SphericalHarmonicsL2 sh;
+        public string text;
+        public string[] texts;
+        public List<string> textList;
+        public Texture2D texture;
+        public Texture2D[] textures;
+        public Inner inner;
+        public Inner[] inners;
+        public List<Inner> innerList;
+        public OuterStruct outer;
+        public InnerPoint[] points;
+        public List<Branch> branches;
+        public Vector3[] vectors;
+        public bool[] flags;
+        public Matrix4x4[] matrices;
+        public List<int> list;
+        public FixedBuffers buffers;
     }
 }
