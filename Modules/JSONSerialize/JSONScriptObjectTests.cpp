@@ -335,6 +335,13 @@ UNIT_TEST_SUITE(JSONScriptObjects)
         if (!loaded)
             return;
         ScriptingObjectPtr host = Make("JsonHost");
+        // Absent: an array field stays null; a null list field gets the new
+        // list every reader works on.
+        CHECK(Read(host, "{}"));
+        CHECK(ReadReferenceField(host, "elements").IsNull());
+        CHECK(!ReadReferenceField(host, "elementList").IsNull());
+        CHECK_EQUAL(0, ReadField<int32_t>(ReadReferenceField(host, "elementList"), "_size"));
+
         CHECK(Read(host, "{\"single\":{\"a\":3},\"elements\":[{},{\"a\":2}],\"points\":[{\"x\":1,\"y\":2},{\"x\":3}],\"elementList\":[{\"s\":\"l\"}]}"));
         CHECK_EQUAL(7, ReadField<int32_t>(host, "head"));
         CHECK_EQUAL(9, ReadField<int32_t>(host, "tail"));

@@ -27,6 +27,10 @@ class ArrayOfManagedObjectsTransferer;
 // destructor and every walk over the tree recurse per level.
 const int kJSONMaxNestingDepth = 512;
 
+// The JSON utility's mark on the transfers it runs, handed on to the types
+// being transferred; the reader and writer do not act on it.
+const TransferInstructionFlags kJSONUtilityTransfer = static_cast<TransferInstructionFlags>(0x4000);
+
 namespace json_read_detail
 {
     template<class T, class = void>

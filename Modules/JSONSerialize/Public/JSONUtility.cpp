@@ -9,9 +9,6 @@
 
 namespace
 {
-    // The mark of the utility's transfers, handed on to the types being transferred.
-    const TransferInstructionFlags kJSONUtilityTransfer = static_cast<TransferInstructionFlags>(0x4000);
-
     // The reader over text, or null with error set.
     JSONRead* CreateScriptObjectReader(core::string& text, core::string& error, TransferInstructionFlags flags)
     {
