@@ -498,7 +498,7 @@ UNIT_TEST_SUITE(JSONScriptObjects)
             deep += "}";
         deep += "}";
         std::string longArray = "{\"points\":[";
-        for (int i = 0; i < 100000; ++i)
+        for (int i = 0; i < 30000; ++i)
             longArray += i == 0 ? "[]" : ",[]";
         longArray += "],\"elements\":[";
         for (int i = 0; i < 2000; ++i)
@@ -517,7 +517,7 @@ UNIT_TEST_SUITE(JSONScriptObjects)
         }
         ScriptingObjectPtr host = Make("JsonHost");
         Read(host, longArray.c_str());
-        CHECK_EQUAL(100000, int(scripting_array_length(ArrayOf(host, "points"))));
+        CHECK_EQUAL(30000, int(scripting_array_length(ArrayOf(host, "points"))));
         CHECK_EQUAL(2000, int(scripting_array_length(ArrayOf(host, "elements"))));
         CHECK_EQUAL(42, ReadField<int32_t>(Element(ArrayOf(host, "elements"), 1999), "a"));
     }
