@@ -522,6 +522,96 @@ UNIT_TEST_SUITE(JSONScriptObjects)
         CHECK_EQUAL(42, ReadField<int32_t>(Element(ArrayOf(host, "elements"), 1999), "a"));
     }
 
+    TEST_FIXTURE(ScriptObjectFixture, EngineValueFields_ReadBackWhatTheWriterWrote)
+    {
+        CHECK(loaded);
+        if (!loaded)
+            return;
+        ScriptingObjectPtr values = Make("EngineValueFields");
+        const core::string written = ToJsonInternal(values, false);
+        CHECK(written.find("\"offset\"") != core::string::npos);
+        ScriptingObjectPtr copy = Make("EngineValueFields");
+        CHECK(Read(copy, written.c_str()));
+        CHECK(!ReadReferenceField(copy, "curve").IsNull());
+        CHECK(!ReadReferenceField(copy, "offset").IsNull());
+        CHECK_EQUAL(std::string(written.c_str()), std::string(ToJsonInternal(copy, false).c_str()));
+
+        // An inset given by hand is what is written next.
+        CHECK(Read(copy, "{\"offset\":{\"m_Left\":1,\"m_Right\":2,\"m_Top\":3,\"m_Bottom\":4}}"));
+        const core::string after = ToJsonInternal(copy, false);
+        CHECK(after.find("\"offset\":{\"m_Left\":1,\"m_Right\":2,\"m_Top\":3,\"m_Bottom\":4}") != core::string::npos);
+    }
+
+    TEST_FIXTURE(ScriptObjectFixture, ManagedReferences_SharedObjectsAndCycles_ReadBackFromTheirEntries)
+    {
+        CHECK(loaded);
+        if (!loaded)
+            return;
+        ScriptingObjectPtr pair = Make("ShapePair");
+        ScriptingObjectPtr circle = Make("Circle");
+        WriteField(circle, "radius", int32_t(7));
+        WriteReferenceField(pair, "first", circle);
+        WriteReferenceField(pair, "second", circle);
+        const core::string written = ToJsonInternal(pair, false);
+        CHECK(written.find("\"references\":{\"00000000\":") != core::string::npos);
+
+        ScriptingObjectPtr copy = Make("ShapePair");
+        CHECK(Read(copy, written.c_str()));
+        ScriptingObjectPtr first = ReadReferenceField(copy, "first");
+        CHECK(!first.IsNull());
+        CHECK(SameReference(first, ReadReferenceField(copy, "second")));
+        CHECK(!SameReference(first, circle));
+        CHECK_EQUAL(7, ReadField<int32_t>(first, "radius"));
+        CHECK_EQUAL(std::string(written.c_str()), std::string(ToJsonInternal(copy, false).c_str()));
+
+        // A cycle through a reference field.
+        ScriptingObjectPtr linked = Make("LinkedShape");
+        WriteField(linked, "value", int32_t(3));
+        WriteReferenceField(linked, "next", linked);
+        ScriptingObjectPtr host = Make("NullShapeHost");
+        WriteReferenceField(host, "only", linked);
+        ScriptingObjectPtr hostCopy = Make("NullShapeHost");
+        CHECK(Read(hostCopy, ToJsonInternal(host, false).c_str()));
+        ScriptingObjectPtr only = ReadReferenceField(hostCopy, "only");
+        CHECK(!only.IsNull());
+        CHECK_EQUAL(3, ReadField<int32_t>(only, "value"));
+        CHECK(SameReference(only, ReadReferenceField(only, "next")));
+    }
+
+    TEST_FIXTURE(ScriptObjectFixture, ManagedReferences_WithoutTheirRegistryOrReference_KeepWhatTheyHeld)
+    {
+        CHECK(loaded);
+        if (!loaded)
+            return;
+        ScriptingObjectPtr pair = Make("ShapePair");
+        ScriptingObjectPtr circle = Make("Circle");
+        WriteReferenceField(pair, "first", circle);
+        CHECK(Read(pair, "{\"first\":{\"id\":0},\"after\":5}"));
+        CHECK(SameReference(circle, ReadReferenceField(pair, "first")));
+        CHECK_EQUAL(5, ReadField<int32_t>(pair, "after"));
+
+        // An element without "reference" waits for nothing and keeps its slot.
+        ScriptingObjectPtr arrays = Make("ShapeArrayHost");
+        ScriptingObjectPtr holder = Make("ShapeArrayHost");
+        ScriptingObjectPtr shape = Make("Circle");
+        WriteField(shape, "radius", int32_t(1));
+        WriteReferenceField(holder, "single", shape);
+        const core::string entries = ToJsonInternal(holder, false);
+        const size_t at = entries.find("\"references\":");
+        CHECK(at != core::string::npos);
+        const std::string registry(entries.c_str() + at, entries.size() - at - 1);
+        CHECK(Read(arrays, ("{\"shapes\":[{\"reference\":{\"id\":0}},{\"reference\":{\"id\":0}}]," + registry + "}").c_str()));
+        ScriptingArrayPtr shapes = ArrayOf(arrays, "shapes");
+        CHECK_EQUAL(2, int(scripting_array_length(shapes)));
+        ScriptingObjectPtr kept = Element(shapes, 1);
+        CHECK(!kept.IsNull());
+        CHECK(Read(arrays, ("{\"shapes\":[{\"reference\":{\"id\":0}},{\"other\":1}]," + registry + "}").c_str()));
+        CHECK(SameReference(shapes.ToScriptingObject(), ArrayOf(arrays, "shapes").ToScriptingObject()));
+        CHECK(SameReference(kept, Element(shapes, 1)));
+        CHECK(!SameReference(kept, Element(shapes, 0)));
+        CHECK_EQUAL(1, ReadField<int32_t>(Element(shapes, 0), "radius"));
+    }
+
     TEST_FIXTURE(ScriptObjectFixture, FromJsonInternal_MakesAConstructedInstance_OrOverwrites_AndHandsBackTheError)
     {
         CHECK(loaded);

@@ -1,9 +1,11 @@
 // The JSON writer's forms of script objects that need the managed
-// serialization backend: the elements of a collection of nested objects.
+// serialization backend: the elements of collections of nested objects and
+// of managed references.
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ArrayOfManagedObjectsTransferer.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectTransferer.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceRecords.h"
 
 void JSONWrite::TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags metaFlags)
 {
@@ -23,5 +25,23 @@ void JSONWrite::TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, Tra
         }
         ManagedObjectTransferer value(element.commands, element.element);
         Transfer(value, "data", metaFlags);
+    }
+}
+
+void JSONWrite::TransferSTLStyleArray(ArrayOfManagedReferencesTransferer& data, TransferMetaFlags metaFlags)
+{
+    JSONValue* array = m_CurrentNode;
+    array->SetArray();
+    if (IsExcluded(metaFlags))
+        return;
+    const int32_t count = data.size();
+    array->Reserve(static_cast<Ozmar::rapidjson::SizeType>(count), m_Allocator);
+    for (int32_t index = 0; index < count; ++index)
+    {
+        ManagedRefArrayItemTransferer item;
+        item.arrayInfo = &data.GetArrayInfo();
+        item.elementClass = data.GetElementClass();
+        item.index = index;
+        Transfer(item, "data", metaFlags);
     }
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/RotationOrder.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include <limits>
@@ -231,9 +232,11 @@ public:
     T InterpolateKeyframe(const Keyframe& lhs, const Keyframe& rhs, float t) const;
 
     static const char* GetTypeString() { return "AnimationCurve"; }
+    static bool MightContainPPtr() { return false; }
 
-    // Wrap modes are stored as internal values. Transfer functions used here:
-    // Transfer(value, name) (the key array included), SetVersion(int),
+    // Wrap modes are stored as internal values; the members are hidden in the
+    // editor. Transfer functions used here: Transfer(value, name, metaFlags)
+    // (the key array included), SetVersion(int),
     // Align() and IsReading().
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -266,11 +269,11 @@ template<class TransferFunction>
 void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
-    transfer.Transfer(m_Curve, "m_Curve");
+    transfer.Transfer(m_Curve, "m_Curve", kHideInEditorMask);
     transfer.Align();
-    transfer.Transfer(m_PreInfinity, "m_PreInfinity");
-    transfer.Transfer(m_PostInfinity, "m_PostInfinity");
-    transfer.Transfer(m_RotationOrder, "m_RotationOrder");
+    transfer.Transfer(m_PreInfinity, "m_PreInfinity", kHideInEditorMask);
+    transfer.Transfer(m_PostInfinity, "m_PostInfinity", kHideInEditorMask);
+    transfer.Transfer(m_RotationOrder, "m_RotationOrder", kHideInEditorMask);
     if (transfer.IsReading())
         InvalidateCache();
 }

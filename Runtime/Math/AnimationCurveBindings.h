@@ -32,3 +32,8 @@ namespace AnimationCurveBindings
     Keyframe GetKey(const AnimationCurve& curve, int index, ScriptingExceptionPtr* exception);
     void SmoothTangents(AnimationCurve& curve, int index, float weight, ScriptingExceptionPtr* exception);
 }
+
+// The internal calls of "OzmarEngine.AnimationCurve" (the script object's
+// first field holds its curve; a receiver without one raises a null
+// reference exception).
+void RegisterAnimationCurveBindings();

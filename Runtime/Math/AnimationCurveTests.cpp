@@ -527,7 +527,7 @@ namespace
         }
 
         template<class T>
-        void Transfer(T& value, const char* name)
+        void Transfer(T& value, const char* name, int = 0)
         {
             if constexpr (std::is_same<T, float>::value)
             {
@@ -601,7 +601,7 @@ namespace
     {
     public:
         template<class T>
-        void Transfer(T& value, const char*)
+        void Transfer(T& value, const char*, int = 0)
         {
             if constexpr (std::is_arithmetic<T>::value)
             {
@@ -639,7 +639,7 @@ namespace
         explicit TestStreamReader(const std::vector<uint8_t>& bytes) : m_Bytes(bytes) {}
 
         template<class T>
-        void Transfer(T& value, const char*)
+        void Transfer(T& value, const char*, int = 0)
         {
             if constexpr (std::is_arithmetic<T>::value)
             {
@@ -705,7 +705,7 @@ namespace
         explicit TestStoredFieldReader(std::initializer_list<Field> fields) : m_Fields(fields) {}
 
         template<class T>
-        void Transfer(T& value, const char* name)
+        void Transfer(T& value, const char* name, int = 0)
         {
             if constexpr (std::is_arithmetic<T>::value)
             {

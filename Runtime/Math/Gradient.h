@@ -11,6 +11,7 @@
 
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Simd/vec-soa.h"
+#include "Runtime/Serialize/SerializationMetaFlags.h"
 
 #include <stdint.h>
 #include <type_traits>
@@ -110,9 +111,11 @@ public:
     void InitializeOptimized(OptimizedGradient& out) const;
 
     static const char* GetTypeString() { return "Gradient"; }
+    static bool MightContainPPtr() { return false; }
 
-    // Version 2 stores float keys; version 1 stored 32-bit keys. Transfer
-    // functions used here: Transfer(value, name), SetVersion(int),
+    // Version 2 stores float keys; version 1 stored 32-bit keys; every member
+    // is hidden in the editor. Transfer functions used here:
+    // Transfer(value, name, metaFlags), SetVersion(int),
     // IsVersionSmallerOrEqual(int) (true only when reading older data),
     // IsReading() and Align().
     template<class TransferFunction>
@@ -144,7 +147,7 @@ void Gradient::Transfer(TransferFunction& transfer)
         {
             keyName[3] = static_cast<char>('0' + i);
             ColorRGBA32 key(m_Keys[i]);
-            transfer.Transfer(key, keyName);
+            transfer.Transfer(key, keyName, kHideInEditorMask);
             m_Keys[i] = key.ToColorRGBAf();
         }
     }
@@ -153,7 +156,7 @@ void Gradient::Transfer(TransferFunction& transfer)
         for (int i = 0; i < kMaxNumKeys; ++i)
         {
             keyName[3] = static_cast<char>('0' + i);
-            transfer.Transfer(m_Keys[i], keyName);
+            transfer.Transfer(m_Keys[i], keyName, kHideInEditorMask);
         }
     }
 
@@ -161,18 +164,18 @@ void Gradient::Transfer(TransferFunction& transfer)
     for (int i = 0; i < kMaxNumKeys; ++i)
     {
         colorTimeName[5] = static_cast<char>('0' + i);
-        transfer.Transfer(m_ColorTimes[i], colorTimeName);
+        transfer.Transfer(m_ColorTimes[i], colorTimeName, kHideInEditorMask);
     }
     char alphaTimeName[] = "atime0";
     for (int i = 0; i < kMaxNumKeys; ++i)
     {
         alphaTimeName[5] = static_cast<char>('0' + i);
-        transfer.Transfer(m_AlphaTimes[i], alphaTimeName);
+        transfer.Transfer(m_AlphaTimes[i], alphaTimeName, kHideInEditorMask);
     }
 
-    transfer.Transfer(m_Mode, "m_Mode");
-    transfer.Transfer(m_NumColorKeys, "m_NumColorKeys");
-    transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys");
+    transfer.Transfer(m_Mode, "m_Mode", kHideInEditorMask);
+    transfer.Transfer(m_NumColorKeys, "m_NumColorKeys", kHideInEditorMask);
+    transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys", kHideInEditorMask);
     transfer.Align();
 
     if (transfer.IsReading())

@@ -373,10 +373,11 @@ UNIT_TEST_SUITE(GradientOperations)
         const auto& nodes = recorder.m_Nodes;
         CHECK_EQUAL(2, nodes[0].version);
         CHECK_EQUAL(std::string("Gradient"), nodes[0].type);
-        // Each key is a colour node with its flag and four float fields.
+        // Each key is a colour node with its flag and four float fields;
+        // every member is hidden in the editor.
         CHECK_EQUAL(std::string("key0"), nodes[1].name);
         CHECK_EQUAL(std::string("ColorRGBA"), nodes[1].type);
-        CHECK_EQUAL(kColorTransferMetaFlag, nodes[1].metaFlags);
+        CHECK_EQUAL(kColorTransferMetaFlag | kHideInEditorMask, nodes[1].metaFlags);
         CHECK_EQUAL(std::string("r"), nodes[2].name);
         CHECK_EQUAL(std::string("float"), nodes[2].type);
         CHECK_EQUAL(std::string("key7"), nodes[36].name);
@@ -388,6 +389,7 @@ UNIT_TEST_SUITE(GradientOperations)
         CHECK_EQUAL(std::string("m_NumColorKeys"), nodes[58].name);
         CHECK_EQUAL(std::string("UInt8"), nodes[58].type);
         CHECK_EQUAL(std::string("m_NumAlphaKeys"), nodes[59].name);
+        CHECK_EQUAL(int(kHideInEditorMask), nodes[59].metaFlags);
         CHECK_EQUAL(60u, nodes.size());
 
         transfer_test::StreamWriter writer;

@@ -38,9 +38,9 @@ namespace transfer_test
         };
 
         template<class T>
-        void Transfer(T& value, const char* name)
+        void Transfer(T& value, const char* name, int metaFlags = 0)
         {
-            m_Nodes.push_back(Node{ m_Depth, name, "", 0, 1 });
+            m_Nodes.push_back(Node{ m_Depth, name, "", metaFlags, 1 });
             const size_t index = m_Nodes.size() - 1;
             if constexpr (std::is_arithmetic<T>::value)
             {
@@ -92,7 +92,7 @@ namespace transfer_test
     {
     public:
         template<class T>
-        void Transfer(T& value, const char*)
+        void Transfer(T& value, const char*, int = 0)
         {
             if constexpr (std::is_arithmetic<T>::value)
             {
@@ -125,7 +125,7 @@ namespace transfer_test
         explicit StreamReader(const std::vector<uint8_t>& bytes, int storedVersion = 2) : m_Bytes(bytes), m_StoredVersion(storedVersion) {}
 
         template<class T>
-        void Transfer(T& value, const char*)
+        void Transfer(T& value, const char*, int = 0)
         {
             if constexpr (std::is_arithmetic<T>::value)
             {

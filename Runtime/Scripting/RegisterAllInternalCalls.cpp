@@ -1,8 +1,12 @@
 #include "Runtime/Scripting/RegisterAllInternalCalls.h"
 
+#include "Modules/IMGUI/GUIStyleBindings.h"
+#include "Modules/IMGUI/RectOffsetBindings.h"
 #include "Runtime/BaseClasses/ScriptBindings/ComponentBindings.h"
 #include "Runtime/Input/ApplicationQuitBindings.h"
 #include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
+#include "Runtime/Math/AnimationCurveBindings.h"
+#include "Runtime/Math/GradientBindings.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
@@ -21,6 +25,12 @@ namespace
         RegisterScriptableObjectBindings();
         RegisterTextAssetBindings();
         RegisterCoroutineBindings();
+        RegisterAnimationCurveBindings();
+        RegisterGradientBindings();
+        // The GUI module's wrapper classes register with the core ones: the
+        // module hooks also run while no runtime is bound.
+        RegisterRectOffsetBindings();
+        RegisterGUIStyleBindings();
     }
 }
 

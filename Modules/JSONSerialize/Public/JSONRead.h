@@ -21,6 +21,7 @@
 
 class AllowNameConversions;
 class ArrayOfManagedObjectsTransferer;
+class ArrayOfManagedReferencesTransferer;
 
 // Deeper nesting of arrays and objects (the root counts as 1) is refused
 // while parsing, with the handler error: the parser, the document's
@@ -134,6 +135,11 @@ public:
     // elements are not kept); each element is read by running the element
     // class's commands over it, a missing class element made first.
     void TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // The elements of a collection of managed references, each
+    // {"reference": {"id": n}}: sized as above, then each slot read waits in
+    // the reference registry for its object; a slot without a reference
+    // keeps its value.
+    void TransferSTLStyleArray(ArrayOfManagedReferencesTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
     // An array of {"first": key, "second": value}; the first of equal keys wins.
     template<class T>
     void TransferSTLStyleMap(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 class ArrayOfManagedObjectsTransferer;
+class ArrayOfManagedReferencesTransferer;
 
 class JSONWrite : public TextDOMTransferWriteBase<JSONWrite>
 {
@@ -38,6 +39,9 @@ public:
     // fields each; a null class element is first replaced in the managed
     // array by a new default instance.
     void TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // The elements of a collection of managed references, one
+    // {"reference": {"id": n}} each; empty for a null or empty array.
+    void TransferSTLStyleArray(ArrayOfManagedReferencesTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
     // The current node becomes an array of {"first": key, "second": value}.
     template<class T>
     void TransferSTLStyleMap(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);

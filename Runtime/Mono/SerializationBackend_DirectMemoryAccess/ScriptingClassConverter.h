@@ -5,16 +5,10 @@
 // a reference registry's class list has an identity of its own.
 
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializeReferenceLabels.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 
 #include <stdint.h>
-
-namespace SerializeReferenceLabels
-{
-    inline constexpr const char* kEndOfTypeListKlassName = "Terminus";
-    inline constexpr const char* kEndOfTypeListNameSpace = "OzmarEngine.DMAT";
-    inline constexpr const char* kEndOfTypeListAssembly = "FAKE_ASM";
-}
 
 // Never a real class: 64 bits of 0xFA.
 inline ScriptingClassPtr EndOfTypeListClassHandle()

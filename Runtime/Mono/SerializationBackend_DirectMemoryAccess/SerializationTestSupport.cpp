@@ -28,6 +28,7 @@ namespace SerializationTesting
             { "OzmarEngine.CoreModule.dll", ENGINE_MANAGED_FOLDER "/OzmarEngine.CoreModule.dll", 2 },
             { "OzmarEngine.dll", ENGINE_MANAGED_FOLDER "/OzmarEngine.dll", 2 },
             { kFixtureAssembly, SERIALIZATION_FIXTURE_ASSEMBLY, 16 },
+            { "OzmarEngine.IMGUIModule.dll", ENGINE_MANAGED_FOLDER "/OzmarEngine.IMGUIModule.dll", 2 },
         };
         const size_t kFixtureIndex = 2;
 

@@ -23,7 +23,8 @@ namespace SerializationTesting
     inline constexpr const char* kFixtureAssembly = "SerializationFixtures.dll";
 
     // A runtime manager listing "OzmarEngine.CoreModule.dll" and
-    // "OzmarEngine.dll" (engine kind 2) and the fixtures (game kind 16),
+    // "OzmarEngine.dll" (engine kind 2), the fixtures (game kind 16) and
+    // "OzmarEngine.IMGUIModule.dll" (engine kind 2),
     // loaded through its own assembly loading, with the class tables filled.
     // `loaded` is false (and nothing usable) when the runtime or an assembly
     // did not load. Main thread; one at a time.

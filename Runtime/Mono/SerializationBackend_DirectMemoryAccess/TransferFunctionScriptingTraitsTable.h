@@ -7,10 +7,14 @@
 // their transfer functions.
 
 #include "Generated/CoreScriptingClasses.h"
+#include "Modules/IMGUI/GUIStyle.h"
+#include "Modules/IMGUI/RectOffset.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/BoundsInt.h"
 #include "Runtime/Interfaces/IIMGUI.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Gradient.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rect.h"
@@ -23,10 +27,13 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_LinearCollection.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_GUIStyle.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_FixedBufferField.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_ManagedObject.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_ManagedObjectRef.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_SimpleNativeClass.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
 #include "Runtime/Utilities/PropertyName.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -82,9 +89,9 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
     groups.push_back(Group(core.LayerMask, &Transfer_Blittable<TF, false, BitField>, &Transfer_Blittable<TF, true, BitField>, nullptr, 0, false));
     groups.push_back(Group(core.PropertyName, &Transfer_Blittable<TF, false, PropertyName>, &Transfer_Blittable<TF, true, PropertyName>, nullptr, 0, false));
     groups.push_back(Group(core.SphericalHarmonicsL2, &Transfer_Blittable<TF, false, SphericalHarmonicsL2>, &Transfer_Blittable<TF, true, SphericalHarmonicsL2>, nullptr, 0, false));
-    groups.push_back(Group(core.AnimationCurve, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.Gradient, nullptr, nullptr, nullptr, 0, false));
-    groups.push_back(Group(core.RectOffset, nullptr, nullptr, nullptr, 0, false));
+    groups.push_back(Group(core.AnimationCurve, &Transfer_SimpleNativeClass<TF, AnimationCurveTpl<float>, false>, &Transfer_SimpleNativeClass<TF, AnimationCurveTpl<float>, true>, nullptr, 0, false));
+    groups.push_back(Group(core.Gradient, &Transfer_SimpleNativeClass<TF, Gradient, false>, &Transfer_SimpleNativeClass<TF, Gradient, true>, nullptr, 0, false));
+    groups.push_back(Group(core.RectOffset, &Transfer_SimpleNativeClass<TF, RectOffset, false>, &Transfer_SimpleNativeClass<TF, RectOffset, true>, nullptr, 0, false));
     groups.push_back(Group(common.sByte, &Transfer_Blittable<TF, false, int8_t>, &Transfer_Blittable<TF, true, int8_t>, &Transfer_Blittable_FixedBufferField<TF, int8_t>, 0, false));
     groups.push_back(Group(common.uInt16, &Transfer_Blittable<TF, false, uint16_t>, &Transfer_Blittable<TF, true, uint16_t>, &Transfer_Blittable_FixedBufferField<TF, uint16_t>, 0, false));
     groups.push_back(Group(common.uInt32, &Transfer_Blittable<TF, false, uint32_t>, &Transfer_Blittable<TF, true, uint32_t>, &Transfer_Blittable_FixedBufferField<TF, uint32_t>, 0, false));
@@ -93,13 +100,13 @@ void InitializeTransferFunctionScriptingTraitsFor(TransferFunctionScriptingTrait
     // Styles exist only with the immediate-mode GUI module; without it a
     // GUIStyle field is a plain nested object.
     if (IIMGUI* imgui = GetIIMGUI())
-        groups.push_back(Group(imgui->GetGUIStyleScriptingClass(), nullptr, nullptr, nullptr, 0, true));
+        groups.push_back(Group(imgui->GetGUIStyleScriptingClass(), &Transfer_GUIStyle<TF, false>, &Transfer_GUIStyle<TF, true>, nullptr, 0, true));
 
     traits.invokeMethod = &InvokeMethod<TF>;
     traits.linearCollection = &TransferField_LinearCollection<TF>;
     traits.engineObject = Group(core.Object, &Transfer_OzmarEngineObject<TF, false>, &Transfer_OzmarEngineObject<TF, true>, nullptr, 0, true);
     traits.managedObject = Group(nullptr, &Transfer_ManagedObject<TF, false>, &Transfer_ManagedObject<TF, true>, nullptr, 0, false);
-    traits.managedObjectRef = Group(nullptr, nullptr, nullptr, nullptr, 0, false);
+    traits.managedObjectRef = Group(nullptr, &Transfer_ManagedObjectRef<TF, false>, &Transfer_ManagedObjectRef<TF, true>, nullptr, 0, false);
 }
 
 template<class TransferFunction>

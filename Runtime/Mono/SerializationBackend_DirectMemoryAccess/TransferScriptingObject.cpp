@@ -7,7 +7,9 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoInitialization.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceRecords.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferencesRegistry.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScopedDomainAllocationRoot.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandQueueBuilder.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
@@ -19,22 +21,6 @@
 
 namespace
 {
-    // Everything allocated while a script object is transferred is the domain's.
-    struct ScopedDomainAllocationRoot
-    {
-        ScopedDomainAllocationRoot()
-        {
-            const MemLabelId* domain = GetMonoDomainContainer();
-            pushed = domain != nullptr && push_allocation_root(*domain, true);
-        }
-        ~ScopedDomainAllocationRoot()
-        {
-            if (pushed)
-                pop_allocation_root();
-        }
-        bool pushed;
-    };
-
     // Only type-tree generation works from the class alone; every other
     // transfer would read or write through the object.
     template<class TransferFunction>
@@ -111,15 +97,14 @@ void ExecuteSerializationCommands(const dynamic_array<SerializationCommand>& com
 }
 
 template<class TransferFunction>
-void TransferScriptingObject(TransferFunction& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass, SerializationCache::Data*& cacheData)
+void ExecuteClassSerializationCommands(TransferFunction& transfer, const GeneralMonoObject& instance, SerializationCache::Data*& cacheData)
 {
-    if (!CanTransfer<TransferFunction>(object, klass))
+    if (instance.klass == nullptr)
         return;
     ScopedDomainAllocationRoot domainRoot;
-
     const TransferRequestSignature signature = TransferRequestSignature::For<TransferFunction>(transfer.GetFlags());
     if (cacheData == nullptr)
-        cacheData = SerializationCache::FetchData(klass);
+        cacheData = SerializationCache::FetchData(instance.klass);
     const dynamic_array<SerializationCommand>* commands = SerializationCache::FetchCommands(cacheData, signature);
 
     // A signature whose builder came after the class's record: a queue for
@@ -128,7 +113,7 @@ void TransferScriptingObject(TransferFunction& transfer, ScriptingObjectPtr obje
     if (commands == nullptr)
     {
         BuildSerializationCommandQueueArgs args;
-        args.klass = klass;
+        args.klass = instance.klass;
         args.coreClasses = &GetCoreScriptingClasses();
         args.depth = 0;
         args.signature = signature;
@@ -137,6 +122,15 @@ void TransferScriptingObject(TransferFunction& transfer, ScriptingObjectPtr obje
             BuildSerializationCommandQueueFor(args, localQueue, nullptr, false, nullptr);
         commands = &localQueue.commands;
     }
+    ExecuteSerializationCommands(*commands, transfer, instance);
+}
+
+template<class TransferFunction>
+void TransferScriptingObject(TransferFunction& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass, SerializationCache::Data*& cacheData)
+{
+    if (!CanTransfer<TransferFunction>(object, klass))
+        return;
+    ScopedDomainAllocationRoot domainRoot;
 
     ManagedReferencesRegistry registry;
     transfer.SetReferencesRegistry(&registry);
@@ -145,9 +139,11 @@ void TransferScriptingObject(TransferFunction& transfer, ScriptingObjectPtr obje
     instance.object = object;
     instance.klass = klass;
     instance.dataOffset = -1;
-    ExecuteSerializationCommands(*commands, transfer, instance);
-    // The registry's own transfer follows the fields once reference fields
-    // can enter objects; until then it stays empty.
+    ExecuteClassSerializationCommands(transfer, instance, cacheData);
+    // The objects the fields referred to follow the fields; readers fill
+    // the fields only then.
+    if (registry.GetObjectCount() > 0)
+        TransferManagedReferencesRegistry(transfer, registry);
     transfer.SetReferencesRegistry(nullptr);
     registry.Clear();
 }
@@ -172,6 +168,7 @@ void TransferScriptingObject(TransferFunction& transfer, ScriptingObjectPtr obje
 #define INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(TransferFunction)                                                                                         \
     template void TransferScriptingObject<TransferFunction>(TransferFunction&, ScriptingObjectPtr, ScriptingClassPtr, SerializationCache::Data*&);       \
     template void TransferScriptingObject<TransferFunction>(TransferFunction&, ScriptingObjectPtr, ScriptingClassPtr, MonoScriptCache*);                 \
+    template void ExecuteClassSerializationCommands<TransferFunction>(TransferFunction&, const GeneralMonoObject&, SerializationCache::Data*&);          \
     template void ExecuteSerializationCommands<TransferFunction>(SerializationCommandProvider&, TransferFunction&, const GeneralMonoObject&);            \
     template void ExecuteSerializationCommands<TransferFunction>(const dynamic_array<SerializationCommand>&, TransferFunction&, const GeneralMonoObject&);
 

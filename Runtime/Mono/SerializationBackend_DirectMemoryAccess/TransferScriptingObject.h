@@ -18,6 +18,13 @@ void TransferScriptingObject(TransferFunction& transfer, ScriptingObjectPtr obje
 template<class TransferFunction>
 void TransferScriptingObject(TransferFunction& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass, MonoScriptCache* scriptCache);
 
+// The instance's class queue for the transfer's signature (cached, or built
+// for this call) run over it, with the domain's allocation root current; the
+// transfer's registry is left as it is, so references met go to the one in
+// place (the entries of a registry run their classes' queues this way).
+template<class TransferFunction>
+void ExecuteClassSerializationCommands(TransferFunction& transfer, const GeneralMonoObject& instance, SerializationCache::Data*& cacheData);
+
 template<class TransferFunction>
 void ExecuteSerializationCommands(SerializationCommandProvider& provider, TransferFunction& transfer, const GeneralMonoObject& instance);
 

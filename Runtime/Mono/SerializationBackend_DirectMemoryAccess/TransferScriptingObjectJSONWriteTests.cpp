@@ -2,15 +2,21 @@
 // writer through their class's command queue from the built-in executor
 // table: every blittable field type, arrays and lists, fixed-size buffers,
 // strings, engine-object references, nested objects and their collections,
-// the callbacks, and the writer's rule for excluded fields.
+// managed references with the registry after the fields, engine value
+// classes, the callbacks, and the writer's rule for excluded fields.
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
+#include "Runtime/Math/AnimationCurve.h"
+#include "Runtime/Math/Gradient.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineValueFieldTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineObjectFieldTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_GUIStyle.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_SimpleNativeClass.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Testing/Testing.h"
@@ -21,6 +27,7 @@
 #include <string>
 #include <vector>
 
+using namespace EngineValueFieldTesting;
 using namespace FieldExecutorTesting;
 using namespace NestedObjectTesting;
 using namespace SerializationTesting;
@@ -77,6 +84,35 @@ namespace
             return array;
         }
     };
+
+    const char kNullEntry[] = R"({"type":{"class":"","ns":"","asm":""},"data":{}})";
+    const char kTerminator[] = R"("EndOfObjectListMarker":{"type":{"class":"Terminus","ns":"OzmarEngine.DMAT","asm":"FAKE_ASM"},"data":{}})";
+
+    std::string FixtureType(const char* className)
+    {
+        return std::string(R"({"class":")") + className + R"(","ns":"SerializationFixtures","asm":"SerializationFixtures"})";
+    }
+
+    ScriptingObjectPtr NewShape(const char* className, const char* field, int32_t value)
+    {
+        ScriptingObjectPtr shape = NewInstance(FixtureClass(className));
+        WriteField<int32_t>(shape, field, value);
+        return shape;
+    }
+
+    // One executor over a field (or, collection, its elements) of the object.
+    std::string WriteFieldAlone(ScriptingObjectPtr object, const char* name, ScriptingClassPtr elementClass, SerializationCommandExecutor executor, bool collection)
+    {
+        FieldCommand command(object, name, elementClass);
+        JSONWrite writer;
+        if (collection)
+            command.RunArray(executor, writer);
+        else
+            command.RunField(executor, writer);
+        core::string text(kMemString);
+        writer.OutputToString(text, false);
+        return std::string(text.c_str(), text.size());
+    }
 
     struct Matrix
     {
@@ -377,5 +413,111 @@ UNIT_TEST_SUITE(TransferScriptingObjectJSONWrite)
             writer.OutputToString(text, false);
             CHECK_EQUAL(flags == kSkipExcluded ? "{}" : R"({"x":0.0,"ints":[]})", std::string(text.c_str()));
         }
+    }
+
+    TEST_FIXTURE(JSONWriteFixture, ANullReference_GetsIdentifierZero_ANullEntryAndTheTerminator_Exactly)
+    {
+        if (!loaded)
+            return;
+        CHECK_EQUAL(std::string(R"({"only":{"id":0},"references":{"00000000":)") + kNullEntry + "," + kTerminator + "}}", WriteObject(Make("NullShapeHost")));
+        // No reference met: no registry member.
+        CHECK_EQUAL(R"({"number":0,"inner":{"a":42,"s":""}})", WriteObject(Make("NoReferenceHost")));
+    }
+
+    TEST_FIXTURE(JSONWriteFixture, OneObjectReferredToTwice_IsOneEntryOfItsRuntimeClass_AndACycleAddsTheEntriesMetWhileWriting)
+    {
+        if (!loaded)
+            return;
+        ScriptingObjectPtr pair = Make("ShapePair");
+        ScriptingObjectPtr circle = NewShape("Circle", "radius", 5);
+        WriteReferenceField(pair, "first", circle);
+        WriteReferenceField(pair, "second", circle);
+        Set<int32_t>(pair, "after", 9);
+        CHECK_EQUAL(std::string(R"({"first":{"id":0},"second":{"id":0},"after":9,"references":{"00000000":{"type":)") + FixtureType("Circle")
+                + R"(,"data":{"radius":5}},)" + kTerminator + "}}",
+            WriteObject(pair));
+
+        // first -> a -> b -> a; second null. b is met while a's data is written.
+        ScriptingObjectPtr a = NewShape("LinkedShape", "value", 1);
+        ScriptingObjectPtr b = NewShape("LinkedShape", "value", 2);
+        WriteReferenceField(a, "next", b);
+        WriteReferenceField(b, "next", a);
+        WriteReferenceField(pair, "first", a);
+        WriteReferenceField(pair, "second", ScriptingObjectPtr());
+        CHECK_EQUAL(std::string(R"({"first":{"id":0},"second":{"id":1},"after":9,"references":{)")
+                + R"("00000000":{"type":)" + FixtureType("LinkedShape") + R"(,"data":{"value":1,"next":{"id":2}}},)"
+                + R"("00000001":)" + kNullEntry + ","
+                + R"("00000002":{"type":)" + FixtureType("LinkedShape") + R"(,"data":{"value":2,"next":{"id":0}}},)" + kTerminator + "}}",
+            WriteObject(pair));
+    }
+
+    TEST_FIXTURE(JSONWriteFixture, CollectionsOfReferences_AreArraysOfReferenceObjects_AndTheTwelfthEntryIs0000000B)
+    {
+        if (!loaded)
+            return;
+        ScriptingObjectPtr host = Make("ShapeArrayHost");
+        std::vector<ScriptingObjectPtr> circles;
+        for (int32_t i = 0; i < 12; ++i)
+            circles.push_back(NewShape("Circle", "radius", i));
+        WriteReferenceField(host, "shapes", NewObjectArray(FixtureClass("IShape"), circles).ToScriptingObject());
+        WriteReferenceField(host, "single", circles[3]);
+
+        std::string expected = R"({"shapes":[)";
+        for (int i = 0; i < 12; ++i)
+            expected += std::string(i > 0 ? "," : "") + R"({"reference":{"id":)" + std::to_string(i) + "}}";
+        expected += R"(],"single":{"id":3},"after":0,"references":{)";
+        const char* names[12] = { "00000000", "00000001", "00000002", "00000003", "00000004", "00000005", "00000006", "00000007", "00000008",
+            "00000009", "0000000A", "0000000B" };
+        for (int i = 0; i < 12; ++i)
+            expected += std::string("\"") + names[i] + R"(":{"type":)" + FixtureType("Circle") + R"(,"data":{"radius":)" + std::to_string(i) + "}},";
+        expected += kTerminator + std::string("}}");
+        CHECK_EQUAL(expected, WriteObject(host));
+
+        // A null list is an empty array and meets no reference.
+        CHECK_EQUAL(R"({"shapes":[]})", WriteObject(Make("ShapeListHost")));
+        CHECK(ReadReferenceField(Make("ShapeListHost"), "shapes").IsNull());
+    }
+
+    TEST_FIXTURE(EngineValueFixture, EngineValueClasses_AreTheNativeTypesForms_ANullFieldOrElementTheDefaultValue)
+    {
+        if (!loaded)
+            return;
+        ScriptingObjectPtr offset = NewInstance(offsetClass);
+        *GetNativeValueOfWrapper<RectOffset>(offset) = RectOffset(1, 2, 3, 4);
+        SetArray("offsets", offsetClass, { offset, ScriptingObjectPtr() });
+        CHECK_EQUAL(R"({"offsets":[{"m_Left":1,"m_Right":2,"m_Top":3,"m_Bottom":4},{"m_Left":0,"m_Right":0,"m_Top":0,"m_Bottom":0}]})",
+            WriteFieldAlone(object, "offsets", offsetClass, &Transfer_SimpleNativeClass<JSONWrite, RectOffset, true>, true));
+        CHECK(Element("offsets", 1).IsNull());
+
+        CHECK_EQUAL(R"({"gradient":{"serializedVersion":"2","key0":{"r":1.0,"g":1.0,"b":1.0,"a":1.0},"key1":{"r":1.0,"g":1.0,"b":1.0,"a":1.0},)"
+                    R"("key2":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},"key3":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},"key4":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},)"
+                    R"("key5":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},"key6":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},"key7":{"r":0.0,"g":0.0,"b":0.0,"a":0.0},)"
+                    R"("ctime0":0,"ctime1":65535,"ctime2":0,"ctime3":0,"ctime4":0,"ctime5":0,"ctime6":0,"ctime7":0,)"
+                    R"("atime0":0,"atime1":65535,"atime2":0,"atime3":0,"atime4":0,"atime5":0,"atime6":0,"atime7":0,)"
+                    R"("m_Mode":0,"m_NumColorKeys":2,"m_NumAlphaKeys":2}})",
+            WriteFieldAlone(object, "gradient", gradientClass, &Transfer_SimpleNativeClass<JSONWrite, Gradient, false>, false));
+        CHECK(SerializationTesting::ReadReferenceField(object, "gradient").IsNull());
+
+        ScriptingObjectPtr curve = NewInstance(curveClass);
+        Keyframe key(0.5f, 2.0f);
+        key.inWeight = 0.25f;
+        key.outWeight = 0.75f;
+        GetNativeValueOfWrapper<AnimationCurve>(curve)->AddKey(key);
+        SerializationTesting::WriteReferenceField(object, "curve", curve);
+        CHECK_EQUAL(R"({"curve":{"serializedVersion":"2","m_Curve":[{"serializedVersion":"3","time":0.5,"value":2.0,"inSlope":0.0,"outSlope":0.0,)"
+                    R"("weightedMode":0,"inWeight":0.25,"outWeight":0.75}],"m_PreInfinity":2,"m_PostInfinity":2,"m_RotationOrder":4}})",
+            WriteFieldAlone(object, "curve", curveClass, &Transfer_SimpleNativeClass<JSONWrite, AnimationCurve, false>, false));
+
+        // A null style: the default style, each state an engine object reference and a colour.
+        std::string style = R"({"style":{"m_Name":"")";
+        for (const char* state : { "m_Normal", "m_Hover", "m_Active", "m_Focused", "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused" })
+            style += std::string(",\"") + state + R"(":{"m_Background":{"instanceID":0},"m_TextColor":{"r":0.0,"g":0.0,"b":0.0,"a":1.0}})";
+        for (const char* inset : { "m_Border", "m_Margin", "m_Padding", "m_Overflow" })
+            style += std::string(",\"") + inset + R"(":{"m_Left":0,"m_Right":0,"m_Top":0,"m_Bottom":0})";
+        style += R"(,"m_Font":{"instanceID":0},"m_FontSize":0,"m_FontStyle":0,"m_Alignment":0,"m_WordWrap":false,"m_RichText":false,)"
+                 R"("m_TextClipping":0,"m_ImagePosition":0,"m_ContentOffset":{"x":0.0,"y":0.0},"m_FixedWidth":0.0,"m_FixedHeight":0.0,)"
+                 R"("m_StretchWidth":false,"m_StretchHeight":false}})";
+        CHECK_EQUAL(style, WriteFieldAlone(object, "style", styleClass, &Transfer_GUIStyle<JSONWrite, false>, false));
+        CHECK(SerializationTesting::ReadReferenceField(object, "style").IsNull());
     }
 }

@@ -122,6 +122,12 @@ void GenerateTypeTreeTransfer::AddMetaFlag(uint32_t metaFlags)
         m_Tree.GetNode(m_ActiveNode).m_MetaFlag |= metaFlags;
 }
 
+void GenerateTypeTreeTransfer::AddTypeFlag(uint8_t typeFlags)
+{
+    if (!m_ActiveNode.IsNull())
+        m_Tree.GetNode(m_ActiveNode).m_TypeFlags |= typeFlags;
+}
+
 void GenerateTypeTreeTransfer::Align()
 {
     if (m_ActiveNode.IsNull())

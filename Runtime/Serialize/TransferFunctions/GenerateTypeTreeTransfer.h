@@ -82,6 +82,8 @@ public:
     // Adds meta flags to the open node (a type's own marks, such as the
     // small vectors' and colours').
     void AddMetaFlag(uint32_t metaFlags);
+    // Adds node type flags (TypeTreeNode::TypeFlags) to the open node.
+    void AddTypeFlag(uint8_t typeFlags);
     // The open node's last child pads the stream after it.
     void Align();
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ArrayOfManagedObjectsTransferer.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceRecords.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Serialize/AllowNameConversions.h"
 #include "Runtime/Serialize/SerializationCaching/StreamingInfo.h"
@@ -415,6 +416,29 @@ void SafeBinaryRead::TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data
         if (ready)
             ExecuteSerializationCommands(element.commands, *this, element.element);
         EndTransfer();
+    }
+    EndArrayTransfer();
+}
+
+void SafeBinaryRead::TransferSTLStyleArray(ArrayOfManagedReferencesTransferer& data, TransferMetaFlags)
+{
+    int count = data.size();
+    if (!BeginStoredArray(count))
+        return;
+    if (!data.ResizeForReading(count))
+    {
+        ReportCorruptData();
+        EndArrayTransfer();
+        return;
+    }
+    m_CurrentArrayPosition->arrayPosition = 0;
+    for (int index = 0; index < count; ++index)
+    {
+        ManagedRefArrayItemTransferer item;
+        item.arrayInfo = &data.GetArrayInfo();
+        item.elementClass = data.GetElementClass();
+        item.index = index;
+        TransferWithTypeString(item, "data", SerializeReferenceLabels::kManagedRefArrayItemTypeLabel);
     }
     EndArrayTransfer();
 }

@@ -33,6 +33,7 @@ namespace Ozmar
 template<class T>
 class OffsetPtrArrayTransfer;
 class ArrayOfManagedObjectsTransferer;
+class ArrayOfManagedReferencesTransferer;
 template<class T, size_t N>
 struct StaticArrayTransfer;
 
@@ -143,6 +144,10 @@ public:
     // each element's commands read from its "data" node. A refused count
     // makes no array and leaves the collection as it was.
     void TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // The "Array" node into a collection of managed references: a stored
+    // count that differs gives a new array of null elements; each element's
+    // ("data", "ManagedRefArrayItem") identifier waits in the registry.
+    void TransferSTLStyleArray(ArrayOfManagedReferencesTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
 
     // A constant string into the open string node: read into a temporary
     // and assigned, also when the "Array" node is missing (which leaves it

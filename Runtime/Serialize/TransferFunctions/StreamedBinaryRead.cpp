@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ArrayOfManagedObjectsTransferer.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceRecords.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
 
@@ -79,5 +80,25 @@ void StreamedBinaryRead::TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& 
     {
         if (element.SetupManagedObjectTransferer())
             ExecuteSerializationCommands(element.commands, *this, element.element);
+    }
+}
+
+void StreamedBinaryRead::TransferSTLStyleArray(ArrayOfManagedReferencesTransferer& data, TransferMetaFlags)
+{
+    int32_t count = 0;
+    if (!ReadStoredCount(count, sizeof(int32_t)))
+        return;
+    if (!data.ResizeForReading(count))
+    {
+        m_Cache.ReportOutOfBounds();
+        return;
+    }
+    for (int32_t index = 0; index < count; ++index)
+    {
+        int32_t id = 0;
+        m_Cache.Read(id);
+        if (m_Cache.IsOutOfBounds())
+            return;
+        data.RegisterElement(GetReferencesRegistry(), index, id);
     }
 }

@@ -26,6 +26,7 @@ namespace Ozmar
 template<class T>
 class OffsetPtrArrayTransfer;
 class ArrayOfManagedObjectsTransferer;
+class ArrayOfManagedReferencesTransferer;
 
 class StreamedBinaryRead : public StreamedTransferFunction<StreamedBinaryRead>
 {
@@ -67,6 +68,10 @@ public:
     // then each element's commands run over it. A count that cannot fit the
     // bytes left makes no array and leaves the collection as it was.
     void TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // A collection of managed references: the count (a differing one gives
+    // a new array of null elements), then one identifier per element, each
+    // registered to wait for its object in the transfer's registry.
+    void TransferSTLStyleArray(ArrayOfManagedReferencesTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
 
     // The 32-bit byte count of typeless data; a count beyond the bytes left
     // is refused (0, out of bounds).

@@ -11,7 +11,7 @@
 
 #include <stdint.h>
 
-struct ManagedReferencesRegistry;
+class ManagedReferencesRegistry;
 
 class TransferBase
 {

@@ -1,0 +1,157 @@
+// A script object with managed references (fields, an array and a list of
+// them) among its other fields, read from outside bytes by the streamed
+// reader or by the type-tree-driven reader against a fixed stored tree with
+// three registry entries (the first byte chooses). The entries' classes
+// come from the bytes. Whatever they say, nothing is read past them, no
+// collection gets more elements than there are bytes, no field holds an
+// object its declared class cannot, and what was read writes out, reads
+// back and writes out again to the same bytes.
+
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
+#include "Runtime/Serialize/TypeTreeTestSupport.h"
+#include "Runtime/Testing/Fuzzing/FuzzEngine.h"
+#include "Runtime/Testing/Fuzzing/FuzzInput.h"
+
+#include <string.h>
+
+using namespace NestedObjectTesting;
+using namespace TypeTreeTestSupport;
+
+namespace
+{
+    bool ScriptsLoaded()
+    {
+        static ScopedSerializationScripts* scripts = nullptr;
+        if (scripts == nullptr)
+        {
+            scripts = new ScopedSerializationScripts();
+            if (scripts->loaded)
+            {
+                ClearTransferFunctionScriptingTraitsCache();
+                AddCommonTransferFunctionsToScriptingTraitsCache();
+            }
+        }
+        return scripts->loaded;
+    }
+
+    void AddString(TypeTree& tree, const TypeTreeIterator& parent, const char* name, uint32_t metaFlags = 0)
+    {
+        const TypeTreeIterator field = AddChild(tree, parent, "string", name, -1, metaFlags | kAnyChildUsesAlignBytesFlag);
+        const TypeTreeIterator array = AddChild(tree, field, "Array", "Array", -1, metaFlags | kAlignBytesFlag, TypeTreeNode::kFlagIsArray);
+        AddChild(tree, array, "int", "size", 4, metaFlags);
+        AddChild(tree, array, "char", "data", 1, metaFlags);
+    }
+
+    void AddReference(TypeTree& tree, const TypeTreeIterator& parent, const char* name, const char* type = "managedReference")
+    {
+        const TypeTreeIterator reference = AddChild(tree, parent, type, name, 4, 0, TypeTreeNode::kFlagIsManagedReference);
+        AddChild(tree, reference, "int", "id", 4);
+    }
+
+    void AddReferenceCollection(TypeTree& tree, const TypeTreeIterator& parent, const char* name)
+    {
+        const TypeTreeIterator collection = AddChild(tree, parent, "IShape", name, -1, 0, TypeTreeNode::kFlagIsArrayOfRefs);
+        const TypeTreeIterator array = AddChild(tree, collection, "Array", "Array", -1, 0, TypeTreeNode::kFlagIsArray);
+        AddChild(tree, array, "int", "size", 4);
+        const TypeTreeIterator item = AddChild(tree, array, "ManagedRefArrayItem", "data", 4);
+        AddReference(tree, item, "reference");
+    }
+
+    TypeTreeIterator AddEntry(TypeTree& tree, const TypeTreeIterator& registry, const char* name, bool hasData)
+    {
+        const TypeTreeIterator entry = AddChild(tree, registry, "ReferencedObject", name, -1, 1);
+        const TypeTreeIterator type = AddChild(tree, entry, "ReferencedManagedType", "type", -1, 0x200001);
+        AddString(tree, type, "class", 0x200001);
+        AddString(tree, type, "ns", 0x200001);
+        AddString(tree, type, "asm", 0x200001);
+        return hasData ? AddChild(tree, entry, "ReferencedObjectData", "data", -1, 1) : TypeTreeIterator();
+    }
+
+    // The probe's stored form with entries 0 (a radius), 1 (a value and a
+    // reference) and 2 (a side), then the terminator.
+    void BuildStoredTree(TypeTree& tree)
+    {
+        const TypeTreeIterator root = SetRoot(tree, "ReferenceFuzzProbe", "Base", -1);
+        AddChild(tree, root, "int", "number", 4);
+        AddReference(tree, root, "first");
+        const TypeTreeIterator inner = AddChild(tree, root, "Inner", "inner", -1);
+        AddChild(tree, inner, "int", "a", 4);
+        AddString(tree, inner, "s");
+        AddReferenceCollection(tree, root, "shapes");
+        AddReferenceCollection(tree, root, "shapeList");
+        AddString(tree, root, "text");
+        AddReference(tree, root, "last");
+        AddChild(tree, root, "int", "after", 4);
+        const TypeTreeIterator registry = AddChild(tree, root, "ManagedReferencesRegistry", "references", -1, 1, TypeTreeNode::kFlagIsManagedReferenceRegistry);
+        AddChild(tree, AddEntry(tree, registry, "00000000", true), "int", "radius", 4);
+        const TypeTreeIterator linked = AddEntry(tree, registry, "00000001", true);
+        AddChild(tree, linked, "int", "value", 4);
+        AddReference(tree, linked, "next");
+        AddChild(tree, AddEntry(tree, registry, "00000002", true), "int", "side", 4);
+        AddEntry(tree, registry, "EndOfObjectListMarker", false);
+    }
+
+    intptr_t LengthOf(ScriptingObjectPtr holder, const char* name)
+    {
+        return scripting_array_length_safe(ArrayField(holder, name));
+    }
+
+    bool HoldsAShape(ScriptingObjectPtr value)
+    {
+        return value.IsNull() || scripting_class_is_subclass_of(scripting_object_get_class(value), FixtureClass("IShape"));
+    }
+
+    void CheckReferencesHoldShapes(ScriptingObjectPtr probe)
+    {
+        FuzzCheck(HoldsAShape(ReadReferenceField(probe, "first")), "a reference field holds only what its class allows");
+        FuzzCheck(HoldsAShape(ReadReferenceField(probe, "last")), "a reference field holds only what its class allows");
+        ScriptingArrayPtr shapes = ArrayField(probe, "shapes");
+        for (intptr_t i = 0; i < scripting_array_length_safe(shapes); ++i)
+            FuzzCheck(HoldsAShape(ElementOf(shapes, int32_t(i))), "an element holds only what its class allows");
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzEnsureClassesStarted();
+    FuzzCheck(ScriptsLoaded(), "the runtime and the fixture scripts load");
+    FuzzInput input(data, size);
+    const bool typeTreeDriven = (input.TakeByte() & 1) != 0;
+
+    // Exactly the object's size, so a read past its end is seen.
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    bytes.assign(input.Rest(), input.Rest() + input.RestSize());
+    ScriptObject probe;
+    probe.klass = FixtureClass("ReferenceFuzzProbe");
+    probe.object = NewInstance(probe.klass);
+    FuzzCheck(!probe.object.IsNull(), "the probe object exists");
+
+    ReadResult result;
+    if (typeTreeDriven)
+    {
+        TypeTree tree(kMemTypeTree, false);
+        BuildStoredTree(tree);
+        result = ReadSafe(probe, tree, bytes);
+    }
+    else
+    {
+        result = ReadStreamed(probe, bytes);
+    }
+    FuzzCheck(result.end <= ((bytes.size() + 3) & ~size_t(3)), "the read ends inside the input or its last padding");
+    const intptr_t limit = intptr_t(bytes.size());
+    FuzzCheck(LengthOf(probe.object, "shapes") <= limit, "an array has no more elements than bytes");
+    ScriptingObjectPtr list = ReadReferenceField(probe.object, "shapeList");
+    FuzzCheck(list.IsNull() || ReadField<int32_t>(list, "_size") <= limit, "a list has no more elements than bytes");
+    CheckReferencesHoldShapes(probe.object);
+
+    dynamic_array<uint8_t> written = Write(probe);
+    ScriptObject again;
+    again.klass = probe.klass;
+    again.object = NewInstance(again.klass);
+    const ReadResult reread = ReadStreamed(again, written);
+    FuzzCheck(!reread.outOfBounds && reread.end == written.size(), "what was written reads back whole");
+    dynamic_array<uint8_t> rewritten = Write(again);
+    FuzzCheck(rewritten.size() == written.size() && memcmp(rewritten.data(), written.data(), written.size()) == 0,
+        "what was read back writes the same bytes");
+    return 0;
+}
