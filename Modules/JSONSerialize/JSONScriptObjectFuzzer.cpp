@@ -49,7 +49,7 @@ namespace
     void CheckCollectionsFit(ScriptingObjectPtr probe, size_t size)
     {
         const intptr_t limit = intptr_t(size);
-        const char* arrays[] = { "texts", "textures", "inners", "points", "vectors", "flags", "matrices" };
+        const char* arrays[] = { "texts", "textures", "inners", "points", "vectors", "flags", "matrices", "shapes", "offsets" };
         for (const char* name : arrays)
             FuzzCheck(LengthOf(probe, name) <= limit, "an array has no more elements than the text has bytes");
         const char* lists[] = { "textList", "innerList", "branches", "list" };

@@ -169,5 +169,11 @@ namespace SerializationFixtures
         public Matrix4x4[] matrices;
         public List<int> list;
         public FixedBuffers buffers;
+        [SerializeReference] public IShape shape;
+        [SerializeReference] public IShape[] shapes;
+        public Gradient gradient;
+        public AnimationCurve curve;
+        public RectOffset offset;
+        public RectOffset[] offsets;
     }
 }
