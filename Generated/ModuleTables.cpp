@@ -1,5 +1,6 @@
 #include "Generated/ModuleTables.h"
 
+#include "Modules/JSONSerialize/Public/JSONSerializeModule.h"
 #include "Runtime/Modules/ModuleRegistrations.h"
 
 // No module has native classes, required-component pairs or internal calls
@@ -19,6 +20,22 @@
     }                                                               \
     void RegisterModuleClassesGenerated_##Name() {}                 \
     void RegisterModuleICalls_##Name() {}
+
+// A module without native classes whose internal calls are registered by
+// its own binding function.
+#define MODULE_TABLES_WITH_ICALLS(Name, registerICalls)             \
+    namespace                                                       \
+    {                                                               \
+        ModuleSpec g_##Name##ModuleSpec;                            \
+    }                                                               \
+    const ModuleSpec* Get##Name##ModuleSpec()                       \
+    {                                                               \
+        g_##Name##ModuleSpec.entries = nullptr;                     \
+        g_##Name##ModuleSpec.count = 0;                             \
+        return &g_##Name##ModuleSpec;                               \
+    }                                                               \
+    void RegisterModuleClassesGenerated_##Name() {}                 \
+    void RegisterModuleICalls_##Name() { registerICalls(); }
 
 EMPTY_MODULE_TABLES(AI)
 EMPTY_MODULE_TABLES(AR)
@@ -41,7 +58,7 @@ EMPTY_MODULE_TABLES(IMGUI)
 EMPTY_MODULE_TABLES(ImageConversion)
 EMPTY_MODULE_TABLES(Input)
 EMPTY_MODULE_TABLES(InputLegacy)
-EMPTY_MODULE_TABLES(JSONSerialize)
+MODULE_TABLES_WITH_ICALLS(JSONSerialize, RegisterJsonUtilityBindings)
 EMPTY_MODULE_TABLES(Localization)
 EMPTY_MODULE_TABLES(ParticleSystem)
 EMPTY_MODULE_TABLES(PerformanceReporting)

@@ -37,6 +37,8 @@ typedef RectT<float> Rectf;
 
 template<>
 inline const char* RectT<float>::GetTypeString() { return "Rectf"; }
+template<>
+inline const char* RectT<int>::GetTypeString() { return "RectInt"; }
 
 // Each field within 0.000001.
 inline bool CompareApproximately(const Rectf& a, const Rectf& b)

@@ -1,6 +1,7 @@
 #include "Runtime/Modules/ModuleRegistrations.h"
 
 #include "Generated/ModuleTables.h"
+#include "Modules/JSONSerialize/Public/JSONSerializeModule.h"
 #include "Runtime/Modules/ModuleRegistration.h"
 
 // One line per module. A module that registers classes by hand after its
@@ -56,7 +57,7 @@ DEFINE_MODULE(IMGUI)
 DEFINE_MODULE(ImageConversion)
 DEFINE_MODULE(Input)
 DEFINE_MODULE(InputLegacy)
-DEFINE_MODULE(JSONSerialize)
+DEFINE_MODULE_WITH(JSONSerialize, nullptr, &InternalInitializeModule_JSONSerialize, &InternalCleanupModule_JSONSerialize)
 DEFINE_MODULE(Localization)
 DEFINE_MODULE(ParticleSystem)
 DEFINE_MODULE(PerformanceReporting)

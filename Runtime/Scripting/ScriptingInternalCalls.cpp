@@ -29,5 +29,8 @@ void scripting_add_internal_call(const char* name, const void* function)
 {
     for (ScriptingInternalCallObserver observer : Observers())
         observer(name, function);
-    mono_add_internal_call(name, function);
+    // Without a bound runtime (the module hooks run alone) there is nothing
+    // to register into; the observers have seen the call.
+    if (mono_add_internal_call != nullptr)
+        mono_add_internal_call(name, function);
 }

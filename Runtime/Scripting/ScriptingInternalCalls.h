@@ -10,5 +10,6 @@ typedef void (*ScriptingInternalCallObserver)(const char* name, const void* func
 // Appended without a duplicate test: an observer added twice runs twice.
 void scripting_add_icall_registration_callback(ScriptingInternalCallObserver observer);
 // Every observer in order of addition, then the runtime's registration, so
-// an observer sees a call even if the runtime later rejects it.
+// an observer sees a call even if the runtime later rejects it. Before the
+// runtime is bound only the observers see it.
 void scripting_add_internal_call(const char* name, const void* function);

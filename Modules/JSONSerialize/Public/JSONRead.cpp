@@ -23,8 +23,6 @@ namespace
     const size_t kParseStackCapacity = 1024;
     // The flags every member of an object reference carries.
     const TransferMetaFlags kPPtrMemberMetaFlags = static_cast<TransferMetaFlags>(0x800001);
-    // The JSON utility's mark on its reads, handed on to the types being read.
-    const TransferInstructionFlags kJSONUtilityTransfer = static_cast<TransferInstructionFlags>(0x4000);
     // Standard JSON plus NaN and the infinities; the parser keeps its own
     // stack, so a deep text does not use the thread's.
     const unsigned kParseFlags = rj::kParseNanAndInfFlag | rj::kParseIterativeFlag;

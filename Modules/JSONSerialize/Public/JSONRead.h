@@ -20,11 +20,17 @@
 #include <vector>
 
 class AllowNameConversions;
+class ArrayOfManagedObjectsTransferer;
+class ArrayOfManagedReferencesTransferer;
 
 // Deeper nesting of arrays and objects (the root counts as 1) is refused
 // while parsing, with the handler error: the parser, the document's
 // destructor and every walk over the tree recurse per level.
 const int kJSONMaxNestingDepth = 512;
+
+// The JSON utility's mark on the transfers it runs, handed on to the types
+// being transferred; the reader and writer do not act on it.
+const TransferInstructionFlags kJSONUtilityTransfer = static_cast<TransferInstructionFlags>(0x4000);
 
 namespace json_read_detail
 {
@@ -91,6 +97,16 @@ public:
     template<class T>
     void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags, bool useOwnTypeName = false);
 
+    // The named-field frame every named value is read through, for values
+    // without a type of their own (script objects and their collections):
+    // the member name of the current object, looked up with old names
+    // scoped by lookupTypeName, becomes the current node with typeName as
+    // the scope of its members' old names, and read() runs under the
+    // field's meta flags. A null name takes the next element of the current
+    // array. Sets the did-read flag when the member was found.
+    template<class ReadMember>
+    void TransferMember(const char* name, const char* lookupTypeName, const char* typeName, TransferMetaFlags metaFlags, ReadMember&& read);
+
     // Convert the current node itself, without lookup.
     void TransferBasicData(int8_t& data);
     void TransferBasicData(int16_t& data);
@@ -114,6 +130,16 @@ public:
     // are read as sets.
     template<class T>
     void TransferSTLStyleArray(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // The elements of a script collection: null empties it, an array of
+    // another length gives a new managed array of the element class (old
+    // elements are not kept); each element is read by running the element
+    // class's commands over it, a missing class element made first.
+    void TransferSTLStyleArray(ArrayOfManagedObjectsTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // The elements of a collection of managed references, each
+    // {"reference": {"id": n}}: sized as above, then each slot read waits in
+    // the reference registry for its object; a slot without a reference
+    // keeps its value.
+    void TransferSTLStyleArray(ArrayOfManagedReferencesTransferer& data, TransferMetaFlags metaFlags = kNoTransferFlags);
     // An array of {"first": key, "second": value}; the first of equal keys wins.
     template<class T>
     void TransferSTLStyleMap(T& data, TransferMetaFlags metaFlags = kNoTransferFlags);
@@ -230,29 +256,35 @@ void JSONMapKeyFromText(const char* text, int& key);
 void JSONMapKeyFromText(const char* text, unsigned int& key);
 void JSONMapKeyFromText(const char* text, core::string& key);
 
-template<class T>
-void JSONRead::Transfer(T& data, const char* name, TransferMetaFlags metaFlags, bool useOwnTypeName)
+template<class ReadMember>
+void JSONRead::TransferMember(const char* name, const char* lookupTypeName, const char* typeName, TransferMetaFlags metaFlags, ReadMember&& read)
 {
     m_DidReadLastProperty = false;
     if (IsSkipped(metaFlags))
         return;
     if (name != nullptr && (m_CurrentNode == nullptr || !m_CurrentNode->IsObject()))
         return;
-    const char* const fieldTypeName = JSONReadTypeName<T>();
-    const JSONValue* member = GetValueForKeyWithNameConversion(useOwnTypeName ? fieldTypeName : m_CurrentTypeName, m_CurrentNode, name);
+    const JSONValue* member = GetValueForKeyWithNameConversion(lookupTypeName, m_CurrentNode, name);
     const JSONValue* const parentNode = m_CurrentNode;
     const char* const parentTypeName = m_CurrentTypeName;
     m_CurrentNode = member;
-    m_CurrentTypeName = fieldTypeName;
+    m_CurrentTypeName = typeName;
     if (member != nullptr)
     {
         PushMetaFlag(metaFlags);
-        JSONSerializeTraits<T>::Transfer(data, *this);
+        read();
         PopMetaFlag();
         m_DidReadLastProperty = true;
     }
     m_CurrentNode = parentNode;
     m_CurrentTypeName = parentTypeName;
+}
+
+template<class T>
+void JSONRead::Transfer(T& data, const char* name, TransferMetaFlags metaFlags, bool useOwnTypeName)
+{
+    const char* const fieldTypeName = JSONReadTypeName<T>();
+    TransferMember(name, useOwnTypeName ? fieldTypeName : m_CurrentTypeName, fieldTypeName, metaFlags, [&] { JSONSerializeTraits<T>::Transfer(data, *this); });
 }
 
 template<class T>

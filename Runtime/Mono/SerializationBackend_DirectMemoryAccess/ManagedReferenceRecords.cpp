@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceRecords.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -498,4 +499,79 @@ void TransferManagedReferencesRegistry<JSONWrite>(JSONWrite& transfer, ManagedRe
     transfer.AppendToNode(*host, SerializeReferenceLabels::kRegistryLabel, references);
     transfer.PopMetaFlag();
     transfer.SetCurrentNode(host);
+}
+
+bool ReadJSONManagedReference(JSONRead& transfer, const char* name, TransferMetaFlags metaFlags, int32_t& id)
+{
+    bool read = false;
+    transfer.TransferMember(name, transfer.GetCurrentTypeName(), SerializeReferenceLabels::kManagedReferenceLabel, metaFlags, [&] {
+        ManagedReference reference;
+        SerializeTraits<ManagedReference>::Transfer(reference, transfer);
+        // A reference without its identifier waits for nothing.
+        read = transfer.DidReadLastProperty();
+        id = reference.id;
+    });
+    return read && transfer.DidReadLastProperty();
+}
+
+void SerializeTraits<ReferencedObject<true>>::Transfer(ReferencedObject<true>& data, JSONRead& transfer)
+{
+    data.object = ScriptingObjectPtr();
+    data.type = ReferencedManagedType();
+    data.type.isReading = true;
+    data.result = kReferencedObjectNull;
+    transfer.TransferMember(SerializeReferenceLabels::kReferencedTypeLabel, transfer.GetCurrentTypeName(), SerializeReferenceLabels::kReferencedTypeTypeLabel,
+        kTypeRecordMetaFlags, [&] { SerializeTraits<ReferencedManagedType>::Transfer<JSONRead>(data.type, transfer); });
+    if (!transfer.DidReadLastProperty())
+        return;
+    data.result = ClassifyReadType(data.type);
+    if (data.result != kReferencedObjectRead || data.isEndMarker)
+        return;
+    const ScriptingClassPtr klass = data.type.klass;
+    transfer.TransferMember(SerializeReferenceLabels::kReferencedObjDataLabel, transfer.GetCurrentTypeName(),
+        SerializeReferenceLabels::kReferencedObjectDataTypeLabel, kNoTransferFlags, [&] {
+            data.object = NewEntryObject(klass);
+            if (!data.object.IsNull())
+                TransferEntryFields(transfer, data.object);
+        });
+    // No data member: no object.
+    if (data.object.IsNull())
+        data.result = kReferencedObjectNull;
+}
+
+void SerializeTraits<ManagedReferencesRegistry>::Transfer(ManagedReferencesRegistry& data, JSONRead& transfer)
+{
+    if (!data.HasFixups())
+        return;
+    UInt32HexStringGenerator name;
+    for (int32_t id = 0; id < data.GetObjectCount(); ++id)
+    {
+        name.Set(uint32_t(id));
+        ReferencedObject<true> entry;
+        transfer.TransferMember(name.c_str(), transfer.GetCurrentTypeName(), SerializeReferenceLabels::kReferencedObjectTypeLabel, kNoTransferFlags,
+            [&] { SerializeTraits<ReferencedObject<true>>::Transfer(entry, transfer); });
+        // A class that cannot be found leaves its entry as it is, without a message.
+        if (entry.result == kReferencedObjectRead)
+        {
+            data.SetEntry(id, entry.object);
+        }
+        else if (entry.result == kReferencedObjectRefusedClass)
+        {
+            WarnRefusedClass(entry.type, false);
+            data.RefuseEntry(id);
+        }
+    }
+    ReferencedObject<true> end;
+    end.isEndMarker = true;
+    transfer.TransferMember(SerializeReferenceLabels::kRegistryEndLabel, transfer.GetCurrentTypeName(), SerializeReferenceLabels::kReferencedObjectTypeLabel,
+        kNoTransferFlags, [&] { SerializeTraits<ReferencedObject<true>>::Transfer(end, transfer); });
+    data.ResolveFixups();
+}
+
+// The host's member "references", when there is one.
+template<>
+void TransferManagedReferencesRegistry<JSONRead>(JSONRead& transfer, ManagedReferencesRegistry& registry)
+{
+    transfer.TransferMember(SerializeReferenceLabels::kRegistryLabel, transfer.GetCurrentTypeName(), SerializeReferenceLabels::kRegistryTypeLabel,
+        kHideInEditorMask, [&] { SerializeTraits<ManagedReferencesRegistry>::Transfer(registry, transfer); });
 }

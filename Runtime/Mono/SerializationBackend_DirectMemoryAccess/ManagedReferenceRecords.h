@@ -22,6 +22,7 @@
 
 class ManagedReferencesRegistry;
 class GenerateTypeTreeTransfer;
+class JSONRead;
 class JSONWrite;
 class RemapPPtrTransfer;
 class SafeBinaryRead;
@@ -209,6 +210,9 @@ public:
 
     static void Transfer(ReferencedObject<true>& data, StreamedBinaryRead& transfer);
     static void Transfer(ReferencedObject<true>& data, SafeBinaryRead& transfer);
+    // "type", then, for a class an entry may have, "data"; without "type"
+    // the entry has no object.
+    static void Transfer(ReferencedObject<true>& data, JSONRead& transfer);
 };
 
 template<>
@@ -237,6 +241,7 @@ public:
     // The entries, then the places that wait for them are filled.
     static void Transfer(ManagedReferencesRegistry& data, StreamedBinaryRead& transfer);
     static void Transfer(ManagedReferencesRegistry& data, SafeBinaryRead& transfer);
+    static void Transfer(ManagedReferencesRegistry& data, JSONRead& transfer);
     // The template entry; each entry's class gets its own registered tree.
     static void Transfer(ManagedReferencesRegistry& data, GenerateTypeTreeTransfer& transfer);
     static void Transfer(ManagedReferencesRegistry& data, RemapPPtrTransfer& transfer);
@@ -263,3 +268,9 @@ template<>
 void TransferManagedReferencesRegistry<RemapPPtrTransfer>(RemapPPtrTransfer& transfer, ManagedReferencesRegistry& registry);
 template<>
 void TransferManagedReferencesRegistry<JSONWrite>(JSONWrite& transfer, ManagedReferencesRegistry& registry);
+template<>
+void TransferManagedReferencesRegistry<JSONRead>(JSONRead& transfer, ManagedReferencesRegistry& registry);
+
+// The JSON reader's reference member name ({"id": n}) of the current
+// object; true, with id set, when it and its identifier were there.
+bool ReadJSONManagedReference(JSONRead& transfer, const char* name, TransferMetaFlags metaFlags, int32_t& id);

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Interfaces/IIMGUI.h"
 #include "Runtime/Scripting/ScriptingClassQueries.h"
@@ -25,6 +26,7 @@ namespace
 
     CallbackRule RuleFor(const StreamedBinaryRead& transfer) { return { false, CallbacksAllowed(transfer) }; }
     CallbackRule RuleFor(const SafeBinaryRead& transfer) { return { false, CallbacksAllowed(transfer) }; }
+    CallbackRule RuleFor(const JSONRead& transfer) { return { false, CallbacksAllowed(transfer) }; }
     CallbackRule RuleFor(const StreamedBinaryWrite& transfer) { return { CallbacksAllowed(transfer), false }; }
     CallbackRule RuleFor(const JSONWrite& transfer) { return { CallbacksAllowed(transfer), false }; }
     // The cloning pass writes remapped references back: the copy then
@@ -55,6 +57,7 @@ template void InvokeMethod<StreamedBinaryWrite>(const SerializationCommandArgume
 template void InvokeMethod<SafeBinaryRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void InvokeMethod<GenerateTypeTreeTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void InvokeMethod<RemapPPtrTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
+template void InvokeMethod<JSONRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void InvokeMethod<JSONWrite>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 
 void InitializeGUIStylePostDeserialize(ScriptingObjectPtr style)

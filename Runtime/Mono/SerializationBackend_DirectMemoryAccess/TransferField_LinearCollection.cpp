@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_LinearCollection.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/LinearCollectionField.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectStoredInField.h"
@@ -30,7 +31,8 @@ namespace
     bool StoresBack(const TransferFunction& transfer)
     {
         (void)transfer;
-        if constexpr (std::is_same<TransferFunction, StreamedBinaryRead>::value || std::is_same<TransferFunction, SafeBinaryRead>::value)
+        if constexpr (std::is_same<TransferFunction, StreamedBinaryRead>::value || std::is_same<TransferFunction, SafeBinaryRead>::value
+            || std::is_same<TransferFunction, JSONRead>::value)
             return true;
         else if constexpr (IsRemap<TransferFunction>())
             return transfer.IsReadingPPtr();
@@ -86,4 +88,5 @@ template void TransferField_LinearCollection<StreamedBinaryRead>(const Serializa
 template void TransferField_LinearCollection<SafeBinaryRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void TransferField_LinearCollection<GenerateTypeTreeTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void TransferField_LinearCollection<RemapPPtrTransfer>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
+template void TransferField_LinearCollection<JSONRead>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);
 template void TransferField_LinearCollection<JSONWrite>(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&);

@@ -9,7 +9,7 @@
 // lacks is left out.
 //
 // Instantiated for StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
-// GenerateTypeTreeTransfer, RemapPPtrTransfer and JSONWrite.
+// GenerateTypeTreeTransfer, RemapPPtrTransfer, JSONWrite and JSONRead.
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
 

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
@@ -13,6 +14,7 @@ template void InitializeTransferFunctionScriptingTraitsFor<SafeBinaryRead>(Trans
 template void InitializeTransferFunctionScriptingTraitsFor<GenerateTypeTreeTransfer>(TransferFunctionScriptingTraits&);
 template void InitializeTransferFunctionScriptingTraitsFor<RemapPPtrTransfer>(TransferFunctionScriptingTraits&);
 template void InitializeTransferFunctionScriptingTraitsFor<JSONWrite>(TransferFunctionScriptingTraits&);
+template void InitializeTransferFunctionScriptingTraitsFor<JSONRead>(TransferFunctionScriptingTraits&);
 
 void AddCommonTransferFunctionsToScriptingTraitsCache()
 {

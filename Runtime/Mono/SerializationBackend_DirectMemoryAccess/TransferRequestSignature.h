@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 class GenerateTypeTreeTransfer;
+class JSONRead;
 class JSONWrite;
 class RemapPPtrTransfer;
 class SafeBinaryRead;
@@ -74,6 +75,12 @@ template<>
 inline TransferRequestSignature TransferRequestSignature::For<GenerateTypeTreeTransfer>(TransferInstructionFlags)
 {
     return TransferRequestSignature { kGenerateTypeTreeTransfer, false };
+}
+
+template<>
+inline TransferRequestSignature TransferRequestSignature::For<JSONRead>(TransferInstructionFlags)
+{
+    return TransferRequestSignature { kJSONRead, false };
 }
 
 template<>

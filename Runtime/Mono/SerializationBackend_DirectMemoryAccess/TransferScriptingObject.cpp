@@ -1,6 +1,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 
 #include "Generated/CoreScriptingClasses.h"
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -176,4 +177,5 @@ INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(StreamedBinaryWrite)
 INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(SafeBinaryRead)
 INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(GenerateTypeTreeTransfer)
 INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(RemapPPtrTransfer)
+INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(JSONRead)
 INSTANTIATE_TRANSFER_SCRIPTING_OBJECT(JSONWrite)

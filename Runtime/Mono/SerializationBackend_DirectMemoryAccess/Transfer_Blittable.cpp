@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/BlittableElementTransfer.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
@@ -27,6 +28,13 @@ namespace
     void TransferField(GenerateTypeTreeTransfer& transfer, char* address, const StaticTransferFieldInfo& field)
     {
         TransferTypeTree<T>(transfer, address, field.name, field.metaFlags);
+    }
+    // The reader's named-field frame over the field's own bytes: a member the
+    // document lacks leaves them, one of another kind converts leniently.
+    template<class T>
+    void TransferField(JSONRead& transfer, char* address, const StaticTransferFieldInfo& field)
+    {
+        transfer.Transfer(*reinterpret_cast<T*>(address), field.name, field.metaFlags, false);
     }
     // The writer's own form of T: a number, a boolean for a byte marked
     // 0x100, an object of the components for a struct.
@@ -95,4 +103,5 @@ INSTANTIATE_BLITTABLE_FIELDS_FOR(StreamedBinaryRead)
 INSTANTIATE_BLITTABLE_FIELDS_FOR(SafeBinaryRead)
 INSTANTIATE_BLITTABLE_FIELDS_FOR(GenerateTypeTreeTransfer)
 INSTANTIATE_BLITTABLE_FIELDS_FOR(RemapPPtrTransfer)
+INSTANTIATE_BLITTABLE_FIELDS_FOR(JSONRead)
 INSTANTIATE_BLITTABLE_FIELDS_FOR(JSONWrite)

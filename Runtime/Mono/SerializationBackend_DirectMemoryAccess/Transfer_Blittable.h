@@ -12,7 +12,7 @@
 //
 // Instantiated in Transfer_Blittable.cpp for both forms of
 // StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
-// GenerateTypeTreeTransfer, RemapPPtrTransfer and JSONWrite over the element types:
+// GenerateTypeTreeTransfer, RemapPPtrTransfer, JSONWrite and JSONRead over the element types:
 // int32_t, uint32_t, int16_t, uint16_t, int8_t, uint8_t, int64_t, uint64_t,
 // float, double, Vector2f, Vector3f, Vector4f, Quaternionf, ColorRGBAf,
 // ColorRGBA32, RectT<float>, RectT<int>, AABB, BoundsInt,

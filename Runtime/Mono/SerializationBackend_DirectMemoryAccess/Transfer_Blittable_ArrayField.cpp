@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_ArrayField.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/AllocatorLabels.h"
@@ -21,27 +22,28 @@ using namespace BlittableElement;
 
 namespace
 {
-    // An element the type-tree-driven reader reads component by component
-    // under the element type's name; zero until read, so a component the
-    // data lacks is 0, never earlier memory. Same bytes as T.
+    // An element the readers by name (the type-tree-driven one, JSON) read
+    // component by component under the element type's name; zero until
+    // read, so a component the data lacks is 0, never earlier memory. Same
+    // bytes as T.
     template<class T>
-    struct SafeReadElement
+    struct NamedReadElement
     {
         T value;
 
-        SafeReadElement() { memset(static_cast<void*>(&value), 0, sizeof(value)); }
+        NamedReadElement() { memset(static_cast<void*>(&value), 0, sizeof(value)); }
         static const char* GetTypeString() { return TypeName<T>(); }
         static bool MightContainPPtr() { return false; }
 
-        template<class TransferFunction>
-        void Transfer(TransferFunction& reader) { SafeReadMembers<T>(reader, reinterpret_cast<char*>(&value)); }
+        void Transfer(SafeBinaryRead& reader) { SafeReadMembers<T>(reader, reinterpret_cast<char*>(&value)); }
+        void Transfer(JSONRead& reader) { JSONSerializeTraits<T>::Transfer(value, reader); }
     };
 
     // Numbers are read by the reader's own array transfer (one run of
     // bytes, or value by value with conversion); value types element by
     // element by name.
     template<class T>
-    using SafeReadArray = typename std::conditional<IsPrimitive<T>(), dynamic_array<T>, dynamic_array<SafeReadElement<T>>>::type;
+    using NamedReadArray = typename std::conditional<IsPrimitive<T>(), dynamic_array<T>, dynamic_array<NamedReadElement<T>>>::type;
 
     template<class T>
     T* ManagedElements(const ArrayInfo& info)
@@ -142,14 +144,14 @@ namespace
         if (reader.BeginTransfer(field.name, "vector", &converter, true) == SafeBinaryRead::kNotFound)
             return;
         const bool wasOutOfBounds = reader.GetCachedReader().IsOutOfBounds();
-        SafeReadArray<T> elements(SetCurrentMemoryOwner(kMemTempAlloc));
+        NamedReadArray<T> elements(SetCurrentMemoryOwner(kMemTempAlloc));
         // A stored field that holds no array leaves it empty.
         reader.TransferSTLStyleArray(elements);
         reader.EndTransfer();
         // A refused count (reported as corrupt data) changes nothing.
         if (!reader.DidReadLastProperty() || (!wasOutOfBounds && reader.GetCachedReader().IsOutOfBounds()))
             return;
-        static_assert(sizeof(typename SafeReadArray<T>::value_type) == sizeof(T), "the read elements are T's bytes");
+        static_assert(sizeof(typename NamedReadArray<T>::value_type) == sizeof(T), "the read elements are T's bytes");
         StoreElements<T>(info, field, elements.data(), elements.size());
     }
 
@@ -158,7 +160,7 @@ namespace
     {
         // Only the field's address and one element's shape are described.
         dynamic_array<T> elements(kMemTempAlloc);
-        SafeReadElement<T> element;
+        NamedReadElement<T> element;
         transfer.BeginTransfer(field.name, "vector", reinterpret_cast<char*>(&elements), field.metaFlags);
         int32_t size = 0;
         transfer.BeginArrayTransfer("Array", "Array", size, kNoTransferFlags);
@@ -169,6 +171,20 @@ namespace
         // A run of one- or two-byte numbers also pads the field itself.
         if constexpr (IsPrimitive<T>() && sizeof(T) <= 2)
             transfer.Align();
+    }
+
+    // The field's JSON array into a fresh temporary array: null and a
+    // member of another kind (logged by the reader) give no elements; a
+    // member the document lacks leaves the field as it is.
+    template<class T>
+    void TransferElements(JSONRead& reader, ArrayInfo& info, const StaticTransferFieldInfo& field)
+    {
+        NamedReadArray<T> elements(SetCurrentMemoryOwner(kMemTempAlloc));
+        reader.Transfer(elements, field.name, field.metaFlags);
+        if (!reader.DidReadLastProperty())
+            return;
+        static_assert(sizeof(typename NamedReadArray<T>::value_type) == sizeof(T), "the read elements are T's bytes");
+        StoreElements<T>(info, field, elements.data(), elements.size());
     }
 }
 
@@ -213,4 +229,5 @@ INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(StreamedBinaryWrite)
 INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(StreamedBinaryRead)
 INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(SafeBinaryRead)
 INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(GenerateTypeTreeTransfer)
+INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(JSONRead)
 INSTANTIATE_BLITTABLE_ARRAY_FIELDS_FOR(JSONWrite)

@@ -13,7 +13,7 @@
 // reads nothing and leaves the collection as it was.
 //
 // Instantiated for StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
-// GenerateTypeTreeTransfer and JSONWrite over the 26 element types of
+// GenerateTypeTreeTransfer, JSONWrite and JSONRead over the 26 element types of
 // Transfer_Blittable.h.
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_Blittable_FixedBufferField.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Misc/AllocatorLabels.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
@@ -71,7 +72,8 @@ void Transfer_Blittable_FixedBufferField(const SerializationCommandArguments& ar
     {
         const FixedBuffer<T> buffer(arguments, info);
         TransferFunction& transfer = info.GetTransfer<TransferFunction>();
-        if constexpr (std::is_same<TransferFunction, StreamedBinaryRead>::value || std::is_same<TransferFunction, SafeBinaryRead>::value)
+        if constexpr (std::is_same<TransferFunction, StreamedBinaryRead>::value || std::is_same<TransferFunction, SafeBinaryRead>::value
+            || std::is_same<TransferFunction, JSONRead>::value)
             Read(transfer, buffer, arguments.staticTransferFieldInfo);
         else
             Write(transfer, buffer, arguments.staticTransferFieldInfo);
@@ -98,4 +100,5 @@ INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(StreamedBinaryRead)
 INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(SafeBinaryRead)
 INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(GenerateTypeTreeTransfer)
 INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(RemapPPtrTransfer)
+INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(JSONRead)
 INSTANTIATE_FIXED_BUFFER_FIELDS_FOR(JSONWrite)

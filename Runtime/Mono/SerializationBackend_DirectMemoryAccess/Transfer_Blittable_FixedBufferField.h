@@ -9,7 +9,7 @@
 //
 // Instantiated for StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
 // GenerateTypeTreeTransfer, RemapPPtrTransfer (nothing: numbers hold no
-// references) and JSONWrite over int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t,
+// references), JSONWrite and JSONRead over int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t,
 // int64_t, uint64_t, float and double.
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommand.h"

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_GUIStyle.h"
 
 #include "Modules/IMGUI/GUIStyle.h"
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCallbacks.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_NonArray.h"
@@ -62,6 +63,7 @@ INSTANTIATE_TRANSFER_GUI_STYLE(SafeBinaryRead)
 INSTANTIATE_TRANSFER_GUI_STYLE(GenerateTypeTreeTransfer)
 INSTANTIATE_TRANSFER_GUI_STYLE(RemapPPtrTransfer)
 INSTANTIATE_TRANSFER_GUI_STYLE(JSONWrite)
+INSTANTIATE_TRANSFER_GUI_STYLE(JSONRead)
 
 #undef INSTANTIATE_TRANSFER_GUI_STYLE
 

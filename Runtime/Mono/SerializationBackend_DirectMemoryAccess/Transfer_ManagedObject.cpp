@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_ManagedObject.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ArrayOfManagedObjectsTransferer.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectStoredInField.h"
@@ -7,6 +8,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_LinearCollection.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
+#include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
@@ -100,6 +102,14 @@ namespace
             transfer.PopMetaFlag();
     }
 
+    // The field's member, an object whose members are the nested fields; a
+    // member the document lacks leaves the object as it is.
+    void TransferNested(JSONRead& transfer, const StaticTransferFieldInfo& field, SerializationCommandProvider& commands, const GeneralMonoObject& nested)
+    {
+        const char* typeName = nested.klass != nullptr ? scripting_class_get_name(nested.klass) : kGenericMonoTypeName;
+        transfer.TransferMember(field.name, transfer.GetCurrentTypeName(), typeName, field.metaFlags, [&] { RunCommands(commands, transfer, nested); });
+    }
+
     // An object member named after the field, holding the nested fields.
     void TransferNested(JSONWrite& transfer, const StaticTransferFieldInfo& field, SerializationCommandProvider& commands, const GeneralMonoObject& nested)
     {
@@ -150,6 +160,13 @@ namespace
         transfer.BeginTransfer(arguments.staticTransferFieldInfo.name, typeName, nullptr, arguments.staticTransferFieldInfo.metaFlags);
         SerializeTraits<ArrayOfManagedObjectsTransferer>::Transfer(elements, transfer);
         transfer.EndTransfer();
+    }
+
+    // The field's member, an array of element objects.
+    void TransferElements(JSONRead& transfer, const SerializationCommandArguments& arguments, ArrayOfManagedObjectsTransferer& elements)
+    {
+        const StaticTransferFieldInfo& field = arguments.staticTransferFieldInfo;
+        transfer.TransferMember(field.name, transfer.GetCurrentTypeName(), "Array", field.metaFlags, [&] { transfer.TransferSTLStyleArray(elements); });
     }
 
     // An array member of one object per element; missing class elements
@@ -243,6 +260,7 @@ INSTANTIATE_TRANSFER_MANAGED_OBJECT(StreamedBinaryRead)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT(SafeBinaryRead)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT(GenerateTypeTreeTransfer)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT(RemapPPtrTransfer)
+INSTANTIATE_TRANSFER_MANAGED_OBJECT(JSONRead)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT(JSONWrite)
 
 #undef INSTANTIATE_TRANSFER_MANAGED_OBJECT

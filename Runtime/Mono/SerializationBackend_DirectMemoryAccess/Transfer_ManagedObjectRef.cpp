@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_ManagedObjectRef.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ArrayOfManagedObjectsTransferer.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceAccess.h"
@@ -94,6 +95,20 @@ namespace
         ManagedReference reference;
         reference.id = IdentifierOf(transfer.GetReferencesRegistry(), FieldValue(field, info.instance));
         transfer.Transfer(reference, field.name, field.metaFlags);
+    }
+
+    void TransferField(JSONRead& transfer, const StaticTransferFieldInfo& field, RuntimeSerializationCommandInfo& info)
+    {
+        int32_t id = 0;
+        if (ReadJSONManagedReference(transfer, field.name, field.metaFlags, id))
+            RegisterField(transfer.GetReferencesRegistry(), field, info.instance, id);
+    }
+
+    void TransferElements(JSONRead& transfer, const SerializationCommandArguments& arguments, ArrayInfo& array)
+    {
+        const StaticTransferFieldInfo& field = arguments.staticTransferFieldInfo;
+        ArrayOfManagedReferencesTransferer elements(array, field.elementClass);
+        transfer.TransferMember(field.name, transfer.GetCurrentTypeName(), "Array", field.metaFlags, [&] { transfer.TransferSTLStyleArray(elements); });
     }
 
     void TransferElements(StreamedBinaryWrite& transfer, const SerializationCommandArguments&, ArrayInfo& array)
@@ -194,5 +209,6 @@ INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF(SafeBinaryRead)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF(GenerateTypeTreeTransfer)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF(RemapPPtrTransfer)
 INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF(JSONWrite)
+INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF(JSONRead)
 
 #undef INSTANTIATE_TRANSFER_MANAGED_OBJECT_REF

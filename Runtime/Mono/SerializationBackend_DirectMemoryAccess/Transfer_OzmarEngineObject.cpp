@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_OzmarEngineObject.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceAccess.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -125,6 +126,7 @@ INSTANTIATE_TRANSFER_OZMAR_ENGINE_OBJECT(StreamedBinaryRead)
 INSTANTIATE_TRANSFER_OZMAR_ENGINE_OBJECT(SafeBinaryRead)
 INSTANTIATE_TRANSFER_OZMAR_ENGINE_OBJECT(GenerateTypeTreeTransfer)
 INSTANTIATE_TRANSFER_OZMAR_ENGINE_OBJECT(RemapPPtrTransfer)
+INSTANTIATE_TRANSFER_OZMAR_ENGINE_OBJECT(JSONRead)
 INSTANTIATE_TRANSFER_OZMAR_ENGINE_OBJECT(JSONWrite)
 
 #undef INSTANTIATE_TRANSFER_OZMAR_ENGINE_OBJECT

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_SimpleNativeClass.h"
 
 #include "Modules/IMGUI/RectOffset.h"
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Gradient.h"
@@ -36,6 +37,7 @@ INSTANTIATE_TRANSFER_SIMPLE_NATIVE_CLASS(SafeBinaryRead)
 INSTANTIATE_TRANSFER_SIMPLE_NATIVE_CLASS(GenerateTypeTreeTransfer)
 INSTANTIATE_TRANSFER_SIMPLE_NATIVE_CLASS(RemapPPtrTransfer)
 INSTANTIATE_TRANSFER_SIMPLE_NATIVE_CLASS(JSONWrite)
+INSTANTIATE_TRANSFER_SIMPLE_NATIVE_CLASS(JSONRead)
 
 #undef INSTANTIATE_TRANSFER_SIMPLE_NATIVE_CLASS
 #undef INSTANTIATE_TRANSFER_SIMPLE_NATIVE_CLASS_OF

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_String.h"
 
+#include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferenceAccess.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
@@ -88,6 +89,7 @@ INSTANTIATE_TRANSFER_STRING(StreamedBinaryRead)
 INSTANTIATE_TRANSFER_STRING(SafeBinaryRead)
 INSTANTIATE_TRANSFER_STRING(GenerateTypeTreeTransfer)
 INSTANTIATE_TRANSFER_STRING(RemapPPtrTransfer)
+INSTANTIATE_TRANSFER_STRING(JSONRead)
 INSTANTIATE_TRANSFER_STRING(JSONWrite)
 
 #undef INSTANTIATE_TRANSFER_STRING

@@ -8,7 +8,7 @@
 // the collection the running collection command hands over in
 // info.arrayInfo; a reader may replace its array (and count) there.
 // Instantiated for StreamedBinaryWrite, StreamedBinaryRead, SafeBinaryRead,
-// GenerateTypeTreeTransfer, RemapPPtrTransfer and JSONWrite.
+// GenerateTypeTreeTransfer, RemapPPtrTransfer, JSONWrite and JSONRead.
 
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCommandRuntime.h"
