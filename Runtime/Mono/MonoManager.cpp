@@ -9,7 +9,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Jobs/JobReflectionData.h"
+#include "Runtime/Jobs/ScriptBindings/JobReflectionData.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Mono/MonoAssemblyLoader.h"
 #include "Runtime/Mono/MonoFunctions.h"
