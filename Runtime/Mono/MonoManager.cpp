@@ -30,6 +30,7 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
+#include "Runtime/Thrax/ThraxCompilerService.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
@@ -471,6 +472,7 @@ int MonoManager::BeginReloadAssembly(DomainReloadingData& data)
     ProfilerCallbackInvoke<CallbackArray, &GlobalCallbacks::onBeforeAssemblyReload>::Invoke("onBeforeAssemblyReload.Invoke");
     SerializableManagedRefsUtilities::BackupAndDeflateAll(data);
     CleanupAllJobReflectionData();
+    CleanupAllCachedDelegates();
 
     {
         PROFILER_AUTO(gReleaseScriptingObjectsMarker);

@@ -2,11 +2,13 @@
 
 #include "Runtime/BaseClasses/ScriptBindings/ComponentBindings.h"
 #include "Runtime/Input/ApplicationQuitBindings.h"
+#include "Runtime/Jobs/ScriptBindings/JobsBindings.h"
 #include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Scripting/ScriptBindings/TextAssetBindings.h"
+#include "Runtime/Thrax/ThraxCompilerServiceBindings.h"
 #include "Runtime/Transform/ScriptBindings/TransformBindings.h"
 
 namespace
@@ -21,6 +23,9 @@ namespace
         RegisterScriptableObjectBindings();
         RegisterTextAssetBindings();
         RegisterCoroutineBindings();
+        ExportJobsBindingsNew();
+        ExportJobHandleBindingsNew();
+        RegisterThraxCompilerServiceBindings();
     }
 }
 
