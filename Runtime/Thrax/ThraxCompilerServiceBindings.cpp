@@ -71,7 +71,7 @@ namespace
     {
         scripting_add_internal_call(name, reinterpret_cast<const void*>(function));
     }
-} // namespace
+}
 
 void RegisterThraxCompilerServiceBindings()
 {

@@ -13,7 +13,7 @@ namespace
 {
     const uint16_t kPhysicsCategory = 5;
     profiling::Marker gBatchQueryResultsJobMarker(kPhysicsCategory, "BatchQuery.ResultsJob", 0);
-} // namespace
+}
 
 int64_t BatchQuery::ReserveResultSlots(const int32_t* maxHitsField, int commandCount, int commandStride, int32_t* offsets)
 {

@@ -174,7 +174,7 @@ namespace
     {
         scripting_add_internal_call(name, reinterpret_cast<const void*>(function));
     }
-} // namespace
+}
 
 void ExportJobsBindingsNew()
 {

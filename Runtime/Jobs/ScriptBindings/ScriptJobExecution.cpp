@@ -142,7 +142,7 @@ namespace
         ScriptingExceptionPtr exception;
         invocation.Invoke(&exception);
     }
-} // namespace
+}
 
 void* ChooseCompiledFunction(const JobReflectionData& reflection, int kind)
 {

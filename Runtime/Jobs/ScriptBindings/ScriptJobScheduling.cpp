@@ -112,7 +112,7 @@ namespace
         TransformAccessArray* transformAccessArray;
         TransformJobRange range;
     };
-} // namespace
+}
 
 JobFence ScheduleManagedJob(const JobScheduleParameters& parameters)
 {
