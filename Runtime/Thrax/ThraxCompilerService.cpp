@@ -295,15 +295,20 @@ void* ThraxCompilerService::GetExternalFunctionPointer(const char* name)
         m_PluginsLock.ReadUnlock();
         if (library == nullptr)
         {
-            // Two threads may both load; the loader hands both the same
-            // handle and the second insert finds the first.
-            FindAndLoadOzmarPlugin(pluginName.c_str(), &library);
-            if (library != nullptr)
+            // Loaded under the write lock: the plug-in search keeps caches
+            // of its own without a lock, and a second thread must find the
+            // first one's handle instead of loading again.
+            m_PluginsLock.WriteLock();
+            auto again = m_LoadedPlugins.find(pluginName);
+            if (again != m_LoadedPlugins.end())
+                library = again->second;
+            else
             {
-                m_PluginsLock.WriteLock();
-                m_LoadedPlugins.insert(pluginName, library);
-                m_PluginsLock.WriteUnlock();
+                FindAndLoadOzmarPlugin(pluginName.c_str(), &library);
+                if (library != nullptr)
+                    m_LoadedPlugins.insert(pluginName, library);
             }
+            m_PluginsLock.WriteUnlock();
         }
         if (library == nullptr)
         {
