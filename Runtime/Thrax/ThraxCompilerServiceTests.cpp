@@ -22,6 +22,7 @@
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Scripting/LogRecordRecorder.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
+#include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <dlfcn.h>

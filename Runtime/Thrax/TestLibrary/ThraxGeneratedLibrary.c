@@ -25,8 +25,7 @@ void ThraxInitialize(ExternalFunctionLookup lookup)
 
 /* Writes 1000 + its thread index; an aborting job leaves through
    thrax_abort before it writes anything. */
-__attribute__((visibility("default"))) void CompiledJobExecute(void* jobData, void* additionalPtr, void* bufferRangePatchData, void* ranges,
-    int jobIndex) __asm__(THRAX_COMPILED_FUNCTION_NAME);
+void CompiledJobExecute(void* jobData, void* additionalPtr, void* bufferRangePatchData, void* ranges, int jobIndex);
 void CompiledJobExecute(void* jobData, void* additionalPtr, void* bufferRangePatchData, void* ranges, int jobIndex)
 {
     struct CompiledJob* job = (struct CompiledJob*)jobData;
@@ -43,3 +42,9 @@ void CompiledJobExecute(void* jobData, void* additionalPtr, void* bufferRangePat
     }
     job->output[0] = 1000 + job->threadIndex;
 }
+
+/* The hash may begin with a digit, which a C name cannot: the exported
+   name is an alias the assembler makes, quoted. */
+__asm__(".globl \"" THRAX_COMPILED_FUNCTION_NAME "\"\n\t"
+        ".type \"" THRAX_COMPILED_FUNCTION_NAME "\", @function\n\t"
+        ".set \"" THRAX_COMPILED_FUNCTION_NAME "\", CompiledJobExecute\n");
