@@ -144,8 +144,16 @@ INTEGRATION_TEST_SUITE(ScriptJobScheduling)
     TEST_FIXTURE(SchedulingFixture, ParallelForOfLengthZero_SchedulesNothing_UnlessABufferIsToBeFreed_WhichItsCleanupFrees)
     {
         int output[1] = { 0 };
-        const JobFence none = ScheduleParallelFor(output, 0, 1, nullptr, 0, kScheduleModeBatched);
+        void* out = output;
+        int length = 0;
+        const JobFence none = CallForFence("NoBufferJob", "ScheduleParallelFor", { &out, &length });
         CHECK(IsFenceEmpty(none));
+        length = 1;
+        JobFence one = CallForFence("NoBufferJob", "ScheduleParallelFor", { &out, &length });
+        CHECK(!IsFenceEmpty(one));
+        SyncFence(one);
+        CHECK_EQUAL(1, output[0]);
+        output[0] = 0;
 
         const size_t before = GetMemoryManager().GetAllocationCount(kMemNativeArray);
         void* const buffer = malloc_internal(64, 16, kMemNativeArray, kAllocateOptionNone, __FILE__, __LINE__);

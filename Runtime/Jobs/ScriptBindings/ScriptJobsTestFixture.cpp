@@ -5,6 +5,7 @@
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
+#include "Runtime/Testing/Testing.h"
 
 #include <string.h>
 
@@ -81,7 +82,9 @@ namespace ScriptJobsTesting
 
     JobReflectionData* ScriptJobsFixture::CallForRecord(const char* className, const char* method, std::vector<void*> arguments) const
     {
-        MonoObject* const boxed = Call(className, method, arguments);
+        std::string thrown;
+        MonoObject* const boxed = Call(className, method, arguments, &thrown);
+        CHECK_EQUAL("", thrown.c_str());
         void* record = nullptr;
         if (boxed != nullptr)
             memcpy(&record, mono_object_unbox(boxed), sizeof(record));

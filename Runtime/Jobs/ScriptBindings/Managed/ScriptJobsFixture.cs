@@ -126,7 +126,7 @@ namespace ScriptJobsFixture
         public IntPtr output;
         public int callMainThreadApi;
         [NativeSetThreadIndex] public int threadIndex;
-        [DeallocateOnJobCompletion] public TestArray buffer;
+        [ReadOnly, DeallocateOnJobCompletion] public TestArray buffer;
 
         public static void Execute(ref WriteJob job, IntPtr additionalPtr, IntPtr bufferRangePatchData, ref JobRanges ranges, int jobIndex)
         {
@@ -193,6 +193,32 @@ namespace ScriptJobsFixture
         public static void Complete(JobHandle handle)
         {
             handle.Complete();
+        }
+    }
+
+    // A parallel-for job with nothing to free: every index writes 1.
+    public unsafe struct NoBufferJob
+    {
+        public IntPtr output;
+
+        public static void Execute(ref NoBufferJob job, IntPtr additionalPtr, IntPtr bufferRangePatchData, ref JobRanges ranges, int jobIndex)
+        {
+            int begin;
+            int end;
+            while (JobsUtility.GetWorkStealingRange(ref ranges, jobIndex, out begin, out end))
+            {
+                for (int i = begin; i < end; ++i)
+                    ((int*)job.output)[i] = 1;
+            }
+        }
+
+        public static JobHandle ScheduleParallelFor(IntPtr output, int length)
+        {
+            IntPtr reflection = JobsUtility.CreateJobReflectionData(typeof(NoBufferJob), JobType.ParallelFor, new ExecuteJobFunction<NoBufferJob>(Execute));
+            NoBufferJob job = new NoBufferJob();
+            job.output = output;
+            JobScheduleParameters parameters = new JobScheduleParameters((IntPtr)(&job), reflection, default(JobHandle), ScheduleMode.Batched);
+            return JobsUtility.ScheduleParallelFor(ref parameters, length, 1);
         }
     }
 
