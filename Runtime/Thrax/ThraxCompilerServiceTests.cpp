@@ -64,12 +64,20 @@ namespace
         unlink((PluginFolder() + "/" + kLibraryFile).c_str());
     }
 
+    // Written beside and renamed into place: a loaded library's file is
+    // never overwritten while it is mapped.
     bool InstallLibrary()
     {
-        std::ifstream source(std::string(THRAX_LIBRARY_FOLDER) + "/" + kLibraryFile, std::ios::binary);
-        std::ofstream target(PluginFolder() + "/" + kLibraryFile, std::ios::binary);
-        target << source.rdbuf();
-        return source.good() && target.good();
+        const std::string path = PluginFolder() + "/" + kLibraryFile;
+        const std::string written = path + ".new";
+        {
+            std::ifstream source(std::string(THRAX_LIBRARY_FOLDER) + "/" + kLibraryFile, std::ios::binary);
+            std::ofstream target(written, std::ios::binary);
+            target << source.rdbuf();
+            if (!source.good() || !target.good())
+                return false;
+        }
+        return rename(written.c_str(), path.c_str()) == 0;
     }
 
     struct Callbacks
