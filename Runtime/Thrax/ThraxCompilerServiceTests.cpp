@@ -352,19 +352,18 @@ INTEGRATION_TEST_SUITE(ThraxCompilerService)
             int kind;
             const char* file;
             uint32_t mode;
+            Testing::ExpectFailureType reportedAs;
         };
         const Case cases[] = {
-            { 0, nullptr, 0x40400 },
-            { 1, "Job.cs", 0x41000 },
-            { 1, nullptr, 0x40200 },
-            { 2, "Job.cs", 0x40800 },
-            { 2, nullptr, 0x40100 },
-            { 7, nullptr, 0x40000 },
+            { 0, nullptr, 0x40400, Testing::kExpectFailureLog },
+            { 1, "Job.cs", 0x41000, Testing::kExpectFailureError },
+            { 1, nullptr, 0x40200, Testing::kExpectFailureWarning },
+            { 2, "Job.cs", 0x40800, Testing::kExpectFailureError },
+            { 2, nullptr, 0x40100, Testing::kExpectFailureError },
+            { 7, nullptr, 0x40000, Testing::kExpectFailureError },
         };
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "compiler says");
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "compiler says");
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "compiler says");
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "compiler says");
+        for (const Case& testCase : cases)
+            ExpectFailureTriggeredByTest(testCase.reportedAs, "compiler says");
         ScopedLogRecordRecorder recorder;
         for (const Case& testCase : cases)
             ThraxCompilerService::DefaultThraxLogCallback(nullptr, testCase.kind, "compiler says", testCase.file, 12);
