@@ -18,12 +18,12 @@
 #include "Runtime/Jobs/ThreadJobIndex.h"
 #include "Runtime/Misc/DataFolder.h"
 #include "Runtime/Misc/NativePlugins.h"
-#include "Runtime/Misc/PluginTestSupport.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Scripting/LogRecordRecorder.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Utilities/Argv.h"
 
 #include <dlfcn.h>
 #include <stdio.h>
@@ -44,31 +44,42 @@ namespace
     const char* const kLibraryFile = "lib_thrax_generated.so";
     const int kAllocatorTempJob = 3;
 
-    // The plug-in folder of this process's data folder: a fresh one when
-    // none was chosen yet, else the chosen one's.
-    const std::string& PluginFolder()
+    // The plug-in folder of this process's data folder: a fresh one made
+    // the data folder when none was chosen yet, else the chosen one's. The
+    // command line is put back afterwards; nothing here is freed late.
+    const char* PluginFolder()
     {
-        static std::string folder;
-        if (!folder.empty())
+        static char folder[512];
+        if (folder[0] != 0)
             return folder;
-        char pattern[] = "/tmp/ThraxCompilerServiceXXXXXX";
-        if (const char* const made = mkdtemp(pattern))
-            UseDataFolder(made);
-        folder = GetBasePluginPath().c_str();
-        mkdir(folder.c_str(), 0755);
+        static char dataFolder[] = "/tmp/ThraxCompilerServiceXXXXXX";
+        if (mkdtemp(dataFolder) != nullptr)
+        {
+            FILE* const marker = fopen((std::string(dataFolder) + "/boot.config").c_str(), "w");
+            if (marker != nullptr)
+                fclose(marker);
+            const int argc = GetArgc();
+            const char** const argv = GetArgv();
+            static const char* chosen[] = { "game.x86_64", "-datafolder", dataFolder, nullptr };
+            SetupArgv(3, chosen);
+            SelectDataFolder();
+            SetupArgv(argc, argv);
+        }
+        snprintf(folder, sizeof(folder), "%s", GetBasePluginPath().c_str());
+        mkdir(folder, 0755);
         return folder;
     }
 
     void RemoveLibrary()
     {
-        unlink((PluginFolder() + "/" + kLibraryFile).c_str());
+        unlink((std::string(PluginFolder()) + "/" + kLibraryFile).c_str());
     }
 
     // Written beside and renamed into place: a loaded library's file is
     // never overwritten while it is mapped.
     bool InstallLibrary()
     {
-        const std::string path = PluginFolder() + "/" + kLibraryFile;
+        const std::string path = std::string(PluginFolder()) + "/" + kLibraryFile;
         const std::string written = path + ".new";
         {
             std::ifstream source(std::string(THRAX_LIBRARY_FOLDER) + "/" + kLibraryFile, std::ios::binary);
@@ -121,7 +132,7 @@ namespace
 
     void* LibraryFunction(const char* name)
     {
-        void* const library = dlopen((PluginFolder() + "/" + kLibraryFile).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        void* const library = dlopen((std::string(PluginFolder()) + "/" + kLibraryFile).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
         void* const function = library != nullptr ? dlsym(library, name) : nullptr;
         if (library != nullptr)
             dlclose(library);

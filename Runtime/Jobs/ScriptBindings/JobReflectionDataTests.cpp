@@ -4,7 +4,9 @@
 // the clean-up.
 #include "Runtime/Jobs/ScriptBindings/JobReflectionData.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Jobs/ScriptBindings/ScriptJobsTestFixture.h"
+#include "Runtime/Thrax/ThraxCompilerService.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Profiler/Marker.h"
 #include "Runtime/Testing/Testing.h"
@@ -166,6 +168,10 @@ INTEGRATION_TEST_SUITE(JobReflectionData)
 
     TEST_FIXTURE(ScriptJobsFixture, CleanupAll_FreesEveryRecord_AndOnAnEmptyRegistryReturnsAtOnce)
     {
+        // The domain reload's callbacks hold both clean-ups from start-up.
+        CHECK(GlobalCallbacks::Get().beforeDomainUnload.IsRegistered(&CleanupAllJobReflectionData));
+        CHECK(GlobalCallbacks::Get().beforeDomainUnload.IsRegistered(&CleanupAllCachedDelegates));
+
         core::string error;
         const JobReflectionData* const record = CreateDirectly(*this, "PlainWritten", "MyJob", 0, error);
         CHECK(IsRegisteredJobReflectionData(record));

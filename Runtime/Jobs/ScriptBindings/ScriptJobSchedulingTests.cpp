@@ -7,6 +7,7 @@
 #include "Runtime/Jobs/ScriptBindings/ScriptJobScheduling.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Jobs/JobBatchDispatcher.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Jobs/ScriptBindings/BatchQuery.h"
 #include "Runtime/Jobs/ScriptBindings/JobReflectionData.h"
@@ -15,6 +16,8 @@
 #include "Runtime/Jobs/ThreadJobIndex.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Transform/TransformAccessArray.h"
+#include "Runtime/Transform/TransformTestFixture.h"
 
 #include <limits.h>
 #include <string.h>
@@ -51,6 +54,10 @@ namespace
         }
 
         JobReflectionData* record;
+    };
+
+    struct TransformJobsFixture : TransformFixture, ScriptJobsFixture
+    {
     };
 
     bool IsThreadIndexValue(int value)
@@ -234,6 +241,133 @@ INTEGRATION_TEST_SUITE(ScriptJobScheduling)
         CHECK_EQUAL(patched, output[0]);
         CHECK_EQUAL(1, output[1]);
         ThreadJobIndex::FreeActiveJobIndex();
+    }
+
+    TEST_FIXTURE(SchedulingFixture, DeferredLength_IsReadFromTheListWhenTheJobStarts_EvenForARunModeRequest)
+    {
+        std::vector<int> output(64, 0);
+        struct
+        {
+            void* buffer;
+            int32_t length;
+        } list = { nullptr, 5 };
+        void* out = output.data();
+        void* listData = &list;
+        JobFence fence = CallForFence("NoBufferJob", "ScheduleDeferred", { &out, &listData });
+        CHECK(!IsFenceEmpty(fence));
+        // Changed after scheduling: collected jobs start at the kick.
+        list.length = 40;
+        if (gBatchScheduler != nullptr)
+            gBatchScheduler->KickJobs();
+        SyncFence(fence);
+        int written = 0;
+        for (int value : output)
+            written += value;
+        CHECK_EQUAL(40, written);
+        CHECK_EQUAL(0, output[40]);
+    }
+
+    TEST_FIXTURE(TransformJobsFixture, OverTransforms_EachJobIndexRunsItsRange_OnceAfterTheBlocksJobs_AndAnEmptyArraySchedulesNothing)
+    {
+        TransformAccessArray& empty = *CreateTransformAccessArray(0, 0);
+        std::vector<int> output(64, 0);
+        void* out = output.data();
+        void* array = &empty;
+        const JobFence none = CallForFence("TransformJob", "Schedule", { &out, &array });
+        CHECK(IsFenceEmpty(none));
+        DestroyTransformAccessArray(&empty);
+
+        dynamic_array<Transform*> transforms(kMemTempAlloc);
+        for (int p = 0; p < 4; ++p)
+        {
+            Transform* const parent = MakeTransform("parent");
+            transforms.push_back(parent);
+            for (int c = 0; c < 5; ++c)
+            {
+                Transform* const child = MakeTransform("child");
+                child->SetParent(parent, Transform::kKeepLocalPose);
+                transforms.push_back(child);
+            }
+        }
+        TransformAccessArray& filled = *CreateTransformAccessArray(uint32_t(transforms.size()), 0);
+        SetTransforms(filled, transforms.data(), uint32_t(transforms.size()));
+        array = &filled;
+        std::string thrown;
+        JobFence fence = CallForFence("TransformJob", "Schedule", { &out, &array }, &thrown);
+        CHECK_EQUAL("", thrown.c_str());
+        CHECK(!IsFenceEmpty(fence));
+        SyncFence(fence);
+        int once = 0;
+        for (size_t i = 0; i < transforms.size(); ++i)
+            once += output[i] == 1 ? 1 : 0;
+        CHECK_EQUAL(int(transforms.size()), once);
+        CHECK_EQUAL(0, output[transforms.size()]);
+        DestroyTransformAccessArray(&filled);
+    }
+
+    TEST(ListToArrayPatch_ReplacesAMarkedListByItsBufferAndLength_AndLeavesAnArrayAlone)
+    {
+        uint32_t offsets[2] = { 0, 16 };
+        JobReflectionData record = {};
+        record.offsetLists[kJobOffsetDeferredListToArray] = { offsets, 2 };
+        record.jobStructSize = 32;
+        int storage[4] = {};
+        struct
+        {
+            void* buffer;
+            int32_t length;
+        } list = { storage, 4 };
+        alignas(16) uint8_t job[32] = {};
+        const uintptr_t marked = reinterpret_cast<uintptr_t>(&list) | 1;
+        memcpy(job, &marked, sizeof(marked));
+        void* const plain = storage;
+        const int32_t plainLength = 7;
+        memcpy(job + 16, &plain, sizeof(plain));
+        memcpy(job + 24, &plainLength, sizeof(plainLength));
+
+        ExecuteJobData entry = { job, &record };
+        ExecuteJobWithSharedJobData(&entry, 1, 0, nullptr, nullptr, 1);
+        void* buffer = nullptr;
+        int32_t length = 0;
+        memcpy(&buffer, job, sizeof(buffer));
+        memcpy(&length, job + 8, sizeof(length));
+        CHECK(buffer == storage);
+        CHECK_EQUAL(4, length);
+        memcpy(&buffer, job + 16, sizeof(buffer));
+        memcpy(&length, job + 24, sizeof(length));
+        CHECK(buffer == storage);
+        CHECK_EQUAL(7, length);
+    }
+
+    TEST(PatchBufferMinMaxRanges_LimitsTheRangeToTheLength_WithoutOverflowNearTheTopOfTheIntRange)
+    {
+        uint32_t offsets[1] = { 4 };
+        JobReflectionData record = {};
+        record.offsetLists[kJobOffsetBufferMinMaxRange] = { offsets, 1 };
+        ManagedJobData job;
+        job.reflection = &record;
+        struct Case
+        {
+            int length;
+            int start;
+            int size;
+            int minimum;
+            int maximum;
+        };
+        const Case cases[] = {
+            { 100, 10, 20, 10, 29 },
+            { 100, 90, 20, 90, 99 },
+            { 10, INT_MAX - 5, 100, INT_MAX - 5, 9 },
+        };
+        for (const Case& testCase : cases)
+        {
+            int32_t values[4] = { -1, testCase.length, 0, 0 };
+            PatchBufferMinMaxRanges(&job, values, testCase.start, testCase.size);
+            CHECK_EQUAL(-1, values[0]);
+            CHECK_EQUAL(testCase.length, values[1]);
+            CHECK_EQUAL(testCase.minimum, values[2]);
+            CHECK_EQUAL(testCase.maximum, values[3]);
+        }
     }
 
     TEST(BatchQuery_ReservesMaxOfHitsAndOneSlotsPerCommand_InSixtyFourBits)

@@ -220,6 +220,40 @@ namespace ScriptJobsFixture
             JobScheduleParameters parameters = new JobScheduleParameters((IntPtr)(&job), reflection, default(JobHandle), ScheduleMode.Batched);
             return JobsUtility.ScheduleParallelFor(ref parameters, length, 1);
         }
+
+        // The length is read from the list when the job starts.
+        public static JobHandle ScheduleDeferred(IntPtr output, IntPtr list)
+        {
+            IntPtr reflection = JobsUtility.CreateJobReflectionData(typeof(NoBufferJob), JobType.ParallelFor, new ExecuteJobFunction<NoBufferJob>(Execute));
+            NoBufferJob job = new NoBufferJob();
+            job.output = output;
+            JobScheduleParameters parameters = new JobScheduleParameters((IntPtr)(&job), reflection, default(JobHandle), ScheduleMode.Run);
+            return JobsUtility.ScheduleParallelForDeferArraySize(ref parameters, 3, list, IntPtr.Zero);
+        }
+    }
+
+    // A job over transforms: each job index counts the sorted positions of
+    // its range, read from the transform variant's extra block (the array,
+    // then its job count, total length and per-job ranges).
+    public unsafe struct TransformJob
+    {
+        public IntPtr output;
+
+        public static void Execute(ref TransformJob job, IntPtr additionalPtr, IntPtr bufferRangePatchData, ref JobRanges ranges, int jobIndex)
+        {
+            uint* perJob = *(uint**)((byte*)additionalPtr + 16);
+            for (uint i = perJob[2 * jobIndex]; i < perJob[2 * jobIndex + 1]; ++i)
+                System.Threading.Interlocked.Increment(ref ((int*)job.output)[i]);
+        }
+
+        public static JobHandle Schedule(IntPtr output, IntPtr transformAccessArray)
+        {
+            IntPtr reflection = JobsUtility.CreateJobReflectionData(typeof(TransformJob), JobType.ParallelFor, new ExecuteJobFunction<TransformJob>(Execute));
+            TransformJob job = new TransformJob();
+            job.output = output;
+            JobScheduleParameters parameters = new JobScheduleParameters((IntPtr)(&job), reflection, default(JobHandle), ScheduleMode.Run);
+            return JobsUtility.ScheduleParallelForTransform(ref parameters, transformAccessArray);
+        }
     }
 
     // Run through the compiled library's function when the compiler service
