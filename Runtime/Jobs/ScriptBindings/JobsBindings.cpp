@@ -40,14 +40,32 @@ namespace
     {
         if (!MayCallFromHere("Schedule") || !AreValidParameters(parameters))
             return;
-        *result = ScheduleManagedJob(*parameters);
+        JobFence fence;
+        bool refused;
+        {
+            ScopedScriptJobCaller caller;
+            fence = ScheduleManagedJob(*parameters);
+            refused = caller.TakeRefusedAudioRelease();
+        }
+        *result = fence;
+        if (refused)
+            Scripting::RaiseInvalidOperationException("Invalid context for freeing audio kernel memory");
     }
 
     void ScheduleParallelFor_Injected(JobScheduleParameters* parameters, int arrayLength, int innerloopBatchCount, JobFence* result)
     {
         if (!MayCallFromHere("ScheduleParallelFor") || !AreValidParameters(parameters))
             return;
-        *result = ScheduleManagedJobParallelFor(*parameters, arrayLength < 0 ? 0 : arrayLength, innerloopBatchCount);
+        JobFence fence;
+        bool refused;
+        {
+            ScopedScriptJobCaller caller;
+            fence = ScheduleManagedJobParallelFor(*parameters, arrayLength < 0 ? 0 : arrayLength, innerloopBatchCount);
+            refused = caller.TakeRefusedAudioRelease();
+        }
+        *result = fence;
+        if (refused)
+            Scripting::RaiseInvalidOperationException("Invalid context for freeing audio kernel memory");
     }
 
     void ScheduleParallelForDeferArraySize_Injected(

@@ -12,7 +12,6 @@
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ThreadAndSerializationSafeCheck.h"
-#include "Runtime/Threads/CurrentThread.h"
 
 #include <setjmp.h>
 #include <string.h>
@@ -29,6 +28,10 @@ namespace
     const size_t kStackCopyLimit = 2000;
 
     std::atomic<bool> gJobCompilerEnabled(true);
+
+    // Set while a script's schedule call runs on this thread.
+    thread_local bool t_ScriptCallerOnThread = false;
+    thread_local bool t_RefusedAudioRelease = false;
 
     // One per active job index: where an aborting compiled job returns to.
     jmp_buf gAbortBuffers[ThreadJobIndex::kMaxJobIndices];
@@ -193,6 +196,7 @@ void CleanupJobData(ManagedJobData& job)
     const JobReflectionOffsetList& buffers = reflection.Offsets(kJobOffsetDeallocateBuffer);
     const JobReflectionOffsetList& labels = reflection.Offsets(kJobOffsetDeallocateAllocatorLabel);
     const uint8_t* const jobStruct = static_cast<const uint8_t*>(job.jobData);
+    bool refusedAudioRelease = false;
     for (uint32_t i = 0; i < buffers.count && i < labels.count; ++i)
     {
         void* buffer;
@@ -207,17 +211,7 @@ void CleanupJobData(ManagedJobData& job)
             case kAllocatorPersistent: free_alloc_internal(buffer, kMemNativeArray); break;
             case kAllocatorAudioKernel:
                 if (IDSPGraph* const graph = GetIDSPGraph())
-                {
-                    // No script frame to raise into on a worker thread: the
-                    // refusal is logged there instead.
-                    if (!graph->ReleaseArray(buffer))
-                    {
-                        if (CurrentThread::IsMainThread() && !GetIsExecutingJob())
-                            Scripting::RaiseInvalidOperationException("Invalid context for freeing audio kernel memory");
-                        else
-                            DebugStringToFile("Invalid context for freeing audio kernel memory", __FILE__, __LINE__, -1, kError);
-                    }
-                }
+                    refusedAudioRelease = refusedAudioRelease || !graph->ReleaseArray(buffer);
                 else
                     DebugStringToFile("DSPGraph module is no longer loaded", __FILE__, __LINE__, -1, kError);
                 break;
@@ -227,6 +221,34 @@ void CleanupJobData(ManagedJobData& job)
     const MemLabelId label = job.label;
     job.~ManagedJobData();
     free_alloc_internal(&job, label);
+
+    // The exception goes to the script whose call runs this clean-up, once
+    // the call is back in its binding; a clean-up elsewhere (a worker, a
+    // native wait) has no script frame to raise into and logs it.
+    if (!refusedAudioRelease)
+        return;
+    if (t_ScriptCallerOnThread)
+        t_RefusedAudioRelease = true;
+    else
+        DebugStringToFile("Invalid context for freeing audio kernel memory", __FILE__, __LINE__, -1, kError);
+}
+
+ScopedScriptJobCaller::ScopedScriptJobCaller()
+    : m_Previous(t_ScriptCallerOnThread)
+{
+    t_ScriptCallerOnThread = true;
+}
+
+ScopedScriptJobCaller::~ScopedScriptJobCaller()
+{
+    t_ScriptCallerOnThread = m_Previous;
+}
+
+bool ScopedScriptJobCaller::TakeRefusedAudioRelease()
+{
+    const bool refused = t_RefusedAudioRelease;
+    t_RefusedAudioRelease = false;
+    return refused;
 }
 
 void ForwardJobToManaged(void* userData)

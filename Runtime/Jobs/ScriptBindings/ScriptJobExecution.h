@@ -47,6 +47,24 @@ void ExecuteJob(ManagedJobData& job, void* compiledFunction, int index);
 // Frees the job struct's buffers marked for freeing, then the job's block.
 void CleanupJobData(ManagedJobData& job);
 
+// Marks the calling thread as running a script's call for its lifetime:
+// a clean-up inside it leaves the exception it would raise for the call.
+class ScopedScriptJobCaller
+{
+public:
+    ScopedScriptJobCaller();
+    ~ScopedScriptJobCaller();
+
+    // Whether audio kernel memory was refused its release; cleared.
+    bool TakeRefusedAudioRelease();
+
+    ScopedScriptJobCaller(const ScopedScriptJobCaller&) = delete;
+    ScopedScriptJobCaller& operator=(const ScopedScriptJobCaller&) = delete;
+
+private:
+    bool m_Previous;
+};
+
 // The job entry points.
 void ForwardJobToManaged(void* job);
 void ForwardJobForEachToManaged(void* job, unsigned index);

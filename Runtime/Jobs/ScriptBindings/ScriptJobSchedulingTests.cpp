@@ -9,6 +9,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Jobs/JobBatchDispatcher.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Interfaces/IDSPGraph.h"
 #include "Runtime/Jobs/ScriptBindings/BatchQuery.h"
 #include "Runtime/Jobs/ScriptBindings/JobReflectionData.h"
 #include "Runtime/Jobs/ScriptBindings/ScriptJobExecution.h"
@@ -30,6 +31,7 @@ using namespace ScriptJobsTesting;
 namespace
 {
     const int kAllocatorPersistent = 4;
+    const int kAllocatorAudioKernel = 5;
 
     struct SchedulingFixture : ScriptJobsFixture
     {
@@ -170,6 +172,38 @@ INTEGRATION_TEST_SUITE(ScriptJobScheduling)
         SyncFence(fence);
         CHECK_EQUAL(before, GetMemoryManager().GetAllocationCount(kMemNativeArray));
         CHECK_EQUAL(0, output[0]);
+    }
+
+    TEST_FIXTURE(SchedulingFixture, AudioKernelBuffer_GoesToTheAudioGraph_ARefusalRaisesInTheScriptOrIsLoggedOnAWorker)
+    {
+        struct RefusingGraph : IDSPGraph
+        {
+            bool ReleaseArray(void* memory) override
+            {
+                released.push_back(memory);
+                return false;
+            }
+            std::vector<void*> released;
+        };
+        int output[3] = {};
+        int kernelMemory = 0;
+        IDSPGraph* const previous = GetIDSPGraph();
+        SetIDSPGraph(nullptr);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "DSPGraph module is no longer loaded");
+        Schedule(output, &kernelMemory, kAllocatorAudioKernel, 0);
+
+        RefusingGraph graph;
+        SetIDSPGraph(&graph);
+        std::string thrown;
+        Schedule(output, &kernelMemory, kAllocatorAudioKernel, 0, 0, &thrown);
+        CHECK_EQUAL("InvalidOperationException: Invalid context for freeing audio kernel memory", thrown.c_str());
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Invalid context for freeing audio kernel memory");
+        JobFence fence = Schedule(output, &kernelMemory, kAllocatorAudioKernel, kScheduleModeBatched, 0, &thrown);
+        CHECK_EQUAL("", thrown.c_str());
+        SyncFence(fence);
+        SetIDSPGraph(previous);
+        CHECK_EQUAL(2u, graph.released.size());
+        CHECK(!graph.released.empty() && graph.released[0] == &kernelMemory);
     }
 
     TEST_FIXTURE(SchedulingFixture, Dependencies_AndCombinedHandles_OrderTheJobs)

@@ -23,7 +23,8 @@ namespace ScriptJobsTesting
     }
 
     ScriptJobsFixture::ScriptJobsFixture()
-        : classes(*scope.manager)
+        : jobs(4)
+        , classes(*scope.manager)
         , image(LoadTestAssembly(SCRIPT_JOBS_FIXTURE_ASSEMBLY))
     {
     }
