@@ -11,7 +11,10 @@
 #include "Runtime/Scripting/ScopedThreadAttach.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Scripting/ScriptingThread.h"
 #include "Runtime/Scripting/ThreadAndSerializationSafeCheck.h"
+#include "Runtime/Threads/CurrentThread.h"
 
 #include <setjmp.h>
 #include <string.h>
@@ -85,6 +88,34 @@ namespace
         bool m_Kept;
         bool m_SavedAbortBuffer;
         jmp_buf m_AbortBuffer;
+    };
+
+    // Attaches a job thread to the record's domain for one execution and,
+    // when it attached it, detaches it again: an idle worker is then no
+    // thread the runtime has to stop for a collection.
+    class ScopedJobThreadAttach
+    {
+    public:
+        explicit ScopedJobThreadAttach(MonoDomain* domain)
+            : m_Attached(!CurrentThread::IsMainThread() && !scripting_thread_is_attached())
+            , m_Attach(domain)
+        {
+        }
+
+        ~ScopedJobThreadAttach()
+        {
+            if (!m_Attached)
+                return;
+            if (MonoThread* const thread = scripting_thread_current())
+                mono_thread_detach(thread);
+        }
+
+        ScopedJobThreadAttach(const ScopedJobThreadAttach&) = delete;
+        ScopedJobThreadAttach& operator=(const ScopedJobThreadAttach&) = delete;
+
+    private:
+        bool m_Attached;
+        ScopedThreadAttach m_Attach;
     };
 
     // The check value for a scope, the previous one put back afterwards.
@@ -176,7 +207,7 @@ void ExecuteJob(ManagedJobData& job, void* compiledFunction, int index)
         }
         else if (reflection.executeMethods[0] != nullptr)
         {
-            ScopedThreadAttach attach(reflection.domain);
+            ScopedJobThreadAttach attach(reflection.domain);
             ScriptingInvocation invocation(reflection.delegateHandles[0].Resolve(), reflection.executeMethods[0]);
             invocation.AddStruct(copy);
             invocation.AddIntPtr(job.additionalPtr);
@@ -316,7 +347,7 @@ void ExecuteJobWithSharedJobData(ExecuteJobData* entries, int count, int kind, v
     }
     if (first.executeMethods[kind] == nullptr)
         return;
-    ScopedThreadAttach attach(first.domain);
+    ScopedJobThreadAttach attach(first.domain);
     ScriptingInvocation invocation(first.delegateHandles[kind].Resolve(), first.executeMethods[kind]);
     for (int i = 0; i < count; ++i)
         invocation.AddStruct(entries[i].jobData);

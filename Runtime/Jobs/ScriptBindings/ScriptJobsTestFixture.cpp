@@ -23,8 +23,7 @@ namespace ScriptJobsTesting
     }
 
     ScriptJobsFixture::ScriptJobsFixture()
-        : jobs(4)
-        , classes(*scope.manager)
+        : classes(*scope.manager)
         , image(LoadTestAssembly(SCRIPT_JOBS_FIXTURE_ASSEMBLY))
     {
     }

@@ -2,11 +2,8 @@
 // Test support of the script job suites: the real runtime with the engine's
 // assemblies, their class tables and the job structs' fixture assembly;
 // calls of the fixture's static methods; every job record is freed at the
-// end. The jobs run on workers of the test's own, which attach to the
-// runtime and end with the test: the runtime's shutdown would otherwise
-// wait for attached workers.
+// end.
 
-#include "Runtime/Jobs/Internal/JobSystemTestsHelper.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Mono/MonoTypes.h"
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
@@ -33,7 +30,6 @@ namespace ScriptJobsTesting
         // The type object of a class of the fixture.
         void* TypeObject(const char* nameSpace, const char* name) const;
 
-        AutoJobSystemForTests jobs;
         ScriptingManagerTesting::ScopedMonoHandles handles;
         ScriptingManagerTesting::ScopedScriptingManager scope;
         ScriptingManagerTesting::ScopedEngineScriptingClasses classes;
