@@ -7,6 +7,15 @@ class IDSPGraph
 {
 public:
     virtual ~IDSPGraph() {}
+
+    // Frees audio kernel memory a job was asked to free; false when the
+    // memory may not be freed from here. Without the module's own answer
+    // nothing is freed.
+    virtual bool ReleaseArray(void* memory)
+    {
+        (void)memory;
+        return false;
+    }
 };
 
 IDSPGraph* GetIDSPGraph();

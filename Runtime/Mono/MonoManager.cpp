@@ -9,7 +9,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Jobs/JobReflectionData.h"
+#include "Runtime/Jobs/ScriptBindings/JobReflectionData.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Mono/MonoAssemblyLoader.h"
 #include "Runtime/Mono/MonoFunctions.h"
@@ -31,6 +31,7 @@
 #include "Runtime/Scripting/ScriptingProfiler.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
+#include "Runtime/Thrax/ThraxCompilerService.h"
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
@@ -472,6 +473,7 @@ int MonoManager::BeginReloadAssembly(DomainReloadingData& data)
     ProfilerCallbackInvoke<CallbackArray, &GlobalCallbacks::onBeforeAssemblyReload>::Invoke("onBeforeAssemblyReload.Invoke");
     SerializableManagedRefsUtilities::BackupAndDeflateAll(data);
     CleanupAllJobReflectionData();
+    CleanupAllCachedDelegates();
 
     {
         PROFILER_AUTO(gReleaseScriptingObjectsMarker);

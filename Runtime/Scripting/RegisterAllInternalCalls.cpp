@@ -4,6 +4,7 @@
 #include "Modules/IMGUI/RectOffsetBindings.h"
 #include "Runtime/BaseClasses/ScriptBindings/ComponentBindings.h"
 #include "Runtime/Input/ApplicationQuitBindings.h"
+#include "Runtime/Jobs/ScriptBindings/JobsBindings.h"
 #include "Runtime/Logging/ScriptBindings/DebugLogBindings.h"
 #include "Runtime/Math/AnimationCurveBindings.h"
 #include "Runtime/Math/GradientBindings.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Scripting/ScriptBindings/TextAssetBindings.h"
+#include "Runtime/Thrax/ThraxCompilerServiceBindings.h"
 #include "Runtime/Transform/ScriptBindings/TransformBindings.h"
 
 namespace
@@ -31,6 +33,9 @@ namespace
         // module hooks also run while no runtime is bound.
         RegisterRectOffsetBindings();
         RegisterGUIStyleBindings();
+        ExportJobsBindingsNew();
+        ExportJobHandleBindingsNew();
+        RegisterThraxCompilerServiceBindings();
     }
 }
 
