@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <linux/futex.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -20,9 +21,22 @@ namespace
 
     void FutexWait(uint32_t* word, uint32_t expected)
     {
+#if defined(__SANITIZE_THREAD__)
+        // The thread sanitizer holds back a signal that arrives during a raw
+        // system call until the thread next enters one of its interceptors,
+        // and the wait restarts after the signal: a sleeping worker would never
+        // answer the managed collector's stop-the-world signal. So the wait is
+        // cut into slices with an intercepted call between them.
+        const timespec slice = { 0, 20 * 1000 * 1000 };
+        if (syscall(SYS_futex, word, FUTEX_WAIT_PRIVATE, expected, &slice, nullptr, 0) != 0)
+            errno = 0;
+        const timespec none = { 0, 0 };
+        nanosleep(&none, nullptr);
+#else
         // A value that changed meanwhile, or an interruption, just returns.
         if (syscall(SYS_futex, word, FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0) != 0)
             errno = 0;
+#endif
     }
 
     void FutexWake(uint32_t* word, int count)
