@@ -9,11 +9,9 @@
 
 #include "Modules/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineValueFieldTestSupport.h"
-#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptObjectFuzzRound.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
-#include "Runtime/Testing/Fuzzing/FuzzInput.h"
 
-#include <string.h>
 
 using namespace NestedObjectTesting;
 
@@ -66,38 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureClassesStarted();
     FuzzCheck(ScriptsLoaded(), "the runtime and the fixture scripts load");
-    FuzzInput input(data, size);
-    const bool typeTreeDriven = (input.TakeByte() & 1) != 0;
-
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.assign(input.Rest(), input.Rest() + input.RestSize());
-    ScriptObject probe;
-    probe.klass = FixtureClass("EngineValueFields");
-    probe.object = NewInstance(probe.klass);
-    FuzzCheck(!probe.object.IsNull(), "the probe object exists");
-
-    ReadResult result;
-    if (typeTreeDriven)
-    {
-        TypeTree tree(kMemTypeTree, false);
-        GenerateTree(probe, tree);
-        result = ReadSafe(probe, tree, bytes);
-    }
-    else
-    {
-        result = ReadStreamed(probe, bytes);
-    }
-    FuzzCheck(result.end <= ((bytes.size() + 3) & ~size_t(3)), "the read ends inside the input or its last padding");
-    CheckFields(probe.object, bytes.size());
-
-    dynamic_array<uint8_t> written = Write(probe);
-    ScriptObject again;
-    again.klass = probe.klass;
-    again.object = NewInstance(again.klass);
-    const ReadResult reread = ReadStreamed(again, written);
-    FuzzCheck(!reread.outOfBounds && reread.end == written.size(), "what was written reads back whole");
-    dynamic_array<uint8_t> rewritten = Write(again);
-    FuzzCheck(rewritten.size() == written.size() && memcmp(rewritten.data(), written.data(), written.size()) == 0,
-        "what was read back writes the same bytes");
+    FuzzScriptObjectRound("EngineValueFields", data, size, &GeneratedTreeOf, &CheckFields);
     return 0;
 }

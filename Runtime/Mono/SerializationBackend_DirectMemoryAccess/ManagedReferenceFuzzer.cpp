@@ -7,12 +7,10 @@
 // object its declared class cannot, and what was read writes out, reads
 // back and writes out again to the same bytes.
 
-#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptObjectFuzzRound.h"
 #include "Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
-#include "Runtime/Testing/Fuzzing/FuzzInput.h"
 
-#include <string.h>
 
 using namespace NestedObjectTesting;
 using namespace TypeTreeTestSupport;
@@ -115,43 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureClassesStarted();
     FuzzCheck(ScriptsLoaded(), "the runtime and the fixture scripts load");
-    FuzzInput input(data, size);
-    const bool typeTreeDriven = (input.TakeByte() & 1) != 0;
-
-    // Exactly the object's size, so a read past its end is seen.
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.assign(input.Rest(), input.Rest() + input.RestSize());
-    ScriptObject probe;
-    probe.klass = FixtureClass("ReferenceFuzzProbe");
-    probe.object = NewInstance(probe.klass);
-    FuzzCheck(!probe.object.IsNull(), "the probe object exists");
-
-    ReadResult result;
-    if (typeTreeDriven)
-    {
-        TypeTree tree(kMemTypeTree, false);
-        BuildStoredTree(tree);
-        result = ReadSafe(probe, tree, bytes);
-    }
-    else
-    {
-        result = ReadStreamed(probe, bytes);
-    }
-    FuzzCheck(result.end <= ((bytes.size() + 3) & ~size_t(3)), "the read ends inside the input or its last padding");
-    const intptr_t limit = intptr_t(bytes.size());
-    FuzzCheck(LengthOf(probe.object, "shapes") <= limit, "an array has no more elements than bytes");
-    ScriptingObjectPtr list = ReadReferenceField(probe.object, "shapeList");
-    FuzzCheck(list.IsNull() || ReadField<int32_t>(list, "_size") <= limit, "a list has no more elements than bytes");
-    CheckReferencesHoldShapes(probe.object);
-
-    dynamic_array<uint8_t> written = Write(probe);
-    ScriptObject again;
-    again.klass = probe.klass;
-    again.object = NewInstance(again.klass);
-    const ReadResult reread = ReadStreamed(again, written);
-    FuzzCheck(!reread.outOfBounds && reread.end == written.size(), "what was written reads back whole");
-    dynamic_array<uint8_t> rewritten = Write(again);
-    FuzzCheck(rewritten.size() == written.size() && memcmp(rewritten.data(), written.data(), written.size()) == 0,
-        "what was read back writes the same bytes");
+    FuzzScriptObjectRound("ReferenceFuzzProbe", data, size,
+        [](TypeTree& tree, ScriptObject&) { BuildStoredTree(tree); },
+        [](ScriptingObjectPtr probe, size_t bytes) {
+            const intptr_t limit = intptr_t(bytes);
+            FuzzCheck(LengthOf(probe, "shapes") <= limit, "an array has no more elements than bytes");
+            ScriptingObjectPtr list = ReadReferenceField(probe, "shapeList");
+            FuzzCheck(list.IsNull() || ReadField<int32_t>(list, "_size") <= limit, "a list has no more elements than bytes");
+            CheckReferencesHoldShapes(probe);
+        });
     return 0;
 }

@@ -5,11 +5,9 @@
 // more elements than there are bytes, and what was read writes out, reads
 // back and writes out again to the same bytes.
 
-#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptObjectFuzzRound.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
-#include "Runtime/Testing/Fuzzing/FuzzInput.h"
 
-#include <string.h>
 
 using namespace NestedObjectTesting;
 
@@ -61,41 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzEnsureClassesStarted();
     // Without the runtime and the scripts the target would test nothing.
     FuzzCheck(ScriptsLoaded(), "the runtime and the fixture scripts load");
-    FuzzInput input(data, size);
-    const bool typeTreeDriven = (input.TakeByte() & 1) != 0;
-
-    // Exactly the object's size, so a read past its end is seen.
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.assign(input.Rest(), input.Rest() + input.RestSize());
-    ScriptObject probe;
-    probe.klass = FixtureClass("NestedFuzzProbe");
-    probe.object = NewInstance(probe.klass);
-    FuzzCheck(!probe.object.IsNull(), "the probe object exists");
-
-    ReadResult result;
-    if (typeTreeDriven)
-    {
-        TypeTree tree(kMemTypeTree, false);
-        GenerateTree(probe, tree);
-        result = ReadSafe(probe, tree, bytes);
-    }
-    else
-    {
-        result = ReadStreamed(probe, bytes);
-    }
-    // Padding after the last value may be missing from the input: the
-    // position then steps over it, nothing is read there.
-    FuzzCheck(result.end <= ((bytes.size() + 3) & ~size_t(3)), "the read ends inside the input or its last padding");
-    CheckCollectionsFit(probe.object, bytes.size());
-
-    dynamic_array<uint8_t> written = Write(probe);
-    ScriptObject again;
-    again.klass = probe.klass;
-    again.object = NewInstance(again.klass);
-    const ReadResult reread = ReadStreamed(again, written);
-    FuzzCheck(!reread.outOfBounds && reread.end == written.size(), "what was written reads back whole");
-    dynamic_array<uint8_t> rewritten = Write(again);
-    FuzzCheck(rewritten.size() == written.size() && memcmp(rewritten.data(), written.data(), written.size()) == 0,
-        "what was read back writes the same bytes");
+    FuzzScriptObjectRound("NestedFuzzProbe", data, size, &GeneratedTreeOf, &CheckCollectionsFit);
     return 0;
 }
