@@ -17,23 +17,6 @@ using namespace SerializationTesting;
 
 namespace
 {
-    // The fixture scripts and the JSON tables, made once for the process.
-    bool ScriptsLoaded()
-    {
-        static ScopedSerializationScripts* scripts = nullptr;
-        if (scripts == nullptr)
-        {
-            scripts = new ScopedSerializationScripts();
-            if (scripts->loaded)
-            {
-                ClearTransferFunctionScriptingTraitsCache();
-                AddCommonTransferFunctionsToScriptingTraitsCache();
-                CreateJSONTransferFunctionScriptingTraits();
-            }
-        }
-        return scripts->loaded;
-    }
-
     intptr_t LengthOf(ScriptingObjectPtr holder, const char* name)
     {
         ScriptingObjectPtr array = ReadReferenceField(holder, name);
@@ -73,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureClassesStarted();
     // Without the runtime and the scripts the target would test nothing.
-    FuzzCheck(ScriptsLoaded(), "the runtime and the fixture scripts load");
+    FuzzCheck(FuzzSerializationScriptsLoaded(&CreateJSONTransferFunctionScriptingTraits), "the runtime and the fixture scripts load");
 
     // The reader parses its text in place: a terminated copy of the input.
     core::string text(reinterpret_cast<const char*>(data), size, kMemTempAlloc);

@@ -17,23 +17,12 @@ using namespace NestedObjectTesting;
 
 namespace
 {
-    // The fixture scripts and the module, set up once for the process.
-    bool ScriptsLoaded()
+    // The GUI module, installed once the scripts are loaded.
+    void InstallEngineValueModules()
     {
-        static ScopedSerializationScripts* scripts = nullptr;
         static IMGUIModule module;
-        if (scripts == nullptr)
-        {
-            scripts = new ScopedSerializationScripts();
-            if (scripts->loaded)
-            {
-                EngineValueFieldTesting::RegisterEngineValueBindings();
-                SetIIMGUI(&module);
-                ClearTransferFunctionScriptingTraitsCache();
-                AddCommonTransferFunctionsToScriptingTraitsCache();
-            }
-        }
-        return scripts->loaded;
+        EngineValueFieldTesting::RegisterEngineValueBindings();
+        SetIIMGUI(&module);
     }
 
     void CheckFields(ScriptingObjectPtr probe, size_t size)
@@ -63,7 +52,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureClassesStarted();
-    FuzzCheck(ScriptsLoaded(), "the runtime and the fixture scripts load");
+    FuzzCheck(FuzzSerializationScriptsLoaded(&InstallEngineValueModules), "the runtime and the fixture scripts load");
     FuzzScriptObjectRound("EngineValueFields", data, size, &GeneratedTreeOf, &CheckFields);
     return 0;
 }

@@ -17,21 +17,6 @@ using namespace TypeTreeTestSupport;
 
 namespace
 {
-    bool ScriptsLoaded()
-    {
-        static ScopedSerializationScripts* scripts = nullptr;
-        if (scripts == nullptr)
-        {
-            scripts = new ScopedSerializationScripts();
-            if (scripts->loaded)
-            {
-                ClearTransferFunctionScriptingTraitsCache();
-                AddCommonTransferFunctionsToScriptingTraitsCache();
-            }
-        }
-        return scripts->loaded;
-    }
-
     void AddString(TypeTree& tree, const TypeTreeIterator& parent, const char* name, uint32_t metaFlags = 0)
     {
         const TypeTreeIterator field = AddChild(tree, parent, "string", name, -1, metaFlags | kAnyChildUsesAlignBytesFlag);
@@ -112,7 +97,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureClassesStarted();
-    FuzzCheck(ScriptsLoaded(), "the runtime and the fixture scripts load");
+    FuzzCheck(FuzzSerializationScriptsLoaded(), "the runtime and the fixture scripts load");
     FuzzScriptObjectRound("ReferenceFuzzProbe", data, size,
         [](TypeTree& tree, ScriptObject&) { BuildStoredTree(tree); },
         [](ScriptingObjectPtr probe, size_t bytes) {

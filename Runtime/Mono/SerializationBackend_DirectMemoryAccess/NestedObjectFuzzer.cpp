@@ -13,22 +13,6 @@ using namespace NestedObjectTesting;
 
 namespace
 {
-    // The fixture scripts, loaded once for the process.
-    bool ScriptsLoaded()
-    {
-        static ScopedSerializationScripts* scripts = nullptr;
-        if (scripts == nullptr)
-        {
-            scripts = new ScopedSerializationScripts();
-            if (scripts->loaded)
-            {
-                ClearTransferFunctionScriptingTraitsCache();
-                AddCommonTransferFunctionsToScriptingTraitsCache();
-            }
-        }
-        return scripts->loaded;
-    }
-
     intptr_t LengthOf(ScriptingObjectPtr holder, const char* name)
     {
         return scripting_array_length_safe(ArrayField(holder, name));
@@ -58,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureClassesStarted();
     // Without the runtime and the scripts the target would test nothing.
-    FuzzCheck(ScriptsLoaded(), "the runtime and the fixture scripts load");
+    FuzzCheck(FuzzSerializationScriptsLoaded(), "the runtime and the fixture scripts load");
     FuzzScriptObjectRound("NestedFuzzProbe", data, size, &GeneratedTreeOf, &CheckCollectionsFit);
     return 0;
 }

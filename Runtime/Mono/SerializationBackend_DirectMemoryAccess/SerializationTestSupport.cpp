@@ -4,6 +4,7 @@
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferencesRegistry.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/Scripting/ScopedThreadAttach.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
@@ -220,5 +221,22 @@ namespace SerializationTesting
             block();
         });
         worker.join();
+    }
+
+    bool FuzzSerializationScriptsLoaded(void (*afterLoading)())
+    {
+        static ScopedSerializationScripts* scripts = nullptr;
+        if (scripts == nullptr)
+        {
+            scripts = new ScopedSerializationScripts();
+            if (scripts->loaded)
+            {
+                ClearTransferFunctionScriptingTraitsCache();
+                AddCommonTransferFunctionsToScriptingTraitsCache();
+                if (afterLoading != nullptr)
+                    afterLoading();
+            }
+        }
+        return scripts->loaded;
     }
 }

@@ -40,6 +40,11 @@ namespace SerializationTesting
         ScopedSerializationScripts& operator=(const ScopedSerializationScripts&) = delete;
     };
 
+    // For fuzz targets: the fixture scripts loaded once for the process, the
+    // common executor tables put in place, then the target's own set-up
+    // (null: none). False when the runtime or the scripts do not load.
+    bool FuzzSerializationScriptsLoaded(void (*afterLoading)() = nullptr);
+
     ScriptingImagePtr FixtureImage();
     // A class of the fixture namespace; a nested class is "Outer/Inner".
     ScriptingClassPtr FixtureClass(const char* name);
