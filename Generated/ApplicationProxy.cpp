@@ -2,20 +2,9 @@
 
 #include "Generated/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingThread.h"
 
 namespace
 {
-    // The table's method, or null while no runtime with the class runs.
-    template<ScriptingMethodPtr CoreScriptingClasses::*Member>
-    ScriptingMethodPtr FindMethod()
-    {
-        CoreScriptingClasses* const table = GetCoreScriptingClassesIfBuilt();
-        if (table == nullptr || scripting_thread_current() == nullptr)
-            return nullptr;
-        return table->*Member;
-    }
-
     // Without a slot of the caller's, what the handlers throw is logged.
     template<typename T>
     T Invoke(ScriptingInvocation& invocation, ScriptingExceptionPtr* exception)
@@ -34,7 +23,7 @@ namespace OzmarEngine
     {
         void InvokeFocusChanged(bool focus, ScriptingExceptionPtr* exception)
         {
-            ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::Application_InvokeFocusChanged>();
+            ScriptingMethodPtr const method = GetCoreScriptingMethodIfRunning(&CoreScriptingClasses::Application_InvokeFocusChanged);
             if (method == nullptr)
                 return;
             ScriptingInvocation invocation(method);
@@ -44,7 +33,7 @@ namespace OzmarEngine
 
         void InvokeOnBeforeRender(ScriptingExceptionPtr* exception)
         {
-            ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::Application_InvokeOnBeforeRender>();
+            ScriptingMethodPtr const method = GetCoreScriptingMethodIfRunning(&CoreScriptingClasses::Application_InvokeOnBeforeRender);
             if (method == nullptr)
                 return;
             ScriptingInvocation invocation(method);
@@ -53,7 +42,7 @@ namespace OzmarEngine
 
         bool Internal_ApplicationWantsToQuit(ScriptingExceptionPtr* exception)
         {
-            ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::Application_Internal_ApplicationWantsToQuit>();
+            ScriptingMethodPtr const method = GetCoreScriptingMethodIfRunning(&CoreScriptingClasses::Application_Internal_ApplicationWantsToQuit);
             if (method == nullptr)
                 return true;
             ScriptingInvocation invocation(method);
@@ -67,7 +56,7 @@ namespace OzmarEngine
 
         void Internal_ApplicationQuit(ScriptingExceptionPtr* exception)
         {
-            ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::Application_Internal_ApplicationQuit>();
+            ScriptingMethodPtr const method = GetCoreScriptingMethodIfRunning(&CoreScriptingClasses::Application_Internal_ApplicationQuit);
             if (method == nullptr)
                 return;
             ScriptingInvocation invocation(method);

@@ -1,5 +1,7 @@
 #include "Generated/CoreScriptingClasses.h"
 
+#include "Runtime/Scripting/ScriptingThread.h"
+
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 
@@ -68,4 +70,12 @@ CoreScriptingClasses* GetCoreScriptingClassesPtr()
     InitializeCoreScriptingClasses();
     SetupModuleScriptingClasses(&InitializeCoreScriptingClasses, &CleanupCoreScriptingClasses);
     return s_CoreScriptingClasses;
+}
+
+ScriptingMethodPtr GetCoreScriptingMethodIfRunning(ScriptingMethodPtr CoreScriptingClasses::*member)
+{
+    CoreScriptingClasses* const table = GetCoreScriptingClassesIfBuilt();
+    if (table == nullptr || scripting_thread_current() == nullptr)
+        return nullptr;
+    return table->*member;
 }

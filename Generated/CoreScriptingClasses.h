@@ -22,3 +22,7 @@ CoreScriptingClasses& GetCoreScriptingClasses();
 CoreScriptingClasses* GetCoreScriptingClassesPtr();
 // Null until something built it; never builds.
 CoreScriptingClasses* GetCoreScriptingClassesIfBuilt();
+// The table's method while a runtime thread runs and something built the
+// table, else null; never builds it, since the engine's calls into scripts
+// also happen in players without scripts.
+ScriptingMethodPtr GetCoreScriptingMethodIfRunning(ScriptingMethodPtr CoreScriptingClasses::*member);

@@ -2,7 +2,6 @@
 
 #include "Generated/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingThread.h"
 
 void Scripting::OzmarEngine::OzmarSynchronizationContextProxy::InitializeSynchronizationContext()
 {
@@ -16,10 +15,10 @@ void Scripting::OzmarEngine::OzmarSynchronizationContextProxy::InitializeSynchro
 
 void Scripting::OzmarEngine::OzmarSynchronizationContextProxy::ExecuteTasks()
 {
-    // Called every frame, also by players without scripts: never builds the table.
-    const CoreScriptingClasses* const table = GetCoreScriptingClassesIfBuilt();
-    if (table == nullptr || scripting_thread_current() == nullptr || table->OzmarSynchronizationContext_ExecuteTasks == nullptr)
+    // Called every frame, also by players without scripts.
+    ScriptingMethodPtr const method = GetCoreScriptingMethodIfRunning(&CoreScriptingClasses::OzmarSynchronizationContext_ExecuteTasks);
+    if (method == nullptr)
         return;
-    ScriptingInvocation invocation(table->OzmarSynchronizationContext_ExecuteTasks);
+    ScriptingInvocation invocation(method);
     invocation.Invoke<void>();
 }

@@ -2,20 +2,9 @@
 
 #include "Generated/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingThread.h"
 
 namespace
 {
-    // Scenes change in players without scripts too: never builds the table.
-    template<ScriptingMethodPtr CoreScriptingClasses::*Member>
-    ScriptingMethodPtr FindMethod()
-    {
-        CoreScriptingClasses* const table = GetCoreScriptingClassesIfBuilt();
-        if (table == nullptr || scripting_thread_current() == nullptr)
-            return nullptr;
-        return table->*Member;
-    }
-
     void Invoke(ScriptingInvocation& invocation, ScriptingExceptionPtr* exception)
     {
         ScriptingExceptionPtr local;
@@ -35,7 +24,7 @@ namespace SceneManagement
         // A Scene is a value holding its handle alone.
         void Internal_SceneLoaded(int sceneHandle, int loadingMode, ScriptingExceptionPtr* exception)
         {
-            ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::SceneManager_Internal_SceneLoaded>();
+            ScriptingMethodPtr const method = GetCoreScriptingMethodIfRunning(&CoreScriptingClasses::SceneManager_Internal_SceneLoaded);
             if (method == nullptr)
                 return;
             ScriptingInvocation invocation(method);
@@ -46,7 +35,7 @@ namespace SceneManagement
 
         void Internal_SceneUnloaded(int sceneHandle, ScriptingExceptionPtr* exception)
         {
-            ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::SceneManager_Internal_SceneUnloaded>();
+            ScriptingMethodPtr const method = GetCoreScriptingMethodIfRunning(&CoreScriptingClasses::SceneManager_Internal_SceneUnloaded);
             if (method == nullptr)
                 return;
             ScriptingInvocation invocation(method);
@@ -56,7 +45,7 @@ namespace SceneManagement
 
         void Internal_ActiveSceneChanged(int previousSceneHandle, int newSceneHandle, ScriptingExceptionPtr* exception)
         {
-            ScriptingMethodPtr const method = FindMethod<&CoreScriptingClasses::SceneManager_Internal_ActiveSceneChanged>();
+            ScriptingMethodPtr const method = GetCoreScriptingMethodIfRunning(&CoreScriptingClasses::SceneManager_Internal_ActiveSceneChanged);
             if (method == nullptr)
                 return;
             ScriptingInvocation invocation(method);
