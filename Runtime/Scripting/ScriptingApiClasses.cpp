@@ -135,7 +135,11 @@ uint32_t scripting_field_get_flags(ScriptingFieldPtr field) { return mono_field_
 
 bool scripting_field_has_attribute(ScriptingClassPtr klass, ScriptingFieldPtr field, ScriptingClassPtr attributeClass)
 {
-    return HasAttributeAndFree(mono_custom_attrs_from_field(klass, field), attributeClass);
+    // The runtime finds a field's attributes through the class that declares
+    // it and aborts when handed another one (a derived class walking its
+    // inherited fields).
+    ScriptingClassPtr declaring = mono_field_get_parent(field);
+    return HasAttributeAndFree(mono_custom_attrs_from_field(declaring != nullptr ? declaring : klass, field), attributeClass);
 }
 
 ScriptingFieldPtr scripting_field_from_reflectionfieldinstance(ScriptingObjectPtr fieldInfo)

@@ -6,6 +6,8 @@
 // objects driven end to end through array and list fields.
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferField_LinearCollection.h"
 
+#include "Generated/CoreScriptingClasses.h"
+
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedObjectLayout.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
@@ -74,6 +76,19 @@ namespace
 
 UNIT_TEST_SUITE(TransferField_LinearCollection)
 {
+    TEST_FIXTURE(ListFixture, AnElementFieldsAttributes_AreAskedOfTheClassDeclaringIt_NotOfTheList)
+    {
+        // The queue builder holds the list's class while it asks an element
+        // class's fields for attributes; the runtime aborts when a field is
+        // looked up through a class that does not declare it.
+        const CoreScriptingClasses& core = GetCoreScriptingClasses();
+        ScriptingFieldPtr point = scripting_class_get_field_from_name(FixtureClass("Branch"), "point");
+        ScriptingFieldPtr shape = scripting_class_get_field_from_name(FixtureClass("JsonFuzzProbe"), "shape");
+        CHECK(ListClass() != nullptr && point != nullptr && shape != nullptr && core.SerializeReference != nullptr);
+        CHECK(!scripting_field_has_attribute(ListClass(), point, core.SerializeReference));
+        CHECK(scripting_field_has_attribute(ListClass(), shape, core.SerializeReference));
+    }
+
     TEST_FIXTURE(ListFixture, TheListsLayout_IsLookedUpByName_AndItsCountIsNotAtTheOffsetOfItsSyncRoot)
     {
         CHECK(scripts.loaded);

@@ -171,6 +171,7 @@ namespace SerializationFixtures
         public FixedBuffers buffers;
         [SerializeReference] public IShape shape;
         [SerializeReference] public IShape[] shapes;
+        [SerializeReference] public List<IShape> shapeList;
         public Gradient gradient;
         public AnimationCurve curve;
         public RectOffset offset;
