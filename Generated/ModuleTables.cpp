@@ -3,26 +3,11 @@
 #include "Modules/JSONSerialize/Public/JSONSerializeModule.h"
 #include "Runtime/Modules/ModuleRegistrations.h"
 
-// No module has native classes, required-component pairs or internal calls
-// in this build yet: the object model and the scripting bindings do not
-// exist. Each module's own tables replace its line below; the
-// module record stays the same object at every call.
-#define EMPTY_MODULE_TABLES(Name)                                   \
-    namespace                                                       \
-    {                                                               \
-        ModuleSpec g_##Name##ModuleSpec;                            \
-    }                                                               \
-    const ModuleSpec* Get##Name##ModuleSpec()                       \
-    {                                                               \
-        g_##Name##ModuleSpec.entries = nullptr;                     \
-        g_##Name##ModuleSpec.count = 0;                             \
-        return &g_##Name##ModuleSpec;                               \
-    }                                                               \
-    void RegisterModuleClassesGenerated_##Name() {}                 \
-    void RegisterModuleICalls_##Name() {}
-
-// A module without native classes whose internal calls are registered by
-// its own binding function.
+// No module has native classes or required-component pairs in this build
+// yet: the object model's module classes do not exist. A module's internal
+// calls are registered by its own binding function; each module's own tables
+// replace its line below; the module record stays the same object at every
+// call.
 #define MODULE_TABLES_WITH_ICALLS(Name, registerICalls)             \
     namespace                                                       \
     {                                                               \
@@ -36,6 +21,13 @@
     }                                                               \
     void RegisterModuleClassesGenerated_##Name() {}                 \
     void RegisterModuleICalls_##Name() { registerICalls(); }
+
+namespace
+{
+    void NoModuleICalls() {}
+}
+
+#define EMPTY_MODULE_TABLES(Name) MODULE_TABLES_WITH_ICALLS(Name, NoModuleICalls)
 
 EMPTY_MODULE_TABLES(AI)
 EMPTY_MODULE_TABLES(AR)
