@@ -16,7 +16,7 @@
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
 #include "Runtime/Testing/Testing.h"
-#include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/ArgvTestSupport.h"
 
 #include <dlfcn.h>
 
@@ -27,26 +27,6 @@ using namespace ScriptingManagerTesting;
 
 namespace
 {
-    // The process's arguments with more appended, restored at the end.
-    struct ScopedExtraArguments
-    {
-        explicit ScopedExtraArguments(std::initializer_list<const char*> extra)
-            : previousCount(GetArgc())
-            , previousArguments(GetArgv())
-        {
-            for (int i = 0; i < previousCount; ++i)
-                pointers.push_back(previousArguments[i]);
-            for (const char* argument : extra)
-                pointers.push_back(argument);
-            SetupArgv(int(pointers.size()), pointers.data());
-        }
-        ~ScopedExtraArguments() { SetupArgv(previousCount, previousArguments); }
-
-        int previousCount;
-        const char** previousArguments;
-        std::vector<const char*> pointers;
-    };
-
     std::string Describe(const CoveredMethodStats& stats)
     {
         return std::to_string(stats.totalSequencePoints) + " " + std::to_string(stats.uncoveredSequencePoints);
