@@ -130,6 +130,16 @@ namespace
         return mono_class_from_mono_type(mono_field_get_type(mono_class_get_field_from_name(klass, field)));
     }
 
+    // The runtime and the fixture's classes, before the fake collector is
+    // bound: binding the runtime again would take its pointers away.
+    MonoImage* StartWithFixture(MonoDomain*& domain)
+    {
+        domain = MonoLayerRuntime().domain;
+        MonoImage* const image = LoadTestAssembly(WRITE_BARRIER_FIXTURE_ASSEMBLY);
+        CHECK(domain != nullptr && image != nullptr);
+        return image;
+    }
+
     // The report record of one verification (and the messages of the error
     // records it logged).
     std::string VerifyAndReport(std::string& console, std::string* errors = nullptr)
@@ -205,11 +215,8 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
             RunFreshAndCheck("ScriptingGCInstrumentation.OnTheFakeCollector_UnbarrieredAndChangedSlotsAreReported_AsTheLayoutsSay");
             return;
         }
-        // The runtime and the classes first: binding the runtime again would
-        // take the fake collector's pointers away.
-        MonoDomain* const domain = MonoLayerRuntime().domain;
-        MonoImage* const image = LoadTestAssembly(WRITE_BARRIER_FIXTURE_ASSEMBLY);
-        CHECK(domain != nullptr && image != nullptr);
+        MonoDomain* domain = nullptr;
+        MonoImage* const image = StartWithFixture(domain);
         if (image == nullptr)
             return;
         MonoClass* const holder = mono_class_from_name(image, "WriteBarrierFixture", "Holder");
@@ -339,9 +346,8 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
             RunFreshAndCheck("ScriptingGCInstrumentation.OnTheFakeCollector_ArrayRules_UncoveredWords_UnknownTypes_AndNestedNames");
             return;
         }
-        MonoDomain* const domain = MonoLayerRuntime().domain;
-        MonoImage* const image = LoadTestAssembly(WRITE_BARRIER_FIXTURE_ASSEMBLY);
-        CHECK(domain != nullptr && image != nullptr);
+        MonoDomain* domain = nullptr;
+        MonoImage* const image = StartWithFixture(domain);
         if (image == nullptr)
             return;
         MonoClass* const outer = mono_class_from_name(image, "WriteBarrierFixture", "Outer");

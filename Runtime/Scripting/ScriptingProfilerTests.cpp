@@ -181,6 +181,20 @@ namespace
         std::string begun;
     };
 
+    // An engine profiler before the runtime starts, so that the runtime's
+    // call hooks go in; then the fixture.
+    struct FreshProcessProfiler
+    {
+        profiling::ScriptingProfiler* Profiler()
+        {
+            CHECK(fixture.profiler != nullptr);
+            return fixture.profiler;
+        }
+
+        InstalledProfiler installed;
+        ProfilerFixture fixture;
+    };
+
     bool Contains(const std::string& text, const std::string& part)
     {
         return text.find(part) != std::string::npos;
@@ -448,10 +462,9 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
             RunFreshAndCheck("ScriptingProfiler.RuntimeCallSamples_WithoutDeepProfiling_OnlyStaticConstructors_WithItEveryMethodButTheIgnored");
             return;
         }
-        InstalledProfiler installed;
-        ProfilerFixture fixture;
-        profiling::ScriptingProfiler* const profiler = fixture.profiler;
-        CHECK(profiler != nullptr);
+        FreshProcessProfiler fresh;
+        ProfilerFixture& fixture = fresh.fixture;
+        profiling::ScriptingProfiler* const profiler = fresh.Profiler();
         if (profiler == nullptr)
             return;
         ScriptingClassPtr const sampled = fixture.Class("ScriptingProfilerFixture", "Sampled");
@@ -497,10 +510,9 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
         }
         CHECK(profiling::GetScriptingProfiler() == nullptr);
         ScopedExtraArguments option({ "-deepprofiling" });
-        InstalledProfiler installed;
-        ProfilerFixture fixture;
-        profiling::ScriptingProfiler* const profiler = fixture.profiler;
-        CHECK(profiler != nullptr);
+        FreshProcessProfiler fresh;
+        ProfilerFixture& fixture = fresh.fixture;
+        profiling::ScriptingProfiler* const profiler = fresh.Profiler();
         if (profiler == nullptr)
             return;
         CHECK(profiler->IsDeepProfilerEnabled());
