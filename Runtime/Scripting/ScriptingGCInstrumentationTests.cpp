@@ -323,7 +323,13 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
         const uintptr_t last = reinterpret_cast<uintptr_t>(functions[5]);
         const uintptr_t end = (last + 12 + pageSize - 1) & ~(pageSize - 1);
         const uintptr_t start = last & ~(pageSize - 1);
-        CHECK_EQUAL(0L, syscall(SYS_mseal, start, end - start, 0));
+        // Sealing came with Linux 6.10; an older kernel or a filter that
+        // refuses the call leaves nothing to provoke the failure with.
+        if (syscall(SYS_mseal, start, end - start, 0) != 0)
+        {
+            printf("skipped APageThatCannotBeMadeWritable_LogsTheSystemsError_AndNoFunctionIsWritten: the kernel cannot seal pages (%s)\n", strerror(errno));
+            return;
+        }
 
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "mprotect failed: Operation not permitted");
         SetupGCInstrumentation();
