@@ -43,6 +43,11 @@ namespace ScriptHooksFixture
     {
         void OnCollisionEnter(object collision) { Calls.Note("OnCollisionEnter " + (collision ?? "null")); }
         void OnPreRender() { Calls.Note("OnPreRender"); }
+        void OnOzmarTestFloat(float value) { Calls.Note("float " + (int)(value * 1000)); }
+        void OnOzmarTestBool(bool value) { Calls.Note("bool " + value); }
+        void OnOzmarTestCollision2D(object collision) { Calls.Note("2D " + (collision ?? "null")); }
+        void OnOzmarTestObject(GameObject target) { Calls.Note("object " + ((object)target == null ? "null" : target.GetType().Name)); }
+        void OnOzmarTestManaged(Shape shape) { Calls.Note("managed " + ((object)shape == null ? "null" : shape.GetType().Name)); }
 
         IEnumerator OnOzmarTestRoutine()
         {
