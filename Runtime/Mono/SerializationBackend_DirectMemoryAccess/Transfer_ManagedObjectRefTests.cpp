@@ -351,6 +351,32 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         CHECK_EQUAL(3, ReadField<int>(pair.object, "after"));
     }
 
+    TEST_FIXTURE(ReferenceFixture, StreamedRead_ATerminatorBeforeTheLastEntry_EndsTheRegistry_TheMissingEntryNullsItsPlace_OneWarning)
+    {
+        if (!scripts.loaded)
+            return;
+        ScriptObject pair = Make("ShapePair");
+        WriteReferenceField(pair.object, "first", NewCircle(1));
+        WriteReferenceField(pair.object, "second", NewCircle(2));
+        // Two identifiers, one entry, then the terminator where entry 1 belongs;
+        // what follows it looks like an entry and must not be read as one.
+        Bytes bytes;
+        bytes.Int(0).Int(1).Int(3).FixtureType("Circle").Int(5).Terminator();
+        const size_t terminatorEnd = bytes.bytes.size();
+        bytes.FixtureType("Square").Int(4);
+        ScopedEntryCounter entries;
+        ScopedLogRecorder log;
+        const char warning[] = "The stored managed references end after 1 of 2 entries: the others stay null.";
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, warning);
+        const ReadResult result = ReadStreamed(pair, bytes.bytes);
+        CHECK_EQUAL(1u, log.CountOf(warning));
+        CHECK(!result.outOfBounds);
+        CHECK_EQUAL(terminatorEnd, result.end);
+        CHECK_EQUAL(1, entries.Count());
+        CHECK_EQUAL("Circle:5 null", Describe(ReadReferenceField(pair.object, "first")) + " " + Describe(ReadReferenceField(pair.object, "second")));
+        CHECK_EQUAL(3, ReadField<int>(pair.object, "after"));
+    }
+
     TEST_FIXTURE(ReferenceFixture, Hardening_AnEntryOfAClassNoReferenceMayHold_CreatesNothing_StoresNothing_AndLogsOneWarning)
     {
         if (!scripts.loaded)
