@@ -627,6 +627,56 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         DestroySingleObject(native);
     }
 
+    TEST_FIXTURE(ReferenceFixture, Remap_HandsEachNonNullEntryOnceToTheManagedObjectVisitor_InIdentifierOrder_UnderTheRegistryMetaFlag)
+    {
+        if (!scripts.loaded)
+            return;
+        GameObject* native = CreateObjectFromCode<GameObject>();
+        scripting_ozmar_engine_object_new(EngineClass("OzmarEngine", "Texture2D"), native);
+        ScriptingObjectPtr circle = NewCircle(4);
+        ScriptingObjectPtr textured = NewInstance(FixtureClass("TexturedShape"));
+        WriteReferenceField(textured, "texture", Scripting::ScriptingWrapperFor(native));
+        ScriptingObjectPtr linked = NewShape("LinkedShape", "value", 7);
+        WriteReferenceField(linked, "next", textured);
+        // Entries: 0 circle, 1 null, 2 linked, 3 textured (met inside entry 2).
+        ScriptObject host = Make("ShapeArrayHost");
+        WriteReferenceField(host.object, "shapes", NewObjectArray(FixtureClass("IShape"), { circle, ScriptingObjectPtr(), circle }).ToScriptingObject());
+        WriteReferenceField(host.object, "single", linked);
+
+        struct RecordObjects : ManagedObjectVisitor
+        {
+            void VisitManagedObject(ScriptingObjectPtr object, TransferMetaFlags metaFlags) override
+            {
+                objects.push_back(object);
+                flags.push_back(metaFlags);
+            }
+            std::vector<ScriptingObjectPtr> objects;
+            std::vector<TransferMetaFlags> flags;
+        };
+        RecordObjects visitor;
+        RecordIdentifiers record;
+        RemapPPtrTransfer remap(TransferInstructionFlags(1), true);
+        CHECK(remap.GetManagedObjectVisitor() == nullptr);
+        remap.SetGenerateIDFunctor(&record);
+        remap.SetManagedObjectVisitor(&visitor);
+        host.Transfer(remap);
+
+        CHECK_EQUAL(3u, visitor.objects.size());
+        if (visitor.objects.size() == 3)
+        {
+            CHECK(SameReference(circle, visitor.objects[0]));
+            CHECK(SameReference(linked, visitor.objects[1]));
+            CHECK(SameReference(textured, visitor.objects[2]));
+        }
+        for (TransferMetaFlags flags : visitor.flags)
+            CHECK_EQUAL(int(kHideInEditorMask), int(flags));
+        // The references inside the entries are still remapped.
+        CHECK_EQUAL(1u, record.visited.size());
+        if (!record.visited.empty())
+            CHECK_EQUAL(native->GetInstanceID(), record.visited[0]);
+        DestroySingleObject(native);
+    }
+
     TEST_FIXTURE(ReferenceFixture, EveryEntryIsHeldForTheCollector_AFullCollectionAfterEachEntryCreatedLosesNothing)
     {
         if (!scripts.loaded)
