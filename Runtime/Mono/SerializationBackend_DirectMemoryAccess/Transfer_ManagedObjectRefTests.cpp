@@ -8,10 +8,13 @@
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineValueFieldTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferencesRegistry.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptingClassConverter.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/UInt32HexStringGenerator.h"
+#include "Runtime/Scripting/ScriptingApiMethods.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadTestSupport.h"
 #include "Runtime/Serialize/TypeTreeCache.h"
@@ -706,6 +709,63 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
             expected += "Circle:" + std::to_string(100 + i) + " ";
         }
         CHECK_EQUAL(expected, described);
+    }
+
+    TEST_FIXTURE(ReferenceFixture, AProbeOfEveryFieldKind_Filled_ReadsBackWithItsValuesAndEntries_AndWritesTheSameBytes)
+    {
+        if (!scripts.loaded)
+            return;
+        IMGUIModule module;
+        EngineValueFieldTesting::RegisterEngineValueBindings();
+        EngineValueFieldTesting::ScopedIMGUI gui(&module);
+        ScriptingClassPtr probeClass = FixtureClass("EveryFieldKindProbe");
+        ScriptingMethodPtr filled = probeClass != nullptr ? scripting_class_get_method_from_name(probeClass, "Filled", 0) : nullptr;
+        CHECK(filled != nullptr);
+        if (filled == nullptr)
+            return;
+        ScriptingInvocation invocation(filled);
+        ScriptingExceptionPtr exception;
+        ScriptObject probe;
+        probe.klass = probeClass;
+        probe.object = invocation.Invoke(&exception);
+        CHECK(exception.IsNull() && !probe.object.IsNull());
+        if (probe.object.IsNull())
+            return;
+        GameObject* native = CreateObjectFromCode<GameObject>();
+        scripting_ozmar_engine_object_new(EngineClass("OzmarEngine", "Texture2D"), native);
+        ScriptingObjectPtr texture = Scripting::ScriptingWrapperFor(native);
+        WriteReferenceField(probe.object, "texture", texture);
+        WriteReferenceField(probe.object, "textures", NewObjectArray(EngineClass("OzmarEngine", "Texture2D"), { texture, ScriptingObjectPtr() }).ToScriptingObject());
+        dynamic_array<uint8_t> bytes = Write(probe);
+        // Entries 0 Circle, 1 LinkedShape (next 2), 2 Square, then the terminator.
+        Bytes entries;
+        entries.FixtureType("Circle").Int(5).FixtureType("LinkedShape").Int(7).Int(2).FixtureType("Square").Int(6).Terminator();
+        const std::string hex = HexFromBytes(bytes);
+        CHECK(hex.size() > Hex(entries).size() && hex.compare(hex.size() - Hex(entries).size(), std::string::npos, Hex(entries)) == 0);
+
+        ScriptObject fresh = Make("EveryFieldKindProbe");
+        const ReadResult result = ReadStreamed(fresh, bytes);
+        CHECK(!result.outOfBounds);
+        CHECK_EQUAL(bytes.size(), result.end);
+        CHECK_EQUAL(HexFromBytes(bytes), WriteHex(fresh));
+        CHECK_EQUAL(uint64_t(0x0102030405060708ULL), ReadField<uint64_t>(fresh.object, "u64"));
+        CHECK_EQUAL(11, ReadField<int32_t>(fresh.object, "buffers"));
+        CHECK_EQUAL("every kind", ReadStringField(fresh.object, "text"));
+        CHECK_EQUAL("3:in", DescribeInner(ReadReferenceField(fresh.object, "inner")));
+        CHECK_EQUAL("1,2,3,4", EngineValueFieldTesting::OffsetOf(ReadReferenceField(fresh.object, "offset")));
+        ScriptingArrayPtr shapes = ArrayField(fresh.object, "shapes");
+        CHECK_EQUAL(2, int(scripting_array_length_safe(shapes)));
+        if (scripting_array_length_safe(shapes) == 2)
+        {
+            CHECK(SameReference(ReadReferenceField(fresh.object, "first"), ElementOf(shapes, 0)));
+            CHECK_EQUAL("Circle:5 LinkedShape:7", Describe(ElementOf(shapes, 0)) + " " + Describe(ElementOf(shapes, 1)));
+            CHECK(SameReference(ReadReferenceField(fresh.object, "last"), ReadReferenceField(ElementOf(shapes, 1), "next")));
+        }
+        CHECK_EQUAL("Square:6", Describe(ReadReferenceField(fresh.object, "last")));
+        CHECK_EQUAL(8, ReadField<int>(fresh.object, "after"));
+        CHECK(SameReference(texture, ReadReferenceField(fresh.object, "texture")));
+        CHECK_EQUAL(2, int(scripting_array_length_safe(ArrayField(fresh.object, "textures"))));
+        DestroySingleObject(native);
     }
 
     TEST_FIXTURE(ReferenceFixture, StoredCountsAndIdentifiersBeyondTheData_MakeNoArray_AndRegisterNothing)
