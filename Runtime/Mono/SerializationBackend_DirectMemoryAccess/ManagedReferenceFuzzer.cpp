@@ -5,9 +5,9 @@
 // the probe: one with ints, a nested object and a string around the
 // references, or one with a field of every kind (blittable values of every
 // type, blittable arrays and a list, fixed buffers, strings, engine-object
-// references, nested objects and their collections, engine value fields and
-// references), whose stored tree is the one its class generates with the
-// same entries. The entries' classes come from the bytes. Whatever they
+// references, nested objects and their collections, engine value fields,
+// most in nested objects, and references), whose stored tree is the one its
+// class generates with the same entries. The entries' classes come from the bytes. Whatever they
 // say, nothing is read past them, no collection gets more elements than
 // there are bytes, no field holds an object its declared class cannot, and
 // what was read writes out, reads back and writes out again to the same
@@ -126,10 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 0 && (data[0] & 2) != 0)
     {
         FuzzScriptObjectRound("EveryFieldKindProbe", data, size, &BuildEveryKindStoredTree, [](ScriptingObjectPtr probe, size_t bytes) {
-            CheckCollectionCounts(probe, bytes,
-                { "vectors", "bytes", "ints", "flags", "floats", "colors", "matrices", "names", "boundsArray", "texts", "textures", "inners", "points", "shapes" },
-                { "list", "textList", "textureList", "innerList", "branches", "shapeList" });
-            CheckEngineValueFields(probe, bytes);
+            CheckCollectionCounts(ReadReferenceField(probe, "arrays"), bytes,
+                { "vectors", "bytes", "ints", "flags", "floats", "colors", "matrices", "names", "bounds" }, { "list" });
+            CheckCollectionCounts(ReadReferenceField(probe, "strings"), bytes, { "texts" }, { "textList" });
+            CheckCollectionCounts(ReadReferenceField(probe, "engineObjects"), bytes, { "textures" }, { "textureList" });
+            CheckCollectionCounts(ReadReferenceField(probe, "nested"), bytes, { "inners", "points", "texts" }, { "innerList", "branches" });
+            CheckEngineValueFields(ReadReferenceField(probe, "engineValues"), bytes);
+            CheckCollectionCounts(probe, bytes, { "shapes" }, { "shapeList" });
             CheckReferencesHoldShapes(probe);
         });
         return 0;

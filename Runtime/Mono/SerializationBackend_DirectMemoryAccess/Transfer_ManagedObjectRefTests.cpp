@@ -13,8 +13,6 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptingClassConverter.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/UInt32HexStringGenerator.h"
-#include "Runtime/Scripting/ScriptingApiMethods.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadTestSupport.h"
 #include "Runtime/Serialize/TypeTreeCache.h"
@@ -84,6 +82,23 @@ namespace
         }
 
         ScriptingObjectPtr NewCircle(int radius) { return NewShape("Circle", "radius", radius); }
+
+        // A ShapePair whose fields hold circles of the radii.
+        ScriptObject CirclePair(int firstRadius, int secondRadius)
+        {
+            ScriptObject pair = Make("ShapePair");
+            WriteReferenceField(pair.object, "first", NewCircle(firstRadius));
+            WriteReferenceField(pair.object, "second", NewCircle(secondRadius));
+            return pair;
+        }
+
+        // An engine object bound to a Texture2D wrapper; the test destroys it.
+        GameObject* NewTexture()
+        {
+            GameObject* native = CreateObjectFromCode<GameObject>();
+            scripting_ozmar_engine_object_new(EngineClass("OzmarEngine", "Texture2D"), native);
+            return native;
+        }
 
         std::string ClassOf(ScriptingObjectPtr object)
         {
@@ -329,9 +344,7 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         if (!scripts.loaded)
             return;
         // first 5 and second -1: each adds one null entry, neither is resolved.
-        ScriptObject pair = Make("ShapePair");
-        WriteReferenceField(pair.object, "first", NewCircle(1));
-        WriteReferenceField(pair.object, "second", NewCircle(2));
+        ScriptObject pair = CirclePair(1, 2);
         Bytes outOfRange;
         outOfRange.Int(5).Int(-1).Int(3).NullEntry().NullEntry().Terminator();
         const ReadResult result = ReadStreamed(pair, outOfRange.bytes);
@@ -358,9 +371,7 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
     {
         if (!scripts.loaded)
             return;
-        ScriptObject pair = Make("ShapePair");
-        WriteReferenceField(pair.object, "first", NewCircle(1));
-        WriteReferenceField(pair.object, "second", NewCircle(2));
+        ScriptObject pair = CirclePair(1, 2);
         // Two identifiers, one entry, then the terminator where entry 1 belongs;
         // what follows it looks like an entry and must not be read as one.
         Bytes bytes;
@@ -611,8 +622,7 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
     {
         if (!scripts.loaded)
             return;
-        GameObject* native = CreateObjectFromCode<GameObject>();
-        scripting_ozmar_engine_object_new(EngineClass("OzmarEngine", "Texture2D"), native);
+        GameObject* native = NewTexture();
         ScriptingObjectPtr shape = NewInstance(FixtureClass("TexturedShape"));
         WriteReferenceField(shape, "texture", Scripting::ScriptingWrapperFor(native));
         ScriptObject pair = Make("ShapePair");
@@ -634,8 +644,7 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
     {
         if (!scripts.loaded)
             return;
-        GameObject* native = CreateObjectFromCode<GameObject>();
-        scripting_ozmar_engine_object_new(EngineClass("OzmarEngine", "Texture2D"), native);
+        GameObject* native = NewTexture();
         ScriptingObjectPtr circle = NewCircle(4);
         ScriptingObjectPtr textured = NewInstance(FixtureClass("TexturedShape"));
         WriteReferenceField(textured, "texture", Scripting::ScriptingWrapperFor(native));
@@ -718,24 +727,17 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         IMGUIModule module;
         EngineValueFieldTesting::RegisterEngineValueBindings();
         EngineValueFieldTesting::ScopedIMGUI gui(&module);
-        ScriptingClassPtr probeClass = FixtureClass("EveryFieldKindProbe");
-        ScriptingMethodPtr filled = probeClass != nullptr ? scripting_class_get_method_from_name(probeClass, "Filled", 0) : nullptr;
-        CHECK(filled != nullptr);
-        if (filled == nullptr)
-            return;
-        ScriptingInvocation invocation(filled);
-        ScriptingExceptionPtr exception;
         ScriptObject probe;
-        probe.klass = probeClass;
-        probe.object = invocation.Invoke(&exception);
-        CHECK(exception.IsNull() && !probe.object.IsNull());
+        probe.klass = FixtureClass("EveryFieldKindProbe");
+        probe.object = InvokeStaticMethod(probe.klass, "Filled");
+        CHECK(!probe.object.IsNull());
         if (probe.object.IsNull())
             return;
-        GameObject* native = CreateObjectFromCode<GameObject>();
-        scripting_ozmar_engine_object_new(EngineClass("OzmarEngine", "Texture2D"), native);
+        GameObject* native = NewTexture();
         ScriptingObjectPtr texture = Scripting::ScriptingWrapperFor(native);
-        WriteReferenceField(probe.object, "texture", texture);
-        WriteReferenceField(probe.object, "textures", NewObjectArray(EngineClass("OzmarEngine", "Texture2D"), { texture, ScriptingObjectPtr() }).ToScriptingObject());
+        ScriptingObjectPtr engineObjects = ReadReferenceField(probe.object, "engineObjects");
+        WriteReferenceField(engineObjects, "texture", texture);
+        WriteReferenceField(engineObjects, "textures", NewObjectArray(EngineClass("OzmarEngine", "Texture2D"), { texture, ScriptingObjectPtr() }).ToScriptingObject());
         dynamic_array<uint8_t> bytes = Write(probe);
         // Entries 0 Circle, 1 LinkedShape (next 2), 2 Square, then the terminator.
         Bytes entries;
@@ -748,11 +750,11 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         CHECK(!result.outOfBounds);
         CHECK_EQUAL(bytes.size(), result.end);
         CHECK_EQUAL(HexFromBytes(bytes), WriteHex(fresh));
-        CHECK_EQUAL(uint64_t(0x0102030405060708ULL), ReadField<uint64_t>(fresh.object, "u64"));
+        CHECK_EQUAL(uint64_t(0x0102030405060708ULL), ReadField<uint64_t>(ReadReferenceField(fresh.object, "values"), "u64"));
         CHECK_EQUAL(11, ReadField<int32_t>(fresh.object, "buffers"));
-        CHECK_EQUAL("every kind", ReadStringField(fresh.object, "text"));
-        CHECK_EQUAL("3:in", DescribeInner(ReadReferenceField(fresh.object, "inner")));
-        CHECK_EQUAL("1,2,3,4", EngineValueFieldTesting::OffsetOf(ReadReferenceField(fresh.object, "offset")));
+        CHECK_EQUAL("every kind", ReadStringField(ReadReferenceField(fresh.object, "strings"), "text"));
+        CHECK_EQUAL("3:in", DescribeInner(ReadReferenceField(ReadReferenceField(fresh.object, "nested"), "inner")));
+        CHECK_EQUAL("1,2,3,4", EngineValueFieldTesting::OffsetOf(ReadReferenceField(ReadReferenceField(fresh.object, "engineValues"), "offset")));
         ScriptingArrayPtr shapes = ArrayField(fresh.object, "shapes");
         CHECK_EQUAL(2, int(scripting_array_length_safe(shapes)));
         if (scripting_array_length_safe(shapes) == 2)
@@ -763,8 +765,9 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         }
         CHECK_EQUAL("Square:6", Describe(ReadReferenceField(fresh.object, "last")));
         CHECK_EQUAL(8, ReadField<int>(fresh.object, "after"));
-        CHECK(SameReference(texture, ReadReferenceField(fresh.object, "texture")));
-        CHECK_EQUAL(2, int(scripting_array_length_safe(ArrayField(fresh.object, "textures"))));
+        ScriptingObjectPtr engineObjectsRead = ReadReferenceField(fresh.object, "engineObjects");
+        CHECK(SameReference(texture, ReadReferenceField(engineObjectsRead, "texture")));
+        CHECK_EQUAL(2, int(scripting_array_length_safe(ArrayField(engineObjectsRead, "textures"))));
         DestroySingleObject(native);
     }
 
