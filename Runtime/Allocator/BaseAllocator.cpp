@@ -4,18 +4,7 @@ namespace
 {
     std::atomic<uint32_t> gAllocatorIdentifierCounter;
 
-    // Threads are numbered in the order they first update statistics; the
-    // number picks the statistics slot of every allocator the thread uses.
     std::atomic<uint32_t> gStatisticsThreadCounter;
-    thread_local uint32_t tStatisticsThreadNumber; // 0: not numbered yet
-
-    inline uint32_t StatisticsThreadNumber()
-    {
-        uint32_t number = tStatisticsThreadNumber;
-        if (number == 0)
-            tStatisticsThreadNumber = number = gStatisticsThreadCounter.fetch_add(1, std::memory_order_relaxed) + 1;
-        return number;
-    }
 
     inline void Add(std::atomic<uint64_t>& field, uint64_t value)
     {
@@ -47,6 +36,12 @@ namespace
     };
 }
 
+uint32_t AllocatorStatistics::NumberCallingThread()
+{
+    tThreadNumber = gStatisticsThreadCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+    return tThreadNumber;
+}
+
 BaseAllocator::BaseAllocator(const char* name, bool threadLocal)
     : m_Name(name)
     , m_AllocatorIdentifier(gAllocatorIdentifierCounter.fetch_add(1) + 1)
@@ -75,7 +70,7 @@ BaseAllocator::ThreadStatistics& BaseAllocator::CallingThreadStatistics()
 {
     if (m_IsThreadLocal)
         return m_ThreadStatistics[0];
-    return m_ThreadStatistics[StatisticsThreadNumber() % kThreadStatisticsSlots];
+    return m_ThreadStatistics[AllocatorStatistics::CallingThreadSlot()];
 }
 
 void BaseAllocator::AddToThreadStatistics(std::atomic<uint64_t> ThreadStatistics::*field, uint64_t value)

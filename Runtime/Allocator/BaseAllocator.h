@@ -10,6 +10,27 @@
 
 struct ProfilerAllocationHeader;
 
+// Statistics that every thread updates are kept in a few cache-line slots,
+// one picked per thread, and summed when read, so that threads do not
+// serialise on one shared line.
+namespace AllocatorStatistics
+{
+    // More threads than slots share slots, so slots take atomic additions.
+    const int kThreadSlots = 8;
+
+    // Threads are numbered in the order they first update statistics.
+    inline thread_local uint32_t tThreadNumber = 0; // 0: not numbered yet
+    uint32_t NumberCallingThread();
+
+    inline int CallingThreadSlot()
+    {
+        uint32_t number = tThreadNumber;
+        if (number == 0)
+            number = NumberCallingThread();
+        return int(number % uint32_t(kThreadSlots));
+    }
+}
+
 class BaseAllocator
 {
 public:
@@ -103,8 +124,7 @@ private:
         std::atomic<uint64_t> bookKeepingBytes;
         std::atomic<uint64_t> reservedBytes;
     };
-    // More threads than slots share slots, which the atomic additions allow.
-    static const int kThreadStatisticsSlots = 8;
+    static const int kThreadStatisticsSlots = AllocatorStatistics::kThreadSlots;
 
     ThreadStatistics& CallingThreadStatistics();
     void AddToThreadStatistics(std::atomic<uint64_t> ThreadStatistics::*field, uint64_t value);
