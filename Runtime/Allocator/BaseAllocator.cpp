@@ -4,17 +4,8 @@ namespace
 {
     std::atomic<uint32_t> gAllocatorIdentifierCounter;
 
+    // Hands out the threads' statistics numbers.
     std::atomic<uint32_t> gStatisticsThreadCounter;
-
-    inline void Add(std::atomic<uint64_t>& field, uint64_t value)
-    {
-        field.store(field.load(std::memory_order_relaxed) + value, std::memory_order_relaxed);
-    }
-
-    inline void Subtract(std::atomic<uint64_t>& field, uint64_t value)
-    {
-        field.store(field.load(std::memory_order_relaxed) - value, std::memory_order_relaxed);
-    }
 
     // Holds the statistics lock unless the allocator serialises itself.
     class StatisticsScope
@@ -77,7 +68,7 @@ void BaseAllocator::AddToThreadStatistics(std::atomic<uint64_t> ThreadStatistics
 {
     std::atomic<uint64_t>& counter = CallingThreadStatistics().*field;
     if (m_IsThreadLocal)
-        Add(counter, value);
+        AddInPlace(counter, value);
     else
         counter.fetch_add(value, std::memory_order_relaxed);
 }
@@ -94,13 +85,7 @@ void BaseAllocator::RegisterAllocationData(size_t requestedSize, size_t overhead
 {
     if (m_IsThreadLocal)
     {
-        ThreadStatistics& statistics = m_ThreadStatistics[0];
-        Add(statistics.numAllocations, 1);
-        Add(statistics.bookKeepingBytes, overhead);
-        Add(m_TotalRequestedBytes, requestedSize);
-        const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
-        if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
-            m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);
+        RegisterThreadLocalAllocationData(requestedSize, overhead);
         return;
     }
     ThreadStatistics& statistics = CallingThreadStatistics();
@@ -111,7 +96,7 @@ void BaseAllocator::RegisterAllocationData(size_t requestedSize, size_t overhead
     if (requestedSize == 0)
         return;
     StatisticsScope scope(m_StatisticsLock, false);
-    Add(m_TotalRequestedBytes, requestedSize);
+    AddInPlace(m_TotalRequestedBytes, requestedSize);
     const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
     if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
         m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);
@@ -121,10 +106,7 @@ void BaseAllocator::RegisterDeallocationData(size_t requestedSize, size_t overhe
 {
     if (m_IsThreadLocal)
     {
-        ThreadStatistics& statistics = m_ThreadStatistics[0];
-        Subtract(statistics.numAllocations, 1);
-        Subtract(statistics.bookKeepingBytes, overhead);
-        Subtract(m_TotalRequestedBytes, requestedSize);
+        RegisterThreadLocalDeallocationData(requestedSize, overhead);
         return;
     }
     ThreadStatistics& statistics = CallingThreadStatistics();
@@ -134,7 +116,7 @@ void BaseAllocator::RegisterDeallocationData(size_t requestedSize, size_t overhe
     if (requestedSize == 0)
         return;
     StatisticsScope scope(m_StatisticsLock, false);
-    Subtract(m_TotalRequestedBytes, requestedSize);
+    AddInPlace(m_TotalRequestedBytes, 0 - uint64_t(requestedSize));
 }
 
 void BaseAllocator::RegisterReallocationData(size_t oldSize, size_t newSize)
@@ -142,8 +124,8 @@ void BaseAllocator::RegisterReallocationData(size_t oldSize, size_t newSize)
     if (oldSize == newSize)
         return;
     StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
-    Subtract(m_TotalRequestedBytes, oldSize);
-    Add(m_TotalRequestedBytes, newSize);
+    AddInPlace(m_TotalRequestedBytes, 0 - uint64_t(oldSize));
+    AddInPlace(m_TotalRequestedBytes, newSize);
     const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
     if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
         m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);

@@ -106,6 +106,25 @@ public:
 protected:
     void RegisterAllocationData(size_t requestedSize, size_t overhead);
     void RegisterDeallocationData(size_t requestedSize, size_t overhead);
+    // The same for an allocator constructed thread-local, in line for the
+    // hot paths of such allocators.
+    void RegisterThreadLocalAllocationData(size_t requestedSize, size_t overhead)
+    {
+        ThreadStatistics& statistics = m_ThreadStatistics[0];
+        AddInPlace(statistics.numAllocations, 1);
+        AddInPlace(statistics.bookKeepingBytes, overhead);
+        AddInPlace(m_TotalRequestedBytes, requestedSize);
+        const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
+        if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
+            m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);
+    }
+    void RegisterThreadLocalDeallocationData(size_t requestedSize, size_t overhead)
+    {
+        ThreadStatistics& statistics = m_ThreadStatistics[0];
+        AddInPlace(statistics.numAllocations, 0 - uint64_t(1));
+        AddInPlace(statistics.bookKeepingBytes, 0 - uint64_t(overhead));
+        AddInPlace(m_TotalRequestedBytes, 0 - uint64_t(requestedSize));
+    }
     // A block changed size in place: the allocation count stays.
     void RegisterReallocationData(size_t oldSize, size_t newSize);
     void AddReservedMemory(size_t bytes);
@@ -125,6 +144,12 @@ private:
         std::atomic<uint64_t> reservedBytes;
     };
     static const int kThreadStatisticsSlots = AllocatorStatistics::kThreadSlots;
+
+    // Without a read-modify-write: the owner serialises the updates.
+    static void AddInPlace(std::atomic<uint64_t>& field, uint64_t value)
+    {
+        field.store(field.load(std::memory_order_relaxed) + value, std::memory_order_relaxed);
+    }
 
     ThreadStatistics& CallingThreadStatistics();
     void AddToThreadStatistics(std::atomic<uint64_t> ThreadStatistics::*field, uint64_t value);

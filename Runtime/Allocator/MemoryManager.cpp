@@ -581,6 +581,25 @@ bool MemoryManager::AreAllocationsAllowedOnThisThread()
 
 void* MemoryManager::Allocate(size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options, const char* file, int line)
 {
+    // A temporary block that fits on the calling thread's stack, while
+    // nothing is to be reported or logged about it: the stack, in line.
+    if (label.identifier == kMemTempAllocId && m_IsActive && !tAllocationsDisallowed && m_TempAllocator != nullptr
+        && !m_LogAllocations.load(std::memory_order_acquire))
+    {
+        const size_t mask = AlignmentMask(alignment);
+        StackAllocator* stack = m_TempAllocator->GetCurrentAllocator();
+        if (stack != nullptr && !SizeOverflows(size, mask))
+        {
+            if (void* pointer = stack->AllocateOnStack(size != 0 ? size : 1, mask + 1))
+                return pointer;
+        }
+    }
+    return AllocateRouted(size, alignment, label, options, file, line);
+}
+
+__attribute__((noinline)) void* MemoryManager::AllocateRouted(size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options,
+    const char* file, int line)
+{
     CheckAllocationAllowed();
     if (size == 0)
         size = 1;
@@ -751,6 +770,17 @@ void* MemoryManager::ReallocateElsewhere(void* pointer, size_t size, size_t alig
 }
 
 void MemoryManager::Deallocate(void* pointer, const MemLabelId& label)
+{
+    if (label.identifier == kMemTempAllocId && m_IsActive && m_TempAllocator != nullptr)
+    {
+        StackAllocator* stack = m_TempAllocator->GetCurrentAllocator();
+        if (stack != nullptr && stack->DeallocateOnStack(pointer))
+            return;
+    }
+    DeallocateRouted(pointer, label);
+}
+
+__attribute__((noinline)) void MemoryManager::DeallocateRouted(void* pointer, const MemLabelId& label)
 {
     if (pointer == nullptr)
         return;

@@ -187,6 +187,10 @@ private:
     int AddFixedAllocator(BaseAllocator* allocator, BaseAllocator* mainHeap = nullptr, BaseAllocator* threadHeap = nullptr);
     void BindLabel(MemLabelIdentifier identifier, BaseAllocator* allocator, MemLabelIdentifier threadLabel = 0);
     bool ProfilesMemory(MemLabelIdentifier identifier) const;
+    // Everything Allocate and Deallocate do but the temporary label's
+    // common case, which they handle in line.
+    void* AllocateRouted(size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options, const char* file, int line);
+    void DeallocateRouted(void* pointer, const MemLabelId& label);
     void RegisterAllocation(BaseAllocator* allocator, void* pointer, size_t alignment, const MemLabelId& label, const char* operationName,
         const char* file, int line);
     void RegisterDeallocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label, const char* operationName);
