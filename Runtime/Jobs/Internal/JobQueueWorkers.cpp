@@ -200,17 +200,19 @@ void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
 
 bool JobQueue::SpinUntilJobPending() const
 {
-    // Only with nothing pending: a pending job this worker could not take
-    // is another's, and spinning on it would not end.
-    if (GetPendingJobCount() != 0)
-        return false;
+    // Jobs still counted as pending are being taken by others: the spin
+    // waits for the count to drop to zero, then for a new job, within the
+    // same bound.
+    bool drained = false;
     for (int i = 0; i < kIdleSpinCount; ++i)
     {
-        Thread::YieldProcessor();
-        if (m_PendingJobCount.load(std::memory_order_relaxed) != 0)
+        if (m_PendingJobCount.load(std::memory_order_relaxed) == 0)
+            drained = true;
+        else if (drained)
             return true;
         if (m_ShutdownMode.load(std::memory_order_relaxed) != kShutdownRunning)
             return true;
+        Thread::YieldProcessor();
     }
     return false;
 }
