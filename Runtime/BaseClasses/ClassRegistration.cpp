@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -87,6 +88,7 @@ void RegisterAllClasses()
     GameObjectClasses::RegisterClasses();
     TransformClasses::RegisterClasses();
     BehaviourClasses::RegisterClasses();
+    RendererClasses::RegisterClasses();
     TimeManagerClasses::RegisterClasses();
     ResourceManagerClasses::RegisterClasses();
     TagManagerClasses::RegisterClasses();

@@ -162,12 +162,12 @@ UNIT_TEST_SUITE(AddComponentRules)
     {
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Can't add component because class 'MeshFilter' doesn't exist!");
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Can't add component because class 'CapsuleCollider' doesn't exist!");
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Can't add component because class 'MeshRenderer' doesn't exist!");
         GameObject* go = CreatePrimitive(kPrimitiveCylinder);
         gameObjects.push_back(go);
         CHECK_EQUAL("Cylinder", core::string(go->GetName()));
         CHECK(go->IsActive());
-        CHECK_EQUAL(0, go->GetComponentCount());
+        // The classes that exist are added all the same.
+        CHECK_EQUAL("MeshRenderer", ComponentNames(*go));
     }
 
     TEST_FIXTURE(RequirementTablesFixture, CreateGameObject_NamesActivatesAndAddsInOrder)
