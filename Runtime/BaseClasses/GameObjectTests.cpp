@@ -170,6 +170,34 @@ UNIT_TEST_SUITE(GameObject)
         CHECK_EQUAL(component->GetType()->GetName(), component->GetName());
     }
 
+    TEST_FIXTURE(GameObjectFixture, GetName_FromComponents_ReturnsGameObjectName)
+    {
+        GameObject* go = m_FixtureGameObject;
+        AddComponents(*go, "Transform", "MeshRenderer", NULL);
+        go->SetName("Test");
+        CHECK_EQUAL("Test", go->GetComponentAtIndex(0).GetName());
+        CHECK_EQUAL("Test", go->GetComponentAtIndex(1).GetName());
+    }
+
+    TEST_FIXTURE(GameObjectFixture, QueryComponent_WithSpecificComponent_ReturnsIt)
+    {
+        GameObject* go = m_FixtureGameObject;
+        AddComponents(*go, "Transform", "MeshRenderer", NULL);
+        Transform* transform = go->QueryComponent<Transform>();
+        CHECK(transform != NULL);
+    }
+
+    TEST_FIXTURE(GameObjectFixture, SwapComponents_WithDifferentComponents_SwapsThem)
+    {
+        GameObject* go = m_FixtureGameObject;
+        AddComponents(*go, "Transform", "MeshRenderer", NULL);
+        Ozmar::Component* c0 = go->GetComponentPtrAtIndex(0);
+        Ozmar::Component* c1 = go->GetComponentPtrAtIndex(1);
+        go->SwapComponents(0, 1);
+        CHECK_EQUAL(1, go->GetComponentIndex(c0));
+        CHECK_EQUAL(0, go->GetComponentIndex(c1));
+    }
+
     TEST_FIXTURE(GameObjectFixture, ActiveState_OnReparenting_UpdatesAccordingly)
     {
         GameObject* go1 = CreateGameObject("GO1", "Transform", NULL);
@@ -209,6 +237,13 @@ UNIT_TEST_SUITE(GameObject)
         CHECK(!go1->IsActive());
         CHECK(go2->IsActive());
         CHECK(go3->IsActive());
+    }
+
+    TEST_FIXTURE(GameObjectFixture, GetGameObjectPtr_OnComponent_ReturnsGameObjectToWhichComponentIsAttachedTo)
+    {
+        GameObject* g = CreateGameObject("TestGameObject", "Transform", "MeshRenderer", NULL);
+        Ozmar::Component* c = g->GetComponentPtrAtIndex(0);
+        CHECK_EQUAL(g, c->GetGameObjectPtr());
     }
 
     TEST_FIXTURE(GameObjectFixture, IsActive_OnNewComponent_ReturnsFalse)

@@ -1,6 +1,7 @@
 #include "Runtime/Testing/Testing.h"
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Misc/GameObjectQueries.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/GameObjectUtilityTestFixture.h"
@@ -11,6 +12,15 @@
 
 UNIT_TEST_SUITE(GameObjectUtility)
 {
+    TEST(CreateGameObjectTest)
+    {
+        GameObject* go = CreateGameObject("TestGameObject", "Transform", "MeshRenderer", NULL);
+        CHECK_EQUAL("TestGameObject", go->GetName());
+        CHECK_EQUAL(2, go->GetComponentCount());
+        CHECK(go->IsActive());
+        DestroyObjectHighLevel(go, false);
+    }
+
     TEST(CreateGameObjectWithFlagsTest)
     {
         GameObject* go = CreateGameObjectWithHideFlags("TestGameObject", true, Object::HideFlags(2), NULL);
@@ -67,6 +77,20 @@ UNIT_TEST_SUITE(GameObjectUtility)
     {
         GameObject* go = CreateGameObject("go", "RectTransform", NULL);
         CHECK(CanRemoveComponent(*go->QueryComponent<UI::RectTransform>(), NULL));
+        DestroyObjectHighLevel(go, false);
+    }
+
+    TEST(CanRemoveComponent_WithRectTransform_WithTransformDependency_ReturnsTrue)
+    {
+        GameObject* go = CreateGameObject("go", "RectTransform", "MeshRenderer", NULL);
+        CHECK(CanRemoveComponent(*go->QueryComponent<UI::RectTransform>(), NULL));
+        DestroyObjectHighLevel(go, false);
+    }
+
+    TEST(CanRemoveComponent_WithMeshRenderer_WithNoDependencies_ReturnsTrue)
+    {
+        GameObject* go = CreateGameObject("go", "Transform", "MeshRenderer", NULL);
+        CHECK(CanRemoveComponent(*go->QueryComponent<MeshRenderer>(), NULL));
         DestroyObjectHighLevel(go, false);
     }
 }

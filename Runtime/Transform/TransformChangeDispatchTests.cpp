@@ -1,7 +1,14 @@
 #include "Runtime/Transform/TransformChangeDispatch.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Testing/TestFixtures.h"
+#include "Runtime/Transform/RectTransform.h"
+#include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Transform/TransformTestFixture.h"
 
 #include <atomic>
@@ -56,6 +63,47 @@ namespace
         fixture.GetChangedTransformsAndSetupDebug(system, changed);
         CheckChangedArray(changed, expected, site);
     }
+
+    // Three permanent-interest systems on the engine-wide dispatch, for
+    // Transform, RectTransform and MeshRenderer, registered before the two
+    // game objects exist; each game object holds only its transform.
+    struct PermanentInterestFixture : public TestFixtureBase
+    {
+        TransformChangeSystemHandle kTransformSystem;
+        TransformChangeSystemHandle kRectTransformSystem;
+        TransformChangeSystemHandle kMeshRendererSystem;
+        GameObject* m_gameObject;
+        Transform* m_transform;
+        GameObject* m_rectGameObject;
+        UI::RectTransform* m_rectTransform;
+
+        PermanentInterestFixture()
+        {
+            TransformChangeDispatch& dispatch = *TransformChangeDispatch::gTransformChangeDispatch;
+            kTransformSystem = dispatch.RegisterPermanentInterestSystem("kTransformSystem", TypeOf<Transform>(), 7);
+            kRectTransformSystem = dispatch.RegisterPermanentInterestSystem("kRectTransformSystem", TypeOf<UI::RectTransform>(), 7);
+            kMeshRendererSystem = dispatch.RegisterPermanentInterestSystem("kMeshRendererSystem", TypeOf<MeshRenderer>(), 7);
+            m_gameObject = CreateGameObject("Transform", "Transform", NULL);
+            m_transform = static_cast<Transform*>(m_gameObject->QueryComponentByType(TypeOf<Transform>()));
+            m_rectGameObject = CreateGameObject("RectTransform", "RectTransform", NULL);
+            m_rectTransform = static_cast<UI::RectTransform*>(m_rectGameObject->QueryComponentByType(TypeOf<UI::RectTransform>()));
+        }
+
+        ~PermanentInterestFixture()
+        {
+            DestroyObjectHighLevel(m_gameObject, false);
+            DestroyObjectHighLevel(m_rectGameObject, false);
+            TransformChangeDispatch& dispatch = *TransformChangeDispatch::gTransformChangeDispatch;
+            dispatch.UnregisterSystem(kTransformSystem);
+            dispatch.UnregisterSystem(kRectTransformSystem);
+            dispatch.UnregisterSystem(kMeshRendererSystem);
+        }
+
+        void MoveAlongX()
+        {
+            m_transform->SetPosition(m_transform->GetPosition() + Vector3f(1, 0, 0));
+        }
+    };
 }
 
 #define CHECK_CHANGED(system, ...) ExpectChanged(*this, system, { __VA_ARGS__ }, UNITTEST_CHECK_SITE())
@@ -604,5 +652,71 @@ UNIT_TEST_SUITE(TransformChangeDispatch)
         transform->SetPosition(Vector3f(1, 1, 1));
         dispatch.CheckAndClearChangedForMultipleSystems(kSystemT.Mask(), nullptr);
         dispatch.CheckAndClearChangedForMultipleSystems(kSystemTRS.Mask(), nullptr);
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenRegisteredForBaseType_IsSetForBaseType)
+    {
+        CHECK(TransformChangeDispatch::GetSystemInterested(m_transform->GetTransformAccess(), kTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenRegisteredForBaseType_IsSetForDerivedType)
+    {
+        CHECK(TransformChangeDispatch::GetSystemInterested(m_rectTransform->GetTransformAccess(), kTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenRegisteredForDerivedType_IsNotSetForBaseType)
+    {
+        CHECK(!TransformChangeDispatch::GetSystemInterested(m_transform->GetTransformAccess(), kRectTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenRegisteredForDerivedType_IsSetForDerivedType)
+    {
+        CHECK(TransformChangeDispatch::GetSystemInterested(m_rectTransform->GetTransformAccess(), kRectTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_SetWhenDeactivated)
+    {
+        m_gameObject->Deactivate(kDeactivateNormal);
+        CHECK(TransformChangeDispatch::GetSystemInterested(m_transform->GetTransformAccess(), kTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenHierarchyRebuilt_IsStillSet)
+    {
+        m_transform->RebuildTransformHierarchy_UnitTestsOnly();
+        CHECK(TransformChangeDispatch::GetSystemInterested(m_transform->GetTransformAccess(), kTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenComponentAdded_IsSetCorrectly)
+    {
+        AddComponent(*m_gameObject, "MeshRenderer", NULL);
+        CHECK(TransformChangeDispatch::GetSystemInterested(m_transform->GetTransformAccess(), kTransformSystem));
+        CHECK(!TransformChangeDispatch::GetSystemInterested(m_transform->GetTransformAccess(), kRectTransformSystem));
+        CHECK(TransformChangeDispatch::GetSystemInterested(m_transform->GetTransformAccess(), kMeshRendererSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenComponentRemoved_IsSetCorrectly)
+    {
+        Ozmar::Component* renderer = AddComponent(*m_gameObject, "MeshRenderer", NULL);
+        DestroyObjectHighLevel(renderer, false);
+        CHECK(TransformChangeDispatch::GetSystemInterested(m_transform->GetTransformAccess(), kTransformSystem));
+        CHECK(!TransformChangeDispatch::GetSystemInterested(m_transform->GetTransformAccess(), kRectTransformSystem));
+        CHECK(!TransformChangeDispatch::GetSystemInterested(m_transform->GetTransformAccess(), kMeshRendererSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenComponentAdded_LeavesChangedSystemsAlone)
+    {
+        MoveAlongX();
+        AddComponent(*m_gameObject, "MeshRenderer", NULL);
+        CHECK(TransformInternal::HasTransformChanged(m_transform->GetTransformAccess(), kTransformSystem.Mask()));
+        CHECK(!TransformInternal::HasTransformChanged(m_transform->GetTransformAccess(), kMeshRendererSystem.Mask()));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenComponentRemoved_ClearsRemovedChangedSystems)
+    {
+        Ozmar::Component* renderer = AddComponent(*m_gameObject, "MeshRenderer", NULL);
+        MoveAlongX();
+        DestroyObjectHighLevel(renderer, false);
+        CHECK(TransformInternal::HasTransformChanged(m_transform->GetTransformAccess(), kTransformSystem.Mask()));
+        CHECK(!TransformInternal::HasTransformChanged(m_transform->GetTransformAccess(), kMeshRendererSystem.Mask()));
     }
 }

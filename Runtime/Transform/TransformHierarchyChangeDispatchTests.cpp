@@ -3,9 +3,11 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformTestFixture.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -177,6 +179,51 @@ namespace
     };
 
     DispatchFixture* DispatchFixture::gCurrentFixture = nullptr;
+
+    // Three permanent-interest systems, for Transform, RectTransform and
+    // MeshRenderer, registered before the two game objects exist; each game
+    // object holds only its transform. Only interest bits are read.
+    struct PermanentInterestFixture : public TestFixtureBase
+    {
+        TransformHierarchyChangeSystemHandle kTransformSystem;
+        TransformHierarchyChangeSystemHandle kRectTransformSystem;
+        TransformHierarchyChangeSystemHandle kMeshRendererSystem;
+        GameObject* m_gameObject;
+        Transform* m_transform;
+        GameObject* m_rectGameObject;
+        UI::RectTransform* m_rectTransform;
+
+        static void IgnoreTransformAccessChanges(const TransformAccess*, uint32_t) {}
+
+        PermanentInterestFixture()
+        {
+            const uint32_t interest = TransformHierarchyChangeDispatch::kInterestTransformAccess;
+            kTransformSystem = gTransformHierarchyChangeDispatch->RegisterPermanentInterestSystem("kTransformSystem",
+                TypeOf<Transform>(), interest, IgnoreTransformAccessChanges);
+            kRectTransformSystem = gTransformHierarchyChangeDispatch->RegisterPermanentInterestSystem("kRectTransformSystem",
+                TypeOf<UI::RectTransform>(), interest, IgnoreTransformAccessChanges);
+            kMeshRendererSystem = gTransformHierarchyChangeDispatch->RegisterPermanentInterestSystem("kMeshRendererSystem",
+                TypeOf<MeshRenderer>(), interest, IgnoreTransformAccessChanges);
+            m_gameObject = CreateGameObject("Transform", "Transform", NULL);
+            m_transform = static_cast<Transform*>(m_gameObject->QueryComponentByType(TypeOf<Transform>()));
+            m_rectGameObject = CreateGameObject("RectTransform", "RectTransform", NULL);
+            m_rectTransform = static_cast<UI::RectTransform*>(m_rectGameObject->QueryComponentByType(TypeOf<UI::RectTransform>()));
+        }
+
+        ~PermanentInterestFixture()
+        {
+            DestroyObjectHighLevel(m_gameObject, false);
+            DestroyObjectHighLevel(m_rectGameObject, false);
+            gTransformHierarchyChangeDispatch->UnregisterSystem(kTransformSystem);
+            gTransformHierarchyChangeDispatch->UnregisterSystem(kRectTransformSystem);
+            gTransformHierarchyChangeDispatch->UnregisterSystem(kMeshRendererSystem);
+        }
+
+        bool Interested(const Transform* transform, const TransformHierarchyChangeSystemHandle& system) const
+        {
+            return TransformHierarchyChangeDispatch::GetSystemInterested(transform->GetTransformAccess(), system);
+        }
+    };
 
     // One destruction system that drops the bit of every transform reported
     // to it; the unload tests pass when unloading logs nothing.
@@ -534,6 +581,67 @@ UNIT_TEST_SUITE(TransformHierarchyChangeDispatch)
         Ozmar::Component* component = AddComponent(child1->GetGameObject(), "RectTransform", NULL);
         if (component != NULL)
             TrackForCleanup(component);
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenRegisteredForBaseType_IsSetForBaseType)
+    {
+        CHECK(Interested(m_transform, kTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenRegisteredForBaseType_IsSetForDerivedType)
+    {
+        CHECK(Interested(m_rectTransform, kTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenRegisteredForDerivedType_IsNotSetForBaseType)
+    {
+        CHECK(!Interested(m_transform, kRectTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenRegisteredForDerivedType_IsSetForDerivedType)
+    {
+        CHECK(Interested(m_rectTransform, kRectTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_SetWhenDeactivated)
+    {
+        m_gameObject->Deactivate(kDeactivateNormal);
+        CHECK(Interested(m_transform, kTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenHierarchyRebuilt_IsStillSet)
+    {
+        m_transform->RebuildTransformHierarchy_UnitTestsOnly();
+        CHECK(Interested(m_transform, kTransformSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenComponentAdded_IsSetCorrectly)
+    {
+        AddComponent(*m_gameObject, "MeshRenderer", NULL);
+        CHECK(Interested(m_transform, kTransformSystem));
+        CHECK(!Interested(m_transform, kRectTransformSystem));
+        CHECK(Interested(m_transform, kMeshRendererSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenComponentRemoved_IsSetCorrectly)
+    {
+        Ozmar::Component* renderer = AddComponent(*m_gameObject, "MeshRenderer", NULL);
+        DestroyObjectHighLevel(renderer, false);
+        CHECK(Interested(m_transform, kTransformSystem));
+        CHECK(!Interested(m_transform, kRectTransformSystem));
+        CHECK(!Interested(m_transform, kMeshRendererSystem));
+    }
+
+    TEST_FIXTURE(PermanentInterestFixture, PermanentInterest_WhenTransformReplaced_IsSetCorrectly)
+    {
+        Ozmar::Component* newTransform = AddComponent(*m_gameObject, "RectTransform", NULL);
+        CHECK(newTransform != NULL && newTransform->Is<UI::RectTransform>());
+        if (newTransform == NULL || !newTransform->Is<UI::RectTransform>())
+            return;
+        const Transform* replaced = static_cast<const Transform*>(newTransform);
+        CHECK(Interested(replaced, kTransformSystem));
+        CHECK(Interested(replaced, kRectTransformSystem));
+        CHECK(!Interested(replaced, kMeshRendererSystem));
     }
 
     TEST_FIXTURE(UnloadFixture, UnloadObject_DoesNotAssert)
