@@ -67,15 +67,11 @@ namespace
     // Three permanent-interest systems on the engine-wide dispatch, for
     // Transform, RectTransform and MeshRenderer, registered before the two
     // game objects exist; each game object holds only its transform.
-    struct PermanentInterestFixture : public TestFixtureBase
+    struct PermanentInterestFixture : public TestFixtureBase, public TransformAndRectTransformObjects
     {
         TransformChangeSystemHandle kTransformSystem;
         TransformChangeSystemHandle kRectTransformSystem;
         TransformChangeSystemHandle kMeshRendererSystem;
-        GameObject* m_gameObject;
-        Transform* m_transform;
-        GameObject* m_rectGameObject;
-        UI::RectTransform* m_rectTransform;
 
         PermanentInterestFixture()
         {
@@ -83,16 +79,12 @@ namespace
             kTransformSystem = dispatch.RegisterPermanentInterestSystem("kTransformSystem", TypeOf<Transform>(), 7);
             kRectTransformSystem = dispatch.RegisterPermanentInterestSystem("kRectTransformSystem", TypeOf<UI::RectTransform>(), 7);
             kMeshRendererSystem = dispatch.RegisterPermanentInterestSystem("kMeshRendererSystem", TypeOf<MeshRenderer>(), 7);
-            m_gameObject = CreateGameObject("Transform", "Transform", NULL);
-            m_transform = static_cast<Transform*>(m_gameObject->QueryComponentByType(TypeOf<Transform>()));
-            m_rectGameObject = CreateGameObject("RectTransform", "RectTransform", NULL);
-            m_rectTransform = static_cast<UI::RectTransform*>(m_rectGameObject->QueryComponentByType(TypeOf<UI::RectTransform>()));
+            CreateObjects();
         }
 
         ~PermanentInterestFixture()
         {
-            DestroyObjectHighLevel(m_gameObject, false);
-            DestroyObjectHighLevel(m_rectGameObject, false);
+            DestroyObjects();
             TransformChangeDispatch& dispatch = *TransformChangeDispatch::gTransformChangeDispatch;
             dispatch.UnregisterSystem(kTransformSystem);
             dispatch.UnregisterSystem(kRectTransformSystem);

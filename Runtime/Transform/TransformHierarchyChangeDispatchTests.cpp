@@ -183,15 +183,11 @@ namespace
     // Three permanent-interest systems, for Transform, RectTransform and
     // MeshRenderer, registered before the two game objects exist; each game
     // object holds only its transform. Only interest bits are read.
-    struct PermanentInterestFixture : public TestFixtureBase
+    struct PermanentInterestFixture : public TestFixtureBase, public TransformAndRectTransformObjects
     {
         TransformHierarchyChangeSystemHandle kTransformSystem;
         TransformHierarchyChangeSystemHandle kRectTransformSystem;
         TransformHierarchyChangeSystemHandle kMeshRendererSystem;
-        GameObject* m_gameObject;
-        Transform* m_transform;
-        GameObject* m_rectGameObject;
-        UI::RectTransform* m_rectTransform;
 
         static void IgnoreTransformAccessChanges(const TransformAccess*, uint32_t) {}
 
@@ -204,16 +200,12 @@ namespace
                 TypeOf<UI::RectTransform>(), interest, IgnoreTransformAccessChanges);
             kMeshRendererSystem = gTransformHierarchyChangeDispatch->RegisterPermanentInterestSystem("kMeshRendererSystem",
                 TypeOf<MeshRenderer>(), interest, IgnoreTransformAccessChanges);
-            m_gameObject = CreateGameObject("Transform", "Transform", NULL);
-            m_transform = static_cast<Transform*>(m_gameObject->QueryComponentByType(TypeOf<Transform>()));
-            m_rectGameObject = CreateGameObject("RectTransform", "RectTransform", NULL);
-            m_rectTransform = static_cast<UI::RectTransform*>(m_rectGameObject->QueryComponentByType(TypeOf<UI::RectTransform>()));
+            CreateObjects();
         }
 
         ~PermanentInterestFixture()
         {
-            DestroyObjectHighLevel(m_gameObject, false);
-            DestroyObjectHighLevel(m_rectGameObject, false);
+            DestroyObjects();
             gTransformHierarchyChangeDispatch->UnregisterSystem(kTransformSystem);
             gTransformHierarchyChangeDispatch->UnregisterSystem(kRectTransformSystem);
             gTransformHierarchyChangeDispatch->UnregisterSystem(kMeshRendererSystem);

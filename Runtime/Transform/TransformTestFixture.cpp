@@ -1,7 +1,9 @@
 #include "Runtime/Transform/TransformTestFixture.h"
 
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Transform/RectTransform.h"
 
 #include <algorithm>
 
@@ -53,6 +55,20 @@ Transform* NewTestTransform(TestFixtureBase& fixture, const char* name, bool tra
     gameObject->SetName(name);
     gameObject->AddComponentInternal(transform);
     return transform;
+}
+
+void TransformAndRectTransformObjects::CreateObjects()
+{
+    m_gameObject = CreateGameObject("Transform", "Transform", NULL);
+    m_transform = static_cast<Transform*>(m_gameObject->QueryComponentByType(TypeOf<Transform>()));
+    m_rectGameObject = CreateGameObject("RectTransform", "RectTransform", NULL);
+    m_rectTransform = static_cast<UI::RectTransform*>(m_rectGameObject->QueryComponentByType(TypeOf<UI::RectTransform>()));
+}
+
+void TransformAndRectTransformObjects::DestroyObjects()
+{
+    DestroyObjectHighLevel(m_gameObject, false);
+    DestroyObjectHighLevel(m_rectGameObject, false);
 }
 
 Transform* TransformFixture::MakeTransform(const char* name, bool trackForCleanup)

@@ -18,6 +18,25 @@
 // (transform first) when trackForCleanup.
 Transform* NewTestTransform(TestFixtureBase& fixture, const char* name, bool trackForCleanup);
 
+namespace UI
+{
+    class RectTransform;
+}
+
+// The game object "Transform", holding only its Transform, and the game
+// object "RectTransform", holding only its RectTransform, made by name (so
+// the object model's component rules run) by Create, destroyed by Destroy.
+struct TransformAndRectTransformObjects
+{
+    GameObject* m_gameObject = nullptr;
+    Transform* m_transform = nullptr;
+    GameObject* m_rectGameObject = nullptr;
+    UI::RectTransform* m_rectTransform = nullptr;
+
+    void CreateObjects();
+    void DestroyObjects();
+};
+
 class TransformFixture : public TestFixtureBase
 {
 public:
