@@ -1,23 +1,13 @@
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ObjectFactory.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Testing/PerformanceTestHelper.h"
+#include "Runtime/Testing/TestFixtures.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace
 {
-    template<typename T>
-    T* NewObjectResetAndAwake()
-    {
-        T* object = static_cast<T*>(BaseObjectInternal::NewObject<T>(kMemBaseObject, kObjectCreationDefault));
-        Object::AllocateAndAssignInstanceID(object);
-        object->Reset();
-        object->AwakeFromLoad(kDefaultAwakeFromLoad);
-        return object;
-    }
-
     template<typename T>
     T* QueryGameObjectComponent(GameObject* gameObject)
     {
@@ -27,9 +17,10 @@ namespace
     const int kGameObjectCount = 1024;
 
     // 1024 game objects; the one of slot j holds (j % modulo) + first
-    // components of Other (none when modulo is 0), then one Wanted.
+    // components of Other (none when modulo is 0), then one Wanted. The
+    // objects go with their game objects' destruction.
     template<typename Wanted, typename Other, int first, int modulo>
-    struct QueryFixture
+    struct QueryFixture : public TestFixtureBase
     {
         Ozmar::Component* result;
         GameObject* gameObjects[kGameObjectCount];
@@ -38,14 +29,14 @@ namespace
         {
             for (int j = 0; j < kGameObjectCount; ++j)
             {
-                GameObject* gameObject = NewObjectResetAndAwake<GameObject>();
+                GameObject* gameObject = NewTestObject<GameObject>(false);
                 gameObjects[j] = gameObject;
                 int others = 0;
                 if constexpr (modulo != 0)
                     others = j % modulo + first;
                 for (int i = 0; i < others; ++i)
-                    gameObject->AddComponentInternal(NewObjectResetAndAwake<Other>());
-                gameObject->AddComponentInternal(NewObjectResetAndAwake<Wanted>());
+                    gameObject->AddComponentInternal(NewTestObject<Other>(false));
+                gameObject->AddComponentInternal(NewTestObject<Wanted>(false));
             }
         }
 
