@@ -4,6 +4,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Profiler/Profiler.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <algorithm>
 #include <string.h>
@@ -14,6 +15,10 @@ namespace
     bool gAreResourcesInitialized = false;
 
     profiling::Marker gInitializeMarker(15, "Initialize All BuiltinResources", 0);
+
+    // Made empty at run-time start, freed at its clean-up.
+    RegisterRuntimeInitializeAndCleanup gManagerLifetime([](void*) { BuiltinResourceManager::StaticInitialize(); },
+        [](void*) { BuiltinResourceManager::StaticDestroy(); }, 0);
 
     // What may load before InitializeResources has run.
     const char* const kMustLoadBuiltinResources[] = { "Soft.psd", "Default-Material.mat" };
