@@ -5,22 +5,17 @@
 
 #include "Runtime/Misc/ResourceManager.h"
 
-#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GlobalManagerLoading.h"
+#include "Runtime/BaseClasses/GlobalManagerLoadingTestSupport.h"
 #include "Runtime/BaseClasses/NamedObject.h"
-#include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/LoadResourceOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/PreloadData.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Testing/Testing.h"
-#include "Tools/DataFolderBuilder/DataFolderBuilder.h"
-#include "Tools/DataFolderBuilder/FixtureLint.h"
 #include "Tools/DataFolderBuilder/StoredFieldsTestSupport.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -71,55 +66,24 @@ namespace
     }
 
     // A built folder: the catalogue as object 13 (slot 12) of the managers
-    // file, the assets it names in "resources.assets"; the slots, streams
-    // and objects as they were afterwards.
-    struct BuiltFolderFixture
+    // file, the assets it names in "resources.assets".
+    struct BuiltFolderFixture : BuiltDataFolderScope
     {
-        BuiltFolderFixture()
-        {
-            for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
-                savedManagers[slot] = GetManagerContext().m_Managers[slot];
-            dynamic_array<int, 0> ids(kMemTempAlloc);
-            Object::GetAllInstanceIDs(ids);
-            existing.insert(ids.begin(), ids.end());
-        }
-
-        ~BuiltFolderFixture()
-        {
-            dynamic_array<int, 0> ids(kMemTempAlloc);
-            Object::GetAllInstanceIDs(ids);
-            for (int id : ids)
-            {
-                Object* object = Object::LookUpInstanceID(id);
-                if (object != nullptr && existing.count(id) == 0)
-                    DestroySingleObject(object);
-            }
-            for (const char* file : { "globalgamemanagers", "globalgamemanagers.assets", "resources.assets" })
-                GetPersistentManager().UnloadStream(Path(file), true);
-            for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
-                SetManagerPtrInContext(slot, savedManagers[slot]);
-        }
-
-        core::string Path(const char* file) const { return core::string(folder.Join(std::string("Data/") + file).c_str()); }
         int ResourceID(int64_t localId) const { return GetPersistentManager().GetInstanceIDFromPathAndFileID(Path("resources.assets"), localId); }
 
-        void BuildAndLoad()
+        // The catalogue the read put in its slot; null (a failure) without one.
+        ResourceManager* BuildAndLoad()
         {
             const std::string catalogue = std::string(R"({"localId":13,"class":"ResourceManager","fields":)") + kCatalogueLayout + "}";
-            const std::string text = std::string(R"({"files":[{"path":"globalgamemanagers","externals":[{"path":")") + Path("resources.assets").c_str()
-                + R"("}],"objects":[)" + catalogue + R"(]},
+            BuildFolder(std::string(R"({"path":"globalgamemanagers","externals":[{"path":")") + Path("resources.assets").c_str() + R"("}],"objects":[)"
+                    + catalogue + R"(]},
                 {"path":"globalgamemanagers.assets","objects":[{"localId":1,"class":"PreloadData"}]},
                 {"path":"resources.assets","objects":[)" + NamedAsset(1, "foo texture") + "," + NamedAsset(2, "foo material") + ","
-                + NamedAsset(3, "needed by foo") + "," + NamedAsset(4, "needed by that") + "," + NamedAsset(5, "bar") + "]}]}";
-            DataFolderDescription description;
-            std::string error;
-            CHECK(ParseDataFolderDescription(text, description, error));
-            CHECK_EQUAL("", error);
-            const std::vector<std::string> problems = LintDataFolderDescription(description);
-            CHECK_EQUAL("", problems.empty() ? std::string() : problems[0]);
-            CHECK(BuildDataFolder(description, folder.Join("Data"), DefaultDataFolderSources(), error));
-            CHECK_EQUAL("", error);
+                    + NamedAsset(3, "needed by foo") + "," + NamedAsset(4, "needed by that") + "," + NamedAsset(5, "bar") + "]}",
+                { "globalgamemanagers", "globalgamemanagers.assets", "resources.assets" });
             CHECK_EQUAL(core::string(""), PlayerLoadGlobalManagers(Path("globalgamemanagers"), Path("globalgamemanagers.assets"), 1u << ManagerContext::kResourceManager));
+            CHECK_NOT_NULL(GetResourceManagerPtr());
+            return GetResourceManagerPtr();
         }
 
         std::vector<int> IDsAt(const ResourceManager& resources, const char* path) const
@@ -130,11 +94,6 @@ namespace
                 ids.push_back(it->second.GetInstanceID());
             return ids;
         }
-
-        AsyncReadScope readThread;
-        ScopedTemporaryFolder folder;
-        Object* savedManagers[ManagerContext::kManagerCount];
-        std::set<int> existing;
     };
 }
 
@@ -159,9 +118,7 @@ UNIT_TEST_SUITE(ResourceManagerDataFolder)
 
     TEST_FIXTURE(BuiltFolderFixture, ABuiltFolder_FillsTheSlot_AndAnswersPathLookupsWithTheResourcesFilesObjects)
     {
-        BuildAndLoad();
-        ResourceManager* resources = GetResourceManagerPtr();
-        CHECK_NOT_NULL(resources);
+        ResourceManager* resources = BuildAndLoad();
         if (resources == nullptr)
             return;
         CHECK_EQUAL(GetPersistentManager().GetInstanceIDFromPathAndFileID(Path("globalgamemanagers"), 13), resources->GetInstanceID());
@@ -180,9 +137,7 @@ UNIT_TEST_SUITE(ResourceManagerDataFolder)
 
     TEST_FIXTURE(BuiltFolderFixture, ALoadOfABuiltPath_ReadsItsAssetsAndWhatTheyNeed_FromTheResourcesFile)
     {
-        BuildAndLoad();
-        ResourceManager* resources = GetResourceManagerPtr();
-        CHECK_NOT_NULL(resources);
+        ResourceManager* resources = BuildAndLoad();
         if (resources == nullptr)
             return;
         PreloadManager preload;
