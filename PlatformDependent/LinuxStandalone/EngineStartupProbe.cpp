@@ -8,15 +8,20 @@
 //   datafolder-again <exe>   the data folder beside <exe>, again after the folders change,
 //                            again after a run-time clean-up and a new start
 //   no-graphics <folder>     PlayerInitEngineNoGraphics(folder, folder), then the graphics stage
+//                            ("-nographics" gives it the null device, as the player does)
 //   start-and-quit <folder>  the stage without graphics, PlayerCleanup(false), the run-time
 //                            clean-up, then the ordinary process exit (the leak check runs)
 
 #include "Runtime/BaseClasses/RTTI.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/GfxDeviceArguments.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Jobs/Internal/JobQueue.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/DataFolder.h"
 #include "Runtime/Misc/EngineStartup.h"
 #include "Runtime/Misc/PlayerCleanup.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Network/PlayerConnection.h"
@@ -120,10 +125,16 @@ namespace
         Finding("PlayerInitEngineNoGraphics: %s", noGraphics ? "true" : "false");
         if (noGraphics)
         {
+            if (HasARGV(core::string("nographics")))
+                g_ForcedGfxRenderer = kGfxRendererNull;
             Finding("PlayerInitEngineGraphics: %s", PlayerInitEngineGraphics(true) ? "true" : "false");
             Finding("graphics initialised: %s", YesNo(IsEngineGraphicsInitialized()));
+            Finding("built-in resources initialised: %s", YesNo(BuiltinResourceManager::AreResourcesInitialized()));
+            const ResourceManager* resources = GetResourceManagerPtr();
+            Finding("resource entries: %s", resources != nullptr ? std::to_string(std::distance(resources->GetAll().first, resources->GetAll().second)).c_str() : "no manager");
         }
         RuntimeCleanup();
+        Finding("built-in resources after the run-time clean-up: %s", YesNo(BuiltinResourceManager::AreResourcesInitialized()));
         return 0;
     }
 

@@ -126,6 +126,35 @@ UNIT_TEST_SUITE(EngineStartup)
             { "PlayerInitEngineGraphics: InitializeEngineGraphics failed", 1 },
             { "PlayerInitEngineGraphics: false", 1 },
             { "graphics initialised: no", 1 },
+            { "built-in resources initialised: no", 1 },
+        }, data);
+    }
+
+    TEST(PlayerInitEngineGraphics_WithTheNullDevice_InitializesTheBuiltinResources_AndReadsTheResourcesCatalogue)
+    {
+        ScopedTemporaryFolder folder;
+        const std::string data = folder.Join("Data");
+        // The catalogue is object 13 (slot 12) of the managers file, read by the graphics stage.
+        const std::string text = R"({ "bootConfig": { "player-connection-debug": "0" }, "files": [
+            { "path": "globalgamemanagers", "objects": [ { "localId": 1, "class": "PlayerSettings", "fields": [] },
+                { "localId": 11, "class": "BuildSettings", "fields": [] },
+                { "localId": 13, "class": "ResourceManager", "fields": [ { "name": "m_Container", "type": "map",
+                    "element": { "type": "pair", "fields": [ { "name": "first", "type": "string" }, { "name": "second", "type": "PPtr<Object>" } ] },
+                    "value": [ { "first": "a", "second": { "fileID": 0, "pathID": 1 } }, { "first": "b", "second": { "fileID": 0, "pathID": 11 } } ] } ] },
+                { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ] },
+            { "path": "globalgamemanagers.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] } ] })";
+        DataFolderDescription description;
+        std::string error;
+        CHECK(ParseDataFolderDescription(text, description, error) && BuildDataFolder(description, data, DefaultDataFolderSources(), error));
+        CHECK_EQUAL("", error);
+        const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data, "-nographics" });
+        CheckLines(result, {
+            { "PlayerInitEngineNoGraphics: true", 1 },
+            { "PlayerInitEngineGraphics: true", 1 },
+            { "graphics initialised: yes", 1 },
+            { "built-in resources initialised: yes", 1 },
+            { "resource entries: 2", 1 },
+            { "built-in resources after the run-time clean-up: no", 1 },
         }, data);
     }
 

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GlobalManagerLoading.h"
+#include "Runtime/BaseClasses/GlobalManagerLoadingTestSupport.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogTestSupport.h"
@@ -63,55 +64,22 @@ namespace
         return std::string(R"({"path":"globalgamemanagers","objects":[)") + objects + "]}";
     }
 
-    struct GlobalManagerLoadingFixture
+    struct GlobalManagerLoadingFixture : BuiltDataFolderScope
     {
         GlobalManagerLoadingFixture()
         {
-            const ManagerContext& context = GetManagerContext();
-            for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
-                savedManagers[slot] = context.m_Managers[slot];
             for (int logType = 0; logType < kLogTypeCount; ++logType)
                 savedStackTraces[logType] = GetStackTraceLogType(LogType(logType));
-            dynamic_array<int, 0> ids(kMemTempAlloc);
-            Object::GetAllInstanceIDs(ids);
-            existing.insert(ids.begin(), ids.end());
         }
 
         ~GlobalManagerLoadingFixture()
         {
-            dynamic_array<int, 0> ids(kMemTempAlloc);
-            Object::GetAllInstanceIDs(ids);
-            for (int id : ids)
-            {
-                Object* object = Object::LookUpInstanceID(id);
-                if (object != nullptr && existing.count(id) == 0)
-                    DestroySingleObject(object);
-            }
-            for (const core::string& path : built)
-                GetPersistentManager().UnloadStream(path, true);
-            for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
-                SetManagerPtrInContext(slot, savedManagers[slot]);
             for (int logType = 0; logType < kLogTypeCount; ++logType)
                 SetStackTraceLogType(LogType(logType), savedStackTraces[logType]);
             SetApplicationCompanyAndProductName(core::string(), core::string());
         }
 
-        // Builds the folder of the given files; every field passes the lint.
-        void Build(const std::string& files)
-        {
-            DataFolderDescription description;
-            std::string error;
-            CHECK(ParseDataFolderDescription("{\"files\":[" + files + "]}", description, error));
-            CHECK_EQUAL("", error);
-            const std::vector<std::string> problems = LintDataFolderDescription(description);
-            CHECK_EQUAL("", problems.empty() ? std::string() : problems[0]);
-            CHECK(BuildDataFolder(description, folder.Join("Data"), DefaultDataFolderSources(), error));
-            CHECK_EQUAL("", error);
-            built.push_back(Path(kManagers));
-            built.push_back(Path(kAssets));
-        }
-
-        core::string Path(const char* file) const { return core::string(folder.Join(std::string("Data/") + file).c_str()); }
+        void Build(const std::string& files) { BuildFolder(files, { kManagers, kAssets }); }
 
         // The object in memory, without loading it.
         Object* Loaded(const char* file, int64_t localId) const
@@ -119,12 +87,7 @@ namespace
             return Object::LookUpInstanceID(GetPersistentManager().GetInstanceIDFromPathAndFileID(Path(file), localId));
         }
 
-        AsyncReadScope readThread;
-        ScopedTemporaryFolder folder;
-        std::vector<core::string> built;
-        Object* savedManagers[ManagerContext::kManagerCount];
         StackTraceLogType savedStackTraces[kLogTypeCount];
-        std::set<int> existing;
     };
 
     std::string FailedToLoad(const char* className, int slot)

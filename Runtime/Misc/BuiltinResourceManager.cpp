@@ -3,7 +3,12 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Profiler/Profiler.h"
+#include "Runtime/Scripting/ScriptingApiClasses.h"
+#include "Runtime/Scripting/ScriptingApiObjects.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
 #include <algorithm>
 #include <string.h>
@@ -14,6 +19,10 @@ namespace
     bool gAreResourcesInitialized = false;
 
     profiling::Marker gInitializeMarker(15, "Initialize All BuiltinResources", 0);
+
+    // Made empty at run-time start, freed at its clean-up.
+    RegisterRuntimeInitializeAndCleanup gManagerLifetime([](void*) { BuiltinResourceManager::StaticInitialize(); },
+        [](void*) { BuiltinResourceManager::StaticDestroy(); }, 0);
 
     // What may load before InitializeResources has run.
     const char* const kMustLoadBuiltinResources[] = { "Soft.psd", "Default-Material.mat" };
@@ -240,6 +249,31 @@ Object* BuiltinResourceManager::GetResource(const Ozmar::Type* type, const char*
     }
     ReportNotLoadable(name);
     return nullptr;
+}
+
+ScriptingObjectPtr BuiltinResourceManager::GetScriptingBuiltinResource(ScriptingSystemTypeObjectPtr systemType, const core::string& path,
+    ScriptingExceptionPtr* exception)
+{
+    ScriptingExceptionPtr unused;
+    if (exception == nullptr)
+        exception = &unused;
+    if (path.empty())
+    {
+        *exception = Scripting::CreateArgumentException("%s", "Invalid path");
+        return nullptr;
+    }
+    const ScriptingClassPtr requested = scripting_class_from_systemtypeinstance(systemType);
+    Object* object = GetResource(Scripting::GetTypeFromScriptingClass(requested), path.c_str());
+    const ScriptingObjectPtr managed = Scripting::ScriptingWrapperFor(object);
+    if (managed.IsNull())
+        return nullptr;
+    const ScriptingClassPtr klass = scripting_object_get_class(managed);
+    return klass == requested || scripting_class_has_parent(klass, requested) ? managed : ScriptingObjectPtr();
+}
+
+ScriptingObjectPtr GetScriptingBuiltinResource(ScriptingSystemTypeObjectPtr systemType, const core::string& path, ScriptingExceptionPtr* exception)
+{
+    return GetBuiltinResourceManager().GetScriptingBuiltinResource(systemType, path, exception);
 }
 
 void BuiltinResourceManager::UnloadResource(const Ozmar::Type* type, const char* name)

@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Scripting/ScriptingReferenceWrapper.h"
 
 #include <stdint.h>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     Object* GetResource(const Ozmar::Type* type, const char* name);
     template<typename T>
     T* GetBuiltinResource(const char* name) { return static_cast<T*>(GetResource(TypeOf<T>(), name)); }
+    // For scripts: the resource of the managed type's engine type, as its
+    // managed object when that is of the type or derived from it, else null.
+    // An empty path answers the argument exception "Invalid path".
+    ScriptingObjectPtr GetScriptingBuiltinResource(ScriptingSystemTypeObjectPtr systemType, const core::string& path, ScriptingExceptionPtr* exception);
     // Unloads a live object; the entry stays.
     void UnloadResource(const Ozmar::Type* type, const char* name);
     // Destroys every live built-in object and forgets the entries.
@@ -79,3 +84,5 @@ private:
 };
 
 BuiltinResourceManager& GetBuiltinResourceManager();
+// The process's manager's GetScriptingBuiltinResource.
+ScriptingObjectPtr GetScriptingBuiltinResource(ScriptingSystemTypeObjectPtr systemType, const core::string& path, ScriptingExceptionPtr* exception);

@@ -13,6 +13,7 @@
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BatchDelete.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/EngineStartup.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Modules/ModuleManager.h"
@@ -164,8 +165,9 @@ bool CleanupEngineGraphics()
 {
     if (!IsEngineGraphicsInitialized())
         return true;
-    // The graphics stage has no shaders, vertex formats or built-in
-    // resources of its own yet; the device goes with the stage.
+    // The graphics stage has no shaders or vertex formats of its own yet;
+    // the built-in resources and the device go with the stage.
+    GetBuiltinResourceManager().DestroyAllResources();
     DestroyGfxDevice();
     ClearEngineGraphicsInitialized();
     return true;

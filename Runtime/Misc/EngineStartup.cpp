@@ -17,6 +17,7 @@
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Misc/BatchDelete.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/DataFolder.h"
 #include "Runtime/Misc/GameObjectQueries.h"
 #include "Runtime/Misc/PlayerApplicationState.h"
@@ -151,6 +152,7 @@ bool InitializeEngineGraphics(bool batchMode)
 
     TypeManager::Get().CallPostInitializeTypes();
     MessageHandler::Get().ResolveCallbacks();
+    GetBuiltinResourceManager().InitializeAllResources();
 
     gEngineGraphicsInitialized = true;
     INVOKE_GLOBAL_CALLBACK(initializedEngineGraphics);

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Format/NumberConversion.h"
+#include "Runtime/Interfaces/IAssetBundle.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Misc/BatchDelete.h"
@@ -48,6 +49,7 @@ namespace
     enum Classification
     {
         kExcludedSceneObject, // non-persistent game objects and transforms
+        kExcludedAssetBundle, // the asset-bundle module's own objects
         kSceneRoot, // non-persistent components
         kFlaggedRoot, // hide flag 32, or non-persistent when those are roots
         kCandidate
@@ -74,6 +76,9 @@ namespace
             else if (state.object->Is<Ozmar::Component>())
                 return kSceneRoot;
         }
+        IAssetBundle* bundles = GetIAssetBundle();
+        if (bundles != nullptr && bundles->IsTypeAssetBundle(state.object->GetType()))
+            return kExcludedAssetBundle;
         return state.IsRoot() ? kFlaggedRoot : kCandidate;
     }
 
@@ -113,7 +118,7 @@ namespace
         while (i < state.states.size())
         {
             const Classification answer = Classify(state.states[i]);
-            if (answer == kExcludedSceneObject)
+            if (answer == kExcludedSceneObject || answer == kExcludedAssetBundle)
             {
                 state.states[i] = state.states.back();
                 state.states.resize_uninitialized(state.states.size() - 1);
@@ -379,7 +384,7 @@ namespace
             const Classification answer = Classify(state.states[i]);
             if (answer == kExcludedSceneObject || answer == kSceneRoot)
                 lists.categories[ObjectReferencesInfo::kSceneObject].push_back(uint32_t(i));
-            else if (answer == kFlaggedRoot)
+            else if (answer == kFlaggedRoot || answer == kExcludedAssetBundle)
                 lists.categories[ObjectReferencesInfo::kHideAndDontSaveManagerOrAssetBundle].push_back(uint32_t(i));
         }
     }

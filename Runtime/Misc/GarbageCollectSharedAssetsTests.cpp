@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Interfaces/AssetBundleTestSupport.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/AssetReference.h"
 #include "Runtime/Misc/CollectionTestSupport.h"
@@ -166,6 +167,31 @@ UNIT_TEST_SUITE(GarbageCollectSharedAssets)
         CHECK(!Alive(persistentID));
         CHECK(!Alive(runtimeID));
         CHECK(console.find("\nUnloading 2 unused Assets to reduce memory usage.") != std::string::npos);
+    }
+
+    TEST_FIXTURE(CollectionFixture, TheAssetBundleModulesObjects_AreNeitherUnloadedNorFollowed_AndListedWithTheManagers)
+    {
+        // A persistent holder stands for the bundle type; what it references is not kept by it.
+        AssetBundleTesting::AssetBundleOfType bundles(TypeOf<SceneHolder>());
+        SceneHolder* bundle = Make<SceneHolder>(true);
+        CollectedAsset* asset = Make<CollectedAsset>(true);
+        bundle->m_Asset = asset;
+        const int bundleID = bundle->GetInstanceID();
+        const int assetID = asset->GetInstanceID();
+
+        RecordingReferencesInfo info;
+        CHECK(info.Calculate(ObjectReferencesInfo::kCalculateCategories));
+        CHECK_EQUAL(size_t(6), info.categories.size());
+        if (info.categories.size() == 6)
+        {
+            const uint32_t bundleIndex = uint32_t(info.IndexOf(bundle));
+            CHECK(std::count(info.categories[4].begin(), info.categories[4].end(), bundleIndex) == 1);
+            CHECK(std::count(info.categories[3].begin(), info.categories[3].end(), bundleIndex) == 0);
+        }
+
+        Collect();
+        CHECK(Alive(bundleID));
+        CHECK(!Alive(assetID));
     }
 
     TEST_FIXTURE(CollectionFixture, AnAssetReference_KeepsItsAsset)
