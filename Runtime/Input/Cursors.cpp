@@ -1,9 +1,9 @@
 #include "Runtime/Input/Cursors.h"
 
 #include "PlatformDependent/Linux/SDLCursor.h"
-#include "Runtime/Allocator/MemoryMacros.h"
 
 #include <map>
+#include <new>
 #include <stdint.h>
 
 namespace Cursors
@@ -22,12 +22,15 @@ namespace
         std::map<uint32_t, Cursor> cache;
     };
 
+    // In storage of its own: a manager a cursor query made is no leak of
+    // the engine's memory when nothing cleans it up (a test run).
+    alignas(CursorManager) unsigned char s_CursorManagerStorage[sizeof(CursorManager)];
     CursorManager* s_CursorManager = nullptr;
 
     CursorManager& GetCursorManager()
     {
         if (s_CursorManager == nullptr)
-            s_CursorManager = OZMAR_NEW(CursorManager, kMemManager)();
+            s_CursorManager = new (s_CursorManagerStorage) CursorManager();
         return *s_CursorManager;
     }
 }
@@ -62,7 +65,7 @@ void CleanupCursors()
         if (it->second.nativeHandle != nullptr)
             FreeNativeCursor(it->second.nativeHandle);
     }
-    OZMAR_DELETE(s_CursorManager, kMemManager);
+    s_CursorManager->~CursorManager();
     s_CursorManager = nullptr;
 }
 

@@ -173,7 +173,8 @@ bool CleanupEngineGraphics()
     // No shaders or vertex formats are made by the graphics stage yet, and
     // no device runs on a render thread: the built-in resources and the
     // device go with the stage.
-    GetBuiltinResourceManager().DestroyAllResources();
+    if (BuiltinResourceManager::AreResourcesInitialized())
+        GetBuiltinResourceManager().DestroyAllResources();
     DestroyGfxDevice();
     ClearEngineGraphicsInitialized();
     return true;
