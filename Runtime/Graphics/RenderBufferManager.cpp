@@ -28,7 +28,6 @@ namespace
     void DeleteTexture(PooledTexture& pooled)
     {
         OZMAR_DELETE(pooled.texture, kMemTexture);
-        pooled.texture = nullptr;
     }
 }
 
@@ -44,7 +43,6 @@ void RenderBufferManager::CleanupRenderBufferManager()
         return;
     Cleanup();
     OZMAR_DELETE(s_Pool, kMemTexture);
-    s_Pool = nullptr;
 }
 
 bool RenderBufferManager::IsInitialized()
