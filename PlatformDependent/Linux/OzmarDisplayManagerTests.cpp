@@ -216,6 +216,7 @@ INTEGRATION_TEST_SUITE(OzmarDisplayManager)
             "resizes 1 window 1920x1080 mode 1\n"
             "second 1\n"
             "primary 1 resizes 1\n"
+            "render target screen screen\n"
             "activate display 1 owned\n"
             "activate display 1 owned\n"
             "owned after 0\n"

@@ -6,13 +6,16 @@
 #include "PlatformDependent/Linux/SDLGLContext.h"
 #include "PlatformDependent/Linux/SDLWindow.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/GraphicsContextGL.h"
 #include "Runtime/GfxDevice/vulkan/SwapChainVK.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Input/InputBackend.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
@@ -76,9 +79,10 @@ ScreenManagerLinux::~ScreenManagerLinux()
 {
     // ReleaseMode does nothing without a device.
     ReleaseMode();
-    // When the user closed the window the window system's shutdown takes it.
-    const bool inputManagerExists = GetManagerPtrFromContext(ManagerContext::kInputManager) != nullptr;
-    if (window != nullptr && IsGfxDevice() && CurrentRenderer() != kGfxRendererNull && inputManagerExists)
+    // When the user closed the window (a quit was requested) the window
+    // system's shutdown takes it. The process's input manager always exists.
+    const bool quitRequested = GetInputManager().GetShouldQuit();
+    if (window != nullptr && IsGfxDevice() && CurrentRenderer() != kGfxRendererNull && !quitRequested)
     {
         DestroyWindow(window);
         window = nullptr;
@@ -196,6 +200,7 @@ bool ScreenManagerLinux::SetResolutionImmediate(int width, int height, Fullscree
     else
         usingNativeResolution = false;
 
+    RenderTexture::ReleaseAll();
     ReleaseMode();
 
     if (!fullscreen)
@@ -326,6 +331,7 @@ void ScreenManagerLinux::FinalizeResolutionChange(GraphicsContextGL* context, Gf
         SetSyncToVBL(context, vSyncCount);
 
     DidChangeScreenMode(renderWidth, renderHeight, IsFullscreenMode(m_CurrentFullscreenMode), context, true);
+    ResetInput();
 
     SetShowCursor(m_ShowCursor);
     SetLockCursorInternal(m_DesiredCursorLock);
@@ -341,6 +347,7 @@ void ScreenManagerLinux::DidChangeScreenMode(int width, int height, bool fullscr
     }
     renderWidth = width;
     renderHeight = height;
+    GetRenderManager().OnWindowSizeHasChanged();
     if (IsGfxDevice())
         GetGfxDevice().GetFrameStats().SetScreenParams(width, height, 4, 4, 4);
     INVOKE_GLOBAL_CALLBACK(screenResolutionChanged, width, height, fullscreen);
@@ -351,6 +358,7 @@ bool ScreenManagerLinux::SwitchToBatchmode()
     m_CurrentFullscreenMode = kWindowed;
     renderWidth = 640;
     renderHeight = 480;
+    GetRenderManager().OnWindowSizeHasChanged();
     if (IsGfxDevice())
         GetGfxDevice().GetFrameStats().SetScreenParams(640, 480, 4, 4, 4);
     INVOKE_GLOBAL_CALLBACK(screenResolutionChanged, 640, 480, false);
@@ -383,6 +391,7 @@ void ScreenManagerLinux::SetupDownscaledFullscreenFBO(int width, int height)
     savedBackBufferColor = device.CloneRenderSurface(device.GetBackBufferColorSurface().object);
     savedBackBufferDepth = device.CloneRenderSurface(device.GetBackBufferDepthSurface().object);
     device.SetBackBufferColorDepthSurface(downscaledColor.object, downscaledDepth.object);
+    RenderTexture::SetActive(nullptr);
 }
 
 void ScreenManagerLinux::PreBlit()
@@ -414,7 +423,10 @@ void ScreenManagerLinux::RebindDefaultFramebuffer()
     if (!IsGfxDevice())
         return;
     if (savedBackBufferColor != nullptr || savedBackBufferDepth != nullptr)
+    {
         RestoreBackBuffer();
+        RenderTexture::SetActive(nullptr);
+    }
     else if (CurrentRenderer() == kGfxRendererOpenGLCore)
     {
         gGL.BindFramebuffer(kGLReadFramebuffer, 0);
@@ -429,6 +441,7 @@ void ScreenManagerLinux::ReleaseMode()
     GfxDevice& device = GetGfxDevice();
     if (savedBackBufferColor != nullptr || savedBackBufferDepth != nullptr)
         RestoreBackBuffer();
+    RenderTexture::SetActive(nullptr);
     device.DestroyRenderSurface(downscaledColor);
     device.DestroyRenderSurface(downscaledDepth);
     if (HasBlitTexture())

@@ -18,6 +18,8 @@ class ScreenManagerLinux : public ScreenManager
 {
 public:
     ScreenManagerLinux();
+    // Destroys the window with a device that draws into it, unless the user
+    // quit: a closed window is left to the window system's shut-down.
     ~ScreenManagerLinux() override;
 
     bool SetResolutionImmediate(int width, int height, FullscreenMode mode, int refreshRate) override;

@@ -5,9 +5,12 @@
 #include "PlatformDependent/Linux/SDLGLContext.h"
 #include "PlatformDependent/Linux/SDLTestSupport.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GraphicsContextGL.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Profiler/ProfilerManager.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Utilities/Argv.h"
@@ -134,7 +137,7 @@ namespace
         screen.ReleaseMode();
         ReportLine("%slive %d owned %d/%d", device.GetCalls().c_str(), device.GetLiveSurfaceCount(),
             device.GetAcquireCount(), device.GetReleaseCount());
-        SDL_DestroyWindow(static_cast<SDL_Window*>(screen.GetWindow()));
+        // The screen manager destroys its window while the device is there.
     }
 
     void DownscaledFullscreenOnGLCore(const std::string& folder)
@@ -170,7 +173,7 @@ namespace
         ReportLine("%s", device.GetCalls().c_str());
         screen.ReleaseMode();
         ReportLine("live %d owned %d/%d", device.GetLiveSurfaceCount(), device.GetAcquireCount(), device.GetReleaseCount());
-        SDL_DestroyWindow(static_cast<SDL_Window*>(screen.GetWindow()));
+        // The screen manager destroys its window while the device is there.
     }
 
     void BackToAWindow(const std::string& folder)
@@ -187,7 +190,7 @@ namespace
         ReportLine("%slive %d", device.GetCalls().c_str(), device.GetLiveSurfaceCount());
         screen.SetResolutionImmediate(0, -5, kWindowed, 0);
         ReportWindowSize(screen);
-        SDL_DestroyWindow(static_cast<SDL_Window*>(screen.GetWindow()));
+        // The screen manager destroys its window while the device is there.
     }
 
     void ResizeEvents(const std::string& folder)
@@ -231,7 +234,7 @@ namespace
         screen.ReleaseMode();
         ReportLine("live %d owned %d/%d", device.GetLiveSurfaceCount(), device.GetAcquireCount(), device.GetReleaseCount());
         SetNativeDisplaySource(nullptr);
-        SDL_DestroyWindow(static_cast<SDL_Window*>(screen.GetWindow()));
+        // The screen manager destroys its window while the device is there.
     }
 
     void ReportOffered(ScreenManagerLinux& screen)
@@ -322,6 +325,85 @@ namespace
         ReportLine("%s", gChanges.c_str());
     }
 
+    // The render manager and the input reset write into the same record as
+    // the resolution callbacks.
+    struct NoticingRenderManager : RenderManager
+    {
+        void OnWindowSizeHasChanged() override { gChanges += "render manager;"; }
+    };
+
+    int gResetsBefore = 0;
+
+    void ReportInputResets(int width, int height, bool)
+    {
+        (void)width;
+        (void)height;
+        gChanges += "resets " + std::to_string(GetInputManager().GetInputAxesResetCount() - gResetsBefore) + ";";
+    }
+
+    void ResolutionChangeNotices(const std::string& folder)
+    {
+        UseOwnUserFolders(folder);
+        REGISTER_GLOBAL_CALLBACK(screenResolutionChanged, ReportInputResets);
+        NoticingRenderManager renderManager;
+        SetRenderManager(&renderManager);
+        RecordingGfxDevice device(kGfxRendererNull);
+        ScreenManagerLinux screen;
+        screen.Initialize(false, 320, 240, false, 0, -1, false);
+        RenderTexture target(256, 256, kFormatR8G8B8A8_UNorm, kDepthFormatMin24bits_Stencil);
+        target.Create();
+        device.ClearCalls();
+        gResetsBefore = GetInputManager().GetInputAxesResetCount();
+        gChanges.clear();
+        screen.SetResolutionImmediate(400, 300, kWindowed, 60);
+        ReportLine("%s", gChanges.c_str());
+        ReportLine("input reset %d after", GetInputManager().GetInputAxesResetCount() - gResetsBefore);
+        ReportLine("%s", device.GetCalls().c_str());
+        gChanges.clear();
+        screen.SwitchToBatchmode();
+        ReportLine("%s", gChanges.c_str());
+        SetRenderManager(nullptr);
+        SDL_DestroyWindow(static_cast<SDL_Window*>(screen.GetWindow()));
+    }
+
+    void ReportWindowLeft(unsigned windowID)
+    {
+        SDL_Window* window = SDL_GetWindowFromID(windowID);
+        ReportLine("window %s", window != nullptr ? "left" : "destroyed");
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+    }
+
+    void DestroyedWithTheScreen(const std::string& folder)
+    {
+        UseOwnUserFolders(folder);
+        const struct
+        {
+            GfxDeviceRenderer renderer;
+            bool quit;
+            const char* name;
+        } cases[] = {
+            { kGfxRendererOpenGLCore, false, "running" },
+            { kGfxRendererOpenGLCore, true, "the user quit" },
+            { kGfxRendererNull, false, "null device" },
+        };
+        for (const auto& test : cases)
+        {
+            RecordingGfxDevice device(test.renderer);
+            if (test.quit)
+                GetInputManager().RequestQuit(0);
+            unsigned windowID = 0;
+            {
+                ScreenManagerLinux screen;
+                screen.Initialize(false, 320, 240, false, 0, -1, false);
+                windowID = SDL_GetWindowID(static_cast<SDL_Window*>(screen.GetWindow()));
+            }
+            GetInputManager().CancelQuit();
+            ReportLine("%s:", test.name);
+            ReportWindowLeft(windowID);
+        }
+    }
+
     SDLScenarioSettings OnVirtualDesktop()
     {
         SDLScenarioSettings settings;
@@ -349,12 +431,15 @@ UNIT_TEST_SUITE(ScreenManagerLinux)
         CHECK_SCENARIO(
             "result 1\n"
             "render 1280x720 window 1920x1080 (real 1920x1080) mode 1\n"
+            "render target screen screen\n"
             "color surface 1280 x 720 samples 1 dim 2 format 8 flags 0x800\n"
             "depth surface 1280 x 720 samples 1 dim 2 format 2 flags 0x800\n"
             "back buffer surface surface\n"
+            "render target surface surface\n"
             "native 0 changes 1280x720 full;\n"
             "stats 1280x720\n"
             "back buffer screen screen\n"
+            "render target screen screen\n"
             "destroy color surface 1280 x 720\n"
             "destroy depth surface 1280 x 720\n"
             "live 0 owned 4/4\n",
@@ -366,9 +451,11 @@ UNIT_TEST_SUITE(ScreenManagerLinux)
         CHECK_SCENARIO(
             "result 1\n"
             "render 1280x720 window 1920x1080 (real 1920x1080) mode 1\n"
+            "render target screen screen\n"
             "swap chain window 1920 x 1080 render 1280 x 720 at 60 fullscreen 1 flag 0 vsync 2\n"
             "native 0 changes 1280x720 full;\n"
             "stats 1280x720\n"
+            "render target screen screen\n"
             "live 0 owned 4/4\n",
             RunSDLScenario(&DownscaledFullscreenOnVulkan, OnVirtualDesktop()));
     }
@@ -379,13 +466,16 @@ UNIT_TEST_SUITE(ScreenManagerLinux)
             "Using native desktop resolution 1920 x 1080\n"
             "native 1\n"
             "render 1920x1080 window 1920x1080 (real 1920x1080) mode 1\n"
+            "render target screen screen\n"
             "\n"
             "Clamping fullscreen resolution to 1920 x 1080\n"
             "native 0\n"
             "render 1920x1000 window 1920x1080 (real 1920x1080) mode 1\n"
+            "render target screen screen\n"
             "color surface 1920 x 1000 samples 1 dim 2 format 8 flags 0x800\n"
             "depth surface 1920 x 1000 samples 1 dim 2 format 2 flags 0x800\n"
             "back buffer surface surface\n"
+            "render target surface surface\n"
             "\n"
             "live 0 owned 6/6\n",
             RunSDLScenario(&FullscreenAboveTheDesktop, OnVirtualDesktop()));
@@ -396,6 +486,7 @@ UNIT_TEST_SUITE(ScreenManagerLinux)
         CHECK_SCENARIO(
             "render 640x360 window 640x360 (real 640x360) mode 3\n"
             "back buffer screen screen\n"
+            "render target screen screen\n"
             "destroy color surface 1280 x 720\n"
             "destroy depth surface 1280 x 720\n"
             "live 0\n"
@@ -480,6 +571,28 @@ UNIT_TEST_SUITE(ScreenManagerLinux)
     TEST(SwitchToBatchmode_NotifiesInsideTheInvokeSample)
     {
         CHECK_SCENARIO("marker 1\nbegin;640x480 windowed;end;\n", RunSDLScenario(&BatchmodeInsideTheInvokeSample));
+    }
+
+    TEST(AResolutionChange_ReleasesTheRenderTextures_TellsTheRenderManagerFirst_AndResetsInputAfterTheCallbacks)
+    {
+        CHECK_SCENARIO(
+            "render manager;400x300 windowed;resets 0;\n"
+            "input reset 1 after\n"
+            "destroy color surface 256 x 256\n"
+            "destroy depth surface 256 x 256\n"
+            "render target screen screen\n"
+            "\n"
+            "render manager;640x480 windowed;resets 1;\n",
+            RunSDLScenario(&ResolutionChangeNotices));
+    }
+
+    TEST(Destructor_DestroysTheWindow_UnlessTheUserQuitOrTheDeviceIsNull)
+    {
+        CHECK_SCENARIO(
+            "running:\nwindow destroyed\n"
+            "the user quit:\nwindow left\n"
+            "null device:\nwindow left\n",
+            RunSDLScenario(&DestroyedWithTheScreen));
     }
 
     TEST(ScaledPositions_BeforeTheWindowExists_AreUnchanged)

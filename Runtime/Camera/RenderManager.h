@@ -18,6 +18,9 @@ public:
     virtual void BatchModeUpdate() {}
     virtual bool AreCamerasUsingMotionVectors() const { return false; }
     virtual void UpdatePreviousFrameMatrices() {}
+    // The screen's rendering size changed: the cameras that draw to it
+    // follow it.
+    virtual void OnWindowSizeHasChanged() {}
 };
 
 // The installed manager, or the one without cameras.

@@ -117,6 +117,8 @@ public:
     CursorLockMode GetCommittedCursorLock() const { return m_CommittedCursorLock; }
     void SetAllowCursorLock(bool allow, CursorLockDisallowReason reason);
     bool GetAllowCursorLock() const { return m_CursorLockDisallowReasons == 0; }
+    // The CursorLockDisallowReason bits in force.
+    uint32_t GetCursorLockDisallowReasons() const { return m_CursorLockDisallowReasons; }
 
     bool HasBlitTexture() const { return m_BlitTexture.IsValid(); }
     TextureID GetBlitTexture() const { return m_BlitTexture; }

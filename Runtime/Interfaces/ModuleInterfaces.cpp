@@ -11,6 +11,7 @@
 #include "Runtime/Interfaces/ICloth.h"
 #include "Runtime/Interfaces/IClusterRenderer.h"
 #include "Runtime/Interfaces/IDSPGraph.h"
+#include "Runtime/Interfaces/IDirector.h"
 #include "Runtime/Interfaces/IEnlighten.h"
 #include "Runtime/Interfaces/IIMGUI.h"
 #include "Runtime/Interfaces/IInput.h"
@@ -42,6 +43,7 @@ namespace
     ICloth* s_Cloth;
     IClusterRenderer* s_ClusterRenderer;
     IDSPGraph* s_DSPGraph;
+    IDirector* s_Director;
     IEnlighten* s_Enlighten;
     IIMGUI* s_IMGUI;
     IInput* s_Input;
@@ -91,6 +93,9 @@ void SetIClusterRenderer(IClusterRenderer* implementation) { s_ClusterRenderer =
 
 IDSPGraph* GetIDSPGraph() { return s_DSPGraph; }
 void SetIDSPGraph(IDSPGraph* implementation) { s_DSPGraph = implementation; }
+
+IDirector* GetIDirector() { return s_Director; }
+void SetIDirector(IDirector* implementation) { s_Director = implementation; }
 
 IEnlighten* GetIEnlighten() { return s_Enlighten; }
 void SetIEnlighten(IEnlighten* implementation) { s_Enlighten = implementation; }

@@ -293,4 +293,5 @@ void BuiltinResourceManager::DestroyAllResources()
             DestroySingleObject(object);
     }
     std::vector<Resource>().swap(m_Entries);
+    gAreResourcesInitialized = false;
 }

@@ -4,11 +4,14 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/Cursors.h"
 #include "Runtime/Interfaces/ITextRendering.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -151,6 +154,8 @@ void CleanupAllObjects()
     if (TextRendering::ITextRendering* textRendering = TextRendering::GetITextRendering())
         textRendering->TMGenFlush();
     DeleteObjects(kDeleteOrdinaryObjects);
+    if (RenderBufferManager::IsInitialized())
+        RenderBufferManager::Cleanup();
     INVOKE_GLOBAL_CALLBACK(shutdownBeforeCleanupTemporaryObjects);
     DeleteObjects(kDeleteOrdinaryAndEditorOnlyObjects);
     DeleteManagersButPlayerSettings();
@@ -165,9 +170,11 @@ bool CleanupEngineGraphics()
 {
     if (!IsEngineGraphicsInitialized())
         return true;
-    // The graphics stage has no shaders or vertex formats of its own yet;
-    // the built-in resources and the device go with the stage.
-    GetBuiltinResourceManager().DestroyAllResources();
+    // No shaders or vertex formats are made by the graphics stage yet, and
+    // no device runs on a render thread: the built-in resources and the
+    // device go with the stage.
+    if (BuiltinResourceManager::AreResourcesInitialized())
+        GetBuiltinResourceManager().DestroyAllResources();
     DestroyGfxDevice();
     ClearEngineGraphicsInitialized();
     return true;
@@ -175,6 +182,11 @@ bool CleanupEngineGraphics()
 
 void CleanupEngine()
 {
+    // Nothing is destroyed while the device still works on it; no render
+    // jobs exist before the device runs graphics jobs.
+    if (GfxDevice* device = GetGfxDevicePtr())
+        device->FinishRendering();
+
     CleanupAllObjects();
 
     SerializedFileManager::Cleanup();
@@ -187,10 +199,12 @@ void CleanupEngine()
     modules.Load();
     modules.GetCleanupModuleCallbacks().Invoke();
 
+    RenderBufferManager::CleanupRenderBufferManager();
     profiler_cleanup_gfx_resources();
     CleanupEngineGraphics();
 
     CleanupBatchDelete();
+    Cursors::CleanupCursors();
     ReleaseScreenManager();
     InstallPlayerConnectionLogging(false);
     JobSystem::ShutdownJobThreads();
@@ -199,10 +213,15 @@ void CleanupEngine()
 void CleanupAfterLoad()
 {
     INVOKE_GLOBAL_CALLBACK(cleanupAfterLoad);
+    // The scene that went may have left pooled render targets unused.
+    RenderBufferManager::GarbageCollect(0);
+    if (GfxDevice* device = GetGfxDevicePtr())
+        device->InvalidateState();
     ClearRepeatingLogMessageState();
     // What the unloaded scenes' scripts held goes now, not at some later frame.
     if (scripting_thread_current() != nullptr)
         scripting_gc_collect_unsafe(scripting_gc_maxgeneration());
+    GetRenderManager().UpdateAllRenderers();
     if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (DelayedCallManager* delayedCalls = GetDelayedCallManagerPtr())

@@ -1,7 +1,11 @@
-// The passes of CleanupAllObjects, each run in a child process: they delete
-// every object of the process. Watched objects report their deletion with
-// the pass it happened in; the text-rendering flush and the callback arrays
-// mark where one pass ends and the next begins.
+// The passes of CleanupAllObjects and the steps of CleanupEngine, each run
+// in a process of its own: they delete every object of the process. Watched
+// objects report their deletion with the pass it happened in; the
+// text-rendering flush and the callback arrays mark where one pass ends and
+// the next begins. The graphics steps are read from the recording device,
+// which the markers write into too. CleanupEngine ends by stopping the job
+// threads, which a forked child does not have: it runs in this test
+// executable started again, which then ends.
 
 #include "Runtime/Misc/EngineCleanup.h"
 
@@ -9,8 +13,15 @@
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceArguments.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/Cursors.h"
 #include "Runtime/Interfaces/ITextRendering.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/EngineStartup.h"
@@ -19,6 +30,11 @@
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Transform/Transform.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -108,6 +124,106 @@ namespace
         ReportLine("player settings slot empty: %s", GetManagerPtrFromContext(ManagerContext::kPlayerSettings) == nullptr ? "yes" : "no");
     }
 
+    // The device the graphics steps are read from; the markers write into it.
+    RecordingGfxDevice* gDevice = nullptr;
+
+    void Mark(const char* text)
+    {
+        if (gDevice != nullptr)
+            gDevice->Record(text);
+    }
+
+    struct MarkingTextRendering : TextRendering::ITextRendering
+    {
+        void TMGenFlush() override { Mark("non-manager pass"); }
+    };
+
+    struct MarkingRenderManager : RenderManager
+    {
+        void UpdateAllRenderers() override { Mark("update all renderers"); }
+    };
+
+    void MarkBeforeAllObjects()
+    {
+        Mark("before all objects");
+    }
+
+    void MarkBeforeTemporaryObjects()
+    {
+        Mark("before temporary objects");
+    }
+
+    // A last callback that still takes a buffer: the pool's own clean-up gives it back.
+    void TakeABufferAfterTheObjects()
+    {
+        Mark("after all objects");
+        RenderBufferManager::GetTempBuffer(32, 32, kFormatR8G8B8A8_UNorm, kDepthFormatNone);
+    }
+
+    // Set for the test executable started again for CleanupEngine.
+    const char kCleanupEngineCase[] = "OZMAR_TEST_CLEANUP_ENGINE";
+    const char kFindingPrefix[] = "cleanup| ";
+
+    // Each line of the text with the prefix, apart from the lines of the
+    // test executable around it.
+    void Finding(const std::string& text)
+    {
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            printf("\n%s%s", kFindingPrefix, text.substr(start, end - start).c_str());
+        printf("\n%s%s\n", kFindingPrefix, text.substr(start).c_str());
+        fflush(stdout);
+    }
+
+    std::string Findings(const std::string& output)
+    {
+        std::string findings;
+        size_t start = 0;
+        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+        {
+            const std::string line = output.substr(start, end - start);
+            if (line.compare(0, strlen(kFindingPrefix), kFindingPrefix) == 0)
+                findings += line.substr(strlen(kFindingPrefix)) + "\n";
+        }
+        return findings;
+    }
+
+    void CleanUpTheEngine()
+    {
+        // The graphics stage with the null device, then the recording device in its place.
+        g_ForcedGfxRenderer = kGfxRendererNull;
+        Finding(std::string("graphics stage ") + (InitializeEngineGraphics(true) ? "1" : "0"));
+        gDevice = new RecordingGfxDevice(kGfxRendererOpenGLCore);
+        static MarkingTextRendering textRendering;
+        TextRendering::SetITextRendering(&textRendering);
+        GlobalCallbacks::Get().shutdownBeforeCleanupAllObjects.Register(&MarkBeforeAllObjects);
+        GlobalCallbacks::Get().shutdownBeforeCleanupTemporaryObjects.Register(&MarkBeforeTemporaryObjects);
+        GlobalCallbacks::Get().shutdownAfterCleanupAllObjects.Register(&TakeABufferAfterTheObjects);
+
+        RenderBufferManager::InitRenderBufferManager();
+        RenderBufferManager::GetTempBuffer(64, 64, kFormatR8G8B8A8_UNorm, kDepthFormatNone);
+        Cursors::GetSoftwareCursor();
+        InitScreenManager();
+        char line[160];
+        snprintf(line, sizeof(line), "before: pool %d cursors %d screen %d", RenderBufferManager::IsInitialized() ? 1 : 0,
+            Cursors::HasCursorManager() ? 1 : 0, GetScreenManagerPtr() != nullptr ? 1 : 0);
+        Finding(line);
+        gDevice->ClearCalls();
+
+        CleanupEngine();
+        Finding(gDevice->GetCalls());
+        snprintf(line, sizeof(line), "after: pool %d cursors %d screen %d device %d stage %d live surfaces %d",
+            RenderBufferManager::IsInitialized() ? 1 : 0, Cursors::HasCursorManager() ? 1 : 0,
+            GetScreenManagerPtr() != nullptr ? 1 : 0, IsGfxDevice() ? 1 : 0, IsEngineGraphicsInitialized() ? 1 : 0,
+            gDevice->GetLiveSurfaceCount());
+        Finding(line);
+    }
+
+    void MarkCleanupAfterLoad()
+    {
+        Mark("cleanupAfterLoad");
+    }
+
     std::vector<std::string> Lines(const std::string& output)
     {
         std::vector<std::string> lines;
@@ -130,6 +246,32 @@ namespace
 
 UNIT_TEST_SUITE(EngineCleanup)
 {
+    TEST(CleanupEngine_FinishesRenderingFirst_ThenTheObjectsAndTheirBuffers_ThenThePoolTheCursorsAndTheDevice)
+    {
+        if (getenv(kCleanupEngineCase) != nullptr)
+        {
+            CleanUpTheEngine();
+            _exit(0);
+        }
+        const ChildProcessResult result = RunExecutable(GetExecutableFolder() + "/NativeTests",
+            { "-runNativeTests", "-nativeTestsCategory", "unit", "-nativeTestsSourcePrefix", "./Runtime/Misc/EngineCleanupTests.cpp" },
+            { { kCleanupEngineCase, "1" } });
+        CHECK_EQUAL("graphics stage 1\n"
+                    "before: pool 1 cursors 1 screen 1\n"
+                    "finish rendering\n"
+                    "before all objects\n"
+                    "non-manager pass\n"
+                    "destroy color surface 64 x 64\n"
+                    "before temporary objects\n"
+                    "after all objects\n"
+                    "color surface 32 x 32 samples 1 dim 2 format 8 flags 0x0\n"
+                    "destroy color surface 32 x 32\n"
+                    "\n"
+                    "after: pool 0 cursors 0 screen 0 device 0 stage 0 live surfaces 0\n",
+            Findings(result.output));
+        CHECK(result.exited && result.exitCode == 0);
+    }
+
     TEST(CleanupAllObjects_DeletesEachObjectInItsPass_ThePlayerSettingsLast)
     {
         const ChildProcessResult result = RunInChildProcess(&CleanUpAWorld, nullptr);
@@ -157,6 +299,33 @@ UNIT_TEST_SUITE(EngineCleanup)
         const size_t playerSettings = LineIndex(lines, "deleted PlayerSettings in the later passes");
         CHECK(LineIndex(lines, "deleted BuildSettings in the later passes") < playerSettings);
         CHECK(LineIndex(lines, "deleted TagManager in the later passes") < playerSettings);
+    }
+
+    TEST(CleanupAfterLoad_CollectsTheUnusedBuffers_ForgetsTheDeviceState_AndUpdatesTheRenderers)
+    {
+        RecordingGfxDevice device(kGfxRendererOpenGLCore);
+        gDevice = &device;
+        MarkingRenderManager renderManager;
+        SetRenderManager(&renderManager);
+        GlobalCallbacks::Get().cleanupAfterLoad.Register(&MarkCleanupAfterLoad);
+        RenderBufferManager::InitRenderBufferManager();
+        RenderTexture* const used = RenderBufferManager::GetTempBuffer(64, 64, kFormatR8G8B8A8_UNorm, kDepthFormatNone);
+        RenderBufferManager::ReleaseTempBuffer(RenderBufferManager::GetTempBuffer(32, 32, kFormatR8G8B8A8_UNorm, kDepthFormatNone));
+        device.ClearCalls();
+
+        CleanupAfterLoad();
+        CHECK_EQUAL("cleanupAfterLoad\n"
+                    "destroy color surface 32 x 32\n"
+                    "invalidate state\n"
+                    "update all renderers\n",
+            device.GetCalls());
+        CHECK_EQUAL(1, RenderBufferManager::GetPooledCount());
+        CHECK(used->IsCreated());
+
+        GlobalCallbacks::Get().cleanupAfterLoad.Unregister(&MarkCleanupAfterLoad);
+        RenderBufferManager::CleanupRenderBufferManager();
+        SetRenderManager(nullptr);
+        gDevice = nullptr;
     }
 
     TEST(CleanupEngineGraphics_WithoutTheGraphicsStage_ReturnsTrueAndTouchesNothing)

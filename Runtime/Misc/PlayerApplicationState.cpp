@@ -3,8 +3,11 @@
 #include "Generated/ApplicationProxy.h"
 #include "Runtime/BaseClasses/BuildSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/InputBackend.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/Interfaces/IDirector.h"
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Misc/GameObjectQueries.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -38,11 +41,31 @@ void SetPlayerPause(PlayerPause pause, bool notify)
     if (GetBuildSettingsPtr() == nullptr)
         return;
 
-    // No director module is part of this build: only audio hears of it.
+    // Modules that are not part of the build are skipped.
+    const bool applicationPaused = pause != kPlayerRunning;
     if (IAudio* audio = GetIAudio())
-        audio->SetApplicationPause(pause != kPlayerRunning);
+        audio->SetApplicationPause(applicationPaused);
+    if (IDirector* director = GetIDirector())
+        director->SetApplicationPause(applicationPaused);
     if (TimeManager* time = GetTimeManagerPtr())
         time->SetPause(pause == kPlayerPaused);
+
+    ScreenManager* const screen = GetScreenManagerPtr();
+    if (pause == kPlayerRunning)
+    {
+        if (screen != nullptr)
+            screen->SetAllowCursorLock(true, kCursorLockDisallowPauseOrQuit);
+        ResetInputAfterPause();
+        // Once more after the reset, which may change what the lock depends on.
+        if (screen != nullptr)
+            screen->SetAllowCursorLock(true, kCursorLockDisallowPauseOrQuit);
+    }
+    else if (screen != nullptr)
+    {
+        if (pause == kPlayerPaused)
+            screen->SetCursorInsideWindow(false);
+        screen->SetAllowCursorLock(false, kCursorLockDisallowPauseOrQuit);
+    }
 
     SetPlayerPauseDirect(pause);
     if (pause == kPlayerPausing)
@@ -60,11 +83,15 @@ void SetPlayerPause(PlayerPause pause, bool notify)
 
 void SetPlayerFocus(bool focused, bool force)
 {
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->SetAllowCursorLock(focused, kCursorLockDisallowFocus);
     if (GetBuildSettingsPtr() == nullptr)
         return;
     if (focused == gPlayerFocused && !force)
         return;
     gPlayerFocused = focused;
+    if (!focused)
+        ResetInput();
 
     Scripting::OzmarEngine::ApplicationProxy::InvokeFocusChanged(focused);
     SendToEveryone(kPlayerFocusMessage, focused);

@@ -16,10 +16,13 @@ extern MessageIdentifier kPlayerQuitMessage;
 // Ignored while paused for a pause request, for the current state and
 // before the build settings exist. States 0 and 2 are announced when notify
 // is set (the playerPaused callbacks, then "OnApplicationPause"); a request
-// (1) never is.
+// (1) never is. Audio and the director hear of any state but running; the
+// screen manager's cursor lock is held until the player runs again, which
+// resets input.
 void SetPlayerPause(PlayerPause pause, bool notify);
 
-// force announces an unchanged state again. Losing focus resets input.
+// force announces an unchanged state again. Losing focus resets input and
+// holds the screen manager's cursor lock until focus returns.
 void SetPlayerFocus(bool focused, bool force);
 // Initially true.
 bool IsPlayerFocused();

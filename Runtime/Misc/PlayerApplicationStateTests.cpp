@@ -13,7 +13,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Interfaces/IDirector.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/EngineStartup.h"
 #include "Runtime/Misc/PlayerCleanup.h"
@@ -155,6 +157,40 @@ namespace
             joined += (joined.empty() ? "" : " ") + text;
         return joined;
     }
+
+    struct RecordingDirector : IDirector
+    {
+        void SetApplicationPause(bool paused) override { calls += paused ? "pause(true)" : "pause(false)"; }
+        std::string calls;
+    };
+
+    // The platform's screen manager without a window, and a director module;
+    // both gone again at the end.
+    struct ScreenAndDirectorFixture : ApplicationStateFixture
+    {
+        ScreenAndDirectorFixture()
+        {
+            InitScreenManager();
+            SetIDirector(&director);
+        }
+        ~ScreenAndDirectorFixture()
+        {
+            SetIDirector(nullptr);
+            ReleaseScreenManager();
+        }
+        RecordingDirector director;
+    };
+
+    void QuitWithTheCursorLocked(void*)
+    {
+        ScreenManager& screen = GetScreenManager();
+        screen.SetCursorInsideWindow(true);
+        screen.SetShowCursor(false);
+        screen.SetLockCursor(kCursorLockConfined);
+        const bool proceeds = NotifyPlayerQuit(false);
+        ReportLine("proceeds %d shown %d inside %d lock %d reasons %u", proceeds ? 1 : 0, screen.GetShowCursor() ? 1 : 0,
+            screen.GetCursorInsideWindow() ? 1 : 0, int(screen.GetLockCursor()), unsigned(screen.GetCursorLockDisallowReasons()));
+    }
 }
 
 UNIT_TEST_SUITE(PlayerApplicationState)
@@ -204,6 +240,67 @@ UNIT_TEST_SUITE(PlayerApplicationState)
             CHECK_EQUAL(std::string(test.name) + (test.focused ? ": focused" : ": not focused"),
                 std::string(test.name) + (IsPlayerFocused() ? ": focused" : ": not focused"));
         }
+    }
+
+    TEST_FIXTURE(ScreenAndDirectorFixture, PauseAndFocus_TellTheDirector_GateTheCursorLock_AndResetInputOnlyWhenTheyShould)
+    {
+        struct Case
+        {
+            const char* name;
+            std::function<void()> before; // not counted
+            std::function<void()> action;
+            const char* director;
+            unsigned disallowReasons;
+            bool cursorInside;
+            int inputResets;
+        };
+        RecordingDirector* const director = &this->director;
+        const Case cases[] = {
+            { "a pause request pauses the director and holds the lock", [] {}, [] { SetPlayerPause(kPlayerPausing, true); },
+                "pause(true)", kCursorLockDisallowPauseOrQuit, true, 0 },
+            { "pausing fully puts the cursor outside", [] { SetPlayerPause(kPlayerPausing, true); },
+                [] { SetPlayerPause(kPlayerPaused, true); }, "pause(true)", kCursorLockDisallowPauseOrQuit, false, 0 },
+            { "resuming frees the lock and resets input", [] { SetPlayerPause(kPlayerPaused, true); },
+                [] { SetPlayerPause(kPlayerRunning, true); }, "pause(false)", 0, false, 1 },
+            { "an ignored request tells nobody", [] { SetPlayerPause(kPlayerPaused, true); },
+                [] { SetPlayerPause(kPlayerPausing, true); }, "", kCursorLockDisallowPauseOrQuit, false, 0 },
+            { "without a director module the pause goes on", [] { SetIDirector(nullptr); },
+                [] { SetPlayerPause(kPlayerPaused, true); }, "", kCursorLockDisallowPauseOrQuit, false, 0 },
+            { "losing focus holds the lock and resets input", [] {}, [] { SetPlayerFocus(false, false); }, "",
+                kCursorLockDisallowFocus, true, 1 },
+            { "gaining it frees the lock without a reset", [] { SetPlayerFocus(false, false); },
+                [] { SetPlayerFocus(true, false); }, "", 0, true, 0 },
+            { "forcing the current focus sends it again without a reset", [] {}, [] { SetPlayerFocus(true, true); }, "", 0,
+                true, 0 },
+        };
+        for (const Case& test : cases)
+        {
+            SetPlayerPauseDirect(kPlayerRunning);
+            SetPlayerFocus(true, false);
+            GetScreenManager().SetAllowCursorLock(true, kCursorLockDisallowPauseOrQuit);
+            GetScreenManager().SetCursorInsideWindow(true);
+            SetIDirector(director);
+            test.before();
+            director->calls.clear();
+            const int resetsBefore = GetInputManager().GetInputAxesResetCount();
+            test.action();
+            const std::string name = std::string(test.name) + ": ";
+            CHECK_EQUAL(name + test.director, name + director->calls);
+            CHECK_EQUAL(name + std::to_string(test.disallowReasons),
+                name + std::to_string(GetScreenManager().GetCursorLockDisallowReasons()));
+            CHECK_EQUAL(name + (test.cursorInside ? "inside" : "outside"),
+                name + (GetScreenManager().GetCursorInsideWindow() ? "inside" : "outside"));
+            CHECK_EQUAL(name + std::to_string(test.inputResets),
+                name + std::to_string(GetInputManager().GetInputAxesResetCount() - resetsBefore));
+        }
+    }
+
+    // In a child: a quit that proceeds stops the preload manager.
+    TEST_FIXTURE(ScreenAndDirectorFixture, AQuitThatProceeds_ShowsAndFreesTheCursorAndHoldsItsLock)
+    {
+        const ChildProcessResult result = RunInChildProcess(&QuitWithTheCursorLocked, nullptr);
+        CHECK_EQUAL("proceeds 1 shown 1 inside 0 lock 0 reasons 1\n", result.output);
+        CHECK(result.exited);
     }
 
     TEST_FIXTURE(ApplicationStateFixture, WithoutBuildSettings_PauseAndFocusChangeNothing)

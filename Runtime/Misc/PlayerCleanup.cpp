@@ -3,6 +3,8 @@
 #include "Generated/ApplicationProxy.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/File/AsyncReadManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/InputBackend.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -61,6 +63,13 @@ bool NotifyPlayerQuit(bool force)
     Scripting::OzmarEngine::ApplicationProxy::Internal_ApplicationQuit();
     if (IAudio* audio = GetIAudio())
         audio->StopVideoTextures();
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->SetShowCursor(true);
+        screen->SetCursorInsideWindow(false);
+        screen->SetLockCursor(kCursorLockNone);
+        screen->SetAllowCursorLock(false, kCursorLockDisallowPauseOrQuit);
+    }
     StopPreloadManager();
     if (RuntimeSceneManager* scenes = GetSceneManagerPtr())
         scenes->ClearAndUnloadWaitingForLoadingScenes();
@@ -84,6 +93,7 @@ bool PlayerCleanup(bool force)
     ReleasePreloadManager();
     PlayerPrefs::Sync();
     profiler_cleanup_gfx_resources();
+    InputShutdown();
     CleanupEngine();
     CleanupPersistentManager();
     CleanupAsyncReadManager();
