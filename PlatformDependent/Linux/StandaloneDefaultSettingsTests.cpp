@@ -165,13 +165,7 @@ UNIT_TEST_SUITE(StandaloneDefaultSettings)
             "remembered 9: applied 1, level 2, screen 1024x768 mode 3\n";
         ScopedTemporaryFolder folder;
         const std::string output = ChildOutputOrFailure(RunInChildProcess(&SwitchWithARememberedLevel, const_cast<char*>(folder.Path().c_str())));
-        std::string actual;
-        for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-        {
-            const std::string line = output.substr(start, end - start + 1);
-            if (line.compare(0, 11, "remembered ") == 0 || line.compare(0, 14, "child failed: ") == 0)
-                actual += line;
-        }
+        const std::string actual = LinesStartingWith(output, { "remembered " });
         if (actual != expected)
             printf("Child output:\n%s<end>\n", output.c_str());
         CHECK_EQUAL(expected, actual);

@@ -37,7 +37,7 @@ namespace
         const QualitySettings* quality = GetQualitySettingsPtr();
         // A re-applied resolution is a request the screen carries out after the frame.
         const bool reapplied = GetScreenManager().SetRequestedResolution();
-        ReportLine("%s: level %d, remembered %d, screen %s", step, quality != nullptr ? quality->GetCurrentIndex() : -1,
+        ReportLine("override %s: level %d, remembered %d, screen %s", step, quality != nullptr ? quality->GetCurrentIndex() : -1,
             PlayerPrefs::GetInt(core::string("OzmarGraphicsQuality"), -1), reapplied ? "set up again" : "kept");
     }
 
@@ -125,21 +125,15 @@ UNIT_TEST_SUITE(PlayerScreenOverrides)
     TEST(QualityOverride_SelectsTheLevelAtOnce_RemembersIt_AndSetsTheScreenUpAgainForNewAntiAliasing)
     {
         const std::string expected =
-            "none: level 1, remembered 1, screen kept\n"
-            "Beautiful: level 4, remembered 4, screen set up again\n"
-            "9: level 5, remembered 5, screen kept\n"
-            "no settings: level -1, remembered 5, screen kept\n";
+            "override none: level 1, remembered 1, screen kept\n"
+            "override Beautiful: level 4, remembered 4, screen set up again\n"
+            "override 9: level 5, remembered 5, screen kept\n"
+            "override no settings: level -1, remembered 5, screen kept\n";
         ScopedTemporaryFolder folder;
-        std::string actual = ChildOutputOrFailure(RunInChildProcess(&OverrideTheQualityLevel, const_cast<char*>(folder.Path().c_str())));
-        std::string kept;
-        for (size_t start = 0, end; (end = actual.find('\n', start)) != std::string::npos; start = end + 1)
-        {
-            const std::string line = actual.substr(start, end - start + 1);
-            if (line.find(": level ") != std::string::npos || line.compare(0, 14, "child failed: ") == 0)
-                kept += line;
-        }
-        if (kept != expected)
-            printf("Child output:\n%s<end>\n", actual.c_str());
-        CHECK_EQUAL(expected, kept);
+        const std::string output = ChildOutputOrFailure(RunInChildProcess(&OverrideTheQualityLevel, const_cast<char*>(folder.Path().c_str())));
+        const std::string actual = LinesStartingWith(output, { "override " });
+        if (actual != expected)
+            printf("Child output:\n%s<end>\n", output.c_str());
+        CHECK_EQUAL(expected, actual);
     }
 }

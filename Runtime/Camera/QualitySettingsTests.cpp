@@ -413,14 +413,8 @@ UNIT_TEST_SUITE(QualitySettings)
             "to 3 at once: screen set up again, VR device 3\n"
             "to 3 at once: screen kept, VR device 3\n";
         const std::string output = RunChild(&LevelChanges);
-        // Only the lines the body reports.
-        std::string actual;
-        for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-        {
-            const std::string line = output.substr(start, end - start + 1);
-            if (line.compare(0, 3, "to ") == 0 || line.compare(0, 14, "child failed: ") == 0)
-                actual += line;
-        }
+        // Only the lines the body reports, not the screen's own.
+        const std::string actual = LinesStartingWith(output, { "to " });
         if (actual != expected)
             printf("Child output:\n%s<end>\n", output.c_str());
         CHECK_EQUAL(expected, actual);
