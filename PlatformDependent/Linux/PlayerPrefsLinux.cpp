@@ -48,3 +48,8 @@ core::string PlayerPrefs::GetPath()
         gPrefsFolder.assign(folder.c_str(), folder.size());
     return folder;
 }
+
+void PlayerPrefs::ForgetPath()
+{
+    std::string().swap(gPrefsFolder);
+}

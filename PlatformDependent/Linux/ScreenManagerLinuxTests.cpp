@@ -4,6 +4,7 @@
 #include "PlatformDependent/Linux/NativeDisplays.h"
 #include "PlatformDependent/Linux/SDLGLContext.h"
 #include "PlatformDependent/Linux/SDLTestSupport.h"
+#include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -98,15 +99,13 @@ namespace
 
     QualitySettings* MakeQualitySettings(int vSyncCount)
     {
-        static QualitySettings settings;
-        dynamic_array<QualitySetting> levels(kMemTempAlloc);
-        QualitySetting level;
-        level.name = "Only";
-        level.vSyncCount = vSyncCount;
-        levels.push_back(level);
-        settings.SetLevels(levels);
-        SetQualitySettings(&settings);
-        return &settings;
+        QualitySettings* settings = CreateObjectFromCode<QualitySettings>();
+        std::vector<QualitySetting> levels(1);
+        levels[0].name = "Only";
+        levels[0].vSyncCount = vSyncCount;
+        settings->SetLevels(levels, 0);
+        SetManagerPtrInContext(ManagerContext::kQualitySettings, settings);
+        return settings;
     }
 
     // The GL device's contexts over the main window, as the device makes them.

@@ -55,15 +55,13 @@ namespace
         settings->SetProductName("Maze");
         settings->SetDisplayResolutionDialog(s_Setup.dialogMode);
         SetManagerPtrInContext(ManagerContext::kPlayerSettings, settings);
-        s_Quality = new QualitySettings();
-        dynamic_array<QualitySetting> levels(kMemTempAlloc);
-        levels.resize_initialized(3);
+        s_Quality = CreateObjectFromCode<QualitySettings>();
+        std::vector<QualitySetting> levels(3);
         levels[0].name = "Fast";
         levels[1].name = "Good";
         levels[2].name = "Fantastic";
-        s_Quality->SetLevels(levels);
-        s_Quality->SetCurrentIndex(1);
-        SetQualitySettings(s_Quality);
+        s_Quality->SetLevels(levels, 1);
+        SetManagerPtrInContext(ManagerContext::kQualitySettings, s_Quality);
         SetNativeDisplaySource(&GetTwoTestDisplays());
         OzmarDisplayManager_Initialize();
 

@@ -1,5 +1,6 @@
 #include "PlatformDependent/Linux/StandaloneDefaultSettings.h"
 
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Profiler/BuiltinCategories.h"
@@ -87,6 +88,10 @@ StandaloneScreenChoice ChooseStandaloneScreenSettings(const StandaloneScreenDefa
 bool SwitchToStandaloneDefaultSettings(bool resolutionFromCommandLine, bool fullscreenFromCommandLine)
 {
     PROFILER_AUTO(gSwitchToStandaloneDefaultSettingsMarker);
+    // The remembered level may have changed since the settings loaded (the
+    // screen selector writes it).
+    if (QualitySettings* quality = GetQualitySettingsPtr())
+        quality->AwakeFromLoad(kDefaultAwakeFromLoad);
     ScreenManager& screen = GetScreenManager();
     const PlayerSettings* const settings = GetPlayerSettingsPtr();
     StandaloneScreenDefaults defaults = { kWindowed, 1024, 768, false };

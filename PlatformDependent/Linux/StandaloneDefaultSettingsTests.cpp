@@ -1,5 +1,8 @@
 #include "PlatformDependent/Linux/StandaloneDefaultSettings.h"
 
+#include "Runtime/BaseClasses/CreateObjectFromCode.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Utilities/PlayerPrefs.h"
@@ -8,6 +11,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -109,6 +113,31 @@ namespace
         }
         fflush(stdout);
     }
+
+    // The level remembered since the settings loaded (the screen selector
+    // writes it) is taken up again, clamped, before the screen is asked.
+    void SwitchWithARememberedLevel(void* folder)
+    {
+        SetLogEntryHandler(nullptr);
+        setenv("HOME", static_cast<const char*>(folder), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        PlayerPrefs::DeleteAll();
+        InitScreenManager();
+        QualitySettings* quality = CreateObjectFromCode<QualitySettings>();
+        quality->SetLevels(std::vector<QualitySetting>(3), 0);
+        SetManagerPtrInContext(ManagerContext::kQualitySettings, quality);
+        const int remembered[] = { 1, 9 };
+        for (int level : remembered)
+        {
+            PlayerPrefs::SetInt(core::string("OzmarGraphicsQuality"), level);
+            const bool applied = SwitchToStandaloneDefaultSettings(false, false);
+            ReportLine("remembered %d: applied %d, level %d, screen %dx%d mode %d", level, applied ? 1 : 0, quality->GetCurrentIndex(),
+                GetScreenManager().GetWidth(), GetScreenManager().GetHeight(), int(GetScreenManager().GetFullscreenMode()));
+        }
+        SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
+        DestroySingleObject(quality);
+        ReleaseScreenManager();
+    }
 }
 
 UNIT_TEST_SUITE(StandaloneDefaultSettings)
@@ -126,6 +155,19 @@ UNIT_TEST_SUITE(StandaloneDefaultSettings)
             actual = actual.substr(results + 9);
         if (actual != expected)
             printf("Child output:\n%s<end>\n", actual.c_str());
+        CHECK_EQUAL(expected, actual);
+    }
+
+    TEST(SwitchToStandaloneDefaultSettings_FirstTakesUpTheRememberedQualityLevel_ThenAsksForTheDefaults)
+    {
+        const std::string expected =
+            "remembered 1: applied 1, level 1, screen 1024x768 mode 3\n"
+            "remembered 9: applied 1, level 2, screen 1024x768 mode 3\n";
+        ScopedTemporaryFolder folder;
+        const std::string output = ChildOutputOrFailure(RunInChildProcess(&SwitchWithARememberedLevel, const_cast<char*>(folder.Path().c_str())));
+        const std::string actual = LinesStartingWith(output, { "remembered " });
+        if (actual != expected)
+            printf("Child output:\n%s<end>\n", output.c_str());
         CHECK_EQUAL(expected, actual);
     }
 }

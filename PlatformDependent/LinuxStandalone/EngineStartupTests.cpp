@@ -109,7 +109,7 @@ UNIT_TEST_SUITE(EngineStartup)
     // Every manager the first loading step loads and checks, each with its
     // defaults.
     const char* const kFirstLoadingStepManagers = R"([ { "localId": 1, "class": "PlayerSettings", "fields": [] },
-        { "localId": 11, "class": "BuildSettings", "fields": [] },
+        { "localId": 11, "class": "BuildSettings", "fields": [] }, { "localId": 12, "class": "QualitySettings", "version": 5, "fields": [] },
         { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ])";
 
     TEST(PlayerInitEngineNoGraphics_Success_RunsThePreloadedPluginCallbacksOnce_GraphicsStageFailsWithoutADevice)
@@ -117,7 +117,7 @@ UNIT_TEST_SUITE(EngineStartup)
         ScopedTemporaryFolder folder;
         const std::string data = folder.Join("Data");
         CHECK(BuildManagersFolder(data, kFirstLoadingStepManagers));
-        const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data });
+        const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data }, { { "HOME", folder.Path() }, { "XDG_CONFIG_HOME", "" } });
         CheckLines(result, {
             { "PlayerConnection initialized from @ (debug = 0)", 1 },
             { "initializedPreloadedPlugins", 1 },

@@ -152,11 +152,7 @@ namespace
         }
         if (!SwitchToStandaloneDefaultSettings(window.resolutionFromCommandLine, window.fullscreenFromCommandLine))
             screen.SetResolutionImmediate(1024, 768, kWindowed, 0);
-        if (gScreenOverrides.quality >= 0)
-        {
-            if (QualitySettings* quality = GetQualitySettingsPtr())
-                quality->SetCurrentIndex(gScreenOverrides.quality);
-        }
+        ApplyScreenQualityOverride(gScreenOverrides.quality);
     }
 
     int RunPlayer(int argc, char** argv)

@@ -1,5 +1,6 @@
 #include "PlatformDependent/LinuxStandalone/PlayerScreenOverrides.h"
 
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/Format/NumberConversion.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -46,4 +47,12 @@ PlayerScreenOverrides ReadPlayerScreenOverrides(SwitchValueFunction firstValue)
     if (!monitor.empty())
         overrides.displayIndex = StringToInt(monitor) - 1;
     return overrides;
+}
+
+void ApplyScreenQualityOverride(int level)
+{
+    if (level < 0)
+        return;
+    if (QualitySettings* quality = GetQualitySettingsPtr())
+        quality->SetCurrentIndex(level, true);
 }

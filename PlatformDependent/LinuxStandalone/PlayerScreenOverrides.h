@@ -29,3 +29,9 @@ PlayerScreenOverrides ReadPlayerScreenOverrides(SwitchValueFunction firstValue);
 // "fastest" to "fantastic" in any case as 0 to 5, else the text as a
 // number; -1 for a negative one.
 int ParseScreenQuality(const core::string& text);
+
+// The start-up's quality override once the graphics device exists: a level
+// not below 0 becomes the current one at once (a change of anti-aliasing or
+// vertical sync sets the screen up again); -1, or no quality settings,
+// changes nothing.
+void ApplyScreenQualityOverride(int level);

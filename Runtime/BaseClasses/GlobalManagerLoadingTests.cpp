@@ -4,21 +4,26 @@
 // step's slots, the PreloadData check and the assets it loads.
 #include "Runtime/Testing/Testing.h"
 
+#include "PlatformDependent/Linux/UserDataPathsInternal.h"
 #include "Runtime/BaseClasses/BuildSettings.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GlobalManagerLoading.h"
 #include "Runtime/BaseClasses/GlobalManagerLoadingTestSupport.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/SceneManager/PreloadData.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
+#include "Runtime/Utilities/PlayerPrefs.h"
 #include "Runtime/VirtualFileSystem/ApplicationFolders.h"
 #include "Tools/DataFolderBuilder/DataFolderBuilder.h"
 #include "Tools/DataFolderBuilder/FixtureLint.h"
+
+#include <stdlib.h>
 
 #include <set>
 #include <string>
@@ -35,6 +40,12 @@ namespace
     const char kBuildSettings[] = R"({"localId":11,"class":"BuildSettings","fields":[
         {"name":"scenes","type":"vector","element":{"type":"string"},"value":["Assets/Main.ozmar"]},
         {"name":"m_Version","type":"string","value":"5.6.0"}]})";
+    // Two levels, the second in force; what a level leaves out keeps a new level's value.
+    const char kQualitySettings[] = R"({"localId":12,"class":"QualitySettings","version":5,"fields":[
+        {"name":"m_CurrentQuality","type":"int","value":1},
+        {"name":"m_QualitySettings","type":"vector",
+            "element":{"type":"QualitySetting","fields":[{"name":"name","type":"string"},{"name":"vSyncCount","type":"int"}]},
+            "value":[{"name":"Plain","vSyncCount":0},{"name":"Synced","vSyncCount":2}]}]})";
     const char kTagManager[] = R"({"localId":3,"class":"TagManager"})";
     const char kRunOnLoad[] = R"({"localId":17,"class":"RuntimeInitializeOnLoadManager"})";
     // Stored as the player's file holds it (layout version 2): user tags,
@@ -101,7 +112,7 @@ UNIT_TEST_SUITE(GlobalManagerLoading)
 {
     TEST_FIXTURE(GlobalManagerLoadingFixture, FirstStep_WithPlayerAndBuildSettingsInPlace_IsEmpty_AndFillsTheirSlots)
     {
-        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kRunOnLoad) + "," + kAssetsFile);
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kQualitySettings + "," + kRunOnLoad) + "," + kAssetsFile);
         CHECK_EQUAL(core::string(""), PlayerLoadSettingsAndInput(Path(kManagers)));
 
         PlayerSettings* settings = GetPlayerSettingsPtr();
@@ -118,8 +129,19 @@ UNIT_TEST_SUITE(GlobalManagerLoading)
         CHECK_EQUAL(core::string("level0"), build->GetScenePathName(0));
         CHECK_NOT_NULL(GetManagerPtrFromContext(ManagerContext::kRuntimeInitializeOnLoadManager));
         CHECK_EQUAL(Loaded(kManagers, 17), GetManagerPtrFromContext(ManagerContext::kRuntimeInitializeOnLoadManager));
+        QualitySettings* quality = GetQualitySettingsPtr();
+        CHECK_NOT_NULL(quality);
+        CHECK_EQUAL(Loaded(kManagers, 12), static_cast<Object*>(quality));
+        if (quality != nullptr)
+        {
+            CHECK_EQUAL(2, quality->GetLevelCount());
+            CHECK_EQUAL(core::string("Synced"), quality->GetLevelName(1));
+            // Awoken: the stored level is in force (no preference remembers another).
+            CHECK_EQUAL(1, quality->GetCurrentIndex());
+            CHECK_EQUAL(2, GetCurrentVSyncCount());
+        }
         // Classes this build lacks leave their slots empty and unchecked.
-        const int absent[] = { ManagerContext::kInputManager, ManagerContext::kGraphicsSettings, ManagerContext::kQualitySettings };
+        const int absent[] = { ManagerContext::kInputManager, ManagerContext::kGraphicsSettings };
         for (int slot : absent)
         {
             CHECK_NULL(GetManagerContext().m_ManagerClasses[slot]);
@@ -159,7 +181,7 @@ UNIT_TEST_SUITE(GlobalManagerLoading)
 
     TEST_FIXTURE(GlobalManagerLoadingFixture, FirstStep_WithoutTheRunOnLoadManager_FailsForItAtSixteen_AfterTheEarlierSlots)
     {
-        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + NamedAsset(17, "not the run-on-load manager")) + "," + kAssetsFile);
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kQualitySettings + "," + NamedAsset(17, "not the run-on-load manager")) + "," + kAssetsFile);
         CHECK_EQUAL(FailedToLoad("RuntimeInitializeOnLoadManager", 16), std::string(PlayerLoadSettingsAndInput(Path(kManagers)).c_str()));
         CHECK_NOT_NULL(GetBuildSettingsPtr());
         CHECK_NULL(GetManagerPtrFromContext(ManagerContext::kRuntimeInitializeOnLoadManager));
@@ -167,7 +189,7 @@ UNIT_TEST_SUITE(GlobalManagerLoading)
 
     TEST_FIXTURE(GlobalManagerLoadingFixture, SecondStep_StoresEveryBuiltSlot_ThenLoadsTheListedAssetsAndTheRestOfTheAssetsFile)
     {
-        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kTagManager + "," + kRunOnLoad) + "," + kAssetsFile);
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kQualitySettings + "," + kTagManager + "," + kRunOnLoad) + "," + kAssetsFile);
         CHECK_EQUAL(core::string(""), PlayerLoadSettingsAndInput(Path(kManagers)));
         Object* const settings = GetManagerPtrFromContext(ManagerContext::kPlayerSettings);
 
@@ -191,7 +213,7 @@ UNIT_TEST_SUITE(GlobalManagerLoading)
 
     TEST_FIXTURE(GlobalManagerLoadingFixture, BothSteps_AStoredTagManager_IsTheSlotsManager_AndAnswersItsTagsLayersAndSortingLayers)
     {
-        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kStoredTagManager + "," + kRunOnLoad) + "," + kAssetsFile);
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kQualitySettings + "," + kStoredTagManager + "," + kRunOnLoad) + "," + kAssetsFile);
         CHECK_EQUAL(core::string(""), PlayerLoadSettingsAndInput(Path(kManagers)));
         CHECK_EQUAL(core::string(""), PlayerLoadGlobalManagers(Path(kManagers), Path(kAssets), 0xFFFFFFFFu));
         TagManager* tags = GetTagManagerPtr();

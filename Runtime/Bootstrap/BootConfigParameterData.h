@@ -5,9 +5,9 @@
 //     BootConfig::ParameterData<int> maxLoops("max-num-loops-no-job-before-going-idle", 10);
 //     const int loops = maxLoops; // value 0; maxLoops[1] reads value 1
 //
-// A missing key gives the default; a present key gives its value at the
-// index through ParameterParser<T>, which decides what a missing value or an
-// unreadable text means for T.
+// A missing key, or an index past the key's last value, gives the default;
+// a present key gives its value at the index through ParameterParser<T>,
+// which decides what a key without values or an unreadable text means for T.
 
 #include "Runtime/Bootstrap/BootConfig.h"
 #include "Runtime/Utilities/EnumTraits.h"
@@ -95,10 +95,14 @@ namespace BootConfig
 
         T operator[](int index) const
         {
-            if (!m_Data->HasKey(m_Name))
+            if (!m_Data->HasKey(m_Name) || index < 0)
                 return m_DefaultValue;
-            const char* const value = index >= 0 ? m_Data->GetValue(m_Name, size_t(index)) : nullptr;
-            return m_Parser.Parse(value, m_DefaultValue);
+            // A key without values has "no value" at index 0 (true for a
+            // flag); any other index past the last value gives the default.
+            const size_t count = m_Data->GetValueCount(m_Name);
+            if (size_t(index) >= count && !(count == 0 && index == 0))
+                return m_DefaultValue;
+            return m_Parser.Parse(m_Data->GetValue(m_Name, size_t(index)), m_DefaultValue);
         }
 
         operator T() const { return (*this)[0]; }

@@ -133,6 +133,46 @@ UNIT_TEST_SUITE(BootConfig)
         CHECK_EQUAL(1, BootConfig::ParameterData<int>("count", 1)[-1]);
     }
 
+    TEST(BoolParameter_AtAnIndex_ReadsThatValue_AndPastTheLastValueGivesTheDefault)
+    {
+        BootConfig::Data data;
+        data.Append("flags", "off");
+        data.Append("flags", "on");
+        data.Append("flags", "maybe");
+        data.Append("bare", nullptr);
+        struct Case
+        {
+            const char* key;
+            int index;
+            bool defaultValue;
+            bool expected;
+        };
+        const Case cases[] = {
+            { "flags", 0, true, false },
+            { "flags", 1, false, true },
+            { "flags", 2, true, true },
+            { "flags", 2, false, false },
+            { "flags", 3, true, true },
+            { "flags", 3, false, false },
+            { "flags", -1, false, false },
+            // A key without values is a flag that is set, at index 0 only.
+            { "bare", 0, false, true },
+            { "bare", 1, false, false },
+            { "bare", 1, true, true },
+            { "missing", 0, false, false },
+            { "missing", 0, true, true },
+        };
+        for (const Case& c : cases)
+        {
+            const BootConfig::ParameterData<bool> parameter(data, c.key, c.defaultValue);
+            const std::string what = std::string(c.key) + "[" + std::to_string(c.index) + "] default " + (c.defaultValue ? "true" : "false");
+            CHECK_EQUAL(what + (c.expected ? ": true" : ": false"), what + (parameter[c.index] ? ": true" : ": false"));
+        }
+        // Values of other types past the end, as for a flag.
+        CHECK_EQUAL(std::string("default"), std::string(BootConfig::ParameterData<const char*>(data, "bare", "default")[1]));
+        CHECK_NULL(BootConfig::ParameterData<const char*>(data, "bare", "default")[0]);
+    }
+
     TEST(ParameterParser_ReadsWordsAndNumbers)
     {
         struct BoolCase

@@ -25,6 +25,9 @@ public:
     // A device that shows its own splash screen starts the first scene itself.
     virtual bool GetShowVRSplashScreen() const { return false; }
     virtual void CreateVRSplashScreen() {}
+    // Re-creates what depends on the quality level's anti-aliasing and
+    // vertical sync (the eye textures).
+    virtual void ApplyExpensiveQualitySettings() {}
 };
 
 IVRDevice* GetIVRDevice();

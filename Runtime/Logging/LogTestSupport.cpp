@@ -10,6 +10,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -272,6 +273,25 @@ std::string ChildOutputOrFailure(const ChildProcessResult& result)
     if (!result.exited || result.exitCode != 0)
         return "child failed: " + result.output;
     return result.output;
+}
+
+std::string LinesStartingWith(const std::string& text, const std::vector<const char*>& prefixes)
+{
+    static const char kFailed[] = "child failed: ";
+    std::string kept;
+    for (size_t start = 0; start < text.size();)
+    {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(start, end - start);
+        bool keep = line.compare(0, sizeof(kFailed) - 1, kFailed) == 0;
+        for (size_t i = 0; i < prefixes.size() && !keep; ++i)
+            keep = line.compare(0, strlen(prefixes[i]), prefixes[i]) == 0;
+        if (keep)
+            kept += line;
+        start = end;
+    }
+    return kept;
 }
 
 void ReportLine(const char* format, ...)

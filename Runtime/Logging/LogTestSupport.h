@@ -83,6 +83,10 @@ bool PollWhileProcessRuns(int pid, bool (*condition)(void* userData), void* user
 // exit with 0.
 std::string ChildOutputOrFailure(const ChildProcessResult& result);
 
+// The lines of text (each with its line end) that start with one of the
+// prefixes, in order; a child's "child failed: " line is always kept.
+std::string LinesStartingWith(const std::string& text, const std::vector<const char*>& prefixes);
+
 // printf to standard output, a line end added, flushed, for the parent to
 // read.
 void ReportLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

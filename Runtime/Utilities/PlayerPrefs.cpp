@@ -123,3 +123,12 @@ void PlayerPrefs::Sync()
     if (gOptions->Save(ToStd(path)))
         s_ChangedSinceSync = false;
 }
+
+void PlayerPrefs::ResetForTests()
+{
+    *gOptions = XmlOptions();
+    std::string().swap(g_prefsName);
+    ForgetPath();
+    s_Initialized = false;
+    s_ChangedSinceSync = false;
+}

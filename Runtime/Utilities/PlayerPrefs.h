@@ -38,7 +38,14 @@ public:
     // last written. Loads nothing.
     static void Sync();
 
+    // Tests only: forgets the store and where its file lives, as in a
+    // freshly started process; the next use loads again.
+    static void ResetForTests();
+
 private:
+    // Defined by the platform layer beside GetPath: forgets the kept folder.
+    static void ForgetPath();
+
     static bool s_Initialized;
     // Whether the store changed since the last successful write; the store's
     // own modified flag is never cleared.

@@ -44,3 +44,15 @@ void PresentContextGL(GraphicsContextGL* context)
     if (context && context->window)
         SwapNativeBuffers(context->window);
 }
+
+void DestroyContextGL(GraphicsContextGL*& context, bool)
+{
+    if (context == nullptr || context == gMasterContext)
+        return;
+    if (gMainContext == context)
+        gMainContext = gMasterContext;
+    if (context->context != nullptr)
+        DestroyNativeGLContext(context->context);
+    delete context;
+    context = nullptr;
+}

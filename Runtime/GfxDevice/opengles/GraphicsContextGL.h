@@ -32,3 +32,8 @@ bool ActivateGraphicsContext(GraphicsContextGL* context, bool force, int flags);
 
 // Swaps the window's buffers of the context.
 void PresentContextGL(GraphicsContextGL* context);
+
+// Destroys a context other than the master (a main context that was it
+// becomes the master), frees its record and nulls the handle. The master
+// and null are left alone; the window stays. The flag is not read.
+void DestroyContextGL(GraphicsContextGL*& context, bool);
