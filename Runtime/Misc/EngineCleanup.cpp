@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -226,6 +227,10 @@ void CleanupAfterLoad()
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (DelayedCallManager* delayedCalls = GetDelayedCallManagerPtr())
         delayedCalls->Update(DelayedCallManager::kAfterLoadingCompleted);
+    // A loaded scene may have changed what the current level's settings act
+    // on; the expensive ones (anti-aliasing, vsync) stay as they are.
+    if (QualitySettings* quality = GetQualitySettingsPtr())
+        quality->ApplySettings(-1, false);
 }
 
 void CollectSceneGameObjects(dynamic_array<int>& instanceIDs)
