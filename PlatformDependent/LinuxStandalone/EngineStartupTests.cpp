@@ -138,6 +138,7 @@ UNIT_TEST_SUITE(EngineStartup)
         const std::string text = R"({ "bootConfig": { "player-connection-debug": "0" }, "files": [
             { "path": "globalgamemanagers", "objects": [ { "localId": 1, "class": "PlayerSettings", "fields": [] },
                 { "localId": 11, "class": "BuildSettings", "fields": [] },
+                { "localId": 12, "class": "QualitySettings", "version": 5, "fields": [] },
                 { "localId": 13, "class": "ResourceManager", "fields": [ { "name": "m_Container", "type": "map",
                     "element": { "type": "pair", "fields": [ { "name": "first", "type": "string" }, { "name": "second", "type": "PPtr<Object>" } ] },
                     "value": [ { "first": "a", "second": { "fileID": 0, "pathID": 1 } }, { "first": "b", "second": { "fileID": 0, "pathID": 11 } } ] } ] },
@@ -147,7 +148,8 @@ UNIT_TEST_SUITE(EngineStartup)
         std::string error;
         CHECK(ParseDataFolderDescription(text, description, error) && BuildDataFolder(description, data, DefaultDataFolderSources(), error));
         CHECK_EQUAL("", error);
-        const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data, "-nographics" });
+        const ChildProcessResult result = RunProbe({ "no-graphics", data, "-datafolder", data, "-nographics" },
+            { { "HOME", folder.Path() }, { "XDG_CONFIG_HOME", "" } });
         CheckLines(result, {
             { "PlayerInitEngineNoGraphics: true", 1 },
             { "PlayerInitEngineGraphics: true", 1 },
