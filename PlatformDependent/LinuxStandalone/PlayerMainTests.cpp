@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +103,19 @@ namespace
             const Wanted& w = *static_cast<const Wanted*>(userData);
             return ReadTextFile(w.path).find(w.text) != std::string::npos;
         }, &wanted, 50, 2400);
+    }
+
+    // The lines of the text that are one of the watched ones, in order.
+    std::string WatchedLines(const std::string& text, const std::vector<std::string>& watched)
+    {
+        std::string seen;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (std::find(watched.begin(), watched.end(), line) != watched.end())
+                seen += line + "\n";
+        }
+        return seen;
     }
 
     struct PlayerCase
@@ -285,5 +299,26 @@ UNIT_TEST_SUITE(PlayerMain)
         CheckLacks("game", text, "Failed to initialize");
         CheckLacks("game output", ReadTextFile(outputPath), "LeakSanitizer");
         CheckLacks("game output", ReadTextFile(outputPath), "AddressSanitizer");
+    }
+
+    TEST(QuitRefusedByAScript_KeepsThePlayerRunning_TheNextQuitEndsItThroughTheCleanUpWithItsCode)
+    {
+        ScopedTemporaryFolder folder;
+        WriteTextFile(folder.Join("home/.keep"), "");
+        CHECK(BuildQuitRefusalGame(folder.Join("Data")));
+        const ChildProcessResult result = RunExecutable(PlayerPath(),
+            { "-datafolder", folder.Join("Data"), "-batchmode", "-nographics", "-logfile", "-" }, HomeIn(folder));
+        CHECK_EQUAL("exit 5", ExitOf(result));
+        // Each request tells the scripts and asks them; only the second one
+        // gets as far as the quitting handlers.
+        const std::vector<std::string> watched = { "Quitting with 3", "OnApplicationQuit", "Quit refused", "Running after the refusal",
+            "Quit allowed", "Quitting" };
+        CHECK_EQUAL("Quitting with 3\nOnApplicationQuit\nQuit refused\nRunning after the refusal\nOnApplicationQuit\nQuit allowed\nQuitting\n",
+            WatchedLines(result.output, watched));
+        // The accepted quit ran the whole clean-up: only the process-lifetime
+        // statics are left.
+        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(result.output));
+        CheckLacks("refusal", result.output, "Exception");
+        CheckLacks("refusal", result.output, "Sanitizer");
     }
 }
