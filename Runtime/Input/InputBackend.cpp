@@ -1,0 +1,42 @@
+#include "Runtime/Input/InputBackend.h"
+
+#include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Misc/PlayerSettings.h"
+
+namespace
+{
+    bool g_UseOldInput = true;
+    bool g_UseNewInput = false;
+    MouseInputState gMouseInput;
+}
+
+void InputInit()
+{
+    const PlayerSettings* const settings = GetPlayerSettingsPtr();
+    // The native system's keyboard, mouse, joystick and controller devices
+    // start with that system; the switch is what the event pump reads.
+    if (settings != nullptr && settings->GetEnableNativePlatformBackendsForNewInputSystem())
+        g_UseNewInput = true;
+    if (settings != nullptr && settings->GetDisableOldInputManagerSupport())
+    {
+        printf_console("Disable old input system\n");
+        g_UseOldInput = false;
+        return;
+    }
+    gMouseInput = MouseInputState();
+}
+
+bool IsOldInputEnabled()
+{
+    return g_UseOldInput;
+}
+
+bool IsNewInputEnabled()
+{
+    return g_UseNewInput;
+}
+
+MouseInputState& GetMouseInputState()
+{
+    return gMouseInput;
+}

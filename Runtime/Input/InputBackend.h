@@ -1,0 +1,27 @@
+#pragma once
+// The input back-end's start-up state: which input paths the player feeds
+// (the legacy input manager, the native input system), fixed by InputInit
+// from the player settings, and the pointer state the window events fill.
+// The event pump and the devices come with the back-end itself. Main thread.
+
+#include "Runtime/Math/Vector2.h"
+
+struct MouseInputState
+{
+    Vector2f position = Vector2f(0, 0); // bottom-left origin
+    Vector2f positionForInputManager = Vector2f(0, 0);
+    Vector2f motion = Vector2f(0, 0);
+    float scrollVertical = 0;
+    float scrollHorizontal = 0;
+};
+
+// In the engine start-up without graphics, before the player settings have
+// loaded, and again by the process entry once they have: a switch the
+// settings turn off stays off.
+void InputInit();
+
+// True unless the player settings turn the legacy input manager off.
+bool IsOldInputEnabled();
+// True once the player settings turn the native back-ends on.
+bool IsNewInputEnabled();
+MouseInputState& GetMouseInputState();
