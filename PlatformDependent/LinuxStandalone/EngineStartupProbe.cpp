@@ -13,6 +13,8 @@
 
 #include "Runtime/BaseClasses/RTTI.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Jobs/Internal/JobQueue.h"
 #include "Runtime/Misc/DataFolder.h"
 #include "Runtime/Misc/EngineStartup.h"
@@ -101,8 +103,9 @@ namespace
     // A module's initialise callback: what exists at that step.
     void SeeStepOrder()
     {
-        printf("module initialise: job system %s, type registry %s, serialized files %s\n", YesNo(GetJobQueue() != nullptr),
-            YesNo(RTTI::GetRuntimeTypes().count > 0), YesNo(SerializedFileManager::IsInitialized()));
+        printf("module initialise: job system %s, type registry %s, serialized files %s, render buffers %s, screen manager %s\n",
+            YesNo(GetJobQueue() != nullptr), YesNo(RTTI::GetRuntimeTypes().count > 0), YesNo(SerializedFileManager::IsInitialized()),
+            YesNo(RenderBufferManager::IsInitialized()), YesNo(GetScreenManagerPtr() != nullptr));
         fflush(stdout);
     }
 
@@ -118,6 +121,7 @@ namespace
         GlobalCallbacks::Get().initializedPreloadedPlugins.Register(&SeePreloadedPlugins);
         const bool noGraphics = PlayerInitEngineNoGraphics(core::string(folder), core::string(folder));
         Finding("PlayerInitEngineNoGraphics: %s", noGraphics ? "true" : "false");
+        Finding("screen manager afterwards: %s", YesNo(GetScreenManagerPtr() != nullptr));
         if (noGraphics)
         {
             Finding("PlayerInitEngineGraphics: %s", PlayerInitEngineGraphics(true) ? "true" : "false");

@@ -87,9 +87,11 @@ UNIT_TEST_SUITE(EngineStartup)
         const ChildProcessResult result = RunProbe({ "no-graphics", folder.Path(), "-datafolder", folder.Path() });
         CheckLines(result, {
             { "PlayerConnection initialized from @ (debug = 0)", 1 },
-            { "module initialise: job system yes, type registry yes, serialized files yes", 1 },
+            // The modules start before the screen manager is made.
+            { "module initialise: job system yes, type registry yes, serialized files yes, render buffers yes, screen manager no", 1 },
             { "No GlobalGameManagers file was found at @, quitting player!", 1 },
             { "PlayerInitEngineNoGraphics: false", 1 },
+            { "screen manager afterwards: yes", 1 },
             { "initializedPreloadedPlugins", 0 },
         }, folder.Path());
     }

@@ -30,6 +30,7 @@
 #include "Runtime/GfxDevice/GfxDeviceArguments.h"
 #include "Runtime/GfxDevice/opengles/GraphicsContextGL.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/InputBackend.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/PlayerLog.h"
@@ -252,7 +253,6 @@ namespace
         PlayerPrefs::Sync();
         const PlayerWindowSettings window = MergeAndStorePlayerWindowSettings(gScreenOverrides);
 
-        InitScreenManager();
         ScreenManagerLinux& screen = static_cast<ScreenManagerLinux&>(GetScreenManager());
         if (!gNoGraphics)
         {
@@ -280,6 +280,8 @@ namespace
             screen.SwitchToBatchmode();
         else
             SetupWindowedScreen(screen, window);
+
+        InputInit();
 
         // No splash screen in this player yet: the first scene loads at once.
         PlayerLoadFirstScene(false);

@@ -12,6 +12,9 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/InputBackend.h"
 #include "Runtime/Jobs/Internal/JobQueue.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
@@ -88,13 +91,17 @@ bool InitializeEngineNoGraphics()
     MessageHandler::Get().Initialize(TypeOf<Object>());
     ManagerContextInitializeClasses();
 
+    RenderBufferManager::InitRenderBufferManager();
+
     ModuleManager& modules = ModuleManager::Get();
     modules.Load();
     modules.GetInitializeModuleCallbacks().Invoke();
 
+    InitScreenManager();
     OzmarDisplayManager_Initialize();
 
     InitFloatExceptions();
+    InputInit();
 
     TypeManager::Get().CallInitializeTypes();
 
