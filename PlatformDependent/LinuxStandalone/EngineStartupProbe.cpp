@@ -8,15 +8,20 @@
 //   datafolder-again <exe>   the data folder beside <exe>, again after the folders change,
 //                            again after a run-time clean-up and a new start
 //   no-graphics <folder>     PlayerInitEngineNoGraphics(folder, folder), then the graphics stage
+//   graphics-twice <folder>  the stage without graphics, then the graphics stage with the null
+//                            device twice, its clean-up and a third start
 //   start-and-quit <folder>  the stage without graphics, PlayerCleanup(false), the run-time
 //                            clean-up, then the ordinary process exit (the leak check runs)
 
 #include "Runtime/BaseClasses/RTTI.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceArguments.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Jobs/Internal/JobQueue.h"
 #include "Runtime/Misc/DataFolder.h"
+#include "Runtime/Misc/EngineCleanup.h"
 #include "Runtime/Misc/EngineStartup.h"
 #include "Runtime/Misc/PlayerCleanup.h"
 #include "Runtime/Misc/RuntimeInitialize.h"
@@ -131,6 +136,33 @@ namespace
         return 0;
     }
 
+    void SeeGraphicsStage(const char* when, bool started)
+    {
+        printf("%s: %s, exitPlayModeAfterOnEnableInEditMode callbacks %u, sRGB write %s\n", when, started ? "true" : "false",
+            GlobalCallbacks::Get().exitPlayModeAfterOnEnableInEditMode.GetNumRegistered(), IsGfxDevice() ? YesNo(GetGfxDevice().GetSRGBWrite()) : "no device");
+        fflush(stdout);
+    }
+
+    int GraphicsTwice(const char* folder)
+    {
+        RuntimeInitialize();
+        const bool started = PlayerInitEngineNoGraphics(core::string(folder), core::string(folder));
+        Finding("PlayerInitEngineNoGraphics: %s", started ? "true" : "false");
+        if (started)
+        {
+            // What main does without graphics.
+            g_ForcedGfxRenderer = kGfxRendererNull;
+            SeeGraphicsStage("first", InitializeEngineGraphics(true));
+            SeeGraphicsStage("second", InitializeEngineGraphics(true));
+            CleanupEngineGraphics();
+            Finding("graphics initialised after its clean-up: %s", YesNo(IsEngineGraphicsInitialized()));
+            SeeGraphicsStage("after the clean-up", InitializeEngineGraphics(true));
+            CleanupEngineGraphics();
+        }
+        RuntimeCleanup();
+        return 0;
+    }
+
     // A playerQuit callback: its preference must reach the file.
     void SetPreferenceAtQuit()
     {
@@ -184,6 +216,8 @@ namespace
             return DataFolderAgain(argument);
         if (strcmp(name, "no-graphics") == 0 && skipped == 2)
             return NoGraphics(argument);
+        if (strcmp(name, "graphics-twice") == 0 && skipped == 2)
+            return GraphicsTwice(argument);
         if (strcmp(name, "start-and-quit") == 0 && skipped == 2)
             return StartAndQuit(argument);
         return 2;

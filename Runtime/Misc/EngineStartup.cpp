@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/TypeContainer.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Jobs/Internal/JobQueue.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/DataFolder.h"
@@ -52,6 +54,20 @@ namespace
 
     // Main thread only.
     bool gEngineGraphicsInitialized = false;
+
+    profiling::Marker gClearIntermediateRenderersMarker(profiling::kRender, "RendererScene.ClearIntermediateRenderers", 0);
+
+    void ClearIntermediateRenderers()
+    {
+        PROFILER_AUTO(gClearIntermediateRenderersMarker);
+        GetRendererScene().ClearIntermediateRenderers();
+    }
+
+    // The device writes sRGB exactly when the colour space is linear.
+    void SetSRGBWriteFromColorSpace()
+    {
+        GetGfxDevice().SetSRGBWrite(GetActiveColorSpace() == kLinearColorSpace);
+    }
 }
 
 bool IsEngineGraphicsInitialized()
@@ -159,7 +175,13 @@ bool InitializeEngineGraphics(bool batchMode)
     TypeManager::Get().CallPostInitializeTypes();
     MessageHandler::Get().ResolveCallbacks();
 
+    // A start after a clean-up finds it registered already.
+    CallbackArray& exitPlayMode = GlobalCallbacks::Get().exitPlayModeAfterOnEnableInEditMode;
+    if (!exitPlayMode.IsRegistered(&ClearIntermediateRenderers))
+        exitPlayMode.Register(&ClearIntermediateRenderers);
+
     gEngineGraphicsInitialized = true;
+    SetSRGBWriteFromColorSpace();
     INVOKE_GLOBAL_CALLBACK(initializedEngineGraphics);
     return true;
 }
@@ -185,6 +207,7 @@ bool PlayerInitEngineGraphics(bool batchMode)
         return false;
     }
 
+    SetSRGBWriteFromColorSpace();
     INVOKE_GLOBAL_CALLBACK(doneInitializingEngineGraphics);
     return true;
 }
