@@ -21,50 +21,6 @@ namespace
         std::string display; // ":N" of the private X server, or empty
     };
 
-    // A virtual X server on a free display, announced through its output.
-    class ScopedXvfb
-    {
-    public:
-        explicit ScopedXvfb(const char* screen)
-        {
-            int fds[2];
-            if (pipe(fds) != 0)
-                return;
-            m_Pid = StartExecutable("/usr/bin/Xvfb", { "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp" },
-                {}, fds[1]);
-            close(fds[1]);
-            std::string output;
-            char buffer[256];
-            ssize_t got = 0;
-            while (m_Pid > 0 && m_Display.empty() && (got = read(fds[0], buffer, sizeof(buffer))) > 0)
-            {
-                output.append(buffer, size_t(got));
-                size_t start = 0;
-                for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-                {
-                    const std::string line = output.substr(start, end - start);
-                    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
-                        m_Display = ":" + line;
-                }
-            }
-            close(fds[0]);
-        }
-
-        ~ScopedXvfb()
-        {
-            if (m_Pid <= 0)
-                return;
-            kill(m_Pid, SIGTERM);
-            waitpid(m_Pid, nullptr, 0);
-        }
-
-        const std::string& Display() const { return m_Display; }
-
-    private:
-        int m_Pid = -1;
-        std::string m_Display;
-    };
-
     void RunInChild(void* userData)
     {
         const Scenario& scenario = *static_cast<const Scenario*>(userData);
@@ -84,6 +40,38 @@ namespace
     }
 }
 
+ScopedVirtualXServer::ScopedVirtualXServer(const char* screen)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    m_Pid = StartExecutable("/usr/bin/Xvfb", { "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp" }, {}, fds[1]);
+    close(fds[1]);
+    std::string output;
+    char buffer[256];
+    ssize_t got = 0;
+    while (m_Pid > 0 && m_Display.empty() && (got = read(fds[0], buffer, sizeof(buffer))) > 0)
+    {
+        output.append(buffer, size_t(got));
+        size_t start = 0;
+        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+        {
+            const std::string line = output.substr(start, end - start);
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                m_Display = ":" + line;
+        }
+    }
+    close(fds[0]);
+}
+
+ScopedVirtualXServer::~ScopedVirtualXServer()
+{
+    if (m_Pid <= 0)
+        return;
+    kill(m_Pid, SIGTERM);
+    waitpid(m_Pid, nullptr, 0);
+}
+
 std::string RunSDLScenario(void (*body)(const std::string& folder), const SDLScenarioSettings& settings)
 {
     ScopedTemporaryFolder runtimeFolder;
@@ -93,7 +81,7 @@ std::string RunSDLScenario(void (*body)(const std::string& folder), const SDLSce
     if (settings.xvfbScreen == nullptr)
         return ChildOutputOrFailure(RunInChildProcess(&RunInChild, &scenario));
 
-    ScopedXvfb server(settings.xvfbScreen);
+    ScopedVirtualXServer server(settings.xvfbScreen);
     if (server.Display().empty())
         return "child failed: no virtual X server";
     scenario.display = server.Display();

@@ -20,6 +20,23 @@ struct SDLScenarioSettings
     const char* xvfbScreen = nullptr;
 };
 
+// A private virtual X server on a free display ("1920x1080x24" for one such
+// screen), ended with the object; Display() is empty when it did not start.
+class ScopedVirtualXServer
+{
+public:
+    explicit ScopedVirtualXServer(const char* screen);
+    ~ScopedVirtualXServer();
+    ScopedVirtualXServer(const ScopedVirtualXServer&) = delete;
+    ScopedVirtualXServer& operator=(const ScopedVirtualXServer&) = delete;
+
+    const std::string& Display() const { return m_Display; }
+
+private:
+    int m_Pid = -1;
+    std::string m_Display; // ":N"
+};
+
 // Runs body(folder) in a child whose XDG_RUNTIME_DIR is a fresh private folder
 // (folder is a second fresh folder the body may use). Returns what the child
 // printed, or "child failed: " and its output when it did not exit with 0.

@@ -9,16 +9,22 @@
 //                            again after a run-time clean-up and a new start
 //   no-graphics <folder>     PlayerInitEngineNoGraphics(folder, folder), then the graphics stage
 //                            ("-nographics" gives it the null device, as the player does)
+//   graphics-twice <folder>  the stage without graphics, then the graphics stage with the null
+//                            device twice, its clean-up and a third start
 //   start-and-quit <folder>  the stage without graphics, PlayerCleanup(false), the run-time
 //                            clean-up, then the ordinary process exit (the leak check runs)
 
 #include "Runtime/BaseClasses/RTTI.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceArguments.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Jobs/Internal/JobQueue.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/DataFolder.h"
+#include "Runtime/Misc/EngineCleanup.h"
 #include "Runtime/Misc/EngineStartup.h"
 #include "Runtime/Misc/PlayerCleanup.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -106,8 +112,9 @@ namespace
     // A module's initialise callback: what exists at that step.
     void SeeStepOrder()
     {
-        printf("module initialise: job system %s, type registry %s, serialized files %s\n", YesNo(GetJobQueue() != nullptr),
-            YesNo(RTTI::GetRuntimeTypes().count > 0), YesNo(SerializedFileManager::IsInitialized()));
+        printf("module initialise: job system %s, type registry %s, serialized files %s, render buffers %s, screen manager %s\n",
+            YesNo(GetJobQueue() != nullptr), YesNo(RTTI::GetRuntimeTypes().count > 0), YesNo(SerializedFileManager::IsInitialized()),
+            YesNo(RenderBufferManager::IsInitialized()), YesNo(GetScreenManagerPtr() != nullptr));
         fflush(stdout);
     }
 
@@ -123,6 +130,7 @@ namespace
         GlobalCallbacks::Get().initializedPreloadedPlugins.Register(&SeePreloadedPlugins);
         const bool noGraphics = PlayerInitEngineNoGraphics(core::string(folder), core::string(folder));
         Finding("PlayerInitEngineNoGraphics: %s", noGraphics ? "true" : "false");
+        Finding("screen manager afterwards: %s", YesNo(GetScreenManagerPtr() != nullptr));
         if (noGraphics)
         {
             if (HasARGV(core::string("nographics")))
@@ -135,6 +143,33 @@ namespace
         }
         RuntimeCleanup();
         Finding("built-in resources after the run-time clean-up: %s", YesNo(BuiltinResourceManager::AreResourcesInitialized()));
+        return 0;
+    }
+
+    void SeeGraphicsStage(const char* when, bool started)
+    {
+        printf("%s: %s, exitPlayModeAfterOnEnableInEditMode callbacks %u, sRGB write %s\n", when, started ? "true" : "false",
+            GlobalCallbacks::Get().exitPlayModeAfterOnEnableInEditMode.GetNumRegistered(), IsGfxDevice() ? YesNo(GetGfxDevice().GetSRGBWrite()) : "no device");
+        fflush(stdout);
+    }
+
+    int GraphicsTwice(const char* folder)
+    {
+        RuntimeInitialize();
+        const bool started = PlayerInitEngineNoGraphics(core::string(folder), core::string(folder));
+        Finding("PlayerInitEngineNoGraphics: %s", started ? "true" : "false");
+        if (started)
+        {
+            // What main does without graphics.
+            g_ForcedGfxRenderer = kGfxRendererNull;
+            SeeGraphicsStage("first", InitializeEngineGraphics(true));
+            SeeGraphicsStage("second", InitializeEngineGraphics(true));
+            CleanupEngineGraphics();
+            Finding("graphics initialised after its clean-up: %s", YesNo(IsEngineGraphicsInitialized()));
+            SeeGraphicsStage("after the clean-up", InitializeEngineGraphics(true));
+            CleanupEngineGraphics();
+        }
+        RuntimeCleanup();
         return 0;
     }
 
@@ -191,6 +226,8 @@ namespace
             return DataFolderAgain(argument);
         if (strcmp(name, "no-graphics") == 0 && skipped == 2)
             return NoGraphics(argument);
+        if (strcmp(name, "graphics-twice") == 0 && skipped == 2)
+            return GraphicsTwice(argument);
         if (strcmp(name, "start-and-quit") == 0 && skipped == 2)
             return StartAndQuit(argument);
         return 2;

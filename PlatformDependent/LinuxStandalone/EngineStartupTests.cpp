@@ -87,9 +87,11 @@ UNIT_TEST_SUITE(EngineStartup)
         const ChildProcessResult result = RunProbe({ "no-graphics", folder.Path(), "-datafolder", folder.Path() });
         CheckLines(result, {
             { "PlayerConnection initialized from @ (debug = 0)", 1 },
-            { "module initialise: job system yes, type registry yes, serialized files yes", 1 },
+            // The modules start before the screen manager is made.
+            { "module initialise: job system yes, type registry yes, serialized files yes, render buffers yes, screen manager no", 1 },
             { "No GlobalGameManagers file was found at @, quitting player!", 1 },
             { "PlayerInitEngineNoGraphics: false", 1 },
+            { "screen manager afterwards: yes", 1 },
             { "initializedPreloadedPlugins", 0 },
         }, folder.Path());
     }
@@ -158,6 +160,39 @@ UNIT_TEST_SUITE(EngineStartup)
             { "resource entries: 2", 1 },
             { "built-in resources after the run-time clean-up: no", 1 },
         }, data);
+    }
+
+    // With the null renderer's device: the version is printed once per
+    // start of the stage, its callback is registered once however often it
+    // starts, and the device writes sRGB exactly in the linear colour space.
+    TEST(InitializeEngineGraphics_WithADevice_TwiceAndAfterItsCleanUp_PrintsOncePerStart_RegistersOnce)
+    {
+        struct GraphicsCase
+        {
+            const char* name;
+            int colorSpace;
+            const char* sRGB;
+        };
+        const GraphicsCase cases[] = { { "gamma", 0, "no" }, { "linear", 1, "yes" } };
+        for (const GraphicsCase& testCase : cases)
+        {
+            ScopedTemporaryFolder folder;
+            const std::string data = folder.Join("Data");
+            CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "PlayerSettings", "fields": [
+                { "name": "m_ActiveColorSpace", "type": "int", "value": )" + std::to_string(testCase.colorSpace) + R"( } ] },
+                { "localId": 11, "class": "BuildSettings", "fields": [] },
+                { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ])"));
+            const ChildProcessResult result = RunProbe({ "graphics-twice", data, "-datafolder", data });
+            const std::string sRGB = std::string(", sRGB write ") + testCase.sRGB;
+            CheckLines(result, {
+                { "PlayerInitEngineNoGraphics: true", 1 },
+                { "Initialize engine version: ...", 2 },
+                { "first: true, exitPlayModeAfterOnEnableInEditMode callbacks 1" + sRGB, 1 },
+                { "second: true, exitPlayModeAfterOnEnableInEditMode callbacks 1" + sRGB, 1 },
+                { "graphics initialised after its clean-up: no", 1 },
+                { "after the clean-up: true, exitPlayModeAfterOnEnableInEditMode callbacks 1" + sRGB, 1 },
+            }, data);
+        }
     }
 
     TEST(PlayerCleanup_AfterTheStageWithoutGraphics_TearsDownInOrder_FlushesTheQuitCallbacksPreferences_LeaksNothing)

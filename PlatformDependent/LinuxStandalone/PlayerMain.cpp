@@ -30,9 +30,12 @@
 #include "Runtime/GfxDevice/GfxDeviceArguments.h"
 #include "Runtime/GfxDevice/opengles/GraphicsContextGL.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/SplashScreen.h"
+#include "Runtime/Input/InputBackend.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Logging/PlayerLog.h"
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/DataFolder.h"
 #include "Runtime/Misc/EngineStartup.h"
 #include "Runtime/Misc/LoadScriptingRuntime.h"
@@ -248,7 +251,6 @@ namespace
         PlayerPrefs::Sync();
         const PlayerWindowSettings window = MergeAndStorePlayerWindowSettings(gScreenOverrides);
 
-        InitScreenManager();
         ScreenManagerLinux& screen = static_cast<ScreenManagerLinux&>(GetScreenManager());
         if (!gNoGraphics)
         {
@@ -277,12 +279,27 @@ namespace
         else
             SetupWindowedScreen(screen, window);
 
-        // No splash screen in this player yet: the first scene loads at once.
-        PlayerLoadFirstScene(false);
-        PlayerInitState();
+        InputInit();
+
+        PlayerMainLoop loop(gBatchMode);
+        if (!gBatchMode && GetShouldShowSplashScreen())
+        {
+            // Behind the splash; no operation when a VR device shows its own
+            // splash and starts the scene itself.
+            if (AsyncOperation* firstSceneLoad = PlayerLoadFirstScene(true))
+            {
+                firstSceneLoad->SetAllowSceneActivation(false);
+                BeginSplashScreen(false);
+                loop.BeginSplashPhase(firstSceneLoad);
+            }
+        }
+        else
+        {
+            PlayerLoadFirstScene(false);
+            PlayerInitState();
+        }
 
         InitializeAutomation();
-        PlayerMainLoop loop(gBatchMode);
         loop.SetInitialized(true);
         if (void* nativeWindow = screen.GetWindow())
             RaiseWindow(nativeWindow);

@@ -2,11 +2,45 @@
 
 #include "PlatformDependent/Linux/SDLWindow.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/SplashScreen.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/EngineStartup.h"
 #include "Runtime/Misc/PlayerApplicationState.h"
 #include "Runtime/Misc/PlayerCleanup.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Utilities/Argv.h"
+
+PlayerMainLoop::~PlayerMainLoop()
+{
+    if (m_FirstSceneLoad != nullptr)
+        m_FirstSceneLoad->Release();
+}
+
+void PlayerMainLoop::BeginSplashPhase(AsyncOperation* firstSceneLoad)
+{
+    m_FirstSceneLoad = firstSceneLoad;
+    m_ShowingSplashScreen = true;
+}
+
+void PlayerMainLoop::RunSplashPass()
+{
+    GetPreloadManager().UpdatePreloading();
+    DrawSplashScreen(!IsSplashScreenFadeComplete());
+    if (IsSplashScreenFadeComplete() && m_FirstSceneLoad != nullptr)
+    {
+        m_FirstSceneLoad->SetAllowSceneActivation(true);
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        m_FirstSceneLoad->Release();
+        m_FirstSceneLoad = nullptr;
+        PlayerInitState();
+        // The closing fade starts once the scene is ready.
+        BeginSplashScreenFade();
+    }
+    if (IsSplashScreenFinished())
+        m_ShowingSplashScreen = false;
+}
 
 void PlayerMainLoop::RunFrame()
 {
@@ -33,6 +67,8 @@ bool PlayerMainLoop::RunPass()
     {
         if (input.GetShouldQuit())
             m_AlreadyClosing = true;
+        else if (m_ShowingSplashScreen)
+            RunSplashPass();
         else
             RunFrame();
     }

@@ -1,9 +1,11 @@
+#include "PlatformDependent/Linux/SDLTestSupport.h"
 #include "PlatformDependent/Linux/SingleAppInstance.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "PlatformDependent/LinuxStandalone/PlayerTestGame.h"
 #include "Runtime/Testing/Testing.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +107,19 @@ namespace
         }, &wanted, 50, 2400);
     }
 
+    // The lines of the text that are one of the watched ones, in order.
+    std::string WatchedLines(const std::string& text, const std::vector<std::string>& watched)
+    {
+        std::string seen;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (std::find(watched.begin(), watched.end(), line) != watched.end())
+                seen += line + "\n";
+        }
+        return seen;
+    }
+
     struct PlayerCase
     {
         const char* name;
@@ -129,6 +145,37 @@ namespace
         return result;
     }
 }
+
+    // A windowed game up to its graphics stage: settings for a 640 x 480
+    // window and a build whose renderer list is the one given.
+    std::string WindowedGame(const std::string& renderers)
+    {
+        return R"({ "bootConfig": { "player-connection-debug": "0" }, "appInfo": { "company": "Ozmar Tests", "product": "Player Window" },
+            "monoRuntime": true, "managed": { "systemAssemblies": true, "assemblies": [ "OzmarEngine.CoreModule.dll", "OzmarEngine.dll" ] },
+            "files": [ { "path": "globalgamemanagers", "objects": [
+              { "localId": 1, "class": "PlayerSettings", "fields": [
+                { "name": "companyName", "type": "string", "value": "Ozmar Tests" },
+                { "name": "productName", "type": "string", "value": "Player Window" },
+                { "name": "m_ShowOzmarSplashScreen", "type": "bool", "value": false },
+                { "name": "defaultScreenWidth", "type": "int", "value": 640 },
+                { "name": "defaultScreenHeight", "type": "int", "value": 480 },
+                { "name": "fullscreenMode", "type": "int", "value": 3 },
+                { "name": "defaultIsNativeResolution", "type": "bool", "value": false } ] },
+              { "localId": 11, "class": "BuildSettings", "fields": [
+                { "name": "scenes", "type": "vector", "element": { "type": "string" }, "value": [ "Assets/First.ozmar" ] },
+                { "name": "m_GraphicsAPIs", "type": "vector", "element": { "type": "int" }, "value": [ )" + renderers + R"( ] },
+                { "name": "m_Version", "type": "string", "value": "5.6.0" } ] },
+              { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ] } ] })";
+    }
+
+    struct WindowedCase
+    {
+        PlayerCase run;
+        const char* renderers; // the build's list
+        const char* glVersion; // the highest OpenGL version Mesa offers, or null for its own
+        bool xServer;
+        std::vector<std::string> lacks;
+    };
 
 UNIT_TEST_SUITE(PlayerMain)
 {
@@ -285,5 +332,74 @@ UNIT_TEST_SUITE(PlayerMain)
         CheckLacks("game", text, "Failed to initialize");
         CheckLacks("game output", ReadTextFile(outputPath), "LeakSanitizer");
         CheckLacks("game output", ReadTextFile(outputPath), "AddressSanitizer");
+    }
+
+    TEST(QuitRefusedByAScript_KeepsThePlayerRunning_TheNextQuitEndsItThroughTheCleanUpWithItsCode)
+    {
+        ScopedTemporaryFolder folder;
+        WriteTextFile(folder.Join("home/.keep"), "");
+        CHECK(BuildQuitRefusalGame(folder.Join("Data")));
+        const ChildProcessResult result = RunExecutable(PlayerPath(),
+            { "-datafolder", folder.Join("Data"), "-batchmode", "-nographics", "-logfile", "-" }, HomeIn(folder));
+        CHECK_EQUAL("exit 5", ExitOf(result));
+        // Each request tells the scripts and asks them; only the second one
+        // gets as far as the quitting handlers.
+        const std::vector<std::string> watched = { "Quitting with 3", "OnApplicationQuit", "Quit refused", "Running after the refusal",
+            "Quit allowed", "Quitting" };
+        CHECK_EQUAL("Quitting with 3\nOnApplicationQuit\nQuit refused\nRunning after the refusal\nOnApplicationQuit\nQuit allowed\nQuitting\n",
+            WatchedLines(result.output, watched));
+        // The accepted quit ran the whole clean-up: only the process-lifetime
+        // statics are left.
+        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(result.output));
+        CheckLacks("refusal", result.output, "Exception");
+        CheckLacks("refusal", result.output, "Sanitizer");
+    }
+
+    // Without batch mode the player opens its window on a private X server
+    // and checks the renderers against it; the graphics stage then needs a
+    // device, which only the null renderer has yet. Mesa made to lack a core
+    // profile, or no X server at all, leaves no renderer.
+    TEST(Windowed_OpensTheWindow_ChecksTheRenderersAgainstIt_ThenNeedsADevice)
+    {
+        const std::vector<std::string> reachedTheDevice = { "PlayerInitEngineGraphics: InitializeEngineGraphics failed", "Failed to initialize player" };
+        const char kNoContext[] = "Failed to create valid graphics context: please ensure you meet the minimum requirements";
+        const WindowedCase cases[] = {
+            { { "OpenGL core in the build", {}, 1, reachedTheDevice }, "17", nullptr, true, { "not supported", "No supported renderers", kNoContext } },
+            { { "OpenGL core forced: Mesa makes its context", { "-force-glcore" }, 1, reachedTheDevice }, "", nullptr, true,
+                { "not supported", kNoContext } },
+            // Vulkan first: whether or not it runs here, OpenGL core does.
+            { { "Vulkan, then OpenGL core", {}, 1, reachedTheDevice }, "21, 17", nullptr, true, { "No supported renderers" } },
+            { { "OpenGL core forced without a core profile", { "-force-glcore" }, 1, { kNoContext, "Forced renderer 17 is not supported, exiting" } }, "",
+                "3.1", true, { "Initialize engine version" } },
+            { { "the build lists OpenGL core, without a core profile", {}, 1, { kNoContext, "No supported renderers found, exiting" } }, "17", "3.1",
+                true, { "Initialize engine version" } },
+            { { "no X server", {}, 1, { kNoContext, "No supported renderers found, exiting" } }, "17", nullptr, false,
+                { "Initialize engine version" } },
+            { { "the build lists no renderer", {}, 1, { "No supported renderers found, exiting" } }, "", nullptr, true,
+                { "Initialize engine version" } },
+        };
+        ScopedVirtualXServer server("1920x1080x24");
+        CHECK(!server.Display().empty());
+        if (server.Display().empty())
+            return;
+        for (const WindowedCase& testCase : cases)
+        {
+            ScopedTemporaryFolder folder;
+            WriteTextFile(folder.Join("home/.keep"), "");
+            WriteTextFile(folder.Join("runtime/.keep"), "");
+            chmod(folder.Join("runtime").c_str(), 0700);
+            CHECK(BuildTestDataFolder(WindowedGame(testCase.renderers).c_str(), folder.Join("Data")));
+            Environment environment = HomeIn(folder);
+            environment.insert(environment.end(), { { "DISPLAY", testCase.xServer ? server.Display() : "" }, { "WAYLAND_DISPLAY", "" },
+                { "SDL_VIDEODRIVER", "x11" }, { "XDG_RUNTIME_DIR", folder.Join("runtime") },
+                { "MESA_GL_VERSION_OVERRIDE", testCase.glVersion != nullptr ? testCase.glVersion : "" } });
+            const ChildProcessResult result = RunCase(testCase.run, folder, { "-datafolder", folder.Join("Data"), "-logfile", "-" }, environment);
+            for (const std::string& part : testCase.lacks)
+                CheckLacks(testCase.run.name, result.output, part);
+            // The screen manager read the server's one screen.
+            const bool sawTheScreen = result.output.find("\nDesktop is 1920 x 1080 ") != std::string::npos;
+            CHECK_EQUAL(std::string(testCase.run.name) + (testCase.xServer ? ": screen seen" : ": no screen"),
+                std::string(testCase.run.name) + (sawTheScreen ? ": screen seen" : ": no screen"));
+        }
     }
 }

@@ -26,3 +26,12 @@ bool BuildPlayerTestGame(const std::string& folder)
     std::string error;
     return Build(ReadDataFolderDescription(PLAYER_TEST_GAME_DESCRIPTION, description, error), description, folder, error);
 }
+
+bool BuildQuitRefusalGame(const std::string& folder)
+{
+    DataFolderDescription description;
+    std::string error;
+    const bool read = ReadDataFolderDescription(PLAYER_QUIT_REFUSAL_DESCRIPTION, description, error);
+    description.assemblies.push_back(PLAYER_QUIT_REFUSAL_ASSEMBLY);
+    return Build(read, description, folder, error);
+}

@@ -1,10 +1,35 @@
 #pragma once
-// The input back-end's entries the rest of the engine calls around focus,
-// pause, resolution changes and shut-down. The platform's mouse and device
-// back-ends are not in the build yet: the reset clears what the input
-// manager holds, and the shut-down has no device to hand over. Main thread.
+// The input back-end: which input paths the player feeds (the legacy input
+// manager, the native input system), fixed by InputInit from the player
+// settings, the pointer state the window events fill, and the entries the
+// rest of the engine calls around focus, pause, resolution changes and
+// shut-down. The event pump and the devices come with the back-end itself.
+// Main thread.
 
-// Clears the current input state: the input manager's axes.
+#include "Runtime/Math/Vector2.h"
+
+struct MouseInputState
+{
+    Vector2f position = Vector2f(0, 0); // bottom-left origin
+    Vector2f positionForInputManager = Vector2f(0, 0);
+    Vector2f motion = Vector2f(0, 0);
+    float scrollVertical = 0;
+    float scrollHorizontal = 0;
+};
+
+// In the engine start-up without graphics, before the player settings have
+// loaded, and again by the process entry once they have: a switch the
+// settings turn off stays off.
+void InputInit();
+
+// True unless the player settings turn the legacy input manager off.
+bool IsOldInputEnabled();
+// True once the player settings turn the native back-ends on.
+bool IsNewInputEnabled();
+MouseInputState& GetMouseInputState();
+
+// Clears the current input state: the pointer's accumulated motion and, on
+// the legacy path, the input manager's axes.
 void ResetInput();
 // The reset a player does when it resumes from a pause: the same as ResetInput.
 void ResetInputAfterPause();

@@ -9,12 +9,17 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/BaseClasses/TypeContainer.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/File/AsyncReadManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/InputBackend.h"
 #include "Runtime/Jobs/Internal/JobQueue.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Misc/BatchDelete.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -50,6 +55,20 @@ namespace
 
     // Main thread only.
     bool gEngineGraphicsInitialized = false;
+
+    profiling::Marker gClearIntermediateRenderersMarker(profiling::kRender, "RendererScene.ClearIntermediateRenderers", 0);
+
+    void ClearIntermediateRenderers()
+    {
+        PROFILER_AUTO(gClearIntermediateRenderersMarker);
+        GetRendererScene().ClearIntermediateRenderers();
+    }
+
+    // The device writes sRGB exactly when the colour space is linear.
+    void SetSRGBWriteFromColorSpace()
+    {
+        GetGfxDevice().SetSRGBWrite(GetActiveColorSpace() == kLinearColorSpace);
+    }
 }
 
 bool IsEngineGraphicsInitialized()
@@ -89,13 +108,17 @@ bool InitializeEngineNoGraphics()
     MessageHandler::Get().Initialize(TypeOf<Object>());
     ManagerContextInitializeClasses();
 
+    RenderBufferManager::InitRenderBufferManager();
+
     ModuleManager& modules = ModuleManager::Get();
     modules.Load();
     modules.GetInitializeModuleCallbacks().Invoke();
 
+    InitScreenManager();
     OzmarDisplayManager_Initialize();
 
     InitFloatExceptions();
+    InputInit();
 
     TypeManager::Get().CallInitializeTypes();
 
@@ -154,7 +177,13 @@ bool InitializeEngineGraphics(bool batchMode)
     MessageHandler::Get().ResolveCallbacks();
     GetBuiltinResourceManager().InitializeAllResources();
 
+    // A start after a clean-up finds it registered already.
+    CallbackArray& exitPlayMode = GlobalCallbacks::Get().exitPlayModeAfterOnEnableInEditMode;
+    if (!exitPlayMode.IsRegistered(&ClearIntermediateRenderers))
+        exitPlayMode.Register(&ClearIntermediateRenderers);
+
     gEngineGraphicsInitialized = true;
+    SetSRGBWriteFromColorSpace();
     INVOKE_GLOBAL_CALLBACK(initializedEngineGraphics);
     return true;
 }
@@ -180,6 +209,7 @@ bool PlayerInitEngineGraphics(bool batchMode)
         return false;
     }
 
+    SetSRGBWriteFromColorSpace();
     INVOKE_GLOBAL_CALLBACK(doneInitializingEngineGraphics);
     return true;
 }

@@ -113,6 +113,8 @@ public:
     void SetCompanyName(const core::string& value) { companyName = value; }
     void SetProductName(const core::string& value) { productName = value; }
     void SetColorSpace(int value) { m_ActiveColorSpace = value; }
+    void SetEnableNativePlatformBackendsForNewInputSystem(bool value) { enableNativePlatformBackendsForNewInputSystem = value; }
+    void SetDisableOldInputManagerSupport(bool value) { disableOldInputManagerSupport = value; }
     void SetDisplayResolutionDialog(int value) { displayResolutionDialog = value; }
     void SetSupportedAspectRatios(const AspectRatios& value) { m_SupportedAspectRatios = value; }
     dynamic_array<int>& GetStackTraceTypes() { return m_StackTraceTypes; }
