@@ -181,8 +181,10 @@ UNIT_TEST_SUITE(EngineStartup)
             CHECK(BuildManagersFolder(data, R"([ { "localId": 1, "class": "PlayerSettings", "fields": [
                 { "name": "m_ActiveColorSpace", "type": "int", "value": )" + std::to_string(testCase.colorSpace) + R"( } ] },
                 { "localId": 11, "class": "BuildSettings", "fields": [] },
+                { "localId": 12, "class": "QualitySettings", "version": 5, "fields": [] },
                 { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ])"));
-            const ChildProcessResult result = RunProbe({ "graphics-twice", data, "-datafolder", data });
+            const ChildProcessResult result = RunProbe({ "graphics-twice", data, "-datafolder", data },
+                { { "HOME", folder.Path() }, { "XDG_CONFIG_HOME", "" } });
             const std::string sRGB = std::string(", sRGB write ") + testCase.sRGB;
             CheckLines(result, {
                 { "PlayerInitEngineNoGraphics: true", 1 },

@@ -165,6 +165,7 @@ namespace
                 { "name": "scenes", "type": "vector", "element": { "type": "string" }, "value": [ "Assets/First.ozmar" ] },
                 { "name": "m_GraphicsAPIs", "type": "vector", "element": { "type": "int" }, "value": [ )" + renderers + R"( ] },
                 { "name": "m_Version", "type": "string", "value": "5.6.0" } ] },
+              { "localId": 12, "class": "QualitySettings", "version": 5, "fields": [] },
               { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ] } ] })";
     }
 
