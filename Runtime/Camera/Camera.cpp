@@ -1,12 +1,32 @@
 #include "Runtime/Camera/Camera.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/RenderManager.h"
 
 OZMAR_CLASS_TRAITS(Camera, "", "Camera", 20, kTypeFlagSealed)
 
 Camera::Camera(MemLabelId label, ObjectCreationMode mode)
     : Behaviour(label, mode)
+    , m_Depth(0.0f)
+    , m_TargetDisplay(0)
 {
+}
+
+void Camera::AddToManager()
+{
+    GetRenderManager().AddCamera(this);
+}
+
+void Camera::RemoveFromManager()
+{
+    GetRenderManager().RemoveCamera(this);
+}
+
+void Camera::SetDepth(float depth)
+{
+    m_Depth = depth;
+    if (IsAddedToManager())
+        GetRenderManager().AddCamera(this);
 }
 
 void Camera::AddImageFilter(const ImageFilter& filter)

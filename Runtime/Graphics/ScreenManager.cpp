@@ -125,3 +125,10 @@ void ReleaseScreenManager()
     if (s_ScreenManager != nullptr)
         OZMAR_DELETE(s_ScreenManager, kMemManager);
 }
+
+ScreenManager* ExchangeScreenManager(ScreenManager* manager)
+{
+    ScreenManager* previous = s_ScreenManager;
+    s_ScreenManager = manager;
+    return previous;
+}

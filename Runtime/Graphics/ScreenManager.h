@@ -159,6 +159,9 @@ void InitScreenManager();
 ScreenManager& GetScreenManager();
 ScreenManager* GetScreenManagerPtr();
 void ReleaseScreenManager();
+// Puts a manager made elsewhere (a test's) in place of the current one, or
+// none, and returns the one it replaced; the caller owns both.
+ScreenManager* ExchangeScreenManager(ScreenManager* manager);
 
 // Defined by the platform layer: the platform's screen manager, created in
 // engine memory.

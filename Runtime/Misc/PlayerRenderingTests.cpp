@@ -1,10 +1,17 @@
 #include "Runtime/Misc/PlayerRendering.h"
 
+#include "Modules/VR/VRTestSupport.h"
 #include "PlatformDependent/Linux/NativeDisplays.h"
 #include "PlatformDependent/Linux/OzmarDisplayManager.h"
+#include "PlatformDependent/Linux/SDLStartup.h"
+#include "PlatformDependent/Linux/SDLTestSupport.h"
+#include "PlatformDependent/Linux/ScreenManagerLinux.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/PlayerFrameSystemsTestSupport.h"
 #include "Runtime/Testing/Testing.h"
+
+#include <string.h>
 
 namespace
 {
@@ -37,6 +44,66 @@ namespace
     }
     int ThreeDisplayForWindow(void*) { return 0; }
     const NativeDisplaySource kThreeDisplays = { &ThreeCount, &ThreeBounds, &ThreeName, &ThreeMode, &ThreeDisplayForWindow };
+
+    // The lines of the device's record that begin with one of the prefixes.
+    std::string CallsStartingWith(const std::string& calls, std::initializer_list<const char*> prefixes)
+    {
+        std::string kept;
+        size_t start = 0;
+        for (size_t end; (end = calls.find('\n', start)) != std::string::npos; start = end + 1)
+        {
+            for (const char* prefix : prefixes)
+            {
+                if (calls.compare(start, strlen(prefix), prefix) == 0)
+                {
+                    kept += calls.substr(start, end - start + 1);
+                    break;
+                }
+            }
+        }
+        return kept;
+    }
+
+    // A screen manager that notes in the device's record which display it
+    // sets up; installed for its life.
+    struct RecordingScreenManager : ScreenManager
+    {
+        RecordingScreenManager() : previous(ExchangeScreenManager(this)) {}
+        ~RecordingScreenManager() override { ExchangeScreenManager(previous); }
+
+        bool SetResolutionImmediate(int, int, FullscreenMode, int) override { return true; }
+        void SetupDisplay(int displayIndex) override { gDevice->Record("setup display " + std::to_string(displayIndex)); }
+        int GetWidth() const override { return 1024; }
+        int GetHeight() const override { return 768; }
+
+        ScreenManager* previous;
+    };
+
+    // In a child: the real screen manager takes its stereo choice from the
+    // VR device, then one frame is drawn; what reached the device is printed.
+    void StereoFromTheVRDevice(const std::string&)
+    {
+        // The screen manager's own console lines stay out of the output.
+        ScopedConsoleTextRecorder console;
+        InitializeSDL();
+        REGISTER_PLAYERLOOP_EVENT(UIEvents, CanvasManagerRenderOverlays, CanvasOverlays);
+        REGISTER_PLAYERLOOP_EVENT(UIEvents, IMGUIRenderOverlays, GUIOverlays);
+        for (const bool stereo : { true, false })
+        {
+            VRTesting::ScopedTestVRDevice vr;
+            vr.stereoscopicBackbuffer = stereo;
+            InitScreenManager();
+            static_cast<ScreenManagerLinux&>(GetScreenManager()).Initialize(false, 640, 480, false, 0, -1, false);
+            RecordingGfxDevice device(kGfxRendererOpenGLCore);
+            gDevice = &device;
+            OzmarDisplayManager_Initialize();
+            PlayerRender(false);
+            ReportLine("stereoscopic %d", int(GetScreenManager().IsStereoscopic()));
+            ReportLine("%s", CallsStartingWith(device.GetCalls(), { "canvas overlays", "gui overlays", "left eye", "right eye" }).c_str());
+            gDevice = nullptr;
+            ReleaseScreenManager();
+        }
+    }
 
     struct RenderingFixture : PlayerFrameFixture
     {
@@ -214,5 +281,60 @@ UNIT_TEST_SUITE(PlayerRendering)
             CHECK_EQUAL(expected, CountCalls("canvas overlays " + std::to_string(display)));
             CHECK_EQUAL(expected, CountCalls("gui overlays " + std::to_string(display)));
         }
+    }
+
+    TEST_FIXTURE(RenderingFixture, PlayerRender_WithAScreenManager_SetsUpEachDrawnDisplay_AndDisplay0AgainAtTheEnd)
+    {
+        RecordingScreenManager screen;
+        SetNativeDisplaySource(&kThreeDisplays);
+        OzmarDisplayManager_Initialize();
+        SetNativeDisplaySource(nullptr);
+        OzmarDisplayManager_GetDisplayDeviceAt(2)->active = true;
+        device.ClearCalls();
+        PlayerRender(true);
+        OzmarDisplayManager_Initialize();
+
+        CHECK_EQUAL("setup display 0\n"
+                    "display 0\n"
+                    "setup display 2\n"
+                    "display 2\n"
+                    "present -1\n"
+                    "setup display 0\n",
+            CallsStartingWith(device.GetCalls(), { "setup display", "display", "present" }));
+    }
+
+    TEST(PlayerRender_StereoscopicScreenFromTheVRDevice_DrawsTheOverlaysForTheRightEyeThenTheLeft)
+    {
+        CHECK_SCENARIO("stereoscopic 1\n"
+                       "canvas overlays 0\n"
+                       "gui overlays 0\n"
+                       "right eye\n"
+                       "gui overlays 0\n"
+                       "left eye\n"
+                       "\n"
+                       "stereoscopic 0\n"
+                       "canvas overlays 0\n"
+                       "gui overlays 0\n"
+                       "\n",
+            RunSDLScenario(&StereoFromTheVRDevice));
+    }
+
+    TEST_FIXTURE(RenderingFixture, PresentFrame_VRDeviceThatShowsFramesItself_PresentsNothingToTheMainScreen_AndTheFrameStaysUnpresented)
+    {
+        VRTesting::ScopedTestVRDevice vr;
+        vr.skipPresentToMainScreen = true;
+        device.ClearCalls();
+        PlayerRender(true);
+        CHECK_EQUAL(1, CountCalls("end frame"));
+        CHECK_EQUAL(0, device.GetPresentCount());
+        CHECK_EQUAL(0, CountCalls("invert projection off"));
+        CHECK(HasFrameToPresent());
+
+        // Once the device leaves the main screen its frames again, the
+        // waiting frame goes out.
+        vr.skipPresentToMainScreen = false;
+        PresentFrame();
+        CHECK_EQUAL(1, device.GetPresentCount());
+        CHECK(!HasFrameToPresent());
     }
 }

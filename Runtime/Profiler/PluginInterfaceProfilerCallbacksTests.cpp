@@ -315,9 +315,13 @@ INTEGRATION_TEST_SUITE(PluginInterfaceProfilerCallbacks)
         }
     }
 
-    // "RegisterCreateMarkerCallback_CallsCallbackForExistingEvents" joins the
-    // suite once cameras, the global statistics and the garbage collector
-    // create their markers.
+    TEST_FIXTURE(Fixture, RegisterCreateMarkerCallback_CallsCallbackForExistingEvents)
+    {
+        const int r = callbacks->RegisterCreateMarkerCallback(&Fixture::CreateMarkerCallback, this);
+        CHECK_EQUAL(0, r);
+        CHECK_NOT_EQUAL(0u, markers.size());
+        CHECK_EQUAL(5, importantEventsFound);
+    }
 
     TEST_FIXTURE(Fixture, RegisterCreateMarkerCallback_CallsCallbackForNewEvents)
     {

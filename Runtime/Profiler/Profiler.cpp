@@ -1,6 +1,7 @@
 #include "Runtime/Profiler/Profiler.h"
 
 #include "Runtime/Core/Containers/StringRef.h"
+#include "Runtime/Profiler/BuiltinCategories.h"
 #include "Runtime/Profiler/ProfilerInstance.h"
 #include "Runtime/Profiler/ProfilerManager.h"
 #include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
@@ -11,6 +12,8 @@ int g_CurrentGPUSection = 0;
 
 namespace
 {
+    profiling::Marker gCollectGlobalStatsMarker(profiling::kInternal, "Profiler.CollectGlobalStats", 0);
+
     std::atomic<ProfilerMemoryRecordMode> gMemoryRecordMode(0);
     std::atomic<uint32_t> gFlowCounter(0);
 
@@ -119,6 +122,15 @@ uint64_t profiler_get_thread_id()
 {
     profiling::Profiler* profiler = Instance();
     return profiler != nullptr ? profiler->GetCurrentThreadID() : 0;
+}
+
+void profiler_record_global_stats()
+{
+    // No profiler records yet, so none is ever active; the statistics are
+    // gathered here once one does.
+    if (!profiler_is_enabled())
+        return;
+    PROFILER_AUTO(gCollectGlobalStatsMarker);
 }
 
 void profiler_start_new_frame()

@@ -110,8 +110,10 @@ void profiler_start_new_frame();
 // A non-main thread begins frame frameIndex on its own.
 void profiler_start_new_frame_separate_thread(uint32_t frameIndex);
 
+// Makes the active profiler emit its global statistics inside the
+// "Profiler.CollectGlobalStats" sample; nothing without an active profiler.
+void profiler_record_global_stats();
 // Need a recording profiler or GPU timing; neither exists.
-inline void profiler_record_global_stats() {}
 inline void profiler_cleanup_gfx_resources() {}
 inline void gpu_time_sample() {}
 

@@ -1,8 +1,10 @@
 // The repair of component lists copied in from stored data (duplicates,
-// unloadable entries, broken back pointers, missing and extra transforms)
-// and the replacement of a transform by a rect transform in place.
+// unloadable entries, broken back pointers, missing and extra transforms,
+// also after scenes were loaded from files) and the replacement of a
+// transform by a rect transform in place.
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/SceneManager/SceneLoadTestFixture.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/TransformTestFixture.h"
@@ -198,5 +200,40 @@ UNIT_TEST_SUITE(TransformReplacement)
         CHECK_EQUAL(rect, &grandChild->GetRoot().GetChild(1));
         CHECK_EQUAL(5u, parent->GetHierarchyCount());
         CHECK(CompareApproximately(Vector3f(4.0f, 5.0f, 6.0f), rect->GetLocalPosition()));
+    }
+    TEST_FIXTURE(SceneLoadTesting::SceneLoadFixture, CheckConsistency_WithoutTransform_AfterSceneLoads_AddsOneAsARootOfTheLastLoadedScene)
+    {
+        // The level loaded twice: the first stays the active scene, the
+        // second is the last loaded one.
+        LoadSceneOperation* first = Load(kSceneLoadSingle, true);
+        preload.WaitForAllAsyncOperationsToComplete();
+        OzmarScene& active = first->GetScene();
+        first->Release();
+        LoadSceneOperation* second = Load(kSceneLoadAdditive, true);
+        preload.WaitForAllAsyncOperationsToComplete();
+        OzmarScene& last = second->GetScene();
+        second->Release();
+        CHECK(scenes.GetActiveScene() == &active);
+        CHECK(&active != &last);
+        CHECK_EQUAL(2, scenes.GetLoadedSceneCount());
+
+        // A game object whose list lost its transform; the fixture destroys it.
+        GameObject* go = static_cast<GameObject*>(Object::Produce(TypeOf<Object>(), TypeOf<GameObject>(), 0, kMemBaseObject, kObjectCreationDefault));
+        go->Reset();
+        go->SetName("go");
+        Object* component = Object::Produce(TypeOf<Object>(), TypeOf<TestComponent>(), 0, kMemBaseObject, kObjectCreationDefault);
+        component->Reset();
+        GameObject::AddComponentInternal(*go, *static_cast<Ozmar::Component*>(component));
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Transform component could not be found on game object. Adding one!");
+        go->CheckConsistency();
+
+        Transform* added = go->QueryComponent<Transform>();
+        CHECK(added != nullptr && go->GetComponentPtrAtIndex(0) == added);
+        if (added == nullptr)
+            return;
+        CHECK(added->GetScene() == &last);
+        CHECK(added->GetParent() == nullptr);
+        CHECK((SceneLoadTesting::RootNames(last) == std::vector<std::string>{ "Zeta", "Alpha", "Mid", "go" }));
+        CHECK((SceneLoadTesting::RootNames(active) == std::vector<std::string>{ "Zeta", "Alpha", "Mid" }));
     }
 }
