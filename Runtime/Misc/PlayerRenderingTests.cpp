@@ -303,8 +303,23 @@ UNIT_TEST_SUITE(PlayerRendering)
             CallsStartingWith(device.GetCalls(), { "setup display", "display", "present" }));
     }
 
+#if defined(__SANITIZE_THREAD__)
+#define PLAYER_RENDERING_TESTS_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PLAYER_RENDERING_TESTS_UNDER_TSAN 1
+#endif
+#endif
+
     TEST(PlayerRender_StereoscopicScreenFromTheVRDevice_DrawsTheOverlaysForTheRightEyeThenTheLeft)
     {
+#if defined(PLAYER_RENDERING_TESTS_UNDER_TSAN)
+        // The scenario's child starts SDL's threads after a fork of this
+        // multi-threaded process, which the thread sanitizer refuses; the
+        // address-sanitizer run covers it.
+        printf("skipped under the thread sanitizer: no threads after a fork\n");
+        return;
+#endif
         CHECK_SCENARIO("stereoscopic 1\n"
                        "canvas overlays 0\n"
                        "gui overlays 0\n"
