@@ -5,7 +5,6 @@
 
 #include "Modules/Streaming/StreamingController.h"
 #include "Runtime/BaseClasses/ObjectFactory.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
 #include "Runtime/Testing/Fuzzing/FuzzInput.h"
@@ -16,11 +15,9 @@ namespace
 {
     void ReadController(StreamingController& controller, dynamic_array<uint8_t>& bytes)
     {
-        MemoryCacheReader cache(bytes);
-        StreamedBinaryRead read;
-        read.Init(kReadWriteFromSerializedFile).InitRead(cache, 0, bytes.size());
-        controller.VirtualRedirectTransfer(read);
-        FuzzCheck(size_t(read.GetCachedReader().End()) <= ((bytes.size() + 3) & ~size_t(3)), "the read ends inside the input or its last padding");
+        StreamedBinaryTestSupport::ObjectAsValue<StreamingController> asValue{ controller };
+        const size_t end = StreamedBinaryTestSupport::ReadTypeFromBytes(asValue, bytes, SIZE_MAX, kReadWriteFromSerializedFile);
+        FuzzCheck(end <= ((bytes.size() + 3) & ~size_t(3)), "the read ends inside the input or its last padding");
     }
 }
 

@@ -11,7 +11,6 @@
 #include "Runtime/Graphics/TextureStreamingManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
-#include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Testing/TestFixtures.h"
@@ -285,11 +284,8 @@ UNIT_TEST_SUITE(StreamingController)
         CHECK_EQUAL(std::string("01000000") + "0000803F", WriteObjectAsHex(*controller, kIsCloningObject));
 
         dynamic_array<uint8_t> bytes = BytesFromHex("000000000000c0bf");
-        MemoryCacheReader cache(bytes);
-        StreamedBinaryRead read;
-        read.Init(kIsCloningObject).InitRead(cache, 0, bytes.size());
-        controller->VirtualRedirectTransfer(read);
-        CHECK_EQUAL(8u, size_t(read.GetCachedReader().End()));
+        StreamedBinaryTestSupport::ObjectAsValue<StreamingController> asValue{ *controller };
+        CHECK_EQUAL(8u, StreamedBinaryTestSupport::ReadTypeFromBytes(asValue, bytes, SIZE_MAX, kIsCloningObject));
         CHECK(!controller->GetEnabled());
         CHECK_EQUAL(-1.5f, controller->GetStreamingMipmapBias());
         // Nothing else is stored: the preloading state stays out of the bytes.
