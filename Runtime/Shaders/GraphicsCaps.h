@@ -10,6 +10,8 @@ struct GraphicsCaps
     // The frame reaches the screen through a blit of the screen manager's
     // blit texture.
     bool presentThroughBlit = false;
+    // Textures can load and drop single mip levels.
+    bool hasMipStreaming = false;
 };
 
 GraphicsCaps& GetGraphicsCaps();
