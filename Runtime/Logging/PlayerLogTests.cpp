@@ -42,7 +42,7 @@ namespace
         std::string folder;
     };
 
-    void PrintReal(const std::string& text)
+    void PrintToRealStdout(const std::string& text)
     {
         print_realstdout(text.c_str(), text.size());
     }
@@ -85,7 +85,7 @@ namespace
         DebugStringToFile("after set-up", "", 0, -1, kLog);
         printf("standard output\n");
         fflush(stdout);
-        PrintReal("path=" + std::string(path.c_str()) + "\n");
+        PrintToRealStdout("path=" + std::string(path.c_str()) + "\n");
     }
 
     void PrepareFolder(const ScopedTemporaryFolder& folder, const SetupCase& testCase)

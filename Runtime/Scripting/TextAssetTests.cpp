@@ -198,7 +198,7 @@ INTEGRATION_TEST_SUITE(TextAssetScripting)
     TEST_FIXTURE(TextAssetRuntimeFixture, CreatedFromScript_HoldsTheText_AFreshIdentifier_AndIsTheManagedObjectsNativeSide)
     {
         CHECK(loaded);
-        const ScriptingClassPtr klass = EngineClass("OzmarEngine", "TextAsset");
+        const ScriptingClassPtr klass = CoreModuleClass("OzmarEngine", "TextAsset");
         CHECK_NOT_NULL(klass);
         ScriptingObjectPtr first = scripting_object_new(klass);
         ScriptingObjectPtr second = scripting_object_new(klass);
@@ -222,7 +222,7 @@ INTEGRATION_TEST_SUITE(TextAssetScripting)
     {
         CHECK(loaded);
         RegisterTextAssetBindings();
-        const ScriptingClassPtr klass = EngineClass("OzmarEngine", "TextAsset");
+        const ScriptingClassPtr klass = CoreModuleClass("OzmarEngine", "TextAsset");
         CHECK_NOT_NULL(klass);
         const char* const texts[] = { "hello", nullptr };
         int previousID = 0;

@@ -39,7 +39,7 @@ namespace
         uint64_t longValue = 0;
     };
 
-    const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
+    const char kCorruptedMemoryStreamMessage[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
 
     template<class T>
     std::string HexOf(T value)
@@ -409,13 +409,13 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         dynamic_array<uint8_t> bytesAfterFill(label.Label());
         const int before = allocator.m_Allocations;
 
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
         ReadTypeFromBytes(byteArray, bytes);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
         ReadTypeFromBytes(text, bytes);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
         ReadTypeFromBytes(map, bytes);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
         ReadTypeFromBytes(strings, bytes);
         CHECK_EQUAL(before, allocator.m_Allocations);
         CHECK_EQUAL(0u, byteArray.size());
@@ -432,7 +432,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
     {
         dynamic_array<uint8_t> bytes = ObjectWithCount(0x7FFFFFFF);
         ScopedLogRecorder log;
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
         MemoryCacheReader cache(bytes);
         StreamedBinaryRead read;
         read.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
@@ -443,7 +443,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         read.GetCachedReader().SetPosition(80);
         CHECK(read.GetCachedReader().IsOutOfBounds());
         read.GetCachedReader().End();
-        CHECK_EQUAL(1u, log.CountOf(kCorruptedMemoryStream));
+        CHECK_EQUAL(1u, log.CountOf(kCorruptedMemoryStreamMessage));
         CHECK_EQUAL(0u, first.size());
     }
 
@@ -454,7 +454,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
     {
         dynamic_array<uint8_t> bytes = BytesFromHex("FFFFFFFF 03000000 61626300 03000000 64656600");
         ScopedLogRecorder log;
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
         MemoryCacheReader cache(bytes);
         StreamedBinaryRead read;
         read.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
@@ -468,7 +468,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         CHECK_EQUAL(0u, first.size());
         CHECK_EQUAL(0u, second.size());
         CHECK_EQUAL(0u, third.size());
-        CHECK_EQUAL(1u, log.CountOf(kCorruptedMemoryStream));
+        CHECK_EQUAL(1u, log.CountOf(kCorruptedMemoryStreamMessage));
     }
 
     TEST(CountsThatJustFit_AreRead)
@@ -485,7 +485,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         CHECK_EQUAL(15u, words.size());
 
         bytes = ObjectWithCount(16);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
         ReadTypeFromBytes(words, bytes);
         CHECK_EQUAL(0u, words.size());
     }
@@ -494,7 +494,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
     {
         dynamic_array<uint8_t> bytes = BytesFromHex("11111111 FFFFFF7F 00000000");
         TypelessBlock read;
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
         ReadTypeFromBytes(read, bytes);
         CHECK_EQUAL(0u, read.data.size());
     }
@@ -535,7 +535,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
     {
         dynamic_array<uint8_t> bytes = ObjectWithCount(0x10000000);
         AnimationCurve curve;
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
         ReadTypeFromBytes(curve, bytes);
         CHECK_EQUAL(0, curve.GetKeyCount());
     }
