@@ -15,7 +15,7 @@ namespace
     // The header keeps the size in 31 bits.
     const size_t kMaxStackAllocationSize = 0x7FFFFFFF;
 
-    inline uintptr_t AlignUp(uintptr_t value, size_t alignment)
+    inline uintptr_t RoundUpToAlignment(uintptr_t value, size_t alignment)
     {
         return (value + alignment - 1) & ~uintptr_t(alignment - 1);
     }
@@ -62,11 +62,11 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
 {
     const uintptr_t base = reinterpret_cast<uintptr_t>(m_Block);
     const uintptr_t free = m_Top != nullptr ? reinterpret_cast<uintptr_t>(m_Top) + SizeOf(m_Top) : base;
-    const uintptr_t candidate = AlignUp(free, alignment);
+    const uintptr_t candidate = RoundUpToAlignment(free, alignment);
     if (size <= kMaxStackAllocationSize && candidate - base < m_BlockSize)
     {
-        const size_t headerPad = AlignUp(kHeaderSize, alignment);
-        const uintptr_t needed = AlignUp(size + headerPad, alignment);
+        const size_t headerPad = RoundUpToAlignment(kHeaderSize, alignment);
+        const uintptr_t needed = RoundUpToAlignment(size + headerPad, alignment);
         if (base + m_BlockSize - candidate >= needed)
         {
             char* pointer = reinterpret_cast<char*>(candidate + headerPad);
@@ -131,7 +131,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
     const size_t oldSize = SizeOf(p);
     const bool isTop = p == m_Top;
     const bool aligned = (reinterpret_cast<uintptr_t>(p) & (alignment - 1)) == 0;
-    const uintptr_t topEnd = AlignUp(reinterpret_cast<uintptr_t>(m_Top) + SizeOf(m_Top), alignment);
+    const uintptr_t topEnd = RoundUpToAlignment(reinterpret_cast<uintptr_t>(m_Top) + SizeOf(m_Top), alignment);
     const uintptr_t blockEnd = reinterpret_cast<uintptr_t>(m_Block) + m_BlockSize;
     const size_t remaining = topEnd < blockEnd ? size_t(blockEnd - topEnd) : 0;
     if ((isTop || size <= oldSize) && aligned && size < oldSize + remaining && size <= kMaxStackAllocationSize)
