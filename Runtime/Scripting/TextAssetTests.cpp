@@ -25,8 +25,6 @@ using namespace StreamedBinaryTestSupport;
 
 namespace
 {
-    const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
-
     // Named "t", holding "a", 0, "b".
     const char kHandBuiltTextAsset[] = "01000000 74000000 03000000 61006200";
 

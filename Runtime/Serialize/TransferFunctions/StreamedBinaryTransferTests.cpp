@@ -39,8 +39,6 @@ namespace
         uint64_t longValue = 0;
     };
 
-    const char kCorruptedMemoryStreamMessage[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
-
     template<class T>
     std::string HexOf(T value)
     {
@@ -409,13 +407,13 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         dynamic_array<uint8_t> bytesAfterFill(label.Label());
         const int before = allocator.m_Allocations;
 
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         ReadTypeFromBytes(byteArray, bytes);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         ReadTypeFromBytes(text, bytes);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         ReadTypeFromBytes(map, bytes);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         ReadTypeFromBytes(strings, bytes);
         CHECK_EQUAL(before, allocator.m_Allocations);
         CHECK_EQUAL(0u, byteArray.size());
@@ -432,7 +430,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
     {
         dynamic_array<uint8_t> bytes = ObjectWithCount(0x7FFFFFFF);
         ScopedLogRecorder log;
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         MemoryCacheReader cache(bytes);
         StreamedBinaryRead read;
         read.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
@@ -443,7 +441,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         read.GetCachedReader().SetPosition(80);
         CHECK(read.GetCachedReader().IsOutOfBounds());
         read.GetCachedReader().End();
-        CHECK_EQUAL(1u, log.CountOf(kCorruptedMemoryStreamMessage));
+        CHECK_EQUAL(1u, log.CountOf(kCorruptedMemoryStream));
         CHECK_EQUAL(0u, first.size());
     }
 
@@ -454,7 +452,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
     {
         dynamic_array<uint8_t> bytes = BytesFromHex("FFFFFFFF 03000000 61626300 03000000 64656600");
         ScopedLogRecorder log;
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         MemoryCacheReader cache(bytes);
         StreamedBinaryRead read;
         read.Init(kNoTransferInstructionFlags).InitRead(cache, 0, bytes.size());
@@ -468,7 +466,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         CHECK_EQUAL(0u, first.size());
         CHECK_EQUAL(0u, second.size());
         CHECK_EQUAL(0u, third.size());
-        CHECK_EQUAL(1u, log.CountOf(kCorruptedMemoryStreamMessage));
+        CHECK_EQUAL(1u, log.CountOf(kCorruptedMemoryStream));
     }
 
     TEST(CountsThatJustFit_AreRead)
@@ -485,7 +483,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
         CHECK_EQUAL(15u, words.size());
 
         bytes = ObjectWithCount(16);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         ReadTypeFromBytes(words, bytes);
         CHECK_EQUAL(0u, words.size());
     }
@@ -494,7 +492,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
     {
         dynamic_array<uint8_t> bytes = BytesFromHex("11111111 FFFFFF7F 00000000");
         TypelessBlock read;
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         ReadTypeFromBytes(read, bytes);
         CHECK_EQUAL(0u, read.data.size());
     }
@@ -535,7 +533,7 @@ UNIT_TEST_SUITE(StreamedBinaryTransfer)
     {
         dynamic_array<uint8_t> bytes = ObjectWithCount(0x10000000);
         AnimationCurve curve;
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStreamMessage);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
         ReadTypeFromBytes(curve, bytes);
         CHECK_EQUAL(0, curve.GetKeyCount());
     }
