@@ -20,7 +20,7 @@ REGRESSION_TEST_SUITE(AnimationCurve)
 
 namespace
 {
-    const float kFloatInfinity = std::numeric_limits<float>::infinity();
+    const float kPositiveInfinity = std::numeric_limits<float>::infinity();
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
     AnimationCurve CurveFromKeys(std::initializer_list<Keyframe> keys)
@@ -35,7 +35,7 @@ namespace
     template<class T>
     bool IsEmptyCache(const typename AnimationCurveTpl<T>::Cache& cache)
     {
-        return cache.segmentIndex == 0 && cache.segmentStart == kFloatInfinity;
+        return cache.segmentIndex == 0 && cache.segmentStart == kPositiveInfinity;
     }
 
     // 3s^2 - 2s^3: keys (0, 0) and (1, 1) with level tangents.
@@ -113,8 +113,8 @@ UNIT_TEST_SUITE(AnimationCurveKeys)
     TEST(GetRange_OfEmptyAndOneKeyCurves)
     {
         const std::pair<float, float> empty = AnimationCurve().GetRange();
-        CHECK_EQUAL(kFloatInfinity, empty.first);
-        CHECK_EQUAL(-kFloatInfinity, empty.second);
+        CHECK_EQUAL(kPositiveInfinity, empty.first);
+        CHECK_EQUAL(-kPositiveInfinity, empty.second);
         const std::pair<float, float> single = CurveFromKeys({ Keyframe(2.5f, 1) }).GetRange();
         CHECK_EQUAL(2.5f, single.first);
         CHECK_EQUAL(2.5f, single.second);
@@ -142,8 +142,8 @@ UNIT_TEST_SUITE(AnimationCurveKeys)
     TEST(StripInvalidKeys_RemovesNonFiniteTimesAndValues_KeepsInfiniteSlopes)
     {
         Keyframe stepped(3, 4);
-        stepped.outSlope = kFloatInfinity;
-        AnimationCurve curve = CurveFromKeys({ Keyframe(0, 1), Keyframe(1, kNaN), Keyframe(kFloatInfinity, 2), Keyframe(2, 3), stepped });
+        stepped.outSlope = kPositiveInfinity;
+        AnimationCurve curve = CurveFromKeys({ Keyframe(0, 1), Keyframe(1, kNaN), Keyframe(kPositiveInfinity, 2), Keyframe(2, 3), stepped });
         curve.StripInvalidKeys();
         CHECK_EQUAL(3, curve.GetKeyCount());
         const float times[] = { 0, 2, 3 };
@@ -308,7 +308,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
     TEST(SteppedTangent_HoldsTheLeftValue_UpToTheNextKey)
     {
         Keyframe step(0, 1);
-        step.outSlope = kFloatInfinity;
+        step.outSlope = kPositiveInfinity;
         const AnimationCurve curve = CurveFromKeys({ step, Keyframe(1, 5), Keyframe(2, 9) });
         const float times[] = { 0.0f, 0.5f, 0.999f };
         for (float t : times)
@@ -320,7 +320,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
 
         // Vector keys step per component, rotation keys as a whole.
         KeyframeTpl<Vector3f> vectorStep(0, Vector3f(1, 1, 1));
-        vectorStep.outSlope = Vector3f(kFloatInfinity, 0, 0);
+        vectorStep.outSlope = Vector3f(kPositiveInfinity, 0, 0);
         AnimationCurveVec3 vectors;
         vectors.AddKey(vectorStep);
         vectors.AddKey(KeyframeTpl<Vector3f>(1, Vector3f(3, 3, 3)));
@@ -329,7 +329,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
         CHECK_CLOSE(2.0f, vector.y, 1e-6f);
 
         KeyframeTpl<Quaternionf> rotationStep(0, Quaternionf(0, 0, 0, 1));
-        rotationStep.outSlope = Quaternionf(0, kFloatInfinity, 0, 0);
+        rotationStep.outSlope = Quaternionf(0, kPositiveInfinity, 0, 0);
         AnimationCurveQuat rotations;
         rotations.AddKey(rotationStep);
         rotations.AddKey(KeyframeTpl<Quaternionf>(1, Quaternionf(1, 1, 1, 0)));
@@ -413,13 +413,13 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
     TEST(NonFiniteKeysAndTimes_GiveZeroNaNOrTheHeldValue)
     {
         // Both evaluations refuse end times that are not finite.
-        for (const float end : { kFloatInfinity, kNaN })
+        for (const float end : { kPositiveInfinity, kNaN })
         {
             AnimationCurve infinite = CurveFromKeys({ Keyframe(0, 3), Keyframe(end, 1) });
             CHECK_EQUAL(0.0f, infinite.Evaluate(0.5f));
             CHECK_EQUAL(0.0f, infinite.EvaluateClamp(0.5f));
         }
-        AnimationCurve infiniteStart = CurveFromKeys({ Keyframe(-kFloatInfinity, 3), Keyframe(1, 1) });
+        AnimationCurve infiniteStart = CurveFromKeys({ Keyframe(-kPositiveInfinity, 3), Keyframe(1, 1) });
         CHECK_EQUAL(0.0f, infiniteStart.Evaluate(0.5f));
         CHECK_EQUAL(0.0f, infiniteStart.EvaluateClamp(0.5f));
 
@@ -430,10 +430,10 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
         // Infinite times clamp, also when the held segment is cached.
         for (int round = 0; round < 2; ++round)
         {
-            CHECK_EQUAL(3.0f, curve.Evaluate(-kFloatInfinity));
-            CHECK_EQUAL(3.0f, curve.EvaluateClamp(-kFloatInfinity));
-            CHECK_EQUAL(1.0f, curve.Evaluate(kFloatInfinity));
-            CHECK_EQUAL(1.0f, curve.EvaluateClamp(kFloatInfinity));
+            CHECK_EQUAL(3.0f, curve.Evaluate(-kPositiveInfinity));
+            CHECK_EQUAL(3.0f, curve.EvaluateClamp(-kPositiveInfinity));
+            CHECK_EQUAL(1.0f, curve.Evaluate(kPositiveInfinity));
+            CHECK_EQUAL(1.0f, curve.EvaluateClamp(kPositiveInfinity));
         }
     }
 
@@ -479,10 +479,10 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
 
     TEST(CorruptKeyOrder_StaysInsideTheKeys)
     {
-        AnimationCurve curve = CurveFromKeys({ Keyframe(5, 1), Keyframe(kNaN, 2), Keyframe(-3, 3), Keyframe(2, kFloatInfinity), Keyframe(2, 4) });
+        AnimationCurve curve = CurveFromKeys({ Keyframe(5, 1), Keyframe(kNaN, 2), Keyframe(-3, 3), Keyframe(2, kPositiveInfinity), Keyframe(2, 4) });
         curve.m_PreInfinity = 77;
         curve.m_PostInfinity = -5;
-        const float times[] = { -10.0f, -3.0f, 0.0f, 2.0f, 3.0f, 5.0f, 50.0f, kNaN, kFloatInfinity, -kFloatInfinity };
+        const float times[] = { -10.0f, -3.0f, 0.0f, 2.0f, 3.0f, 5.0f, 50.0f, kNaN, kPositiveInfinity, -kPositiveInfinity };
         for (int round = 0; round < 2; ++round)
         {
             for (float t : times)
@@ -795,7 +795,7 @@ UNIT_TEST_SUITE(AnimationCurveTransfer)
     {
         Keyframe second(1.5f, -2.0f);
         second.inSlope = 0.25f;
-        second.outSlope = kFloatInfinity;
+        second.outSlope = kPositiveInfinity;
         second.weightedMode = kKeyWeightedIn;
         second.inWeight = 0.75f;
         AnimationCurve source = CurveFromKeys({ Keyframe(0.0f, 3.0f), second });
@@ -811,7 +811,7 @@ UNIT_TEST_SUITE(AnimationCurveTransfer)
         std::memcpy(&count, &writer.m_Bytes[0], 4);
         CHECK_EQUAL(2, count);
         // The second key's fields in order, then the stored wrap modes and order.
-        const float secondFloats[4] = { 1.5f, -2.0f, 0.25f, kFloatInfinity };
+        const float secondFloats[4] = { 1.5f, -2.0f, 0.25f, kPositiveInfinity };
         float streamed[4];
         std::memcpy(streamed, &writer.m_Bytes[4 + 28], sizeof(streamed));
         CHECK_ARRAY_EQUAL(secondFloats, streamed, 4);

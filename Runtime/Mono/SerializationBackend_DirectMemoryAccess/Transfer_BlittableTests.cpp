@@ -205,7 +205,7 @@ namespace
         WriteField<Vector3f>(probe, "v", Vector3f(1, 2, 3));
     }
 
-    std::string TreeText(const TypeTree& tree)
+    std::string BlittableTreeText(const TypeTree& tree)
     {
         core::string text(kMemString);
         tree.Root().DebugPrint(text, 0, DebugPrintInstructions(kDebugPrintType | kDebugPrintName | kDebugPrintByteSize | kDebugPrintMetaFlags));
@@ -219,7 +219,7 @@ namespace
         transfer.BeginTransfer("Base", "Fixture", nullptr, kNoTransferFlags);
         body(transfer);
         transfer.EndTransfer();
-        return TreeText(tree);
+        return BlittableTreeText(tree);
     }
 
     std::string GenerateTree(ScriptingObjectPtr object, const std::vector<SerializationCommand>& commands, TypeTree& tree)

@@ -53,7 +53,7 @@ namespace
         read.GetCachedReader().End();
     }
 
-    core::string TreeText(const TypeTree& tree)
+    core::string BlobTreeText(const TypeTree& tree)
     {
         core::string text(kMemString);
         tree.Root().DebugPrint(text, 0, static_cast<DebugPrintInstructions>(kDebugPrintMetaFlags | kDebugPrintTypeFlags | kDebugPrintByteSize | kDebugPrintType | kDebugPrintName));
@@ -284,7 +284,7 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
             "\t\t\t\t\t\tid Type:unsigned int ByteSize:4 MetaFlag:0\n"
             "\t\t\t\t\t\tweight Type:float ByteSize:4 MetaFlag:0\n"
             "\tm_Tail Type:int ByteSize:4 MetaFlag:0\n",
-            TreeText(tree).c_str());
+            BlobTreeText(tree).c_str());
         // Described from defaults: the owner's graph was not touched.
         CHECK(owner.m_Root == nullptr);
     }
