@@ -3,7 +3,10 @@
 // lenient conversions on script fields, strings, engine-object references,
 // nested objects and their collections, fixed buffers, old names, members
 // missing or of another kind, hostile text; the scripts' ToJsonInternal and
-// FromJsonInternal, natively and from scripts, and the module's registration.
+// FromJsonInternal, natively and from scripts, and the module's registration;
+// style fields' refresh, engine-value collections and registry entries of
+// classes that cannot be found or may not be held.
+#include "Modules/IMGUI/GUIStyle.h"
 #include "Modules/JSONSerialize/Public/JSONRead.h"
 #include "Modules/JSONSerialize/Public/JSONSerializeModule.h"
 #include "Modules/JSONSerialize/Public/JSONWrite.h"
@@ -19,7 +22,13 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Misc/BitField.h"
 #include "Runtime/Modules/ModuleRegistrations.h"
+#include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Math/AnimationCurve.h"
+#include "Runtime/Math/Gradient.h"
+#include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineObjectFieldTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineValueFieldTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferencesRegistry.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/SerializationCache.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
@@ -61,6 +70,76 @@ namespace JSONScriptObjectTestsDetail
 
         ScriptingObjectPtr Make(const char* className) { return NewInstance(FixtureClass(className)); }
     };
+
+    // The tables made again: they take the style class of the module
+    // installed at that moment.
+    void RebuildTables()
+    {
+        SerializationCache::Reset();
+        ClearTransferFunctionScriptingTraitsCache();
+        AddCommonTransferFunctionsToScriptingTraitsCache();
+        CreateJSONTransferFunctionScriptingTraits();
+    }
+
+    // The engine's style module and the value classes' internal calls.
+    struct EngineValueFixture : ScriptObjectFixture
+    {
+        EngineValueFixture()
+            : installed(&module)
+        {
+            if (!loaded)
+                return;
+            EngineValueFieldTesting::RegisterEngineValueBindings();
+            RebuildTables();
+        }
+
+        IMGUIModule module;
+        EngineValueFieldTesting::ScopedIMGUI installed;
+    };
+
+    // Styles of the fixture's class, which notes every refresh.
+    struct RecordingStyleFixture : ScriptObjectFixture
+    {
+        RecordingStyleFixture()
+            : installed(&module)
+        {
+            if (!loaded)
+                return;
+            EngineValueFieldTesting::RegisterEngineValueBindings();
+            module.styleClass = FixtureClass("RecordingStyle");
+            RebuildTables();
+            loaded = module.styleClass != nullptr;
+            Calls();
+        }
+
+        ScriptingObjectPtr Style(const char* name)
+        {
+            ScriptingObjectPtr style = NewInstance(module.styleClass);
+            if (GUIStyle* native = GetNativeValueOfWrapper<GUIStyle>(style))
+                native->m_Name = name;
+            return style;
+        }
+
+        std::string Calls() { return TakeFixtureCalls(FixtureImage()); }
+
+        EngineValueFieldTesting::FixtureStyleModule module;
+        EngineValueFieldTesting::ScopedIMGUI installed;
+    };
+
+    ScriptingArrayPtr NewArray(ScriptingClassPtr elementClass, std::initializer_list<ScriptingObjectPtr> elements)
+    {
+        ScriptingArrayPtr array = scripting_array_new(elementClass, sizeof(void*), uint32_t(elements.size()));
+        int32_t i = 0;
+        for (const ScriptingObjectPtr& element : elements)
+            Scripting::SetScriptingArrayObjectElementImpl(array, i++, element);
+        return array;
+    }
+
+    int s_EntriesCreated = 0;
+    void CountEntry()
+    {
+        ++s_EntriesCreated;
+    }
 
     // Fills object from text as the utility does; false when it did not parse.
     bool Read(ScriptingObjectPtr object, const char* text)
@@ -612,6 +691,138 @@ UNIT_TEST_SUITE(JSONScriptObjects)
         CHECK_EQUAL(1, ReadField<int32_t>(Element(shapes, 0), "radius"));
     }
 
+    TEST_FIXTURE(ScriptObjectFixture, ManagedReferences_AnEntryOfAClassNotFoundLeavesNull_ARefusedOneMakesAndStoresNothing_OneWarning_LaterEntriesAreRead)
+    {
+        CHECK(loaded);
+        if (!loaded)
+            return;
+        ScriptingObjectPtr host = Make("ShapeArrayHost");
+        ScriptingObjectPtr circles[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            circles[i] = Make("Circle");
+            WriteField(circles[i], "radius", int32_t(i + 1));
+        }
+        ScriptingArrayPtr shapes = NewArray(FixtureClass("IShape"), { circles[0], circles[1], circles[2] });
+        WriteReferenceField(host, "shapes", shapes.ToScriptingObject());
+        const char* const text = "{\"shapes\":[{\"reference\":{\"id\":0}},{\"reference\":{\"id\":1}},{\"reference\":{\"id\":2}}],\"after\":5,"
+                                 "\"references\":{"
+                                 "\"00000000\":{\"type\":{\"class\":\"Vanished\",\"ns\":\"SerializationFixtures\",\"asm\":\"SerializationFixtures\"},"
+                                 "\"data\":{\"radius\":5}},"
+                                 "\"00000001\":{\"type\":{\"class\":\"String\",\"ns\":\"System\",\"asm\":\"mscorlib\"},\"data\":{}},"
+                                 "\"00000002\":{\"type\":{\"class\":\"Circle\",\"ns\":\"SerializationFixtures\",\"asm\":\"SerializationFixtures\"},"
+                                 "\"data\":{\"radius\":9}}}}";
+        const char warning[] = "The managed reference class 'mscorlib:System.String' is not a serializable class of the game's scripts: no object is made for "
+                               "its entry.";
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, warning);
+        const ManagedReferenceEntryCreatedHook outer = GetManagedReferenceEntryCreatedHook();
+        s_EntriesCreated = 0;
+        SetManagedReferenceEntryCreatedHook(&CountEntry);
+        ScopedLogRecorder log;
+        CHECK(Read(host, text));
+        SetManagedReferenceEntryCreatedHook(outer);
+
+        CHECK_EQUAL(1u, log.CountOf(warning));
+        CHECK_EQUAL(1u, log.Messages().size());
+        CHECK_EQUAL(1, s_EntriesCreated);
+        CHECK(SameReference(shapes.ToScriptingObject(), ArrayOf(host, "shapes").ToScriptingObject()));
+        // Not found: the entry stays null, and so does its place.
+        CHECK(Element(shapes, 0).IsNull());
+        // Refused: nothing made, the place keeps its object.
+        CHECK(SameReference(circles[1], Element(shapes, 1)));
+        CHECK_EQUAL(2, ReadField<int32_t>(circles[1], "radius"));
+        // The later entry is read and stored: a new object, made without its constructor.
+        ScriptingObjectPtr read = Element(shapes, 2);
+        CHECK(!read.IsNull() && !SameReference(circles[2], read));
+        CHECK_EQUAL(9, ReadField<int32_t>(read, "radius"));
+        CHECK_EQUAL(5, ReadField<int32_t>(host, "after"));
+    }
+
+    TEST_FIXTURE(RecordingStyleFixture, StyleFields_AreRefreshedAfterTheirRead_ArrayElementsOnceInIndexOrderAfterAllHoldTheirValues_AndAStyleNotNamedIsNot)
+    {
+        CHECK(loaded);
+        if (!loaded)
+            return;
+        ScriptingObjectPtr source = Make("RecordingStyleFields");
+        WriteReferenceField(source, "style", Style("s"));
+        WriteReferenceField(source, "styles", NewArray(module.styleClass, { Style("a"), Style("b"), Style("c") }).ToScriptingObject());
+        const core::string written = ToJsonInternal(source, false);
+        CHECK(written.find("\"m_Name\":\"b\"") != core::string::npos);
+        CHECK_EQUAL("", Calls());
+
+        // The last holder made is the one the refresh reports on.
+        ScriptingObjectPtr target = Make("RecordingStyleFields");
+        const ScriptingObjectPtr first = Style("x");
+        WriteReferenceField(target, "styles", NewArray(module.styleClass, { first, Style("y"), ScriptingObjectPtr() }).ToScriptingObject());
+        CHECK(Read(target, written.c_str()));
+        CHECK_EQUAL("s[x,y,null] a[a,b,c] b[a,b,c] c[a,b,c]", Calls());
+        CHECK(SameReference(first, Element(ArrayOf(target, "styles"), 0)));
+        CHECK_EQUAL("s", GetNativeValueOfWrapper<GUIStyle>(ReadReferenceField(target, "style"))->m_Name.c_str());
+
+        // Members the text does not name are not read, and not refreshed.
+        CHECK(Read(target, "{\"other\":1}"));
+        CHECK_EQUAL("", Calls());
+        CHECK(Read(target, "{\"style\":{\"m_Name\":\"t\"}}"));
+        CHECK_EQUAL("t[a,b,c]", Calls());
+    }
+
+    TEST_FIXTURE(EngineValueFixture, EngineValueCollections_WithElements_ReadBackWhatTheWriterWrote)
+    {
+        CHECK(loaded);
+        if (!loaded)
+            return;
+        const ScriptingClassPtr offsetClass = EngineClass("OzmarEngine", "RectOffset");
+        const ScriptingClassPtr curveClass = EngineClass("OzmarEngine", "AnimationCurve");
+        const ScriptingClassPtr gradientClass = EngineClass("OzmarEngine", "Gradient");
+        const ScriptingClassPtr styleClass = module.GetGUIStyleScriptingClass();
+        CHECK(offsetClass != nullptr && curveClass != nullptr && gradientClass != nullptr && styleClass != nullptr);
+        if (offsetClass == nullptr || curveClass == nullptr || gradientClass == nullptr || styleClass == nullptr)
+            return;
+        auto offset = [&](int left, int right, int top, int bottom) {
+            ScriptingObjectPtr wrapper = NewInstance(offsetClass);
+            *GetNativeValueOfWrapper<RectOffset>(wrapper) = RectOffset(left, right, top, bottom);
+            return wrapper;
+        };
+        ScriptingObjectPtr values = Make("EngineValueFields");
+        WriteReferenceField(values, "offsets", NewArray(offsetClass, { offset(1, 2, 3, 4), offset(5, 6, 7, 8) }).ToScriptingObject());
+        ScriptingObjectPtr curve = NewInstance(curveClass);
+        GetNativeValueOfWrapper<AnimationCurve>(curve)->GetArray().push_back(Keyframe(1.0f, 2.0f));
+        WriteReferenceField(values, "curves", NewArray(curveClass, { curve }).ToScriptingObject());
+        ScriptingObjectPtr gradient = NewInstance(gradientClass);
+        const Gradient::ColorKey keys[3] = { Gradient::ColorKey(ColorRGBAf(1, 0, 0, 1), 0.0f), Gradient::ColorKey(ColorRGBAf(0, 1, 0, 1), 0.5f),
+            Gradient::ColorKey(ColorRGBAf(0, 0, 1, 1), 1.0f) };
+        GetNativeValueOfWrapper<Gradient>(gradient)->SetColorKeys(keys, 3);
+        WriteReferenceField(values, "gradients", NewArray(gradientClass, { gradient }).ToScriptingObject());
+        ScriptingObjectPtr style = NewInstance(styleClass);
+        GetNativeValueOfWrapper<GUIStyle>(style)->m_Name = "el";
+        WriteReferenceField(values, "styles", NewArray(styleClass, { style }).ToScriptingObject());
+        const core::string written = ToJsonInternal(values, false);
+
+        ScriptingObjectPtr copy = Make("EngineValueFields");
+        CHECK(Read(copy, written.c_str()));
+        ScriptingArrayPtr offsets = ArrayOf(copy, "offsets");
+        CHECK_EQUAL(2, int(scripting_array_length(offsets)));
+        CHECK_EQUAL("1,2,3,4 5,6,7,8", EngineValueFieldTesting::OffsetOf(Element(offsets, 0)) + " " + EngineValueFieldTesting::OffsetOf(Element(offsets, 1)));
+        ScriptingArrayPtr curves = ArrayOf(copy, "curves");
+        CHECK_EQUAL(1, int(scripting_array_length(curves)));
+        const AnimationCurve* readCurve = GetNativeValueOfWrapper<AnimationCurve>(Element(curves, 0));
+        CHECK(readCurve != nullptr && readCurve->GetKeyCount() == 1 && readCurve->GetKey(0).value == 2.0f);
+        ScriptingArrayPtr gradients = ArrayOf(copy, "gradients");
+        CHECK_EQUAL(1, int(scripting_array_length(gradients)));
+        const Gradient* readGradient = GetNativeValueOfWrapper<Gradient>(Element(gradients, 0));
+        CHECK(readGradient != nullptr && readGradient->GetNumColorKeys() == 3);
+        ScriptingArrayPtr styles = ArrayOf(copy, "styles");
+        CHECK_EQUAL(1, int(scripting_array_length(styles)));
+        CHECK_EQUAL("el", GetNativeValueOfWrapper<GUIStyle>(Element(styles, 0))->m_Name.c_str());
+        CHECK_EQUAL(std::string(written.c_str()), std::string(ToJsonInternal(copy, false).c_str()));
+
+        // Fewer elements in the text: a shorter collection of read values.
+        CHECK(Read(copy, "{\"offsets\":[{\"m_Left\":9}]}"));
+        offsets = ArrayOf(copy, "offsets");
+        CHECK_EQUAL(1, int(scripting_array_length(offsets)));
+        CHECK_EQUAL(9, GetNativeValueOfWrapper<RectOffset>(Element(offsets, 0))->left);
+    }
+
     TEST_FIXTURE(ScriptObjectFixture, FromJsonInternal_MakesAConstructedInstance_OrOverwrites_AndHandsBackTheError)
     {
         CHECK(loaded);
@@ -729,6 +940,36 @@ UNIT_TEST_SUITE(JSONScriptObjects)
         CHECK_EQUAL(registered, factories.GetNumRegistered());
         if (wasInitialized)
             InitializeModule_JSONSerialize();
+    }
+
+    TEST_FIXTURE(ScriptObjectFixture, Module_InitialisedTwice_GivesANewRecordOneQueueOfEachJSONSignature_AndAfterCleanupNone)
+    {
+        CHECK(loaded);
+        if (!loaded)
+            return;
+        auto queues = [&](TransferRequestSignature signature) {
+            SerializationCache::Reset();
+            const SerializationCache::Data* data = SerializationCache::FetchData(FixtureClass("JsonBasic"));
+            int found = 0;
+            for (int32_t i = 0; data != nullptr && i < data->count; ++i)
+                found += data->entries[i].signature == signature ? 1 : 0;
+            return found;
+        };
+        const TransferRequestSignature read = TransferRequestSignature::For<JSONRead>(kNoTransferInstructionFlags);
+        const TransferRequestSignature write = TransferRequestSignature::For<JSONWrite>(kNoTransferInstructionFlags);
+        const bool wasInitialized = IsModuleInitialized_JSONSerialize();
+        if (wasInitialized)
+            CleanupModule_JSONSerialize();
+        CHECK_EQUAL(0, queues(read) + queues(write));
+        InitializeModule_JSONSerialize();
+        InitializeModule_JSONSerialize();
+        CHECK_EQUAL(1, queues(read));
+        CHECK_EQUAL(1, queues(write));
+        CleanupModule_JSONSerialize();
+        CHECK_EQUAL(0, queues(read) + queues(write));
+        if (wasInitialized)
+            InitializeModule_JSONSerialize();
+        SerializationCache::Reset();
     }
 
     TEST_FIXTURE(ScriptObjectFixture, Module_WhileInitialised_DomainLoadAddsBothJSONTables_AndRecordsGetBothQueues)

@@ -4,28 +4,8 @@ namespace
 {
     std::atomic<uint32_t> gAllocatorIdentifierCounter;
 
-    // Threads are numbered in the order they first update statistics; the
-    // number picks the statistics slot of every allocator the thread uses.
+    // Hands out the threads' statistics numbers.
     std::atomic<uint32_t> gStatisticsThreadCounter;
-    thread_local uint32_t tStatisticsThreadNumber; // 0: not numbered yet
-
-    inline uint32_t StatisticsThreadNumber()
-    {
-        uint32_t number = tStatisticsThreadNumber;
-        if (number == 0)
-            tStatisticsThreadNumber = number = gStatisticsThreadCounter.fetch_add(1, std::memory_order_relaxed) + 1;
-        return number;
-    }
-
-    inline void Add(std::atomic<uint64_t>& field, uint64_t value)
-    {
-        field.store(field.load(std::memory_order_relaxed) + value, std::memory_order_relaxed);
-    }
-
-    inline void Subtract(std::atomic<uint64_t>& field, uint64_t value)
-    {
-        field.store(field.load(std::memory_order_relaxed) - value, std::memory_order_relaxed);
-    }
 
     // Holds the statistics lock unless the allocator serialises itself.
     class StatisticsScope
@@ -45,6 +25,12 @@ namespace
     private:
         ReadWriteSpinLock* m_Lock;
     };
+}
+
+uint32_t AllocatorStatistics::NumberCallingThread()
+{
+    tThreadNumber = gStatisticsThreadCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+    return tThreadNumber;
 }
 
 BaseAllocator::BaseAllocator(const char* name, bool threadLocal)
@@ -75,14 +61,14 @@ BaseAllocator::ThreadStatistics& BaseAllocator::CallingThreadStatistics()
 {
     if (m_IsThreadLocal)
         return m_ThreadStatistics[0];
-    return m_ThreadStatistics[StatisticsThreadNumber() % kThreadStatisticsSlots];
+    return m_ThreadStatistics[AllocatorStatistics::CallingThreadSlot()];
 }
 
 void BaseAllocator::AddToThreadStatistics(std::atomic<uint64_t> ThreadStatistics::*field, uint64_t value)
 {
     std::atomic<uint64_t>& counter = CallingThreadStatistics().*field;
     if (m_IsThreadLocal)
-        Add(counter, value);
+        AddInPlace(counter, value);
     else
         counter.fetch_add(value, std::memory_order_relaxed);
 }
@@ -99,13 +85,7 @@ void BaseAllocator::RegisterAllocationData(size_t requestedSize, size_t overhead
 {
     if (m_IsThreadLocal)
     {
-        ThreadStatistics& statistics = m_ThreadStatistics[0];
-        Add(statistics.numAllocations, 1);
-        Add(statistics.bookKeepingBytes, overhead);
-        Add(m_TotalRequestedBytes, requestedSize);
-        const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
-        if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
-            m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);
+        RegisterThreadLocalAllocationData(requestedSize, overhead);
         return;
     }
     ThreadStatistics& statistics = CallingThreadStatistics();
@@ -116,7 +96,7 @@ void BaseAllocator::RegisterAllocationData(size_t requestedSize, size_t overhead
     if (requestedSize == 0)
         return;
     StatisticsScope scope(m_StatisticsLock, false);
-    Add(m_TotalRequestedBytes, requestedSize);
+    AddInPlace(m_TotalRequestedBytes, requestedSize);
     const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
     if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
         m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);
@@ -126,10 +106,7 @@ void BaseAllocator::RegisterDeallocationData(size_t requestedSize, size_t overhe
 {
     if (m_IsThreadLocal)
     {
-        ThreadStatistics& statistics = m_ThreadStatistics[0];
-        Subtract(statistics.numAllocations, 1);
-        Subtract(statistics.bookKeepingBytes, overhead);
-        Subtract(m_TotalRequestedBytes, requestedSize);
+        RegisterThreadLocalDeallocationData(requestedSize, overhead);
         return;
     }
     ThreadStatistics& statistics = CallingThreadStatistics();
@@ -139,7 +116,7 @@ void BaseAllocator::RegisterDeallocationData(size_t requestedSize, size_t overhe
     if (requestedSize == 0)
         return;
     StatisticsScope scope(m_StatisticsLock, false);
-    Subtract(m_TotalRequestedBytes, requestedSize);
+    AddInPlace(m_TotalRequestedBytes, 0 - uint64_t(requestedSize));
 }
 
 void BaseAllocator::RegisterReallocationData(size_t oldSize, size_t newSize)
@@ -147,8 +124,8 @@ void BaseAllocator::RegisterReallocationData(size_t oldSize, size_t newSize)
     if (oldSize == newSize)
         return;
     StatisticsScope scope(m_StatisticsLock, m_IsThreadLocal);
-    Subtract(m_TotalRequestedBytes, oldSize);
-    Add(m_TotalRequestedBytes, newSize);
+    AddInPlace(m_TotalRequestedBytes, 0 - uint64_t(oldSize));
+    AddInPlace(m_TotalRequestedBytes, newSize);
     const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
     if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
         m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);

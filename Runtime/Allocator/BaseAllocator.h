@@ -10,6 +10,27 @@
 
 struct ProfilerAllocationHeader;
 
+// Statistics that every thread updates are kept in a few cache-line slots,
+// one picked per thread, and summed when read, so that threads do not
+// serialise on one shared line.
+namespace AllocatorStatistics
+{
+    // More threads than slots share slots, so slots take atomic additions.
+    const int kThreadSlots = 8;
+
+    // Threads are numbered in the order they first update statistics.
+    inline thread_local uint32_t tThreadNumber = 0; // 0: not numbered yet
+    uint32_t NumberCallingThread();
+
+    inline int CallingThreadSlot()
+    {
+        uint32_t number = tThreadNumber;
+        if (number == 0)
+            number = NumberCallingThread();
+        return int(number % uint32_t(kThreadSlots));
+    }
+}
+
 class BaseAllocator
 {
 public:
@@ -85,6 +106,25 @@ public:
 protected:
     void RegisterAllocationData(size_t requestedSize, size_t overhead);
     void RegisterDeallocationData(size_t requestedSize, size_t overhead);
+    // The same for an allocator constructed thread-local, in line for the
+    // hot paths of such allocators.
+    void RegisterThreadLocalAllocationData(size_t requestedSize, size_t overhead)
+    {
+        ThreadStatistics& statistics = m_ThreadStatistics[0];
+        AddInPlace(statistics.numAllocations, 1);
+        AddInPlace(statistics.bookKeepingBytes, overhead);
+        AddInPlace(m_TotalRequestedBytes, requestedSize);
+        const uint64_t allocated = m_TotalRequestedBytes.load(std::memory_order_relaxed);
+        if (allocated > m_PeakRequestedBytes.load(std::memory_order_relaxed))
+            m_PeakRequestedBytes.store(allocated, std::memory_order_relaxed);
+    }
+    void RegisterThreadLocalDeallocationData(size_t requestedSize, size_t overhead)
+    {
+        ThreadStatistics& statistics = m_ThreadStatistics[0];
+        AddInPlace(statistics.numAllocations, 0 - uint64_t(1));
+        AddInPlace(statistics.bookKeepingBytes, 0 - uint64_t(overhead));
+        AddInPlace(m_TotalRequestedBytes, 0 - uint64_t(requestedSize));
+    }
     // A block changed size in place: the allocation count stays.
     void RegisterReallocationData(size_t oldSize, size_t newSize);
     void AddReservedMemory(size_t bytes);
@@ -103,8 +143,13 @@ private:
         std::atomic<uint64_t> bookKeepingBytes;
         std::atomic<uint64_t> reservedBytes;
     };
-    // More threads than slots share slots, which the atomic additions allow.
-    static const int kThreadStatisticsSlots = 8;
+    static const int kThreadStatisticsSlots = AllocatorStatistics::kThreadSlots;
+
+    // Without a read-modify-write: the owner serialises the updates.
+    static void AddInPlace(std::atomic<uint64_t>& field, uint64_t value)
+    {
+        field.store(field.load(std::memory_order_relaxed) + value, std::memory_order_relaxed);
+    }
 
     ThreadStatistics& CallingThreadStatistics();
     void AddToThreadStatistics(std::atomic<uint64_t> ThreadStatistics::*field, uint64_t value);

@@ -192,6 +192,8 @@ void* MemoryManagerDetail::TakePreallocatedMemory(size_t size, size_t alignment)
 
 std::atomic<uint64_t> MemoryManager::m_RegisteredGfxDriverMemory(0);
 
+MemoryManager::LabelStatisticsSlot MemoryManager::s_LabelStatistics[MemoryManager::kLabelStatisticsSlots];
+
 MemoryManager& GetMemoryManager()
 {
     static MemoryManager* const manager = new (MemoryManagerDetail::TakePreallocatedMemory(sizeof(MemoryManager), alignof(MemoryManager))) MemoryManager();
@@ -212,6 +214,7 @@ MemoryManager::MemoryManager()
     , m_LogTemporaryAllocations(false)
     , m_LogMinimumSize(0)
 {
+    static_assert(kLabelStatisticsSlots == AllocatorStatistics::kThreadSlots, "the label counters use the allocators' thread slots");
     GetMemoryLockContext();
     for (int i = 0; i < kMaxFixedAllocators; ++i)
     {
@@ -230,9 +233,15 @@ MemoryManager::MemoryManager()
         LabelInfo& info = m_Labels[id];
         info.allocator = m_FallbackAllocator;
         info.correspondingThreadLabel = 0;
-        info.allocatedMemory.store(0, std::memory_order_relaxed);
-        info.largestAllocation.store(0, std::memory_order_relaxed);
-        info.numAllocations.store(0, std::memory_order_relaxed);
+    }
+    for (LabelStatisticsSlot& slot : s_LabelStatistics)
+    {
+        for (LabelCounters& counters : slot.labels)
+        {
+            counters.allocatedMemory.store(0, std::memory_order_relaxed);
+            counters.numAllocations.store(0, std::memory_order_relaxed);
+            counters.largestAllocation.store(0, std::memory_order_relaxed);
+        }
     }
     m_AllocationLogCallbacks.Register(&MemoryManager::LogAllocationToConsole);
     m_DeallocationLogCallbacks.Register(&MemoryManager::LogDeallocationToConsole);
@@ -392,11 +401,11 @@ void MemoryManager::RegisterAllocation(BaseAllocator* allocator, void* pointer, 
     const uint64_t size = allocator->GetRequestedPtrSize(pointer);
     if (label.identifier < kMemLabelCount)
     {
-        LabelInfo& info = m_Labels[label.identifier];
-        info.allocatedMemory.fetch_add(size, std::memory_order_relaxed);
-        info.numAllocations.fetch_add(1, std::memory_order_relaxed);
-        uint64_t largest = info.largestAllocation.load(std::memory_order_relaxed);
-        while (size > largest && !info.largestAllocation.compare_exchange_weak(largest, size, std::memory_order_relaxed))
+        LabelCounters& counters = s_LabelStatistics[AllocatorStatistics::CallingThreadSlot()].labels[label.identifier];
+        counters.allocatedMemory.fetch_add(size, std::memory_order_relaxed);
+        counters.numAllocations.fetch_add(1, std::memory_order_relaxed);
+        uint64_t largest = counters.largestAllocation.load(std::memory_order_relaxed);
+        while (size > largest && !counters.largestAllocation.compare_exchange_weak(largest, size, std::memory_order_relaxed))
         {
         }
     }
@@ -424,9 +433,9 @@ void MemoryManager::RegisterDeallocation(BaseAllocator* allocator, void* pointer
         MemoryProfiler::s_MemoryProfiler->UnregisterAllocation(allocator->GetProfilerHeader(pointer), size_t(size), label);
     if (label.identifier < kMemLabelCount)
     {
-        LabelInfo& info = m_Labels[label.identifier];
-        info.allocatedMemory.fetch_sub(size, std::memory_order_relaxed);
-        info.numAllocations.fetch_sub(1, std::memory_order_relaxed);
+        LabelCounters& counters = s_LabelStatistics[AllocatorStatistics::CallingThreadSlot()].labels[label.identifier];
+        counters.allocatedMemory.fetch_sub(size, std::memory_order_relaxed);
+        counters.numAllocations.fetch_sub(1, std::memory_order_relaxed);
     }
     if (ShouldLogAllocation(size_t(size), false) && !tLoggingAllocation)
     {
@@ -571,6 +580,25 @@ bool MemoryManager::AreAllocationsAllowedOnThisThread()
 }
 
 void* MemoryManager::Allocate(size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options, const char* file, int line)
+{
+    // A temporary block that fits on the calling thread's stack, while
+    // nothing is to be reported or logged about it: the stack, in line.
+    if (label.identifier == kMemTempAllocId && m_IsActive && !tAllocationsDisallowed && m_TempAllocator != nullptr
+        && !m_LogAllocations.load(std::memory_order_acquire))
+    {
+        const size_t mask = AlignmentMask(alignment);
+        StackAllocator* stack = m_TempAllocator->GetCurrentAllocator();
+        if (stack != nullptr && !SizeOverflows(size, mask))
+        {
+            if (void* pointer = stack->AllocateOnStack(size != 0 ? size : 1, mask + 1))
+                return pointer;
+        }
+    }
+    return AllocateRouted(size, alignment, label, options, file, line);
+}
+
+__attribute__((noinline)) void* MemoryManager::AllocateRouted(size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options,
+    const char* file, int line)
 {
     CheckAllocationAllowed();
     if (size == 0)
@@ -742,6 +770,17 @@ void* MemoryManager::ReallocateElsewhere(void* pointer, size_t size, size_t alig
 }
 
 void MemoryManager::Deallocate(void* pointer, const MemLabelId& label)
+{
+    if (label.identifier == kMemTempAllocId && m_IsActive && m_TempAllocator != nullptr)
+    {
+        StackAllocator* stack = m_TempAllocator->GetCurrentAllocator();
+        if (stack != nullptr && stack->DeallocateOnStack(pointer))
+            return;
+    }
+    DeallocateRouted(pointer, label);
+}
+
+__attribute__((noinline)) void MemoryManager::DeallocateRouted(void* pointer, const MemLabelId& label)
 {
     if (pointer == nullptr)
         return;
@@ -952,21 +991,33 @@ size_t MemoryManager::GetAllocatedMemory(const MemLabelId& label) const
         return m_TempAllocator != nullptr ? m_TempAllocator->GetAllocatedMemorySize() : 0;
     if (label.identifier < 0 || label.identifier >= kMemLabelCount)
         return 0;
-    return size_t(m_Labels[label.identifier].allocatedMemory.load(std::memory_order_relaxed));
+    uint64_t total = 0;
+    for (const LabelStatisticsSlot& slot : s_LabelStatistics)
+        total += slot.labels[label.identifier].allocatedMemory.load(std::memory_order_relaxed);
+    return size_t(total);
 }
 
 size_t MemoryManager::GetAllocationCount(const MemLabelId& label) const
 {
     if (label.identifier < 0 || label.identifier >= kMemLabelCount)
         return 0;
-    return size_t(m_Labels[label.identifier].numAllocations.load(std::memory_order_relaxed));
+    uint64_t total = 0;
+    for (const LabelStatisticsSlot& slot : s_LabelStatistics)
+        total += slot.labels[label.identifier].numAllocations.load(std::memory_order_relaxed);
+    return size_t(total);
 }
 
 size_t MemoryManager::GetLargestAllocation(const MemLabelId& label) const
 {
     if (label.identifier < 0 || label.identifier >= kMemLabelCount)
         return 0;
-    return size_t(m_Labels[label.identifier].largestAllocation.load(std::memory_order_relaxed));
+    uint64_t largest = 0;
+    for (const LabelStatisticsSlot& slot : s_LabelStatistics)
+    {
+        const uint64_t value = slot.labels[label.identifier].largestAllocation.load(std::memory_order_relaxed);
+        largest = value > largest ? value : largest;
+    }
+    return size_t(largest);
 }
 
 template<typename Visitor>

@@ -13,8 +13,8 @@
 #include <stdint.h>
 #include <atomic>
 
-class BaseAllocator;
 class StackAllocator;
+class BaseAllocator;
 template<class LLAllocator> class DynamicHeapAllocator;
 template<class UnderlyingAllocator> class TLSAllocator;
 struct LowLevelAllocator;
@@ -163,9 +163,22 @@ private:
     {
         BaseAllocator* allocator;
         MemLabelIdentifier correspondingThreadLabel; // 0 = none
+    };
+
+    // One thread slot's share of a label's counters. The totals are the sums
+    // over the slots (each share wraps: a thread may free what another
+    // allocated), the largest allocation the largest of the slots' (never
+    // lowered).
+    struct LabelCounters
+    {
         std::atomic<uint64_t> allocatedMemory; // requested bytes of live registered blocks
-        std::atomic<uint64_t> largestAllocation; // never lowered
         std::atomic<uint64_t> numAllocations;
+        std::atomic<uint64_t> largestAllocation;
+    };
+    // Every label's share of one slot; slots on cache lines of their own.
+    struct alignas(64) LabelStatisticsSlot
+    {
+        LabelCounters labels[kMemLabelCount];
     };
 
     void InitializeMainThreadAllocators();
@@ -174,6 +187,10 @@ private:
     int AddFixedAllocator(BaseAllocator* allocator, BaseAllocator* mainHeap = nullptr, BaseAllocator* threadHeap = nullptr);
     void BindLabel(MemLabelIdentifier identifier, BaseAllocator* allocator, MemLabelIdentifier threadLabel = 0);
     bool ProfilesMemory(MemLabelIdentifier identifier) const;
+    // Everything Allocate and Deallocate do but the temporary label's
+    // common case, which they handle in line.
+    void* AllocateRouted(size_t size, size_t alignment, const MemLabelId& label, AllocateOptions options, const char* file, int line);
+    void DeallocateRouted(void* pointer, const MemLabelId& label);
     void RegisterAllocation(BaseAllocator* allocator, void* pointer, size_t alignment, const MemLabelId& label, const char* operationName,
         const char* file, int line);
     void RegisterDeallocation(BaseAllocator* allocator, void* pointer, const MemLabelId& label, const char* operationName);
@@ -191,6 +208,11 @@ private:
     // Routing of the fixed labels; written only during single-threaded
     // set-up and shutdown, so reads take no lock.
     LabelInfo m_Labels[kMemLabelCount];
+    // The label counters, one share per thread slot as the allocators keep
+    // theirs (static storage: too large for the pre-allocated block the
+    // manager lives in).
+    static const int kLabelStatisticsSlots = 8;
+    static LabelStatisticsSlot s_LabelStatistics[kLabelStatisticsSlots];
 
     // Fixed allocators in creation order, and for each the two heaps it was
     // built from (null where it was not built from a pair).

@@ -490,6 +490,47 @@ UNIT_TEST_SUITE(MemoryManagerThreads)
         CHECK(GetMemoryManager().GetAllocatorContainingPtr(probe)->CheckIntegrity());
         free_alloc_internal(probe, kMemTest);
     }
+
+    // More threads than the counters have slots, each block freed by a
+    // thread other than the one that allocated it.
+    TEST(TwelveThreads_BlocksFreedByTheMainThread_CountersExactWhileLiveAndAfter)
+    {
+        const int kThreads = 12;
+        const int kBlocksPerThread = 40;
+        const size_t kLargest = 1234567;
+        const LabelCounters before = ReadCounters(kMemTest);
+        std::vector<void*> blocks(kThreads * kBlocksPerThread);
+        size_t requested = 0;
+        {
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+            {
+                threads.emplace_back([&blocks, t] {
+                    for (int i = 0; i < kBlocksPerThread; ++i)
+                    {
+                        const size_t size = t == kThreads - 1 && i == 0 ? kLargest : size_t(16 * (1 + t + i));
+                        blocks[t * kBlocksPerThread + i] = malloc_internal(size, 16, kMemTest, kAllocateOptionNone, __FILE__, __LINE__);
+                    }
+                });
+                for (int i = 0; i < kBlocksPerThread; ++i)
+                    requested += t == kThreads - 1 && i == 0 ? kLargest : size_t(16 * (1 + t + i));
+            }
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+
+        const LabelCounters during = ReadCounters(kMemTest);
+        CHECK_EQUAL(before.allocated + requested, during.allocated);
+        CHECK_EQUAL(before.count + size_t(kThreads * kBlocksPerThread), during.count);
+        CHECK(during.largest >= kLargest);
+
+        for (void* block : blocks)
+            free_alloc_internal(block, kMemTest);
+        const LabelCounters after = ReadCounters(kMemTest);
+        CHECK_EQUAL(before.allocated, after.allocated);
+        CHECK_EQUAL(before.count, after.count);
+        CHECK_EQUAL(during.largest, after.largest);
+    }
 }
 
 namespace

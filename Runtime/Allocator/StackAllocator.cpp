@@ -11,15 +11,6 @@ namespace
 {
     profiling::Marker gTempAllocOverflowMarker(23, "TempAlloc.Overflow", 0);
 
-    const size_t kHeaderSize = 16;
-    // The header keeps the size in 31 bits.
-    const size_t kMaxStackAllocationSize = 0x7FFFFFFF;
-
-    inline uintptr_t RoundUpToAlignment(uintptr_t value, size_t alignment)
-    {
-        return (value + alignment - 1) & ~uintptr_t(alignment - 1);
-    }
-
     inline size_t OverflowAlignment(size_t alignment)
     {
         return alignment > 16 ? alignment : 16;
@@ -60,56 +51,17 @@ void* StackAllocator::OverflowAllocate(size_t size, size_t alignment)
 
 void* StackAllocator::Allocate(size_t size, size_t alignment)
 {
-    const uintptr_t base = reinterpret_cast<uintptr_t>(m_Block);
-    const uintptr_t free = m_Top != nullptr ? reinterpret_cast<uintptr_t>(m_Top) + SizeOf(m_Top) : base;
-    const uintptr_t candidate = RoundUpToAlignment(free, alignment);
-    if (size <= kMaxStackAllocationSize && candidate - base < m_BlockSize)
-    {
-        const size_t headerPad = RoundUpToAlignment(kHeaderSize, alignment);
-        const uintptr_t needed = RoundUpToAlignment(size + headerPad, alignment);
-        if (base + m_BlockSize - candidate >= needed)
-        {
-            char* pointer = reinterpret_cast<char*>(candidate + headerPad);
-            AllocatorPoisoning::MarkHandedOut(reinterpret_cast<char*>(candidate), pointer, size, reinterpret_cast<char*>(candidate + needed));
-            Header* header = HeaderOf(pointer);
-            header->previousTop = m_Top;
-            header->sizeAndFreed = uint32_t(size) << 1;
-            m_Top = pointer;
-            RegisterAllocationData(size, kHeaderSize);
-            return pointer;
-        }
-    }
+    if (void* pointer = AllocateOnStack(size, alignment))
+        return pointer;
     return OverflowAllocate(size, alignment);
-}
-
-void StackAllocator::ReleaseFromStack(char* pointer)
-{
-    Header* header = HeaderOf(pointer);
-    header->sizeAndFreed |= 1;
-    AllocatorPoisoning::MarkFreed(pointer, pointer + (header->sizeAndFreed >> 1));
-    RegisterDeallocationData(header->sizeAndFreed >> 1, kHeaderSize);
-    if (pointer != m_Top)
-        return; // its space comes back when everything above it is freed
-    do
-        m_Top = HeaderOf(m_Top)->previousTop;
-    while (m_Top != nullptr && IsFreed(m_Top));
 }
 
 bool StackAllocator::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return true;
-    char* p = static_cast<char*>(pointer);
-    if (!InBlock(p))
-    {
-        free_alloc_internal(p, m_OverflowLabel);
-        return true;
-    }
-    // A pointer freed twice, or one the stack has already dropped, is left
-    // alone (and reported by the sanitizer build).
-    AllocatorPoisoning::CheckNotFreed(p);
-    if (m_Top != nullptr && p <= m_Top && !IsFreed(p))
-        ReleaseFromStack(p);
+    if (!DeallocateOnStack(pointer))
+        free_alloc_internal(pointer, m_OverflowLabel);
     return true;
 }
 
@@ -131,7 +83,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
     const size_t oldSize = SizeOf(p);
     const bool isTop = p == m_Top;
     const bool aligned = (reinterpret_cast<uintptr_t>(p) & (alignment - 1)) == 0;
-    const uintptr_t topEnd = RoundUpToAlignment(reinterpret_cast<uintptr_t>(m_Top) + SizeOf(m_Top), alignment);
+    const uintptr_t topEnd = AlignUp(reinterpret_cast<uintptr_t>(m_Top) + SizeOf(m_Top), alignment);
     const uintptr_t blockEnd = reinterpret_cast<uintptr_t>(m_Block) + m_BlockSize;
     const size_t remaining = topEnd < blockEnd ? size_t(blockEnd - topEnd) : 0;
     if ((isTop || size <= oldSize) && aligned && size < oldSize + remaining && size <= kMaxStackAllocationSize)

@@ -596,7 +596,9 @@ namespace
         dynamic_array<const Ozmar::Type*, 0> dropped(kMemTempAlloc);
         AddDerived(dropped, "GameManager", true);
         AddDerived(dropped, "AudioMixer", true);
-        AddDerived(dropped, "MonoBehaviour", false);
+        // Script components without a script warn when written; so do the
+        // test build's native types derived from them.
+        AddDerived(dropped, "MonoBehaviour", true);
         AddDerived(dropped, "MonoScript", false);
         EmitNonAbstractTypesExcept(emitter, dropped, false);
     }

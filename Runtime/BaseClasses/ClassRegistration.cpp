@@ -72,6 +72,11 @@ void RegisterBuiltinTypes()
         TypeManager::Get().RegisterNonObjectType(builtin.persistentTypeID, builtin.type, builtin.name, "");
 }
 
+const Ozmar::Type* ManagedObjectArgumentType()
+{
+    return TypeOf<MonoObject>();
+}
+
 void RegisterAllClasses()
 {
     RegisterBuiltinTypes();

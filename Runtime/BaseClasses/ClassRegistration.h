@@ -124,6 +124,10 @@ private:
 
 // The 12 non-object types scripts and serialization name.
 void RegisterBuiltinTypes();
+// The registered type of a message argument that is a managed object. The
+// runtime's MonoObject is a typedef of another struct, whose TypeOf is a
+// record that is never registered.
+const Ozmar::Type* ManagedObjectArgumentType();
 // RegisterBuiltinTypes, then the core classes, then the static registrations.
 void RegisterAllClasses();
 

@@ -36,6 +36,15 @@ namespace
         {"name":"m_Version","type":"string","value":"5.6.0"}]})";
     const char kTagManager[] = R"({"localId":3,"class":"TagManager"})";
     const char kRunOnLoad[] = R"({"localId":17,"class":"RuntimeInitializeOnLoadManager"})";
+    // Stored as the player's file holds it (layout version 2): user tags,
+    // layer names with entries for built-in layers that a read ignores,
+    // sorting layers around the default one.
+    const char kStoredTagManager[] = R"({"localId":3,"class":"TagManager","version":2,"fields":[
+        {"name":"tags","type":"vector","element":{"type":"string"},"value":["Enemy","Pickup"]},
+        {"name":"layers","type":"vector","element":{"type":"string"},"value":["","","","Mine","NotWater","","","","Ground","Enemies"]},
+        {"name":"m_SortingLayers","type":"vector",
+            "element":{"type":"SortingLayerEntry","fields":[{"name":"name","type":"string"},{"name":"uniqueID","type":"unsigned int","align":true}]},
+            "value":[{"name":"Background","uniqueID":55},{"name":"Default","uniqueID":0},{"name":"Foreground","uniqueID":77}]}]})";
     // A PreloadData listing object 2 of its own file; objects 2 and 3 are
     // plain named assets.
     const char kAssetsFile[] = R"({"path":"globalgamemanagers.assets","objects":[
@@ -215,6 +224,38 @@ UNIT_TEST_SUITE(GlobalManagerLoading)
         CHECK_NOT_NULL(Loaded(kAssets, 3));
         CHECK_NOT_NULL(listed);
         CHECK_EQUAL(std::string("Listed"), std::string(listed->GetName()));
+    }
+
+    TEST_FIXTURE(GlobalManagerLoadingFixture, BothSteps_AStoredTagManager_IsTheSlotsManager_AndAnswersItsTagsLayersAndSortingLayers)
+    {
+        Build(ManagersFile(std::string(kPlayerSettings) + "," + kBuildSettings + "," + kStoredTagManager + "," + kRunOnLoad) + "," + kAssetsFile);
+        CHECK_EQUAL(core::string(""), PlayerLoadSettingsAndInput(Path(kManagers)));
+        CHECK_EQUAL(core::string(""), PlayerLoadGlobalManagers(Path(kManagers), Path(kAssets), 0xFFFFFFFFu));
+        TagManager* tags = GetTagManagerPtr();
+        CHECK_NOT_NULL(tags);
+        if (tags == nullptr)
+            return;
+        CHECK_EQUAL(Loaded(kManagers, 3), static_cast<Object*>(tags));
+
+        CHECK_EQUAL(20000u, tags->StringToTag(core::string("Enemy")));
+        CHECK_EQUAL(core::string("Pickup"), tags->TagToString(20001));
+        // The built-in tags come first on every read.
+        CHECK_EQUAL(6u, tags->StringToTag(core::string("Player")));
+        CHECK_EQUAL(9u, tags->GetTags().size());
+
+        CHECK_EQUAL(core::string("Ground"), tags->LayerToString(8));
+        CHECK_EQUAL(9u, tags->StringToLayer(core::string("Enemies")));
+        // Stored names of built-in or reserved layers are not taken.
+        CHECK_EQUAL(core::string("Water"), tags->LayerToString(4));
+        CHECK_EQUAL(core::string(""), tags->LayerToString(3));
+        CHECK_EQUAL(uint32_t(-1), tags->StringToLayer(core::string("Mine")));
+
+        CHECK_EQUAL(3, tags->GetSortingLayerCount());
+        CHECK_EQUAL(1, tags->GetDefaultSortingLayerIndex());
+        CHECK_EQUAL(core::string("Foreground"), tags->GetSortingLayerNameFromUniqueID(77));
+        CHECK_EQUAL(55, tags->GetSortingLayerUniqueIDFromName(core::string("Background")));
+        CHECK_EQUAL(-1, tags->GetSortingLayerValueFromUniqueID(55));
+        CHECK_EQUAL(core::string("Foreground"), tags->GetSortingLayerNameFromValue(1));
     }
 
     TEST_FIXTURE(GlobalManagerLoadingFixture, SecondStep_WithMaskZero_LoadsNoManager_ButStillTheAssets)

@@ -90,6 +90,7 @@ INTEGRATION_TEST_SUITE(Coroutines)
             Testing::ExpectFailureType errorType;
             bool runningAfter;
             int heldByManagedObjects; // finished records a script's Coroutine object still holds
+            const char* alongside; // started just before, to place the steps among the frame's points
         };
         const Case cases[] = {
             // Never in the frame it yielded in.
@@ -99,6 +100,14 @@ INTEGRATION_TEST_SUITE(Coroutines)
             { "Outer", "outer 0 inner 0", "inner 1 outer 1||||", nullptr, Testing::kExpectFailureError, false, 0 },
             { "FirstWaiter", "long 0", "|long 1 first resumed|||", nullptr, Testing::kExpectFailureError, false, 1 },
             { "WaitsForStarted", "waits 0 inner 0", "inner 1 waits 1||||", nullptr, Testing::kExpectFailureError, false, 1 },
+            // End of frame after the frame's dynamic point, the fixed point
+            // of the next frame before it; end of frame in the frame it is
+            // yielded in.
+            { "Points", "null 0 points 0", "null 1 end|fixed null 2 end|||", nullptr, Testing::kExpectFailureError, false, 0, "YieldsNull" },
+            // Half a second: not at 0.3 s, at 0.6 s.
+            { "WaitsHalfASecond", "secs 0", "|secs 1|||", nullptr, Testing::kExpectFailureError, false, 0 },
+            // A coroutine that already finished resumes the waiter in the same step.
+            { "WaitsForDone", "fire 0", "fire 1 done 0 done 1||||", nullptr, Testing::kExpectFailureError, false, 1 },
         };
         for (const Case& testCase : cases)
         {
@@ -107,6 +116,8 @@ INTEGRATION_TEST_SUITE(Coroutines)
             ScopedLogRecordRecorder log;
             if (testCase.expectedError != nullptr)
                 ExpectFailureTriggeredByTest(testCase.errorType, testCase.expectedError);
+            if (testCase.alongside != nullptr)
+                behaviour->StartCoroutine(testCase.alongside, ScriptingObjectPtr());
             behaviour->StartCoroutine(testCase.routine, ScriptingObjectPtr());
             CHECK_EQUAL(testCase.firstStep, Take());
             CHECK_EQUAL(testCase.frames, Frames(4));
@@ -205,6 +216,134 @@ INTEGRATION_TEST_SUITE(Coroutines)
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Coroutine 'YieldsNull' couldn't be started because the the game object '");
         CHECK(behaviour->StartCoroutine("YieldsNull", ScriptingObjectPtr()) == nullptr);
         CHECK_EQUAL("", Take());
+        CHECK_EQUAL(0, Live());
+    }
+
+    TEST_FIXTURE(CoroutineFixture, StartingFails_ForABrokenEnumerator_OnADeactivatingOrInactiveGameObject_WithTheirTexts)
+    {
+        CHECK(classes.loaded);
+        gameObject->SetName("Gun");
+        enum How
+        {
+            kFromNoEnumerator,
+            kNamedWithNoEnumerator,
+            kFromAnEnumeratorWhileDeactivating,
+            kNamedWhileDeactivating,
+            kFromAnEnumeratorWhenInactive,
+        };
+        struct Case
+        {
+            How how;
+            const char* message;
+            Testing::ExpectFailureType type;
+            uint32_t mode;
+        };
+        const Case cases[] = {
+            { kFromNoEnumerator, "Coroutine couldn't be started!", Testing::kExpectFailureLog, 4u },
+            { kNamedWithNoEnumerator, "Coroutine 'Fire' couldn't be started!", Testing::kExpectFailureLog, 4u },
+            { kFromAnEnumeratorWhileDeactivating, "Coroutine couldn't be started because the game object 'Gun' is being deactivated!",
+                Testing::kExpectFailureError, 1u },
+            { kNamedWhileDeactivating, "Coroutine 'Fire' couldn't be started because the game object 'Gun' is being deactivated!",
+                Testing::kExpectFailureError, 1u },
+            { kFromAnEnumeratorWhenInactive, "Coroutine couldn't be started because the the game object 'Gun' is inactive!",
+                Testing::kExpectFailureError, 1u },
+        };
+        for (const Case& testCase : cases)
+        {
+            MonoBehaviour* behaviour = Load("DisableStarter");
+            ScopedLogRecordRecorder log;
+            ExpectFailureTriggeredByTest(testCase.type, testCase.message);
+            switch (testCase.how)
+            {
+                case kFromNoEnumerator:
+                    CHECK(behaviour->StartCoroutineManaged2(ScriptingObjectPtr()).IsNull());
+                    break;
+                case kNamedWithNoEnumerator:
+                    CHECK(behaviour->CreateCoroutine(ScriptingObjectPtr(), Method("DisableStarter", "Fire")) == nullptr);
+                    break;
+                case kFromAnEnumeratorWhileDeactivating:
+                case kNamedWhileDeactivating:
+                {
+                    ScriptingInvocation arm(Method("DisableStarter", "Arm"));
+                    arm.AddInt(testCase.how == kNamedWhileDeactivating ? 2 : 1);
+                    arm.Invoke();
+                    gameObject->Deactivate(kDeactivateNormal);
+                    break;
+                }
+                case kFromAnEnumeratorWhenInactive:
+                {
+                    ScriptingObjectPtr routine = ScriptingInvocation(behaviour->GetInstance(), Method("DisableStarter", "Fire")).Invoke();
+                    gameObject->Deactivate(kDeactivateNormal);
+                    CHECK(behaviour->StartCoroutineManaged2(routine).IsNull());
+                    break;
+                }
+            }
+            CHECK_EQUAL(1u, log.Records().size());
+            for (const RecordedLogEntry& entry : log.Records())
+            {
+                CHECK_EQUAL(testCase.message, entry.message);
+                CHECK_EQUAL(testCase.mode, entry.mode);
+                CHECK_EQUAL(behaviour->GetInstanceID(), entry.instanceID);
+            }
+            CHECK_EQUAL("", Take());
+            CHECK(behaviour->GetCoroutines().empty());
+            CHECK_EQUAL(0, Live());
+            gameObject->Activate();
+            DestroyObjectHighLevel(behaviour);
+        }
+    }
+
+    TEST_FIXTURE(CoroutineFixture, AScriptEndingItsOwnBehaviourOrCoroutineDuringTheStart_LeavesNothingScheduled)
+    {
+        CHECK(classes.loaded);
+        struct Case
+        {
+            const char* routine;
+            const char* notes;
+            bool behaviourRemains;
+        };
+        const Case cases[] = {
+            // Destroys its behaviour, then returns an enumerator: no coroutine starts.
+            { "DestroysItself", "", false },
+            // The enumerator's Current stops every coroutine: not scheduled again.
+            { "StopsInCurrent", "move current stops", true },
+        };
+        for (const Case& testCase : cases)
+        {
+            MonoBehaviour* behaviour = Load("Routines");
+            const int behaviourID = behaviour->GetInstanceID();
+            CHECK(behaviour->StartCoroutine(testCase.routine, ScriptingObjectPtr()) == nullptr);
+            CHECK_EQUAL(testCase.notes, Take());
+            CHECK_EQUAL(testCase.behaviourRemains, Object::LookUpInstanceID(behaviourID) != nullptr);
+            if (testCase.behaviourRemains)
+                CHECK(behaviour->GetCoroutines().empty());
+            CHECK_EQUAL(0u, delayedCalls->GetCallCount());
+            CHECK_EQUAL(0, Live());
+            CHECK_EQUAL("||", Frames(2));
+            if (testCase.behaviourRemains)
+                DestroyObjectHighLevel(behaviour);
+        }
+    }
+
+    TEST_FIXTURE(CoroutineFixture, ContinuingOnAnotherBehaviour_LogsTheContinueFailure_AndRunsNoStep)
+    {
+        CHECK(classes.loaded);
+        MonoBehaviour* behaviour = Load("Routines");
+        MonoBehaviour* other = Load("Routines");
+        Coroutine* fire = behaviour->StartCoroutine("Fire", ScriptingObjectPtr());
+        CHECK(fire != nullptr);
+        if (fire == nullptr)
+            return;
+        CHECK_EQUAL("fire 0", Take());
+        ScopedLogRecordRecorder log;
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Coroutine continue failure");
+        CHECK_EQUAL(int(kCallObjectStateFinished), int(Coroutine::ContinueCoroutine(other, fire)));
+        CHECK_EQUAL(1u, log.Records().size());
+        for (const RecordedLogEntry& entry : log.Records())
+            CHECK_EQUAL(1u, entry.mode);
+        CHECK_EQUAL("", Take());
+        CHECK_EQUAL(1, Live());
+        CHECK_EQUAL("fire 1|", Frames(1));
         CHECK_EQUAL(0, Live());
     }
 

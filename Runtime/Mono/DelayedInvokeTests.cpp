@@ -22,6 +22,36 @@ INTEGRATION_TEST_SUITE(DelayedInvoke)
         CHECK(!IsInvoking(*behaviour));
     }
 
+    TEST_FIXTURE(ScriptServicesFixture, DisablingTheBehaviourOrDeactivatingItsGameObject_CancelsNoInvoke)
+    {
+        CHECK(classes.loaded);
+        struct Case
+        {
+            const char* what;
+            bool deactivate;
+        };
+        const Case cases[] = {
+            { "the behaviour disabled", false },
+            { "its game object deactivated", true },
+        };
+        for (const Case& testCase : cases)
+        {
+            GameObject* gameObject = NewGameObject("Invoker");
+            MonoBehaviour* behaviour = AddScript(*gameObject, "Invoked");
+            InvokeDelayed(*behaviour, "A", 0.1f, 0.0f);
+            InvokeDelayed(*behaviour, "B", 0.1f, 10.0f);
+            if (testCase.deactivate)
+                gameObject->Deactivate(kDeactivateNormal);
+            else
+                behaviour->SetEnabled(false);
+            CHECK(IsInvoking(*behaviour, "A"));
+            CHECK_EQUAL("A B", Frames(2));
+            CHECK(IsInvoking(*behaviour, "B"));
+            CancelInvoke(*behaviour);
+            DestroyObjectHighLevel(gameObject);
+        }
+    }
+
     TEST_FIXTURE(ScriptServicesFixture, RepeatRateZero_RunsOnce_ANonzeroRateKeepsRunningUntilCancelled)
     {
         CHECK(classes.loaded);

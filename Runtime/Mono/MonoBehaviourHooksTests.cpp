@@ -144,6 +144,45 @@ INTEGRATION_TEST_SUITE(MonoBehaviourHooks)
         CHECK_EQUAL("OnRenderObject", Take());
     }
 
+    TEST_FIXTURE(HooksFixture, FilterCall_RunsTheScriptInsideASampleOfAMarkerNamedAfterItsClass)
+    {
+        CHECK(classes.loaded);
+        Camera* camera = AddCamera();
+        Load("PlainImageEffect");
+        CHECK_EQUAL(1u, camera->GetImageFilters().size());
+        if (camera->GetImageFilters().empty() || profiler == nullptr)
+            return;
+        const ImageFilter filter = camera->GetImageFilters()[0];
+        // The first call makes the marker.
+        filter.function(filter.component, nullptr, nullptr);
+        CHECK_EQUAL("OnRenderImage", Take());
+        profiling::Marker* marker = profiler->GetMarker(core::string("PlainImageEffect"));
+        CHECK(marker != nullptr);
+        if (marker == nullptr)
+            return;
+
+        // Each begin and end with what the script had noted by then.
+        struct Seen
+        {
+            HooksFixture* fixture;
+            std::vector<std::string> events;
+        } seen = { this, {} };
+        auto note = [](const profiling::Marker* sampled, uint16_t eventType, uint16_t, const profiling::ProfilerMarkerData*, void* userData) {
+            Seen& into = *static_cast<Seen*>(userData);
+            if (eventType == profiling::kProfilerMarkerEventBegin || eventType == profiling::kProfilerMarkerEventEnd)
+                into.events.push_back((eventType == profiling::kProfilerMarkerEventBegin ? "+" : "-") + std::string(sampled->GetName()) + " after '" +
+                    into.fixture->Take() + "'");
+        };
+        profiling::MarkerCallbackRecord record(note, &seen);
+        profiler->RegisterMarkerCallback(&record, marker);
+        filter.function(filter.component, nullptr, nullptr);
+        profiler->UnregisterMarkerCallback(&record, marker);
+        const std::vector<std::string> expected = { "+PlainImageEffect after ''", "-PlainImageEffect after 'OnRenderImage'" };
+        CHECK_EQUAL(expected.size(), seen.events.size());
+        for (size_t i = 0; i < expected.size() && i < seen.events.size(); ++i)
+            CHECK_EQUAL(expected[i], seen.events[i]);
+    }
+
     TEST_FIXTURE(HooksFixture, OnGUI_JoinsTheGUIModulesList_AndRunsThroughItWithAFreshGUIState)
     {
         CHECK(classes.loaded);

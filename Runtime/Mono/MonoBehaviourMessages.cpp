@@ -3,6 +3,7 @@
 // fast-lookup messages a script implements.
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Interfaces/IPhysics.h"
@@ -43,7 +44,7 @@ namespace
             IPhysics2D* physics = GetIPhysics2D();
             invocation.AddObject(physics != nullptr ? physics->ConvertCollision2DToScripting(data.GetData<Collision2D*>()) : ScriptingObjectPtr());
         }
-        else if (type == TypeOf<MonoObject>())
+        else if (type == ManagedObjectArgumentType())
         {
             ScriptingObjectPtr object = data.GetScriptingObjectData();
             if (!object.IsNull() && scripting_method_get_argument_count(method) > 0)

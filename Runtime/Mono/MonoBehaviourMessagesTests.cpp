@@ -3,8 +3,10 @@
 // conversions, count errors and managed fall-back.
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Interfaces/IPhysics.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Mono/ScriptHooksTestFixture.h"
 #include "Runtime/Scripting/LogRecordRecorder.h"
@@ -19,6 +21,7 @@
 #include <string>
 
 class Collision;
+class Collision2D;
 
 using ScriptHooksTesting::ScriptHooksFixture;
 
@@ -27,6 +30,11 @@ namespace
     MessageIdentifier gCollisionEnter("OnCollisionEnter", MessageIdentifier::kSendToScriptsFastLookup, TypeOf<Collision>());
     MessageIdentifier gPreRender("OnPreRender", MessageIdentifier::kSendToScriptsNotDisabled);
     MessageIdentifier gRoutineMessage("OnOzmarTestRoutine", MessageIdentifier::kSendToScripts);
+    MessageIdentifier gFloatMessage("OnOzmarTestFloat", MessageIdentifier::kSendToScripts, TypeOf<float>());
+    MessageIdentifier gBoolMessage("OnOzmarTestBool", MessageIdentifier::kSendToScripts, TypeOf<bool>());
+    MessageIdentifier gCollision2DMessage("OnOzmarTestCollision2D", MessageIdentifier::kSendToScripts, TypeOf<Collision2D>());
+    MessageIdentifier gObjectMessage("OnOzmarTestObject", MessageIdentifier::kSendToScripts, TypeOf<GameObject>());
+    MessageIdentifier gManagedMessage("OnOzmarTestManaged", MessageIdentifier::kSendToScripts, ManagedObjectArgumentType());
 
     const char kStartCannotTakeParameters[] = "Start() can not take parameters.";
 
@@ -39,6 +47,23 @@ namespace
             return ScriptingObjectPtr(reinterpret_cast<MonoObject*>(scripting_string_new("contact").GetBackendPointer()));
         }
         Collision* converted = nullptr;
+    };
+
+    struct RecordingPhysics2D : IPhysics2D
+    {
+        ScriptingObjectPtr ConvertCollision2DToScripting(Collision2D* contact) override
+        {
+            converted = contact;
+            return ScriptingObjectPtr(reinterpret_cast<MonoObject*>(scripting_string_new("contact2D").GetBackendPointer()));
+        }
+        Collision2D* converted = nullptr;
+    };
+
+    struct ScopedPhysics2D
+    {
+        explicit ScopedPhysics2D(IPhysics2D* physics) : previous(GetIPhysics2D()) { SetIPhysics2D(physics); }
+        ~ScopedPhysics2D() { SetIPhysics2D(previous); }
+        IPhysics2D* previous;
     };
 
     struct ScopedPhysics
@@ -109,6 +134,65 @@ INTEGRATION_TEST_SUITE(MonoBehaviourMessages)
         behaviour->SendMessageAny(gCollisionEnter, collision);
         behaviour->SendMessageAny(gPreRender, none);
         CHECK_EQUAL("OnCollisionEnter contact", Take());
+        CHECK(physics.converted == contact);
+    }
+
+    TEST_FIXTURE(MessagesFixture, MessageArguments_ReachTheMethodByTheMessagesParameterType_AManagedObjectOfTheWrongClassIsRefused)
+    {
+        CHECK(classes.loaded);
+        MonoBehaviour* behaviour = Load("Dispatch");
+        RecordingPhysics2D physics;
+        ScopedPhysics2D installed(&physics);
+        Collision2D* contact = reinterpret_cast<Collision2D*>(uintptr_t(0x2000));
+        const ScriptingObjectPtr square = ScriptingInvocation(Method("Values", "Square")).Invoke();
+        const ScriptingObjectPtr text = Boxed("Text", 0, "hi");
+        const char* const kMismatch = "OnOzmarTestManaged couldn't be called because the expected parameter Shape doesn't match String.";
+        struct Case
+        {
+            MessageIdentifier& message;
+            uint64_t word; // the value word; for engine objects 1 means the fixture's game object
+            ScriptingObjectPtr managed;
+            const char* expected;
+            const char* error;
+        };
+        const float twoAndAHalf = 2.5f;
+        uint64_t floatWord = 0;
+        memcpy(&floatWord, &twoAndAHalf, sizeof(twoAndAHalf));
+        const Case cases[] = {
+            { gFloatMessage, floatWord, ScriptingObjectPtr(), "float 2500", nullptr },
+            { gBoolMessage, 1, ScriptingObjectPtr(), "bool True", nullptr },
+            { gBoolMessage, 2, ScriptingObjectPtr(), "bool True", nullptr }, // any nonzero value
+            { gBoolMessage, 0, ScriptingObjectPtr(), "bool False", nullptr },
+            { gCollision2DMessage, uintptr_t(contact), ScriptingObjectPtr(), "2D contact2D", nullptr },
+            { gObjectMessage, 1, ScriptingObjectPtr(), "object GameObject", nullptr },
+            { gObjectMessage, 0, ScriptingObjectPtr(), "object null", nullptr },
+            { gManagedMessage, 0, square, "managed Square", nullptr },
+            { gManagedMessage, 0, ScriptingObjectPtr(), "managed null", nullptr },
+            { gManagedMessage, 0, text, "", kMismatch },
+        };
+        for (const Case& testCase : cases)
+        {
+            MessageData data;
+            if (&testCase.message == &gObjectMessage)
+                data.SetData<Object*>(testCase.word != 0 ? gameObject : nullptr, TypeOf<GameObject>());
+            else
+            {
+                data.data = testCase.word;
+                data.type = testCase.message.GetParameterType();
+            }
+            data.SetScriptingObjectData(testCase.managed);
+            ScopedLogRecordRecorder log;
+            if (testCase.error != nullptr)
+                ExpectFailureTriggeredByTest(Testing::kExpectFailureError, testCase.error);
+            behaviour->SendMessageAny(testCase.message, data);
+            CHECK_EQUAL(testCase.expected, Take());
+            CHECK_EQUAL(testCase.error != nullptr ? 1u : 0u, log.Records().size());
+            for (const RecordedLogEntry& entry : log.Records())
+            {
+                CHECK_EQUAL(1u, entry.mode);
+                CHECK_EQUAL(behaviour->GetInstanceID(), entry.instanceID);
+            }
+        }
         CHECK(physics.converted == contact);
     }
 

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/Profiler/ProfilerInstance.h"
 #include "Runtime/Scripting/CallStaticMonoMethod.h"
 #include "Runtime/Scripting/ManagedReference/ScriptHostTestObject.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingProfiler.h"
 #include "Runtime/Scripting/StackTraceInfo.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
@@ -244,6 +246,12 @@ namespace
     {
         DebugStringToFile("from script", "Assets/Game.cs", 12, -1, LogMessageFlags(uint32_t(mode)));
     }
+
+    // The runtime's event and call-filter selections, recorded instead of made.
+    int gSelectedEvents = -1;
+    MonoProfilerCallInstrumentationFilterCallback gSelectedFilter = nullptr;
+    void RecordEvents(int events) { gSelectedEvents = events; }
+    void RecordFilter(MonoProfilerHandle, MonoProfilerCallInstrumentationFilterCallback filter) { gSelectedFilter = filter; }
 
     // A data folder of the engine assemblies and the game fixture, made the
     // current folder, with a manager that lists them; the reload's callbacks
@@ -698,6 +706,43 @@ UNIT_TEST_SUITE(MonoManager)
         CHECK(scope.manager.GetNativeTypeToScriptingClass().empty());
         CHECK_EQUAL(0u, record.reloads.size());
         CHECK_EQUAL(0u, CountOf(console.GetText(), "- Completed reload"));
+    }
+
+    TEST_FIXTURE(ReloadFixture, BeginPhase_LetsTheScriptingProfilerSelectItsEventsAndCallFilterAgain)
+    {
+        if (!Place())
+            return;
+        profiling::ScriptingProfiler* const profiler = profiling::GetScriptingProfiler();
+        CHECK(profiler != nullptr);
+        if (profiler == nullptr)
+            return;
+        // An engine profiler, so that the call filter is chosen too.
+        profiling::Profiler engineProfiler(kMemTest);
+        profiling::Profiler* const previousProfiler = profiling::Profiler::s_ProfilerInstance.exchange(&engineProfiler);
+        const bool deep = profiler->IsDeepProfilerEnabled();
+        profiler->SetDeepProfilerEnabled(true);
+        void (*const setEvents)(int) = mono_profiler_set_events;
+        void (*const setFilter)(MonoProfilerHandle, MonoProfilerCallInstrumentationFilterCallback) =
+            mono_profiler_set_call_instrumentation_filter_callback;
+        mono_profiler_set_events = &RecordEvents;
+        mono_profiler_set_call_instrumentation_filter_callback = &RecordFilter;
+        gSelectedEvents = -1;
+        gSelectedFilter = nullptr;
+
+        UnloadedManager scope;
+        List(scope.manager);
+        ScopedConsoleTextRecorder console;
+        DomainReloadingData reloading;
+        CHECK_EQUAL(0, scope.manager.BeginReloadAssembly(reloading));
+        const int events = gSelectedEvents;
+        const MonoProfilerCallInstrumentationFilterCallback filter = gSelectedFilter;
+
+        mono_profiler_set_events = setEvents;
+        mono_profiler_set_call_instrumentation_filter_callback = setFilter;
+        profiler->SetDeepProfilerEnabled(deep);
+        profiling::Profiler::s_ProfilerInstance.store(previousProfiler);
+        CHECK_EQUAL(0x380, events);
+        CHECK(filter == &profiling::ScriptingProfiler::AllMethodsFilter);
     }
 
     TEST_FIXTURE(ReloadFixture, CutGameAssembly_FailsTheEndPhase_AndTellsTheCallbacks)

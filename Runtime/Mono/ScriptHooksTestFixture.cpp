@@ -32,6 +32,29 @@ namespace
         MonoBehaviour* target = BehaviourOf(behaviour);
         return target != nullptr ? target->StartCoroutineManaged2(ScriptingObjectPtr(routine)).GetBackendPointer() : nullptr;
     }
+
+    void RunReturnedEnumeratorFromScript(MonoObject* behaviour, MonoObject* routine, MonoString* methodName)
+    {
+        MonoBehaviour* target = BehaviourOf(behaviour);
+        if (target == nullptr)
+            return;
+        ScriptingMethodPtr method = nullptr;
+        if (methodName != nullptr)
+            method = target->GetMonoReference().FindMethod(target, ManagedText(reinterpret_cast<MonoObject*>(methodName)).c_str());
+        target->CreateCoroutine(ScriptingObjectPtr(routine), method);
+    }
+
+    void StopAllCoroutinesFromScript(MonoObject* behaviour)
+    {
+        if (MonoBehaviour* target = BehaviourOf(behaviour))
+            target->StopAllCoroutines();
+    }
+
+    void DestroyFromScript(MonoObject* behaviour)
+    {
+        if (MonoBehaviour* target = BehaviourOf(behaviour))
+            DestroyObjectHighLevel(target);
+    }
 }
 
 namespace ScriptHooksTesting
@@ -45,6 +68,9 @@ namespace ScriptHooksTesting
         {
             mono_add_internal_call("ScriptHooksFixture.Native::StartCoroutine", reinterpret_cast<const void*>(&StartCoroutineFromScript));
             mono_add_internal_call("ScriptHooksFixture.Native::StartCoroutineFrom", reinterpret_cast<const void*>(&StartCoroutineFromEnumeratorFromScript));
+            mono_add_internal_call("ScriptHooksFixture.Native::RunReturnedEnumerator", reinterpret_cast<const void*>(&RunReturnedEnumeratorFromScript));
+            mono_add_internal_call("ScriptHooksFixture.Native::StopAllCoroutines", reinterpret_cast<const void*>(&StopAllCoroutinesFromScript));
+            mono_add_internal_call("ScriptHooksFixture.Native::Destroy", reinterpret_cast<const void*>(&DestroyFromScript));
             registered = true;
         }
         gameObject = NewTestObject<GameObject>(false);

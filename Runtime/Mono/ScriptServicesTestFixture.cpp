@@ -14,6 +14,37 @@
 
 namespace
 {
+    ScriptServicesTesting::ScriptServicesFixture* gCurrentFixture = nullptr;
+
+    Ozmar::Component* ComponentOf(MonoObject* component)
+    {
+        Object* object = Scripting::GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr(component));
+        return object != nullptr && object->Is<Ozmar::Component>() ? static_cast<Ozmar::Component*>(object) : nullptr;
+    }
+
+    void AddChildFromScript(MonoObject* component, uint8_t toParent, MonoString* className)
+    {
+        Ozmar::Component* receiver = ComponentOf(component);
+        GameObject* parent = receiver != nullptr ? receiver->GetGameObjectPtr() : nullptr;
+        if (parent != nullptr && toParent)
+        {
+            Transform* transform = parent->QueryComponent<Transform>();
+            Transform* up = transform != nullptr ? transform->GetParent() : nullptr;
+            parent = up != nullptr ? up->GetGameObjectPtr() : nullptr;
+        }
+        if (parent == nullptr || gCurrentFixture == nullptr)
+            return;
+        const std::string name = ManagedText(reinterpret_cast<MonoObject*>(className));
+        gCurrentFixture->AddScript(*gCurrentFixture->NewGameObject(name.c_str(), parent), name.c_str());
+    }
+
+    void AddScriptFromScript(MonoObject* component, MonoString* className)
+    {
+        Ozmar::Component* receiver = ComponentOf(component);
+        if (receiver != nullptr && receiver->GetGameObjectPtr() != nullptr && gCurrentFixture != nullptr)
+            gCurrentFixture->AddScript(*receiver->GetGameObjectPtr(), ManagedText(reinterpret_cast<MonoObject*>(className)).c_str());
+    }
+
     void DestroyGameObjectFromScript(MonoObject* component)
     {
         Object* object = Scripting::GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr(component));
@@ -40,13 +71,17 @@ namespace ScriptServicesTesting
         {
             mono_add_internal_call("ScriptServicesFixture.Native::DestroyGameObject", reinterpret_cast<const void*>(&DestroyGameObjectFromScript));
             mono_add_internal_call("ScriptServicesFixture.Native::CheckedSendMessage", reinterpret_cast<const void*>(&CheckedSendMessage));
+            mono_add_internal_call("ScriptServicesFixture.Native::AddChild", reinterpret_cast<const void*>(&AddChildFromScript));
+            mono_add_internal_call("ScriptServicesFixture.Native::AddScript", reinterpret_cast<const void*>(&AddScriptFromScript));
             registered = true;
         }
+        gCurrentFixture = this;
         Take();
     }
 
     ScriptServicesFixture::~ScriptServicesFixture()
     {
+        gCurrentFixture = nullptr;
         for (int id : madeIDs)
         {
             if (Object* object = Object::LookUpInstanceID(id))

@@ -107,4 +107,37 @@ INTEGRATION_TEST_SUITE(ExecutionOrderManager)
         CHECK_EQUAL(-100, manager.GetDefaultExecutionOrderFor(TypeOf<Transform>()));
         CHECK_EQUAL(0, manager.GetDefaultExecutionOrderFor(nullptr));
     }
+
+    TEST(ATypeRegisteredAfterTheTableWasBuilt_GrowsIt_TheEntriesGrowthAddsHoldQueueZeroAndOrderZero)
+    {
+        ExecutionOrderManager manager(kMemTest);
+        const uint32_t built = Ozmar::Type::GetRuntimeTypes().count;
+        CHECK(built + 3 <= kMaxRuntimeTypeCount);
+        if (built + 3 > kMaxRuntimeTypeCount)
+            return;
+        // Records of types whose indices lie beyond the table.
+        Ozmar::Type late[3];
+        for (uint32_t i = 0; i < 3; ++i)
+            late[i].derivedFromInfo.typeIndex = built + i;
+        CHECK_EQUAL(ExecutionOrderManager::kNoCustomAwakeQueue, manager.GetCustomAwakeFromLoadQueueFor(&late[2]));
+        manager.SetDefaultExecutionOrderFor(&late[2], 20, -100);
+
+        struct Case
+        {
+            const Ozmar::Type* type;
+            int queue;
+            int order;
+        };
+        const Case cases[] = {
+            { TypeOf<Transform>(), ExecutionOrderManager::kNoCustomAwakeQueue, 0 }, // made with the table
+            { &late[0], 0, 0 }, // added by the growth
+            { &late[1], 0, 0 },
+            { &late[2], 20, -100 }, // set
+        };
+        for (const Case& testCase : cases)
+        {
+            CHECK_EQUAL(testCase.queue, manager.GetCustomAwakeFromLoadQueueFor(testCase.type));
+            CHECK_EQUAL(testCase.order, manager.GetDefaultExecutionOrderFor(testCase.type));
+        }
+    }
 }

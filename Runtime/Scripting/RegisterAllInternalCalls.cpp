@@ -11,6 +11,7 @@
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
+#include "Runtime/Scripting/ScriptBindings/CoverageBindings.h"
 #include "Runtime/Scripting/ScriptBindings/TextAssetBindings.h"
 #include "Runtime/Thrax/ThraxCompilerServiceBindings.h"
 #include "Runtime/Transform/ScriptBindings/TransformBindings.h"
@@ -36,6 +37,7 @@ namespace
         ExportJobsBindingsNew();
         ExportJobHandleBindingsNew();
         RegisterThraxCompilerServiceBindings();
+        ExportCoverageBindingsNew();
     }
 }
 

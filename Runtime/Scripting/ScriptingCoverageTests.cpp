@@ -13,10 +13,12 @@
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Scripting/ScriptingApiClasses.h"
+#include "Runtime/Scripting/ScriptBindings/CoverageBindings.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
+#include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Scripting/ScriptingManagerTestFixture.h"
 #include "Runtime/Testing/Testing.h"
-#include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/ArgvTestSupport.h"
 
 #include <dlfcn.h>
 
@@ -27,26 +29,6 @@ using namespace ScriptingManagerTesting;
 
 namespace
 {
-    // The process's arguments with more appended, restored at the end.
-    struct ScopedExtraArguments
-    {
-        explicit ScopedExtraArguments(std::initializer_list<const char*> extra)
-            : previousCount(GetArgc())
-            , previousArguments(GetArgv())
-        {
-            for (int i = 0; i < previousCount; ++i)
-                pointers.push_back(previousArguments[i]);
-            for (const char* argument : extra)
-                pointers.push_back(argument);
-            SetupArgv(int(pointers.size()), pointers.data());
-        }
-        ~ScopedExtraArguments() { SetupArgv(previousCount, previousArguments); }
-
-        int previousCount;
-        const char** previousArguments;
-        std::vector<const char*> pointers;
-    };
-
     std::string Describe(const CoveredMethodStats& stats)
     {
         return std::to_string(stats.totalSequencePoints) + " " + std::to_string(stats.uncoveredSequencePoints);
@@ -104,6 +86,22 @@ namespace
             MonoObject* exception = nullptr;
             mono_runtime_invoke(method, nullptr, arguments, &exception);
             SetManagerPtrInContext(ManagerContext::kMonoManager, previous);
+        }
+
+        // A call of the coverage API from script, as its text.
+        std::string Api(const char* name)
+        {
+            MonoMethod* const method = Method(image, "ScriptingCoverageFixture", "CoverageApi", name);
+            if (method == nullptr)
+                return std::string("no method ") + name;
+            Object* const previous = GetManagerPtrFromContext(ManagerContext::kMonoManager);
+            SetManagerPtrInContext(ManagerContext::kMonoManager, &runtimeManager);
+            MonoObject* exception = nullptr;
+            MonoObject* const result = mono_runtime_invoke(method, nullptr, nullptr, &exception);
+            SetManagerPtrInContext(ManagerContext::kMonoManager, previous);
+            if (exception != nullptr || result == nullptr)
+                return std::string("uncaught in ") + name;
+            return scripting_cpp_string_for(ScriptingStringPtr(reinterpret_cast<MonoString*>(result))).c_str();
         }
 
         // Compiles the method without running it.
@@ -232,5 +230,75 @@ INTEGRATION_TEST_SUITE(ScriptingCoverage)
         ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "Resetting code coverage is not supported by the scripting runtime.");
         CHECK(!ScriptingCoverage::ResetAll());
         CHECK_EQUAL(std::string("5 3"), Describe(ScriptingCoverage::GetStatsFor(partlyRun)));
+    }
+
+    // The script API with coverage off: a method object that does not
+    // resolve is refused before the off state is.
+    TEST(TheScriptApi_WithCoverageOff_RaisesNotEnabled_ButAnUnresolvedMethodObjectFirst)
+    {
+        CoverageFixture fixture;
+        CHECK(fixture.classes.loaded && fixture.image != nullptr);
+        ExportCoverageBindingsNew();
+        const std::string notEnabled = "System.InvalidOperationException: Coverage is not enabled.";
+        const std::string invalidMethod = "System.ArgumentException: Invalid MethodInfo object.";
+        struct Case
+        {
+            const char* call;
+            std::string outcome;
+        };
+        const Case cases[] = {
+            { "Enabled", "off" },
+            { "ResetAll", notEnabled },
+            { "AllCovered", notEnabled },
+            { "StatsOfPartlyRun", notEnabled },
+            { "PointsOfPartlyRun", notEnabled },
+            { "ResetPartlyRun", notEnabled },
+            { "ResetNull", invalidMethod },
+            { "ResetUnresolved", invalidMethod },
+            { "StatsOfNull", invalidMethod },
+            { "StatsOfUnresolved", invalidMethod },
+            { "PointsOfNull", invalidMethod },
+        };
+        for (const Case& entry : cases)
+            CHECK_EQUAL(std::string(entry.call) + " " + entry.outcome, std::string(entry.call) + " " + fixture.Api(entry.call));
+    }
+
+    TEST(TheScriptApi_WithCoverageOn_GivesAFixtureMethodsPointsAndStats)
+    {
+        if (!IsFreshTestProcess())
+        {
+            RunFreshAndCheck("ScriptingCoverage.TheScriptApi_WithCoverageOn_GivesAFixtureMethodsPointsAndStats");
+            return;
+        }
+        ScopedExtraArguments option({ "-enableCodeCoverage" });
+        CHECK(MonoLayerRuntime().domain != nullptr);
+        CoverageFixture fixture;
+        CHECK(fixture.classes.loaded && fixture.image != nullptr);
+        ExportCoverageBindingsNew();
+        int divisor = 0;
+        void* arguments[] = { &divisor };
+        fixture.Run(fixture.Covered("PartlyRun"), arguments);
+
+        struct Case
+        {
+            const char* call;
+            std::string outcome;
+        };
+        const Case cases[] = {
+            { "Enabled", "on" },
+            { "StatsOfPartlyRun", "PartlyRun 5 3 same" },
+            // Never run: its points, none hit.
+            { "StatsOfNeverRun", "NeverRun 3 3 same" },
+            { "PointsOfPartlyRun", "PartlyRun:1:fixture PartlyRun:1:fixture PartlyRun:0:fixture PartlyRun:0:fixture PartlyRun:0:fixture " },
+            { "AllCovered", "PartlyRun 5 3" },
+            { "StatsOfNull", "System.ArgumentException: Invalid MethodInfo object." },
+            { "ResetUnresolved", "System.ArgumentException: Invalid MethodInfo object." },
+        };
+        for (const Case& entry : cases)
+            CHECK_EQUAL(std::string(entry.call) + " " + entry.outcome, std::string(entry.call) + " " + fixture.Api(entry.call));
+        // The runtime cannot reset: said, and the call returns.
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, "Resetting code coverage is not supported by the scripting runtime.");
+        CHECK_EQUAL(std::string("done"), fixture.Api("ResetAll"));
+        CHECK_EQUAL(std::string("PartlyRun 5 3 same"), fixture.Api("StatsOfPartlyRun"));
     }
 }

@@ -15,13 +15,17 @@
 #include "Runtime/Testing/Testing.h"
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -110,8 +114,35 @@ namespace
         return text.find(part) != std::string::npos;
     }
 
-    // The report record of one verification.
-    std::string VerifyAndReport(std::string& console)
+#ifndef SYS_mseal
+    const long SYS_mseal = 462;
+#endif
+
+    // The findings of a report: its strings, each in two quotes, after the
+    // three quoted words of the prefix.
+    size_t FindingCount(const std::string& report)
+    {
+        return report.empty() ? 0 : (size_t(std::count(report.begin(), report.end(), '"')) - 6) / 2;
+    }
+
+    MonoClass* FieldClass(MonoClass* klass, const char* field)
+    {
+        return mono_class_from_mono_type(mono_field_get_type(mono_class_get_field_from_name(klass, field)));
+    }
+
+    // The runtime and the fixture's classes, before the fake collector is
+    // bound: binding the runtime again would take its pointers away.
+    MonoImage* StartWithFixture(MonoDomain*& domain)
+    {
+        domain = MonoLayerRuntime().domain;
+        MonoImage* const image = LoadTestAssembly(WRITE_BARRIER_FIXTURE_ASSEMBLY);
+        CHECK(domain != nullptr && image != nullptr);
+        return image;
+    }
+
+    // The report record of one verification (and the messages of the error
+    // records it logged).
+    std::string VerifyAndReport(std::string& console, std::string* errors = nullptr)
     {
         ScopedLogRecordRecorder records;
         ScopedConsoleTextRecorder recorder;
@@ -122,6 +153,8 @@ namespace
         {
             if (entry.message.compare(0, 6, "##vqe:") == 0 && entry.mode == kReportMode)
                 report = entry.message;
+            if (errors != nullptr && entry.type == LogType_Error)
+                *errors += entry.message;
         }
         return report;
     }
@@ -182,11 +215,8 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
             RunFreshAndCheck("ScriptingGCInstrumentation.OnTheFakeCollector_UnbarrieredAndChangedSlotsAreReported_AsTheLayoutsSay");
             return;
         }
-        // The runtime and the classes first: binding the runtime again would
-        // take the fake collector's pointers away.
-        MonoDomain* const domain = MonoLayerRuntime().domain;
-        MonoImage* const image = LoadTestAssembly(WRITE_BARRIER_FIXTURE_ASSEMBLY);
-        CHECK(domain != nullptr && image != nullptr);
+        MonoDomain* domain = nullptr;
+        MonoImage* const image = StartWithFixture(domain);
         if (image == nullptr)
             return;
         MonoClass* const holder = mono_class_from_name(image, "WriteBarrierFixture", "Holder");
@@ -265,5 +295,145 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
         for (void* block : { static_cast<void*>(plain), static_cast<void*>(target), uncollectable, static_cast<void*>(pointerFree),
                  static_cast<void*>(object), static_cast<void*>(large), static_cast<void*>(typed), static_cast<void*>(clean), other })
             free(block);
+    }
+
+    // Sealed code refuses mprotect: the system's error is logged and no
+    // function is written, every page executable as before.
+    TEST(APageThatCannotBeMadeWritable_LogsTheSystemsError_AndNoFunctionIsWritten)
+    {
+        if (!IsFreshTestProcess())
+        {
+            RunFreshAndCheck("ScriptingGCInstrumentation.APageThatCannotBeMadeWritable_LogsTheSystemsError_AndNoFunctionIsWritten");
+            return;
+        }
+        MonoLayerRuntime();
+        FakeCollector fake(FAKE_COLLECTOR_LIBRARY);
+        CHECK(fake.library != nullptr);
+        if (fake.library == nullptr)
+            return;
+        const void* const functions[] = { reinterpret_cast<const void*>(GC_dirty_inner), reinterpret_cast<const void*>(GC_free),
+            reinterpret_cast<const void*>(GC_malloc), reinterpret_cast<const void*>(GC_malloc_uncollectable),
+            reinterpret_cast<const void*>(GC_malloc_atomic), reinterpret_cast<const void*>(GC_gcj_malloc) };
+        std::vector<std::string> before;
+        for (const void* function : functions)
+            before.push_back(FirstBytes(function));
+        // The last one's page: any before it on other pages are made
+        // writable first and must be put back.
+        const uintptr_t pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t last = reinterpret_cast<uintptr_t>(functions[5]);
+        const uintptr_t end = (last + 12 + pageSize - 1) & ~(pageSize - 1);
+        const uintptr_t start = last & ~(pageSize - 1);
+        // Sealing came with Linux 6.10; an older kernel or a filter that
+        // refuses the call leaves nothing to provoke the failure with.
+        if (syscall(SYS_mseal, start, end - start, 0) != 0)
+        {
+            printf("skipped APageThatCannotBeMadeWritable_LogsTheSystemsError_AndNoFunctionIsWritten: the kernel cannot seal pages (%s)\n", strerror(errno));
+            return;
+        }
+
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "mprotect failed: Operation not permitted");
+        SetupGCInstrumentation();
+        CHECK(!GCInstrumentationIsEnabled());
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            CHECK_EQUAL(before[i], FirstBytes(functions[i]));
+            CHECK_EQUAL(std::string("r-xp"), PagePermissions(functions[i]));
+        }
+        std::string console;
+        CHECK_EQUAL(std::string(), VerifyAndReport(console));
+    }
+
+    // One block per case, whose first word makes it an object of the class,
+    // with one word pointing into an object of the nested class.
+    TEST(OnTheFakeCollector_ArrayRules_UncoveredWords_UnknownTypes_AndNestedNames)
+    {
+        if (!IsFreshTestProcess())
+        {
+            RunFreshAndCheck("ScriptingGCInstrumentation.OnTheFakeCollector_ArrayRules_UncoveredWords_UnknownTypes_AndNestedNames");
+            return;
+        }
+        MonoDomain* domain = nullptr;
+        MonoImage* const image = StartWithFixture(domain);
+        if (image == nullptr)
+            return;
+        MonoClass* const outer = mono_class_from_name(image, "WriteBarrierFixture", "Outer");
+        MonoClass* inner = nullptr;
+        void* iterator = nullptr;
+        while (MonoClass* const nested = mono_class_get_nested_types(outer, &iterator))
+            inner = nested;
+        MonoClass* const gapped = mono_class_from_name(image, "WriteBarrierFixture", "Gapped");
+        MonoClass* const arrays = mono_class_from_name(image, "WriteBarrierFixture", "Arrays");
+        CHECK(inner != nullptr && gapped != nullptr && arrays != nullptr);
+        if (inner == nullptr || gapped == nullptr || arrays == nullptr)
+            return;
+        MonoClass* const references = FieldClass(arrays, "references");
+        MonoClass* const pairs = FieldClass(arrays, "pairs");
+        MonoClass* const padded = FieldClass(arrays, "padded");
+        MonoClass* const grid = FieldClass(arrays, "grid");
+        CHECK_EQUAL(16, mono_array_element_size(pairs));
+        CHECK_EQUAL(24, mono_array_element_size(padded));
+        CHECK_EQUAL(16, mono_field_get_offset(mono_class_get_field_from_name(gapped, "reference")));
+        CHECK_EQUAL(32, mono_field_get_offset(mono_class_get_field_from_name(gapped, "number")));
+        void* const innerVTable = mono_class_vtable(domain, inner);
+
+        FakeCollector fake(FAKE_COLLECTOR_LIBRARY);
+        CHECK(fake.library != nullptr);
+        SetupGCInstrumentation();
+        CHECK(GCInstrumentationIsEnabled());
+        if (!GCInstrumentationIsEnabled())
+            return;
+
+        struct Case
+        {
+            const char* name;
+            MonoClass* klass;
+            size_t size;
+            size_t offset; // of the word that points into the other object
+            bool reported;
+            const char* objectName; // in the detail line of a reported word
+            const char* console; // further text the console must hold
+            const char* error; // the one error record logged
+        };
+        const Case cases[] = {
+            { "reference array, element", references, 48, 32, true, "System::Object[]", nullptr, nullptr },
+            { "structure array, reference word", pairs, 64, 40, true, "WriteBarrierFixture::Pair[]", "Field: Object reference\n", nullptr },
+            { "structure array, integer word", pairs, 64, 48, false, nullptr, nullptr, nullptr },
+            { "structure array, length word", pairs, 64, 24, false, nullptr, nullptr, nullptr },
+            { "structure array, uncovered word", padded, 80, 40, false, nullptr,
+                "Can't figure out what is at offset 18 of Padded.\nCandidate field: Object reference 10-18\nCandidate field: Int64 number 20-38\n",
+                nullptr },
+            { "class, uncovered word", gapped, 48, 24, true, "WriteBarrierFixture::Gapped",
+                "Can't figure out what is at offset 18 of Gapped.\nCandidate field: Object reference 10-18\nCandidate field: Int64 number 20-38\n",
+                nullptr },
+            { "two-dimensional array", grid, 64, 48, false, nullptr, nullptr, "Unknown scripting type.\n" },
+            { "nested class, reference field", inner, 24, 16, true, "WriteBarrierFixture::Outer/Inner", "Field: Object reference\n", nullptr },
+        };
+        for (const Case& entry : cases)
+        {
+            void** const block = static_cast<void**>(GC_malloc(entry.size));
+            void** const target = static_cast<void**>(GC_malloc(24));
+            void* const vtable = mono_class_vtable(domain, entry.klass);
+            memcpy(&block[0], &vtable, sizeof(vtable));
+            memcpy(&target[0], &innerVTable, sizeof(innerVTable));
+            block[entry.offset / 8] = target;
+            std::string console;
+            std::string errors;
+            const std::string report = VerifyAndReport(console, &errors);
+            const std::string label = std::string(entry.name) + ": ";
+            CHECK_EQUAL(label + (entry.error != nullptr ? entry.error : ""), label + errors);
+            CHECK_EQUAL(label + (entry.reported ? "1" : "0"), label + std::to_string(FindingCount(report)));
+            if (entry.reported)
+            {
+                CHECK_EQUAL(label + "reported", label + (Contains(report, Pointer(&block[entry.offset / 8]) + " looks like a reference to ") ? "reported" : "not"));
+                const std::string detail = "In object " + Pointer(block) + " (" + entry.objectName + ") with size ";
+                CHECK_EQUAL(label + detail, label + (Contains(console, detail) ? detail : console));
+                const std::string pointsTo = "Points to object " + Pointer(target) + " of type (WriteBarrierFixture::Outer/Inner)\n";
+                CHECK_EQUAL(label + pointsTo, label + (Contains(console, pointsTo) ? pointsTo : console));
+            }
+            if (entry.console != nullptr)
+                CHECK_EQUAL(label + entry.console, label + (Contains(console, entry.console) ? entry.console : console));
+            free(block);
+            free(target);
+        }
     }
 }

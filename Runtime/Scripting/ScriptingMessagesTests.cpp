@@ -4,15 +4,40 @@
 // the send-message restriction and the string twins.
 #include "Runtime/Scripting/ScriptingMessages.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ExecutionRestrictions.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Mono/ScriptServicesTestFixture.h"
 #include "Runtime/Scripting/LogRecordRecorder.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Transform/Transform.h"
 
 using ScriptServicesTesting::ScriptServicesFixture;
 
+namespace ScriptingMessagesTestTypes
+{
+    // A native type derived from the script component type.
+    class DerivedScriptComponent : public MonoBehaviour
+    {
+        DECLARE_OBJECT_CLASS(DerivedScriptComponent, MonoBehaviour)
+    public:
+        DerivedScriptComponent(MemLabelId label, ObjectCreationMode mode) : MonoBehaviour(label, mode) {}
+    };
+}
+
+OZMAR_CLASS_TRAITS(ScriptingMessagesTestTypes::DerivedScriptComponent, "ScriptingMessagesTestTypes", "DerivedScriptComponent", 990871, kTypeFlagNone)
+
 namespace
 {
+    using ScriptingMessagesTestTypes::DerivedScriptComponent;
+
+    void RegisterScriptingMessagesTestTypes()
+    {
+        RegisterOzmarClass<DerivedScriptComponent>("Core");
+    }
+
+    StaticClassRegistration gScriptingMessagesTestTypes(&RegisterScriptingMessagesTestTypes);
+
     const char kRestrictedWarning[] = "SendMessage cannot be called during Awake, CheckConsistency, or OnValidate.";
 
     // A with children B and C, B with child D; each has its letter's script.
@@ -120,6 +145,68 @@ INTEGRATION_TEST_SUITE(ScriptingMessages)
         CHECK(Scripting::SendScriptingMessageUpwards(*e, "OnPing", ScriptingObjectPtr()));
         CHECK_EQUAL("C D B Destroying", Take());
         CHECK(Object::LookUpInstanceID(bID) == nullptr);
+    }
+
+    TEST_FIXTURE(HierarchyFixture, Broadcast_VisitsAChildAddedByAReceiverOnTheObjectItself_NotOneAddedByAReceiverOnOneOfItsChildren)
+    {
+        CHECK(classes.loaded);
+        struct Case
+        {
+            GameObject* receiverOn;
+            const char* receiver;
+            const char* expected;
+        };
+        // A's children are read after A's own message, before its children's.
+        const Case cases[] = {
+            { a, "AddsChild", "A adds child B D C E" },
+            { b, "AddsChildToParent", "A B adds to parent D C" },
+        };
+        for (const Case& testCase : cases)
+        {
+            MonoBehaviour* adder = AddScript(*testCase.receiverOn, testCase.receiver);
+            Take();
+            CHECK(Scripting::BroadcastScriptingMessage(*a, "OnPing", ScriptingObjectPtr()));
+            CHECK_EQUAL(testCase.expected, Take());
+            Transform* children = a->QueryComponent<Transform>();
+            CHECK_EQUAL(3, int(children->GetChildrenCount()));
+            DestroyObjectHighLevel(adder);
+            if (children->GetChildrenCount() == 3)
+                DestroyObjectHighLevel(children->GetChild(2).GetGameObjectPtr());
+        }
+    }
+
+    TEST_FIXTURE(ScriptServicesFixture, Send_VisitsComponentsAddedByAReceiver_ButNotOneOfATypeDerivedFromTheScriptComponentType)
+    {
+        CHECK(classes.loaded);
+        GameObject* target = NewGameObject("Target");
+        AddScript(*target, "AddsComponent");
+        DerivedScriptComponent* derived =
+            static_cast<DerivedScriptComponent*>(BaseObjectInternal::NewObject<DerivedScriptComponent>(kMemBaseObject, kObjectCreationDefault));
+        Object::AllocateAndAssignInstanceID(derived);
+        GameObject::AddComponentInternal(*target, *derived);
+        derived->GetMonoReference().SetClass(derived, Class("PingA"), ScriptingObjectPtr());
+        derived->AwakeFromLoad(kDidLoadFromDisk);
+        CHECK(derived->HasInstance());
+        AddScript(*target, "PingB");
+        Take();
+        CHECK(Scripting::SendScriptingMessage(*target, "OnPing", ScriptingObjectPtr()));
+        CHECK_EQUAL("adds B E", Take());
+        CHECK_EQUAL(5, target->GetComponentCount());
+    }
+
+    TEST_FIXTURE(HierarchyFixture, AReceiversException_IsLoggedWithItsIdentifier_AndTheWalkGoesOn)
+    {
+        CHECK(classes.loaded);
+        MonoBehaviour* thrower = AddScript(*b, "Throwing");
+        AddScript(*b, "PingE");
+        Take();
+        ScopedLogRecordRecorder log;
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "InvalidOperationException: ping failed");
+        CHECK(Scripting::BroadcastScriptingMessage(*a, "OnPing", ScriptingObjectPtr()));
+        CHECK_EQUAL("A B throws E D C", Take());
+        CHECK_EQUAL(1u, log.Records().size());
+        for (const RecordedLogEntry& entry : log.Records())
+            CHECK_EQUAL(thrower->GetInstanceID(), entry.instanceID);
     }
 
     TEST_FIXTURE(HierarchyFixture, UnderTheSendMessageRestriction_TheWarningIsLoggedOncePerCall_AndTheMessageIsDelivered)

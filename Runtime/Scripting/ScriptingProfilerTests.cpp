@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/FakeMonoRuntime.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/MonoTestSupport.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/ArgvTestSupport.h"
 
 #include <string>
 #include <thread>
@@ -179,9 +181,31 @@ namespace
         std::string begun;
     };
 
+    // An engine profiler before the runtime starts, so that the runtime's
+    // call hooks go in; then the fixture.
+    struct FreshProcessProfiler
+    {
+        profiling::ScriptingProfiler* Profiler()
+        {
+            CHECK(fixture.profiler != nullptr);
+            return fixture.profiler;
+        }
+
+        InstalledProfiler installed;
+        ProfilerFixture fixture;
+    };
+
     bool Contains(const std::string& text, const std::string& part)
     {
         return text.find(part) != std::string::npos;
+    }
+
+    void RunFreshAndCheck(const char* testName)
+    {
+        const std::string output = RunAloneInFreshTestProcess(testName);
+        CHECK_EQUAL(std::string::npos, output.find("child failed"));
+        if (output.find("child failed") != std::string::npos)
+            printf("%s\n", output.c_str());
     }
 
     // The recording runtime's answers replaced for the selection calls.
@@ -312,6 +336,27 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
         DestroySingleObject(gameObject);
     }
 
+    TEST_FIXTURE(ProfilerFixture, CallSampleInstanceIdentifier_OfAScriptComponent_IsTheComponentsOwn)
+    {
+        CHECK(classes.loaded);
+        ScriptingClassPtr const player = Class("", "Player");
+        CHECK(player != nullptr);
+        if (player == nullptr)
+            return;
+        MonoBehaviour* const behaviour =
+            static_cast<MonoBehaviour*>(BaseObjectInternal::NewObject<MonoBehaviour>(kMemBaseObject, kObjectCreationDefault));
+        Object::AllocateAndAssignInstanceID(behaviour);
+        behaviour->GetMonoReference().SetClass(behaviour, player, ScriptingObjectPtr());
+        ScriptingObjectPtr const instance = behaviour->GetInstance();
+        CHECK(!instance.IsNull());
+        CHECK(behaviour->GetInstanceID() != 0);
+        CHECK_EQUAL(behaviour->GetInstanceID(), scripting_invoke_profiler_instance_id(instance));
+        int onWorker = -1;
+        std::thread([&] { onWorker = scripting_invoke_profiler_instance_id(instance); }).join();
+        CHECK_EQUAL(0, onWorker);
+        DestroySingleObject(behaviour);
+    }
+
     TEST(RuntimeEvents_CollectionResizeAndAllocationMarkers_CarryTheirEventsAndValues)
     {
         MarkerEvents events({ "GC.Collect", "GC.Resize", "GC.Alloc", "GC.Finalizer", "Mono.DomainUnload", "Mono.JIT" });
@@ -414,17 +459,12 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
     {
         if (!IsFreshTestProcess())
         {
-            const std::string output = RunAloneInFreshTestProcess(
-                "ScriptingProfiler.RuntimeCallSamples_WithoutDeepProfiling_OnlyStaticConstructors_WithItEveryMethodButTheIgnored");
-            CHECK_EQUAL(std::string::npos, output.find("child failed"));
-            if (output.find("child failed") != std::string::npos)
-                printf("%s\n", output.c_str());
+            RunFreshAndCheck("ScriptingProfiler.RuntimeCallSamples_WithoutDeepProfiling_OnlyStaticConstructors_WithItEveryMethodButTheIgnored");
             return;
         }
-        InstalledProfiler installed;
-        ProfilerFixture fixture;
-        profiling::ScriptingProfiler* const profiler = fixture.profiler;
-        CHECK(profiler != nullptr);
+        FreshProcessProfiler fresh;
+        ProfilerFixture& fixture = fresh.fixture;
+        profiling::ScriptingProfiler* const profiler = fresh.Profiler();
         if (profiler == nullptr)
             return;
         ScriptingClassPtr const sampled = fixture.Class("ScriptingProfilerFixture", "Sampled");
@@ -454,5 +494,35 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
         MarkerEvents collections({ "GC.Collect" });
         mono_gc_collect(mono_gc_max_generation());
         CHECK(Contains(collections.lines, "GC.Collect 0\nGC.Collect 1\n"));
+    }
+
+    // The switch is read when the runtime start-up makes the profiler; the
+    // runtime's call callbacks then sample every method without being told.
+    TEST(TheDeepProfilingSwitch_OnTheCommandLineAtStartUp_MakesTheRuntimeSampleEveryMethod)
+    {
+        if (!IsFreshTestProcess())
+        {
+            MonoLayerRuntime();
+            CHECK(!HasARGV("deepprofiling"));
+            CHECK(profiling::GetScriptingProfiler() != nullptr && !profiling::GetScriptingProfiler()->IsDeepProfilerEnabled());
+            RunFreshAndCheck("ScriptingProfiler.TheDeepProfilingSwitch_OnTheCommandLineAtStartUp_MakesTheRuntimeSampleEveryMethod");
+            return;
+        }
+        CHECK(profiling::GetScriptingProfiler() == nullptr);
+        ScopedExtraArguments option({ "-deepprofiling" });
+        FreshProcessProfiler fresh;
+        ProfilerFixture& fixture = fresh.fixture;
+        profiling::ScriptingProfiler* const profiler = fresh.Profiler();
+        if (profiler == nullptr)
+            return;
+        CHECK(profiler->IsDeepProfilerEnabled());
+        MethodSamples samples;
+        profiler->UpdateRegisteredScriptingEvents();
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(ProfilerFixture::MethodOf(fixture.Class("ScriptingProfilerFixture", "Sampled"), "FirstForDeepProfiling"), nullptr,
+            nullptr, &exception);
+        CHECK(Contains(samples.Begun(), "Sampled.FirstForDeepProfiling()\n"));
+        CHECK(Contains(samples.Begun(), "Profiler.GetTotalAllocatedMemory()\n"));
+        samples.listening = false;
     }
 }

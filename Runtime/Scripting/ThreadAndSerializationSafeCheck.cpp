@@ -112,6 +112,14 @@ void ThreadAndSerializationSafeCheck::ReportError(const char* apiName)
     ReportErrorFormatted(constructed->GetInstanceID(), message);
 }
 
+bool ThreadAndSerializationSafeCheck::MayCallFromHere(const char* apiName)
+{
+    if (g_ThreadAndSerializationSafeCheckBitField == kThreadSafeCheckMainThread)
+        return true;
+    ReportError(apiName);
+    return false;
+}
+
 void ThreadAndSerializationSafeCheck::ReportError(int instanceID, const char* format, ...)
 {
     ReportBuffer message;

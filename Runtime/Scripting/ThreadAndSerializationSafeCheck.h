@@ -44,6 +44,9 @@ public:
     // the script constructor's text while one runs on this thread, else the
     // main-thread text.
     static void ReportError(const char* apiName);
+    // Whether a checked call may go on: true on the plain main thread,
+    // otherwise false after ReportError(apiName).
+    static bool MayCallFromHere(const char* apiName);
     // The text is cut at 1,023 characters.
     static void ReportError(int instanceID, const char* format, ...) __attribute__((format(printf, 2, 3)));
     static void ReportErrorFormatted(int instanceID, const char* message);

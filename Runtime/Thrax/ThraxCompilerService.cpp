@@ -97,6 +97,9 @@ void* ThraxCompilerService::CompiledFunctionFor(const core::string& name)
         m_LibraryLock.WriteLock();
         if (m_CompiledLibrary == nullptr)
         {
+            // The linked library resolves names against this service, as
+            // a loaded one does.
+            s_LookupService.store(this);
             thrax_initialize(&NativeGetExternalFunctionPointerCallback);
             m_CompiledLibrary = kStaticLibraryMarker;
         }

@@ -22,12 +22,14 @@
 #include "Runtime/Scripting/LogRecordRecorder.h"
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
+#include "Runtime/Scripting/ScriptingInternalCalls.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Utilities/Argv.h"
 
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +142,41 @@ namespace
     }
 }
 
+// A statically linked compiled library's hooks: these replace the player's
+// weak defaults in the test program. They answer as the defaults do (nothing
+// compiled) unless a test switches static linkage on.
+namespace
+{
+    struct StaticLibrary
+    {
+        int initializeCalls = 0;
+        ThraxExternalFunctionLookup lookup = nullptr;
+        std::vector<std::string> asked;
+    };
+    StaticLibrary s_StaticLibrary;
+
+    void StaticCompiledExecute(void*, void*, void*, void*, int)
+    {
+    }
+
+    int RegisteredByTheTest()
+    {
+        return 42;
+    }
+}
+
+void thrax_initialize(ThraxExternalFunctionLookup lookup)
+{
+    ++s_StaticLibrary.initializeCalls;
+    s_StaticLibrary.lookup = lookup;
+}
+
+void* ThraxStaticMethodLookup(const char* name)
+{
+    s_StaticLibrary.asked.push_back(name);
+    return strcmp(name, THRAX_COMPILED_FUNCTION_NAME) == 0 ? reinterpret_cast<void*>(&StaticCompiledExecute) : nullptr;
+}
+
 INTEGRATION_TEST_SUITE(ThraxCompilerService)
 {
     TEST_FIXTURE(ScriptJobsFixture, MethodSignature_IsTheDeclaringTypeNameAndArgumentTypeNames_WithoutTheReturnType)
@@ -192,6 +229,87 @@ INTEGRATION_TEST_SUITE(ThraxCompilerService)
                     "2 The passed object to ThraxCompilerService::CompileAsync is not a delegate (none) 0\n",
             callbacks.logged);
         CHECK_EQUAL(0, callbacks.calls);
+    }
+
+    TEST_FIXTURE(ServiceFixture, ADelegateObjectWhoseMethodIsNullOrThrows_IsReportedToTheLogCallback_AndNothingIsCompiled)
+    {
+        CHECK(InstallLibrary());
+        Callbacks callbacks;
+        for (const char* maker : { "NoMethodObject", "ThrowingMethodObject" })
+        {
+            ScriptingObjectPtr object(Call("Methods", maker, {}));
+            CHECK(!object.IsNull());
+            service.CompileAsync(object, &callbacks, 32, &Callbacks::Compiled, &Callbacks::Log, nullptr);
+        }
+        const std::string message = "2 Unable to get the target Method from the delegate Object in ThraxCompilerService::CompileAsync (none) 0\n";
+        CHECK_EQUAL(message + message, callbacks.logged);
+        CHECK_EQUAL(0, callbacks.calls);
+
+        // Without a log callback nothing is reported, and nothing breaks.
+        ScopedLogRecordRecorder recorder;
+        service.CompileAsync(ScriptingObjectPtr(Call("Methods", "ThrowingMethodObject", {})), &callbacks, 32, &Callbacks::Compiled, nullptr, nullptr);
+        CHECK_EQUAL(0u, recorder.Records().size());
+        CHECK_EQUAL(0, callbacks.calls);
+    }
+
+    TEST_FIXTURE(ServiceFixture, InitializationAndDisassembly_ReportSuccessAndEmptyText_AndTheServiceNeverCountsAsInitialized)
+    {
+        CHECK(service.Initialize(core::string("/no/such/folder"), ScriptingObjectPtr()).empty());
+        CHECK(service.GetDisassembly(ScriptingObjectPtr(Call("Methods", "NoArgumentsDelegate", {})), "options").empty());
+        CHECK(!service.GetIsInitialized());
+        // Not even once the compiled library is loaded.
+        CHECK(InstallLibrary());
+        Callbacks callbacks;
+        service.CompileAsync(Method("CompiledJob", "Execute"), &callbacks, 32, &Callbacks::Compiled, &Callbacks::Log, nullptr);
+        CHECK_EQUAL(1, callbacks.calls);
+        CHECK(!service.GetIsInitialized());
+
+        // Scripts: an empty string from the internal call, so Initialize
+        // succeeds; empty disassembly; not initialised.
+        CHECK_EQUAL("[] True [] False", CallForText("Methods", "InitializationAndDisassembly", {}));
+    }
+
+    TEST_FIXTURE(ServiceFixture, StaticLinkage_InitializesTheLinkedLibraryOnceWithTheLookup_AndTakesItsFunctions_WithoutLoadingAFile)
+    {
+        RemoveLibrary();
+        s_StaticLibrary = StaticLibrary();
+        Callbacks callbacks;
+        thrax_enable_static_linkage = 1;
+        service.CompileAsync(Method("CompiledJob", "Execute"), &callbacks, 32, &Callbacks::Compiled, &Callbacks::Log, nullptr);
+        service.CompileAsync(Method("Methods", "NoArguments"), &callbacks, 32, &Callbacks::Compiled, &Callbacks::Log, nullptr);
+        thrax_enable_static_linkage = 0;
+
+        CHECK_EQUAL(1, s_StaticLibrary.initializeCalls);
+        CHECK(s_StaticLibrary.lookup == &ThraxCompilerService::NativeGetExternalFunctionPointerCallback);
+        const std::vector<std::string> asked = { THRAX_COMPILED_FUNCTION_NAME,
+            ThraxCompilerService::CompiledFunctionName(ThraxCompilerService::EncodeMethodToString(Method("Methods", "NoArguments"))).c_str() };
+        CHECK(asked == s_StaticLibrary.asked);
+        CHECK_EQUAL(1, callbacks.calls);
+        CHECK_EQUAL(32, callbacks.status);
+        CHECK(callbacks.function == reinterpret_cast<void*>(&StaticCompiledExecute));
+        CHECK(!service.IsUnavailable());
+        CHECK_EQUAL("", callbacks.logged);
+
+        // The lookup handed over resolves against this service.
+        int registered = 0;
+        service.RegisterInternalFunction("Ozmar.Test::StaticallyLinked", &registered);
+        CHECK(s_StaticLibrary.lookup != nullptr && s_StaticLibrary.lookup("Ozmar.Test::StaticallyLinked") == &registered);
+        // Nothing of the test outlives it.
+        s_StaticLibrary = StaticLibrary();
+    }
+
+    TEST_FIXTURE(ScriptJobsFixture, InternalCallsRegisteredWithTheRuntime_AreFoundByTheLookupCompiledCodeCalls)
+    {
+        const char* const name = "ScriptJobsFixture.Methods::RegisteredByTheTest";
+        scripting_add_internal_call(name, reinterpret_cast<const void*>(&RegisteredByTheTest));
+        std::string thrown;
+        MonoObject* const result = Call("Methods", "RegisteredByTheTest", {}, &thrown);
+        CHECK_EQUAL("", thrown);
+        CHECK(result != nullptr && *static_cast<int*>(mono_object_unbox(result)) == 42);
+        CHECK(ThraxCompilerService::NativeGetExternalFunctionPointerCallback(name) == reinterpret_cast<void*>(&RegisteredByTheTest));
+        CHECK(ThraxCompilerService::Get().GetExternalFunctionPointer(name) == reinterpret_cast<void*>(&RegisteredByTheTest));
+        // The engine's own calls, registered while the runtime started.
+        CHECK(ThraxCompilerService::Get().GetExternalFunctionPointer("Ozmar.Jobs.JobHandle::CombineDependenciesInternal3_Injected") != nullptr);
     }
 
     TEST_FIXTURE(ServiceFixture, WithTheLibrary_TheCallbackGetsStatus32AndTheExportedFunction_AndTheDelegateCacheItsPointer)

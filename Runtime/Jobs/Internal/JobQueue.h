@@ -197,6 +197,9 @@ public:
 
     static void* WorkLoop(void* threadInfo);
     void ProcessJobs(ThreadInfo* threadInfo, int profilerSlot);
+    // A short, bounded spin before a worker with nothing to do sleeps; true
+    // when a job became pending (or the queue began shutting down) meanwhile.
+    bool SpinUntilJobPending() const;
     static void OnProfilerFrameChanged(uint32_t frameIndex, void* userData);
     void HandleProfilerFrames(int slot);
 

@@ -35,6 +35,11 @@ namespace
     const char* const kMaxLoopsNoJobBeforeGoingIdleKey = "max-num-loops-no-job-before-going-idle";
     const int kDefaultMaxLoopsNoJobBeforeGoingIdle = 10;
 
+    // A worker that found nothing polls the pending count this many pauses
+    // before it sleeps: a job scheduled meanwhile (the next of a frame's
+    // short ones) is taken without a wake-up and a sleep.
+    const int kIdleSpinCount = 1000;
+
     uint64_t PackActiveState(uint32_t active, uint32_t target) { return uint64_t(active) | (uint64_t(target) << 32); }
     uint32_t ActiveOf(uint64_t state) { return uint32_t(state); }
     uint32_t TargetOf(uint64_t state) { return uint32_t(state >> 32); }
@@ -176,6 +181,8 @@ void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
         }
         if (GetPendingJobCount() < uint32_t(GetActiveThreadCount()) || loops == maxLoopsNoJobBeforeGoingIdle)
         {
+            if (loops != maxLoopsNoJobBeforeGoingIdle && SpinUntilJobPending())
+                continue;
             DecrementActiveThreadCount();
             if (profilerSlot >= 0)
                 profiler_begin(&gWaitForJobs);
@@ -189,6 +196,25 @@ void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
         ++loops;
         CurrentThread::SleepForSeconds(0);
     }
+}
+
+bool JobQueue::SpinUntilJobPending() const
+{
+    // Jobs still counted as pending are being taken by others: the spin
+    // waits for the count to drop to zero, then for a new job, within the
+    // same bound.
+    bool drained = false;
+    for (int i = 0; i < kIdleSpinCount; ++i)
+    {
+        if (m_PendingJobCount.load(std::memory_order_relaxed) == 0)
+            drained = true;
+        else if (drained)
+            return true;
+        if (m_ShutdownMode.load(std::memory_order_relaxed) != kShutdownRunning)
+            return true;
+        Thread::YieldProcessor();
+    }
+    return false;
 }
 
 void JobQueue::Wake(uint32_t count)

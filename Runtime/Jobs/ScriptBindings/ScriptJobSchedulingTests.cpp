@@ -16,12 +16,15 @@
 #include "Runtime/Jobs/ScriptBindings/ScriptJobsTestFixture.h"
 #include "Runtime/Jobs/ThreadJobIndex.h"
 #include "Runtime/Mono/MonoFunctions.h"
+#include "Runtime/Scripting/ScriptingInternalCalls.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Transform/TransformAccessArray.h"
 #include "Runtime/Transform/TransformTestFixture.h"
 
 #include <limits.h>
 #include <string.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <vector>
@@ -65,6 +68,44 @@ namespace
     bool IsThreadIndexValue(int value)
     {
         return value >= 1 && value <= int(ThreadJobIndex::kMaxJobIndices);
+    }
+
+    // The calling thread's active job index value, for scripts.
+    int ActiveJobIndexValue()
+    {
+        return int(uint32_t(ThreadJobIndex::gActiveJobIndex));
+    }
+
+    // A job struct of SharedDataJob: output, value, thread index.
+    struct SharedDataStruct
+    {
+        void* output;
+        int32_t value;
+        int32_t threadIndex;
+    };
+
+    // What a compiled shared-data function was called with.
+    struct SharedDataCall
+    {
+        int calls = 0;
+        void* structs[3] = {};
+        void* arguments[2] = {};
+        void* ranges = reinterpret_cast<void*>(1);
+        int index = 0;
+        uint32_t active = 0;
+    };
+    SharedDataCall s_SharedDataCall;
+
+    void CompiledTwo(void* first, void* second, void* argument1, void* argument2, void* ranges, int index)
+    {
+        s_SharedDataCall = { s_SharedDataCall.calls + 1, { first, second, nullptr }, { argument1, argument2 }, ranges, index,
+            uint32_t(ThreadJobIndex::gActiveJobIndex) };
+    }
+
+    void CompiledThree(void* first, void* second, void* third, void* argument1, void* argument2, void* ranges, int index)
+    {
+        s_SharedDataCall = { s_SharedDataCall.calls + 1, { first, second, third }, { argument1, argument2 }, ranges, index,
+            uint32_t(ThreadJobIndex::gActiveJobIndex) };
     }
 
     // The batch-query job: every command writes its index into each of its
@@ -229,6 +270,70 @@ INTEGRATION_TEST_SUITE(ScriptJobScheduling)
         SyncFence(b);
     }
 
+    TEST_FIXTURE(SchedulingFixture, CombinedHandles_OfThreeAndOfAnArray_CompleteWithEveryJob_AndAnEmptyArrayGivesAnEmptyFence)
+    {
+        int outputs[5][3] = {};
+        JobFence fences[4];
+        for (int i = 0; i < 4; ++i)
+            fences[i] = Schedule(outputs[i], nullptr, 0, kScheduleModeBatched);
+        std::string thrown;
+        JobFence three = CallForFence("WriteJob", "CombineThree", { &fences[0], &fences[1], &fences[2] }, &thrown);
+        CHECK_EQUAL("", thrown);
+        CHECK(!IsFenceEmpty(three));
+        void* reflection = record;
+        void* out = outputs[4];
+        JobFence last = CallForFence("WriteJob", "ScheduleAfter", { &reflection, &out, &three }, &thrown);
+        Call("WriteJob", "Complete", { &last }, &thrown);
+        CHECK_EQUAL("", thrown);
+        CHECK(IsFenceDone(fences[0]) && IsFenceDone(fences[1]) && IsFenceDone(fences[2]) && IsFenceDone(three));
+        CHECK(IsThreadIndexValue(outputs[0][0]) && IsThreadIndexValue(outputs[1][0]) && IsThreadIndexValue(outputs[2][0]));
+        CHECK(IsThreadIndexValue(outputs[4][0]));
+
+        void* handles = fences;
+        int count = 4;
+        JobFence all = CallForFence("WriteJob", "CombineMany", { &handles, &count }, &thrown);
+        CHECK_EQUAL("", thrown);
+        CHECK(!IsFenceEmpty(all));
+        Call("WriteJob", "Complete", { &all }, &thrown);
+        CHECK(IsFenceDone(fences[3]) && IsThreadIndexValue(outputs[3][0]));
+        count = 0;
+        CHECK(IsFenceEmpty(CallForFence("WriteJob", "CombineMany", { &handles, &count }, &thrown)));
+        CHECK_EQUAL("", thrown);
+        for (JobFence& fence : fences)
+            SyncFence(fence);
+    }
+
+    TEST_FIXTURE(ScriptJobsFixture, OnAWorker_TheThreadIndexIsThatThreadsActiveJobIndexPlusOne_ForASingleJobAndEveryParallelForRun)
+    {
+        scripting_add_internal_call("ScriptJobsFixture.JobIndices::Active", reinterpret_cast<const void*>(&ActiveJobIndexValue));
+        for (int length = 0; length <= 64; length += 64)
+        {
+            std::vector<int> output(2 * ThreadJobIndex::kMaxJobIndices, -1);
+            std::atomic<int> done(0);
+            void* out = output.data();
+            void* doneFlag = &done;
+            std::string thrown;
+            JobFence fence = CallForFence("ThreadIndexJob", "Schedule", { &out, &doneFlag, &length }, &thrown);
+            CHECK_EQUAL("", thrown);
+            if (gBatchScheduler != nullptr)
+                gBatchScheduler->KickJobs();
+            // The single job is left to the workers: the main thread does
+            // not run it while it waits here.
+            for (int wait = 0; wait < 10000 && done.load() == 0; ++wait)
+                usleep(1000);
+            SyncFence(fence);
+            CHECK(done.load() >= 1);
+            for (int run = 0; run < done.load() && run < int(ThreadJobIndex::kMaxJobIndices); ++run)
+            {
+                const uint32_t active = uint32_t(output[size_t(2 * run + 1)]);
+                CHECK((active & ThreadJobIndex::kIndexHeldBit) != 0);
+                CHECK((active & kActiveJobScriptDelegateBit) != 0);
+                CHECK_EQUAL(int((active & ThreadJobIndex::kIndexMask) + 1), output[size_t(2 * run)]);
+            }
+        }
+        CHECK_EQUAL(0u, uint32_t(ThreadJobIndex::gActiveJobIndex));
+    }
+
     TEST_FIXTURE(SchedulingFixture, InsideAJob_AMainThreadScriptCall_ReportsTheBindingCheck)
     {
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "set_JobCompilerEnabled can only be called from the main thread.");
@@ -274,6 +379,83 @@ INTEGRATION_TEST_SUITE(ScriptJobScheduling)
         CHECK_EQUAL(int((held & ThreadJobIndex::kIndexMask) + 1), patched);
         CHECK_EQUAL(patched, output[0]);
         CHECK_EQUAL(1, output[1]);
+        ThreadJobIndex::FreeActiveJobIndex();
+    }
+
+    TEST_FIXTURE(ScriptJobsFixture, SharedJobData_OfTwoAndThreeEntries_RunsTheirExecuteKind_WithEveryStructInOrder_ThenAsCompiled)
+    {
+        JobReflectionData* const record = CallForRecord("SharedDataJob", "Reflection", {});
+        CHECK(record != nullptr);
+        if (record == nullptr)
+            return;
+        CHECK_EQUAL(1u, record->Offsets(kJobOffsetThreadIndex).count);
+        CHECK_EQUAL(16u, uint32_t(record->jobStructSize));
+        const uint32_t held = ThreadJobIndex::AllocActiveJobIndex(0);
+        const int threadIndex = int((held & ThreadJobIndex::kIndexMask) + 1);
+        void* const argument1 = reinterpret_cast<void*>(intptr_t(21));
+        void* const argument2 = reinterpret_cast<void*>(intptr_t(22));
+
+        // Through the script delegates of kinds 1 and 2: each struct's value
+        // and thread index, the arguments, a null ranges reference, -1.
+        for (int count = 2; count <= 3; ++count)
+        {
+            int output[10];
+            for (int& value : output)
+                value = -7;
+            SharedDataStruct jobs[3] = { { output, 10, 0 }, { nullptr, 20, 0 }, { nullptr, 30, 0 } };
+            ExecuteJobData entries[3] = { { &jobs[0], record }, { &jobs[1], record }, { &jobs[2], record } };
+            ExecuteJobWithSharedJobData(entries, count, count - 1, argument1, argument2, 1);
+            CHECK_EQUAL(held, uint32_t(ThreadJobIndex::gActiveJobIndex));
+            std::vector<int> expected;
+            for (int i = 0; i < count; ++i)
+            {
+                expected.push_back(10 * (i + 1));
+                expected.push_back(threadIndex);
+                // Patched in place in the caller's struct.
+                CHECK_EQUAL(threadIndex, jobs[i].threadIndex);
+            }
+            for (int value : { 21, 22, 1, -1 })
+                expected.push_back(value);
+            CHECK(expected == std::vector<int>(output, output + expected.size()));
+        }
+
+        // Compiled functions of kinds 1 and 2 are called instead, with the
+        // structs, the arguments, null ranges and -1, under the compiled bit.
+        JobReflectionDataThraxCompileCallback(reinterpret_cast<void*>(intptr_t(record->compilationIdBase + 1)), 32,
+            reinterpret_cast<void*>(&CompiledTwo));
+        JobReflectionDataThraxCompileCallback(reinterpret_cast<void*>(intptr_t(record->compilationIdBase + 2)), 32,
+            reinterpret_cast<void*>(&CompiledThree));
+        for (int count = 2; count <= 3; ++count)
+        {
+            int output[10] = {};
+            SharedDataStruct jobs[3] = { { output, 10, 0 }, { nullptr, 20, 0 }, { nullptr, 30, 0 } };
+            ExecuteJobData entries[3] = { { &jobs[0], record }, { &jobs[1], record }, { &jobs[2], record } };
+            s_SharedDataCall = SharedDataCall();
+            ExecuteJobWithSharedJobData(entries, count, count - 1, argument1, argument2, 1);
+            CHECK_EQUAL(1, s_SharedDataCall.calls);
+            CHECK(s_SharedDataCall.structs[0] == &jobs[0] && s_SharedDataCall.structs[1] == &jobs[1]);
+            CHECK(s_SharedDataCall.structs[2] == (count == 3 ? &jobs[2] : nullptr));
+            CHECK(s_SharedDataCall.arguments[0] == argument1 && s_SharedDataCall.arguments[1] == argument2);
+            CHECK(s_SharedDataCall.ranges == nullptr);
+            CHECK_EQUAL(-1, s_SharedDataCall.index);
+            CHECK_EQUAL(kActiveJobCompiledBit | ThreadJobIndex::kIndexHeldBit | (held & ThreadJobIndex::kIndexMask), s_SharedDataCall.active);
+            CHECK_EQUAL(threadIndex, jobs[count - 1].threadIndex);
+            // The script delegate did not run.
+            CHECK_EQUAL(0, output[0]);
+            CHECK_EQUAL(held, uint32_t(ThreadJobIndex::gActiveJobIndex));
+        }
+
+        // With the job compiler disabled the delegate runs again.
+        SetJobCompilerEnabled(false);
+        int output[10] = {};
+        SharedDataStruct jobs[2] = { { output, 10, 0 }, { nullptr, 20, 0 } };
+        ExecuteJobData entries[2] = { { &jobs[0], record }, { &jobs[1], record } };
+        s_SharedDataCall = SharedDataCall();
+        ExecuteJobWithSharedJobData(entries, 2, 1, argument1, argument2, 1);
+        SetJobCompilerEnabled(true);
+        CHECK_EQUAL(0, s_SharedDataCall.calls);
+        CHECK_EQUAL(10, output[0]);
+        CHECK_EQUAL(20, output[2]);
         ThreadJobIndex::FreeActiveJobIndex();
     }
 

@@ -37,12 +37,28 @@ namespace ScriptHooksFixture
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Coroutine StartCoroutineFrom(MonoBehaviour behaviour, IEnumerator routine);
+
+        // As a method returning an enumerator starts it: named after the
+        // method when one is given.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RunReturnedEnumerator(MonoBehaviour behaviour, IEnumerator routine, string methodName);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void StopAllCoroutines(MonoBehaviour behaviour);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Destroy(MonoBehaviour behaviour);
     }
 
     public class Dispatch : MonoBehaviour
     {
         void OnCollisionEnter(object collision) { Calls.Note("OnCollisionEnter " + (collision ?? "null")); }
         void OnPreRender() { Calls.Note("OnPreRender"); }
+        void OnOzmarTestFloat(float value) { Calls.Note("float " + (int)(value * 1000)); }
+        void OnOzmarTestBool(bool value) { Calls.Note("bool " + value); }
+        void OnOzmarTestCollision2D(object collision) { Calls.Note("2D " + (collision ?? "null")); }
+        void OnOzmarTestObject(GameObject target) { Calls.Note("object " + ((object)target == null ? "null" : target.GetType().Name)); }
+        void OnOzmarTestManaged(Shape shape) { Calls.Note("managed " + ((object)shape == null ? "null" : shape.GetType().Name)); }
 
         IEnumerator OnOzmarTestRoutine()
         {
@@ -197,6 +213,94 @@ namespace ScriptHooksFixture
             Calls.Note("waits 0");
             yield return Native.StartCoroutineFrom(this, Inner());
             Calls.Note("waits 1");
+        }
+
+        // Each delayed-call point in turn.
+        IEnumerator Points()
+        {
+            Calls.Note("points 0");
+            yield return new WaitForEndOfFrame();
+            Calls.Note("end");
+            yield return new WaitForFixedUpdate();
+            Calls.Note("fixed");
+            yield return new WaitForEndOfFrame();
+            Calls.Note("end");
+        }
+
+        IEnumerator WaitsHalfASecond()
+        {
+            Calls.Note("secs 0");
+            yield return new WaitForSeconds(0.5f);
+            Calls.Note("secs 1");
+        }
+
+        IEnumerator WaitsForDone()
+        {
+            Coroutine done = Native.StartCoroutine(this, "Fire");
+            yield return null;
+            Calls.Note("done 0");
+            yield return done;
+            Calls.Note("done 1");
+        }
+
+        IEnumerator DestroysItself()
+        {
+            Native.Destroy(this);
+            return YieldsNull();
+        }
+
+        IEnumerator StopsInCurrent()
+        {
+            return new SelfStopping(this);
+        }
+    }
+
+    // Its Current stops every coroutine of its behaviour.
+    public class SelfStopping : IEnumerator
+    {
+        readonly MonoBehaviour m_Owner;
+
+        public SelfStopping(MonoBehaviour owner) { m_Owner = owner; }
+
+        public bool MoveNext()
+        {
+            Calls.Note("move");
+            return true;
+        }
+
+        public object Current
+        {
+            get
+            {
+                Calls.Note("current stops");
+                Native.StopAllCoroutines(m_Owner);
+                return null;
+            }
+        }
+
+        public void Reset() { }
+    }
+
+    // Starts a coroutine from its OnDisable once armed: 1 from an
+    // enumerator, 2 named after its method.
+    public class DisableStarter : MonoBehaviour
+    {
+        static int s_Armed;
+
+        public static void Arm(int how) { s_Armed = how; }
+
+        void OnDisable()
+        {
+            int how = s_Armed;
+            s_Armed = 0;
+            if (how != 0)
+                Native.RunReturnedEnumerator(this, Fire(), how == 2 ? "Fire" : null);
+        }
+
+        IEnumerator Fire()
+        {
+            Calls.Note("fire 0");
+            yield return null;
         }
     }
 }

@@ -31,6 +31,14 @@ namespace ScriptServicesFixture
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void DestroyGameObject(Component component);
 
+        // A game object with the named script, under the component's game
+        // object or, for toParent, under that one's parent.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void AddChild(Component component, bool toParent, string className);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void AddScript(Component component, string className);
+
         // The engine's main-thread check as every SendMessage binding makes it.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void CheckedSendMessage();
@@ -121,8 +129,46 @@ namespace ScriptServicesFixture
     public class PingB : MonoBehaviour { void OnPing() { Calls.Note("B"); } }
     public class PingC : MonoBehaviour { void OnPing() { Calls.Note("C"); } }
     public class PingD : MonoBehaviour { void OnPing() { Calls.Note("D"); } }
+    public class PingE : MonoBehaviour { void OnPing() { Calls.Note("E"); } }
     public class PingADerived : PingA { }
     public class Silent : MonoBehaviour { void OnOther() { Calls.Note("Other"); } }
+
+    // Receivers that change what is being walked, or throw.
+    public class AddsChild : MonoBehaviour
+    {
+        void OnPing()
+        {
+            Calls.Note("adds child");
+            Native.AddChild(this, false, "PingE");
+        }
+    }
+
+    public class AddsChildToParent : MonoBehaviour
+    {
+        void OnPing()
+        {
+            Calls.Note("adds to parent");
+            Native.AddChild(this, true, "PingE");
+        }
+    }
+
+    public class AddsComponent : MonoBehaviour
+    {
+        void OnPing()
+        {
+            Calls.Note("adds");
+            Native.AddScript(this, "PingE");
+        }
+    }
+
+    public class Throwing : MonoBehaviour
+    {
+        void OnPing()
+        {
+            Calls.Note("throws");
+            throw new InvalidOperationException("ping failed");
+        }
+    }
 
     public class SelfDestroying : MonoBehaviour
     {

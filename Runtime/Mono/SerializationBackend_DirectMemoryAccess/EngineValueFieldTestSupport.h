@@ -27,6 +27,14 @@ namespace EngineValueFieldTesting
         RegisterGUIStyleBindings();
     }
 
+    // The bindings and the GUI module, for a fuzz target's set-up.
+    inline void InstallEngineValueModules()
+    {
+        static IMGUIModule module;
+        RegisterEngineValueBindings();
+        SetIIMGUI(&module);
+    }
+
     // "l,r,t,b"; "null" for no wrapper, "none" for a wrapper without a value.
     inline std::string OffsetOf(const ScriptingObjectPtr& wrapper)
     {

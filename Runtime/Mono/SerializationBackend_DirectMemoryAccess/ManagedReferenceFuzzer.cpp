@@ -1,12 +1,19 @@
 // A script object with managed references (fields, an array and a list of
 // them) among its other fields, read from outside bytes by the streamed
 // reader or by the type-tree-driven reader against a fixed stored tree with
-// three registry entries (the first byte chooses). The entries' classes
-// come from the bytes. Whatever they say, nothing is read past them, no
-// collection gets more elements than there are bytes, no field holds an
-// object its declared class cannot, and what was read writes out, reads
-// back and writes out again to the same bytes.
+// three registry entries (bit 0 of the first byte chooses). Bit 1 chooses
+// the probe: one with ints, a nested object and a string around the
+// references, or one with a field of every kind (blittable values of every
+// type, blittable arrays and a list, fixed buffers, strings, engine-object
+// references, nested objects and their collections, engine value fields,
+// most in nested objects, and references), whose stored tree is the one its
+// class generates with the same entries. The entries' classes come from the bytes. Whatever they
+// say, nothing is read past them, no collection gets more elements than
+// there are bytes, no field holds an object its declared class cannot, and
+// what was read writes out, reads back and writes out again to the same
+// bytes.
 
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineValueFieldTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptObjectFuzzRound.h"
 #include "Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
@@ -50,8 +57,19 @@ namespace
         return hasData ? AddChild(tree, entry, "ReferencedObjectData", "data", -1, 1) : TypeTreeIterator();
     }
 
-    // The probe's stored form with entries 0 (a radius), 1 (a value and a
-    // reference) and 2 (a side), then the terminator.
+    // Entries 0 (a radius), 1 (a value and a reference) and 2 (a side),
+    // then the terminator.
+    void AddStoredEntries(TypeTree& tree, const TypeTreeIterator& registry)
+    {
+        AddChild(tree, AddEntry(tree, registry, "00000000", true), "int", "radius", 4);
+        const TypeTreeIterator linked = AddEntry(tree, registry, "00000001", true);
+        AddChild(tree, linked, "int", "value", 4);
+        AddReference(tree, linked, "next");
+        AddChild(tree, AddEntry(tree, registry, "00000002", true), "int", "side", 4);
+        AddEntry(tree, registry, "EndOfObjectListMarker", false);
+    }
+
+    // The probe's stored form with the entries.
     void BuildStoredTree(TypeTree& tree)
     {
         const TypeTreeIterator root = SetRoot(tree, "ReferenceFuzzProbe", "Base", -1);
@@ -65,18 +83,25 @@ namespace
         AddString(tree, root, "text");
         AddReference(tree, root, "last");
         AddChild(tree, root, "int", "after", 4);
-        const TypeTreeIterator registry = AddChild(tree, root, "ManagedReferencesRegistry", "references", -1, 1, TypeTreeNode::kFlagIsManagedReferenceRegistry);
-        AddChild(tree, AddEntry(tree, registry, "00000000", true), "int", "radius", 4);
-        const TypeTreeIterator linked = AddEntry(tree, registry, "00000001", true);
-        AddChild(tree, linked, "int", "value", 4);
-        AddReference(tree, linked, "next");
-        AddChild(tree, AddEntry(tree, registry, "00000002", true), "int", "side", 4);
-        AddEntry(tree, registry, "EndOfObjectListMarker", false);
+        AddStoredEntries(tree, AddChild(tree, root, "ManagedReferencesRegistry", "references", -1, 1, TypeTreeNode::kFlagIsManagedReferenceRegistry));
     }
 
-    intptr_t LengthOf(ScriptingObjectPtr holder, const char* name)
+    // The every-kind probe's generated tree, its registry (the last node
+    // under the root) holding the entries instead of its template entry;
+    // made once.
+    void BuildEveryKindStoredTree(TypeTree& tree, ScriptObject& probe)
     {
-        return scripting_array_length_safe(ArrayField(holder, name));
+        static TypeTree* stored = nullptr;
+        if (stored == nullptr)
+        {
+            stored = new TypeTree(kMemTypeTree, false);
+            GenerateTree(probe, *stored);
+            const TypeTreeIterator registry = stored->Root().FindChild("references");
+            FuzzCheck(!registry.IsNull() && registry.Next().IsNull(), "the generated tree ends with the registry");
+            stored->GetData()->m_Nodes.resize_uninitialized(registry.GetNodeIndex() + 1);
+            AddStoredEntries(*stored, registry);
+        }
+        tree = *stored;
     }
 
     bool HoldsAShape(ScriptingObjectPtr value)
@@ -97,14 +122,25 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnsureClassesStarted();
-    FuzzCheck(FuzzSerializationScriptsLoaded(), "the runtime and the fixture scripts load");
+    FuzzCheck(FuzzSerializationScriptsLoaded(&EngineValueFieldTesting::InstallEngineValueModules), "the runtime and the fixture scripts load");
+    if (size > 0 && (data[0] & 2) != 0)
+    {
+        FuzzScriptObjectRound("EveryFieldKindProbe", data, size, &BuildEveryKindStoredTree, [](ScriptingObjectPtr probe, size_t bytes) {
+            CheckCollectionCounts(ReadReferenceField(probe, "arrays"), bytes,
+                { "vectors", "bytes", "ints", "flags", "floats", "colors", "matrices", "names", "bounds" }, { "list" });
+            CheckCollectionCounts(ReadReferenceField(probe, "strings"), bytes, { "texts" }, { "textList" });
+            CheckCollectionCounts(ReadReferenceField(probe, "engineObjects"), bytes, { "textures" }, { "textureList" });
+            CheckCollectionCounts(ReadReferenceField(probe, "nested"), bytes, { "inners", "points", "texts" }, { "innerList", "branches" });
+            CheckEngineValueFields(ReadReferenceField(probe, "engineValues"), bytes);
+            CheckCollectionCounts(probe, bytes, { "shapes" }, { "shapeList" });
+            CheckReferencesHoldShapes(probe);
+        });
+        return 0;
+    }
     FuzzScriptObjectRound("ReferenceFuzzProbe", data, size,
         [](TypeTree& tree, ScriptObject&) { BuildStoredTree(tree); },
         [](ScriptingObjectPtr probe, size_t bytes) {
-            const intptr_t limit = intptr_t(bytes);
-            FuzzCheck(LengthOf(probe, "shapes") <= limit, "an array has no more elements than bytes");
-            ScriptingObjectPtr list = ReadReferenceField(probe, "shapeList");
-            FuzzCheck(list.IsNull() || ReadField<int32_t>(list, "_size") <= limit, "a list has no more elements than bytes");
+            CheckCollectionCounts(probe, bytes, { "shapes" }, { "shapeList" });
             CheckReferencesHoldShapes(probe);
         });
     return 0;

@@ -230,8 +230,11 @@ void SerializeTraits<ReferencedObject<false>>::Transfer(ReferencedObject<false>&
 
 void SerializeTraits<ReferencedObject<false>>::Transfer(ReferencedObject<false>& data, RemapPPtrTransfer& transfer)
 {
-    if (!data.object.IsNull())
-        TransferEntryFields(transfer, data.object);
+    if (data.object.IsNull())
+        return;
+    if (ManagedObjectVisitor* visitor = transfer.GetManagedObjectVisitor())
+        visitor->VisitManagedObject(data.object, transfer.GetMetaFlags());
+    TransferEntryFields(transfer, data.object);
 }
 
 void SerializeTraits<ReferencedObject<false>>::Transfer(ReferencedObject<false>& data, JSONWrite& transfer)

@@ -191,7 +191,8 @@ public:
 
     // The type record, then a non-null object's fields.
     static void Transfer(ReferencedObject<false>& data, StreamedBinaryWrite& transfer);
-    // The engine-object references inside a non-null object.
+    // A non-null object to the pass's managed-object visitor, if any, then
+    // the engine-object references inside it.
     static void Transfer(ReferencedObject<false>& data, RemapPPtrTransfer& transfer);
     // The template entry: the type record and an empty data node.
     static void Transfer(ReferencedObject<false>& data, GenerateTypeTreeTransfer& transfer);

@@ -7,10 +7,13 @@
 // the same bytes.
 
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
+#include "Runtime/Scripting/ScriptingNativeValueWrapper.h"
 #include "Runtime/Testing/Fuzzing/FuzzEngine.h"
 #include "Runtime/Testing/Fuzzing/FuzzInput.h"
 
 #include <string.h>
+
+#include <initializer_list>
 
 namespace NestedObjectTesting
 {
@@ -56,6 +59,41 @@ namespace NestedObjectTesting
         dynamic_array<uint8_t> rewritten = Write(again);
         FuzzCheck(rewritten.size() == written.size() && memcmp(rewritten.data(), written.data(), written.size()) == 0,
             "what was read back writes the same bytes");
+    }
+
+    // No array or list of the probe has more elements than the input has bytes.
+    inline void CheckCollectionCounts(ScriptingObjectPtr probe, size_t bytes, std::initializer_list<const char*> arrays, std::initializer_list<const char*> lists)
+    {
+        const intptr_t limit = intptr_t(bytes);
+        for (const char* name : arrays)
+            FuzzCheck(scripting_array_length_safe(ArrayField(probe, name)) <= limit, "an array has no more elements than bytes");
+        for (const char* name : lists)
+        {
+            ScriptingObjectPtr list = ReadReferenceField(probe, name);
+            const intptr_t count = list.IsNull() ? 0 : ReadField<int32_t>(list, "_size");
+            FuzzCheck(count >= 0 && count <= limit, "a list has no more elements than bytes");
+        }
+    }
+
+    // The engine value fields of EngineValueFields' names: each wrapper,
+    // single or in a collection, holds a value or is null.
+    inline void CheckEngineValueFields(ScriptingObjectPtr probe, size_t bytes)
+    {
+        CheckCollectionCounts(probe, bytes, { "gradients", "curves", "offsets", "styles" }, { "offsetList" });
+        for (const char* name : { "gradients", "curves", "offsets", "styles" })
+        {
+            ScriptingArrayPtr array = ArrayField(probe, name);
+            for (intptr_t i = 0; i < scripting_array_length_safe(array); ++i)
+            {
+                ScriptingObjectPtr element = ElementOf(array, int32_t(i));
+                FuzzCheck(element.IsNull() || GetNativeValueOfWrapper<void>(element) != nullptr, "an element holds a value");
+            }
+        }
+        for (const char* name : { "gradient", "curve", "offset", "style" })
+        {
+            ScriptingObjectPtr value = ReadReferenceField(probe, name);
+            FuzzCheck(value.IsNull() || GetNativeValueOfWrapper<void>(value) != nullptr, "a field holds a value");
+        }
     }
 
     // The stored tree a class generates itself.

@@ -6,9 +6,11 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferencesRegistry.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/Scripting/ScopedThreadAttach.h"
+#include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiObjects.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
 #include "Runtime/Scripting/ScriptingGC.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 
 #include <stdlib.h>
@@ -142,6 +144,17 @@ namespace SerializationTesting
         ScriptingExceptionPtr exception;
         ScriptingObjectPtr object = scripting_object_new_and_invoke_default_constructor(klass, &exception);
         return exception.IsNull() ? object : ScriptingObjectPtr();
+    }
+
+    ScriptingObjectPtr InvokeStaticMethod(ScriptingClassPtr klass, const char* name)
+    {
+        ScriptingMethodPtr method = klass != nullptr ? scripting_class_get_method_from_name(klass, name, 0) : nullptr;
+        if (method == nullptr)
+            return ScriptingObjectPtr();
+        ScriptingInvocation invocation(method);
+        ScriptingExceptionPtr exception;
+        ScriptingObjectPtr result = invocation.Invoke(&exception);
+        return exception.IsNull() ? result : ScriptingObjectPtr();
     }
 
     ScriptingFieldPtr FieldNamed(ScriptingObjectPtr object, const char* name)

@@ -57,6 +57,9 @@ namespace SerializationTesting
     // A new instance with its default constructor run; null when it throws.
     // A value class gives a boxed value, all zero.
     ScriptingObjectPtr NewInstance(ScriptingClassPtr klass);
+    // What the class's static method without arguments returns; null when
+    // the class or the method is missing or the call throws.
+    ScriptingObjectPtr InvokeStaticMethod(ScriptingClassPtr klass, const char* name);
 
     // The field of the object's class (or a base class) by name; null when absent.
     ScriptingFieldPtr FieldNamed(ScriptingObjectPtr object, const char* name);

@@ -16,9 +16,7 @@
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraitsTable.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferScriptingObject.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/Transfer_SimpleNativeClass.h"
-#include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingApiStrings.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryReadTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
@@ -339,15 +337,9 @@ UNIT_TEST_SUITE(Transfer_GUIStyle)
     {
         if (!loaded)
             return;
-        ScriptingClassPtr script = FixtureClass("CurveScript");
-        ScriptingMethodPtr exercise = script != nullptr ? scripting_class_get_method_from_name(script, "Exercise", 0) : nullptr;
-        CHECK(exercise != nullptr);
-        if (exercise == nullptr)
-            return;
-        ScriptingInvocation invocation(exercise);
-        ScriptingExceptionPtr exception;
-        ScriptingObjectPtr result = invocation.Invoke(&exception);
-        CHECK(exception.IsNull());
+        // Null when the method is missing or throws.
+        ScriptingObjectPtr result = InvokeStaticMethod(FixtureClass("CurveScript"), "Exercise");
+        CHECK(!result.IsNull());
         // Two keys sorted; the added key's index; the moved key's new index;
         // two keys left (20 and 25); one key set; equal curves; the range
         // error; the insets; the style's name.

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/EngineValueFieldTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ManagedReferencesRegistry.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/NestedObjectTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/ScriptingClassConverter.h"
@@ -81,6 +82,23 @@ namespace
         }
 
         ScriptingObjectPtr NewCircle(int radius) { return NewShape("Circle", "radius", radius); }
+
+        // A ShapePair whose fields hold circles of the radii.
+        ScriptObject CirclePair(int firstRadius, int secondRadius)
+        {
+            ScriptObject pair = Make("ShapePair");
+            WriteReferenceField(pair.object, "first", NewCircle(firstRadius));
+            WriteReferenceField(pair.object, "second", NewCircle(secondRadius));
+            return pair;
+        }
+
+        // An engine object bound to a Texture2D wrapper; the test destroys it.
+        GameObject* NewTexture()
+        {
+            GameObject* native = CreateObjectFromCode<GameObject>();
+            scripting_ozmar_engine_object_new(EngineClass("OzmarEngine", "Texture2D"), native);
+            return native;
+        }
 
         std::string ClassOf(ScriptingObjectPtr object)
         {
@@ -326,9 +344,7 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         if (!scripts.loaded)
             return;
         // first 5 and second -1: each adds one null entry, neither is resolved.
-        ScriptObject pair = Make("ShapePair");
-        WriteReferenceField(pair.object, "first", NewCircle(1));
-        WriteReferenceField(pair.object, "second", NewCircle(2));
+        ScriptObject pair = CirclePair(1, 2);
         Bytes outOfRange;
         outOfRange.Int(5).Int(-1).Int(3).NullEntry().NullEntry().Terminator();
         const ReadResult result = ReadStreamed(pair, outOfRange.bytes);
@@ -348,6 +364,30 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         CHECK_EQUAL(1u, log.CountOf(warning));
         CHECK_EQUAL(0, entries.Count());
         CHECK_EQUAL("null null", Describe(ReadReferenceField(pair.object, "first")) + " " + Describe(ReadReferenceField(pair.object, "second")));
+        CHECK_EQUAL(3, ReadField<int>(pair.object, "after"));
+    }
+
+    TEST_FIXTURE(ReferenceFixture, StreamedRead_ATerminatorBeforeTheLastEntry_EndsTheRegistry_TheMissingEntryNullsItsPlace_OneWarning)
+    {
+        if (!scripts.loaded)
+            return;
+        ScriptObject pair = CirclePair(1, 2);
+        // Two identifiers, one entry, then the terminator where entry 1 belongs;
+        // what follows it looks like an entry and must not be read as one.
+        Bytes bytes;
+        bytes.Int(0).Int(1).Int(3).FixtureType("Circle").Int(5).Terminator();
+        const size_t terminatorEnd = bytes.bytes.size();
+        bytes.FixtureType("Square").Int(4);
+        ScopedEntryCounter entries;
+        ScopedLogRecorder log;
+        const char warning[] = "The stored managed references end after 1 of 2 entries: the others stay null.";
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureWarning, warning);
+        const ReadResult result = ReadStreamed(pair, bytes.bytes);
+        CHECK_EQUAL(1u, log.CountOf(warning));
+        CHECK(!result.outOfBounds);
+        CHECK_EQUAL(terminatorEnd, result.end);
+        CHECK_EQUAL(1, entries.Count());
+        CHECK_EQUAL("Circle:5 null", Describe(ReadReferenceField(pair.object, "first")) + " " + Describe(ReadReferenceField(pair.object, "second")));
         CHECK_EQUAL(3, ReadField<int>(pair.object, "after"));
     }
 
@@ -582,8 +622,7 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
     {
         if (!scripts.loaded)
             return;
-        GameObject* native = CreateObjectFromCode<GameObject>();
-        scripting_ozmar_engine_object_new(EngineClass("OzmarEngine", "Texture2D"), native);
+        GameObject* native = NewTexture();
         ScriptingObjectPtr shape = NewInstance(FixtureClass("TexturedShape"));
         WriteReferenceField(shape, "texture", Scripting::ScriptingWrapperFor(native));
         ScriptObject pair = Make("ShapePair");
@@ -598,6 +637,55 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
         if (!record.visited.empty())
             CHECK_EQUAL(native->GetInstanceID(), record.visited[0]);
         CHECK(SameReference(shape, ReadReferenceField(pair.object, "first")));
+        DestroySingleObject(native);
+    }
+
+    TEST_FIXTURE(ReferenceFixture, Remap_HandsEachNonNullEntryOnceToTheManagedObjectVisitor_InIdentifierOrder_UnderTheRegistryMetaFlag)
+    {
+        if (!scripts.loaded)
+            return;
+        GameObject* native = NewTexture();
+        ScriptingObjectPtr circle = NewCircle(4);
+        ScriptingObjectPtr textured = NewInstance(FixtureClass("TexturedShape"));
+        WriteReferenceField(textured, "texture", Scripting::ScriptingWrapperFor(native));
+        ScriptingObjectPtr linked = NewShape("LinkedShape", "value", 7);
+        WriteReferenceField(linked, "next", textured);
+        // Entries: 0 circle, 1 null, 2 linked, 3 textured (met inside entry 2).
+        ScriptObject host = Make("ShapeArrayHost");
+        WriteReferenceField(host.object, "shapes", NewObjectArray(FixtureClass("IShape"), { circle, ScriptingObjectPtr(), circle }).ToScriptingObject());
+        WriteReferenceField(host.object, "single", linked);
+
+        struct RecordObjects : ManagedObjectVisitor
+        {
+            void VisitManagedObject(ScriptingObjectPtr object, TransferMetaFlags metaFlags) override
+            {
+                objects.push_back(object);
+                flags.push_back(metaFlags);
+            }
+            std::vector<ScriptingObjectPtr> objects;
+            std::vector<TransferMetaFlags> flags;
+        };
+        RecordObjects visitor;
+        RecordIdentifiers record;
+        RemapPPtrTransfer remap(TransferInstructionFlags(1), true);
+        CHECK(remap.GetManagedObjectVisitor() == nullptr);
+        remap.SetGenerateIDFunctor(&record);
+        remap.SetManagedObjectVisitor(&visitor);
+        host.Transfer(remap);
+
+        CHECK_EQUAL(3u, visitor.objects.size());
+        if (visitor.objects.size() == 3)
+        {
+            CHECK(SameReference(circle, visitor.objects[0]));
+            CHECK(SameReference(linked, visitor.objects[1]));
+            CHECK(SameReference(textured, visitor.objects[2]));
+        }
+        for (TransferMetaFlags flags : visitor.flags)
+            CHECK_EQUAL(int(kHideInEditorMask), int(flags));
+        // The references inside the entries are still remapped.
+        CHECK_EQUAL(1u, record.visited.size());
+        if (!record.visited.empty())
+            CHECK_EQUAL(native->GetInstanceID(), record.visited[0]);
         DestroySingleObject(native);
     }
 
@@ -630,6 +718,57 @@ UNIT_TEST_SUITE(Transfer_ManagedObjectRef)
             expected += "Circle:" + std::to_string(100 + i) + " ";
         }
         CHECK_EQUAL(expected, described);
+    }
+
+    TEST_FIXTURE(ReferenceFixture, AProbeOfEveryFieldKind_Filled_ReadsBackWithItsValuesAndEntries_AndWritesTheSameBytes)
+    {
+        if (!scripts.loaded)
+            return;
+        IMGUIModule module;
+        EngineValueFieldTesting::RegisterEngineValueBindings();
+        EngineValueFieldTesting::ScopedIMGUI gui(&module);
+        ScriptObject probe;
+        probe.klass = FixtureClass("EveryFieldKindProbe");
+        probe.object = InvokeStaticMethod(probe.klass, "Filled");
+        CHECK(!probe.object.IsNull());
+        if (probe.object.IsNull())
+            return;
+        GameObject* native = NewTexture();
+        ScriptingObjectPtr texture = Scripting::ScriptingWrapperFor(native);
+        ScriptingObjectPtr engineObjects = ReadReferenceField(probe.object, "engineObjects");
+        WriteReferenceField(engineObjects, "texture", texture);
+        WriteReferenceField(engineObjects, "textures", NewObjectArray(EngineClass("OzmarEngine", "Texture2D"), { texture, ScriptingObjectPtr() }).ToScriptingObject());
+        dynamic_array<uint8_t> bytes = Write(probe);
+        // Entries 0 Circle, 1 LinkedShape (next 2), 2 Square, then the terminator.
+        Bytes entries;
+        entries.FixtureType("Circle").Int(5).FixtureType("LinkedShape").Int(7).Int(2).FixtureType("Square").Int(6).Terminator();
+        const std::string hex = HexFromBytes(bytes);
+        CHECK(hex.size() > Hex(entries).size() && hex.compare(hex.size() - Hex(entries).size(), std::string::npos, Hex(entries)) == 0);
+
+        ScriptObject fresh = Make("EveryFieldKindProbe");
+        const ReadResult result = ReadStreamed(fresh, bytes);
+        CHECK(!result.outOfBounds);
+        CHECK_EQUAL(bytes.size(), result.end);
+        CHECK_EQUAL(HexFromBytes(bytes), WriteHex(fresh));
+        CHECK_EQUAL(uint64_t(0x0102030405060708ULL), ReadField<uint64_t>(ReadReferenceField(fresh.object, "values"), "u64"));
+        CHECK_EQUAL(11, ReadField<int32_t>(fresh.object, "buffers"));
+        CHECK_EQUAL("every kind", ReadStringField(ReadReferenceField(fresh.object, "strings"), "text"));
+        CHECK_EQUAL("3:in", DescribeInner(ReadReferenceField(ReadReferenceField(fresh.object, "nested"), "inner")));
+        CHECK_EQUAL("1,2,3,4", EngineValueFieldTesting::OffsetOf(ReadReferenceField(ReadReferenceField(fresh.object, "engineValues"), "offset")));
+        ScriptingArrayPtr shapes = ArrayField(fresh.object, "shapes");
+        CHECK_EQUAL(2, int(scripting_array_length_safe(shapes)));
+        if (scripting_array_length_safe(shapes) == 2)
+        {
+            CHECK(SameReference(ReadReferenceField(fresh.object, "first"), ElementOf(shapes, 0)));
+            CHECK_EQUAL("Circle:5 LinkedShape:7", Describe(ElementOf(shapes, 0)) + " " + Describe(ElementOf(shapes, 1)));
+            CHECK(SameReference(ReadReferenceField(fresh.object, "last"), ReadReferenceField(ElementOf(shapes, 1), "next")));
+        }
+        CHECK_EQUAL("Square:6", Describe(ReadReferenceField(fresh.object, "last")));
+        CHECK_EQUAL(8, ReadField<int>(fresh.object, "after"));
+        ScriptingObjectPtr engineObjectsRead = ReadReferenceField(fresh.object, "engineObjects");
+        CHECK(SameReference(texture, ReadReferenceField(engineObjectsRead, "texture")));
+        CHECK_EQUAL(2, int(scripting_array_length_safe(ArrayField(engineObjectsRead, "textures"))));
+        DestroySingleObject(native);
     }
 
     TEST_FIXTURE(ReferenceFixture, StoredCountsAndIdentifiersBeyondTheData_MakeNoArray_AndRegisterNothing)

@@ -4,6 +4,7 @@
 
 RemapPPtrTransfer::RemapPPtrTransfer(TransferInstructionFlags flags, bool readPPtrs)
     : m_GenerateIDFunctor(nullptr)
+    , m_ManagedObjectVisitor(nullptr)
     , m_MetaFlags(kMemDynamicArray)
     , m_CurrentMetaFlags(kNoTransferFlags)
     , m_ReadPPtrs(readPPtrs)

@@ -8,6 +8,7 @@
 // identifier remapping after loading or cloning all run through it.
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Scripting/ScriptingReferenceWrapper.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsContainers.h"
@@ -28,6 +29,15 @@ public:
     virtual int GenerateInstanceID(int oldInstanceID, TransferMetaFlags metaFlags) = 0;
 };
 
+// Given each object a script object's managed references reach, with the
+// meta flags in force, by a pass that has one installed.
+class ManagedObjectVisitor
+{
+public:
+    virtual ~ManagedObjectVisitor() {}
+    virtual void VisitManagedObject(ScriptingObjectPtr object, TransferMetaFlags metaFlags) = 0;
+};
+
 class RemapPPtrTransfer : public TransferBase
 {
 public:
@@ -36,6 +46,9 @@ public:
     // Installed by the caller before the transfer runs; not owned.
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_GenerateIDFunctor = functor; }
     GenerateIDFunctor* GetGenerateIDFunctor() const { return m_GenerateIDFunctor; }
+    // None after construction; not owned.
+    void SetManagedObjectVisitor(ManagedObjectVisitor* visitor) { m_ManagedObjectVisitor = visitor; }
+    ManagedObjectVisitor* GetManagedObjectVisitor() const { return m_ManagedObjectVisitor; }
 
     // Flags accumulate from an outer field to the references inside it.
     void PushMetaFlag(TransferMetaFlags flags);
@@ -189,6 +202,7 @@ private:
     }
 
     GenerateIDFunctor* m_GenerateIDFunctor;
+    ManagedObjectVisitor* m_ManagedObjectVisitor;
     dynamic_array<TransferMetaFlags> m_MetaFlags;
     TransferMetaFlags m_CurrentMetaFlags;
     bool m_ReadPPtrs;

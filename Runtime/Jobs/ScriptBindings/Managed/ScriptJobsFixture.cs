@@ -190,9 +190,120 @@ namespace ScriptJobsFixture
             return JobHandle.CombineDependencies(JobHandle.CombineDependencies(a, b), c);
         }
 
+        public static JobHandle CombineThree(JobHandle a, JobHandle b, JobHandle c)
+        {
+            return JobHandle.CombineDependencies(a, b, c);
+        }
+
+        // handles points at count fences.
+        public static JobHandle CombineMany(IntPtr handles, int count)
+        {
+            return JobHandle.CombineDependencies(handles, count);
+        }
+
         public static void Complete(JobHandle handle)
         {
             handle.Complete();
+        }
+    }
+
+    // The calling thread's active job index as the engine holds it; the
+    // tests register it.
+    public static class JobIndices
+    {
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+        public static extern int Active();
+    }
+
+    // Each run writes its thread index beside the active job index the
+    // engine holds for it, at the run's job index (0 for a single job), and
+    // then raises the done flag.
+    public unsafe struct ThreadIndexJob
+    {
+        public IntPtr output;
+        public IntPtr done;
+        [NativeSetThreadIndex] public int threadIndex;
+
+        public static void Execute(ref ThreadIndexJob job, IntPtr additionalPtr, IntPtr bufferRangePatchData, ref JobRanges ranges, int jobIndex)
+        {
+            int* output = (int*)job.output;
+            int slot = jobIndex < 0 ? 0 : jobIndex;
+            output[2 * slot] = job.threadIndex;
+            output[2 * slot + 1] = JobIndices.Active();
+            System.Threading.Interlocked.Increment(ref *(int*)job.done);
+        }
+
+        // A parallel-for job runs once per index of its ranges.
+        public static JobHandle Schedule(IntPtr output, IntPtr done, int parallelForLength)
+        {
+            JobType type = parallelForLength > 0 ? JobType.ParallelFor : JobType.Single;
+            IntPtr reflection = JobsUtility.CreateJobReflectionData(typeof(ThreadIndexJob), type, new ExecuteJobFunction<ThreadIndexJob>(Execute));
+            ThreadIndexJob job = new ThreadIndexJob();
+            job.output = output;
+            job.done = done;
+            JobScheduleParameters parameters = new JobScheduleParameters((IntPtr)(&job), reflection, default(JobHandle), ScheduleMode.Batched);
+            if (parallelForLength > 0)
+                return JobsUtility.ScheduleParallelFor(ref parameters, parallelForLength, 1);
+            return JobsUtility.Schedule(ref parameters);
+        }
+    }
+
+    // Run by other engine systems on their own thread through the shared-data
+    // entry: two or three structs at once through execute kinds 1 and 2. Each
+    // writes, from its first struct's output on: every struct's value and
+    // thread index, both arguments, whether the ranges are a null reference,
+    // and the job index.
+    public unsafe struct SharedDataJob
+    {
+        public IntPtr output;
+        public int value;
+        [NativeSetThreadIndex] public int threadIndex;
+
+        public delegate void ExecuteTwoFunction(ref SharedDataJob first, ref SharedDataJob second, IntPtr argument1, IntPtr argument2, ref JobRanges ranges, int jobIndex);
+        public delegate void ExecuteThreeFunction(ref SharedDataJob first, ref SharedDataJob second, ref SharedDataJob third, IntPtr argument1, IntPtr argument2, ref JobRanges ranges, int jobIndex);
+
+        static void Single(ref SharedDataJob job, IntPtr additionalPtr, IntPtr bufferRangePatchData, ref JobRanges ranges, int jobIndex)
+        {
+        }
+
+        static void Write(int* output, ref int at, ref SharedDataJob job)
+        {
+            output[at++] = job.value;
+            output[at++] = job.threadIndex;
+        }
+
+        static void Finish(int* output, int at, IntPtr argument1, IntPtr argument2, ref JobRanges ranges, int jobIndex)
+        {
+            output[at++] = (int)argument1;
+            output[at++] = (int)argument2;
+            fixed (JobRanges* address = &ranges)
+                output[at++] = address == null ? 1 : 0;
+            output[at] = jobIndex;
+        }
+
+        static void Two(ref SharedDataJob first, ref SharedDataJob second, IntPtr argument1, IntPtr argument2, ref JobRanges ranges, int jobIndex)
+        {
+            int* output = (int*)first.output;
+            int at = 0;
+            Write(output, ref at, ref first);
+            Write(output, ref at, ref second);
+            Finish(output, at, argument1, argument2, ref ranges, jobIndex);
+        }
+
+        static void Three(ref SharedDataJob first, ref SharedDataJob second, ref SharedDataJob third, IntPtr argument1, IntPtr argument2, ref JobRanges ranges, int jobIndex)
+        {
+            int* output = (int*)first.output;
+            int at = 0;
+            Write(output, ref at, ref first);
+            Write(output, ref at, ref second);
+            Write(output, ref at, ref third);
+            Finish(output, at, argument1, argument2, ref ranges, jobIndex);
+        }
+
+        public static IntPtr Reflection()
+        {
+            return JobsUtility.CreateJobReflectionData(typeof(SharedDataJob), JobType.Single, new ExecuteJobFunction<SharedDataJob>(Single),
+                new ExecuteTwoFunction(Two), new ExecuteThreeFunction(Three));
         }
     }
 
@@ -334,5 +445,49 @@ namespace ScriptJobsFixture
         {
             return new object();
         }
+
+        // Objects whose get_Method the compiler service calls as a delegate's:
+        // one hands back no method, one throws.
+        public class NoMethod
+        {
+            public System.Reflection.MethodInfo Method
+            {
+                get { return null; }
+            }
+        }
+
+        public class ThrowingMethod
+        {
+            public System.Reflection.MethodInfo Method
+            {
+                get { throw new InvalidOperationException("no method"); }
+            }
+        }
+
+        public static object NoMethodObject()
+        {
+            return new NoMethod();
+        }
+
+        public static object ThrowingMethodObject()
+        {
+            return new ThrowingMethod();
+        }
+
+        // What scripts see of the player's initialisation and disassembly:
+        // the internal call's own result ("null" when it gave none), the
+        // public Initialize, the disassembly and IsInitialized.
+        public static string InitializationAndDisassembly()
+        {
+            System.Reflection.MethodInfo initializeInternal = typeof(ThraxCompilerService).GetMethod("InitializeInternal",
+                System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+            object error = initializeInternal.Invoke(null, new object[] { "/no/such/folder", null });
+            string disassembly = ThraxCompilerService.GetDisassembly(new Action(NoArguments), "options");
+            return "[" + (error == null ? "null" : (string)error) + "] " + ThraxCompilerService.Initialize("/no/such/folder", null) + " ["
+                + (disassembly == null ? "null" : disassembly) + "] " + ThraxCompilerService.IsInitialized;
+        }
+
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+        public static extern int RegisteredByTheTest();
     }
 }

@@ -5,6 +5,8 @@ using OzmarEngine;
 namespace SerializationFixtures
 {
     // Arrays and lists of blittable elements.
+    // Serializable: also nested in EveryFieldKindProbe.
+    [Serializable]
     public class BlittableArrays
     {
         public Vector3[] vectors;

@@ -27,6 +27,8 @@ namespace SerializationFixtures
     }
 
     // One field of every blittable type.
+    // Serializable: also nested in EveryFieldKindProbe.
+    [Serializable]
     public class BlittableEveryType
     {
         public int i32;

@@ -89,6 +89,8 @@ namespace SerializationFixtures
         public InnerPoint point;
     }
 
+    // Serializable: also nested in EveryFieldKindProbe.
+    [Serializable]
     public class NestedFuzzProbe
     {
         public int number;

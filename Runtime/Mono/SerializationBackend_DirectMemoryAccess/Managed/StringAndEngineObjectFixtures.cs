@@ -4,6 +4,8 @@ using OzmarEngine;
 namespace SerializationFixtures
 {
     // String fields, arrays and lists of strings.
+    // Serializable: also nested in EveryFieldKindProbe.
+    [System.Serializable]
     public class StringFields
     {
         public string text;
@@ -14,6 +16,8 @@ namespace SerializationFixtures
 
     // References to engine objects, one class and its arrays, and fields of
     // other engine classes.
+    // Serializable: also nested in EveryFieldKindProbe.
+    [System.Serializable]
     public class EngineObjectFields
     {
         public Texture2D texture;
