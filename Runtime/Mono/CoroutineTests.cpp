@@ -94,20 +94,20 @@ INTEGRATION_TEST_SUITE(Coroutines)
         };
         const Case cases[] = {
             // Never in the frame it yielded in.
-            { "YieldsNull", "null 0", "null 1|null 2|||", nullptr, Testing::kExpectFailureError, false, 0 },
-            { "WaitsNaN", "nan 0", "||||", kNaN, Testing::kExpectFailureError, true, 0 },
+            { "YieldsNull", "null 0", "null 1|null 2|||", nullptr, Testing::kExpectFailureError, false, 0, nullptr },
+            { "WaitsNaN", "nan 0", "||||", kNaN, Testing::kExpectFailureError, true, 0, nullptr },
             // The outer one resumes in the step the inner one finishes in.
-            { "Outer", "outer 0 inner 0", "inner 1 outer 1||||", nullptr, Testing::kExpectFailureError, false, 0 },
-            { "FirstWaiter", "long 0", "|long 1 first resumed|||", nullptr, Testing::kExpectFailureError, false, 1 },
-            { "WaitsForStarted", "waits 0 inner 0", "inner 1 waits 1||||", nullptr, Testing::kExpectFailureError, false, 1 },
+            { "Outer", "outer 0 inner 0", "inner 1 outer 1||||", nullptr, Testing::kExpectFailureError, false, 0, nullptr },
+            { "FirstWaiter", "long 0", "|long 1 first resumed|||", nullptr, Testing::kExpectFailureError, false, 1, nullptr },
+            { "WaitsForStarted", "waits 0 inner 0", "inner 1 waits 1||||", nullptr, Testing::kExpectFailureError, false, 1, nullptr },
             // End of frame after the frame's dynamic point, the fixed point
             // of the next frame before it; end of frame in the frame it is
             // yielded in.
             { "Points", "null 0 points 0", "null 1 end|fixed null 2 end|||", nullptr, Testing::kExpectFailureError, false, 0, "YieldsNull" },
             // Half a second: not at 0.3 s, at 0.6 s.
-            { "WaitsHalfASecond", "secs 0", "|secs 1|||", nullptr, Testing::kExpectFailureError, false, 0 },
+            { "WaitsHalfASecond", "secs 0", "|secs 1|||", nullptr, Testing::kExpectFailureError, false, 0, nullptr },
             // A coroutine that already finished resumes the waiter in the same step.
-            { "WaitsForDone", "fire 0", "fire 1 done 0 done 1||||", nullptr, Testing::kExpectFailureError, false, 1 },
+            { "WaitsForDone", "fire 0", "fire 1 done 0 done 1||||", nullptr, Testing::kExpectFailureError, false, 1, nullptr },
         };
         for (const Case& testCase : cases)
         {

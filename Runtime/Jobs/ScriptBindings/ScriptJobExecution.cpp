@@ -16,8 +16,10 @@
 #include "Runtime/Scripting/ThreadAndSerializationSafeCheck.h"
 #include "Runtime/Threads/CurrentThread.h"
 
+#include <atomic>
 #include <setjmp.h>
 #include <string.h>
+#include <time.h>
 
 namespace
 {
@@ -90,6 +92,48 @@ namespace
         jmp_buf m_AbortBuffer;
     };
 
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer holds back a signal that arrives while a thread
+    // waits for a lock. Workers queued on the runtime's thread-list lock,
+    // behind one the collector stopped while it held it, would then never
+    // answer the collector's stop signal. In that build job threads attach
+    // and detach one at a time, the others waiting in slices the signal can
+    // reach.
+    std::atomic<bool> s_AttachTurnTaken(false);
+
+    class AttachTurn
+    {
+    public:
+        AttachTurn()
+        {
+            const timespec slice = { 0, 1000 * 1000 };
+            while (s_AttachTurnTaken.exchange(true, std::memory_order_acquire))
+                nanosleep(&slice, nullptr);
+            m_Held = true;
+        }
+
+        ~AttachTurn() { Release(); }
+
+        void Release()
+        {
+            if (m_Held)
+                s_AttachTurnTaken.store(false, std::memory_order_release);
+            m_Held = false;
+        }
+
+        AttachTurn(const AttachTurn&) = delete;
+        AttachTurn& operator=(const AttachTurn&) = delete;
+
+    private:
+        bool m_Held = false;
+    };
+#else
+    struct AttachTurn
+    {
+        void Release() {}
+    };
+#endif
+
     // Attaches a job thread to the record's domain for one execution and,
     // when it attached it, detaches it again: an idle worker is then no
     // thread the runtime has to stop for a collection.
@@ -100,12 +144,14 @@ namespace
             : m_Attached(!CurrentThread::IsMainThread() && !scripting_thread_is_attached())
             , m_Attach(domain)
         {
+            m_Turn.Release();
         }
 
         ~ScopedJobThreadAttach()
         {
             if (!m_Attached)
                 return;
+            [[maybe_unused]] AttachTurn turn;
             if (MonoThread* const thread = scripting_thread_current())
                 mono_thread_detach(thread);
         }
@@ -115,6 +161,7 @@ namespace
 
     private:
         bool m_Attached;
+        AttachTurn m_Turn;
         ScopedThreadAttach m_Attach;
     };
 
