@@ -46,7 +46,7 @@ option(ENGINE_PRECOMPILE_TEST_HEADER "Precompile Runtime/Testing/Testing.h for t
 # neighbouring sources, one compiler run per batch, so the headers they share
 # are parsed once per batch rather than once per source.
 option(ENGINE_UNITY_BUILD "Compile the engine library and the suites in batches of neighbouring sources" OFF)
-set(ENGINE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build")
+set(ENGINE_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Sources per batch of the unity build")
 
 # A build that runs only some shards (the ThreadSanitizer preset runs the
 # "concurrency" ones) compiles only their suites: the suite files under the
