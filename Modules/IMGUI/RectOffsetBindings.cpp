@@ -20,7 +20,7 @@ namespace RectOffsetBindings
 
 namespace
 {
-    RectOffset& Receiver(_MonoObject* self)
+    RectOffset& RectOffsetReceiver(_MonoObject* self)
     {
         return ReceiverValue<RectOffset>(self);
     }
@@ -35,14 +35,14 @@ namespace
         RectOffsetBindings::InternalDestroy(static_cast<RectOffset*>(offset));
     }
 
-    int RectOffset_CUSTOM_get_left(_MonoObject* self) { return Receiver(self).left; }
-    void RectOffset_CUSTOM_set_left(_MonoObject* self, int value) { Receiver(self).left = value; }
-    int RectOffset_CUSTOM_get_right(_MonoObject* self) { return Receiver(self).right; }
-    void RectOffset_CUSTOM_set_right(_MonoObject* self, int value) { Receiver(self).right = value; }
-    int RectOffset_CUSTOM_get_top(_MonoObject* self) { return Receiver(self).top; }
-    void RectOffset_CUSTOM_set_top(_MonoObject* self, int value) { Receiver(self).top = value; }
-    int RectOffset_CUSTOM_get_bottom(_MonoObject* self) { return Receiver(self).bottom; }
-    void RectOffset_CUSTOM_set_bottom(_MonoObject* self, int value) { Receiver(self).bottom = value; }
+    int RectOffset_CUSTOM_get_left(_MonoObject* self) { return RectOffsetReceiver(self).left; }
+    void RectOffset_CUSTOM_set_left(_MonoObject* self, int value) { RectOffsetReceiver(self).left = value; }
+    int RectOffset_CUSTOM_get_right(_MonoObject* self) { return RectOffsetReceiver(self).right; }
+    void RectOffset_CUSTOM_set_right(_MonoObject* self, int value) { RectOffsetReceiver(self).right = value; }
+    int RectOffset_CUSTOM_get_top(_MonoObject* self) { return RectOffsetReceiver(self).top; }
+    void RectOffset_CUSTOM_set_top(_MonoObject* self, int value) { RectOffsetReceiver(self).top = value; }
+    int RectOffset_CUSTOM_get_bottom(_MonoObject* self) { return RectOffsetReceiver(self).bottom; }
+    void RectOffset_CUSTOM_set_bottom(_MonoObject* self, int value) { RectOffsetReceiver(self).bottom = value; }
 }
 
 void RegisterRectOffsetBindings()

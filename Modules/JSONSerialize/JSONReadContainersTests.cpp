@@ -18,16 +18,16 @@
 namespace JSONReadContainersTestsDetail
 {
     // A copying reader with no instruction flags.
-    struct Reader : JSONRead
+    struct ContainerReader : JSONRead
     {
-        explicit Reader(const char* text, TransferInstructionFlags flags = kNoTransferInstructionFlags)
+        explicit ContainerReader(const char* text, TransferInstructionFlags flags = kNoTransferInstructionFlags)
             : JSONRead(text, flags, kMemTempAlloc, false, nullptr, 0) {}
     };
 
     template<class Container>
     void ReadField(const char* text, Container& container, TransferMetaFlags metaFlags = kNoTransferFlags)
     {
-        Reader reader(text);
+        ContainerReader reader(text);
         reader.Transfer(container, "v", metaFlags);
     }
 
@@ -52,7 +52,7 @@ namespace JSONReadContainersTestsDetail
     template<class Map>
     void ReadMapAsObject(const char* text, Map& map)
     {
-        Reader reader(text);
+        ContainerReader reader(text);
         reader.TransferSTLStyleMapAsObject(map);
     }
 }
@@ -91,7 +91,7 @@ UNIT_TEST_SUITE(JSONReadContainers)
 
     TEST(MapAsObject_GivenANumber_LogsAndKeepsItsEntries)
     {
-        Reader reader("{\"v\":1}");
+        ContainerReader reader("{\"v\":1}");
         std::map<core::string, int> map = { { "a", 1 } };
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Unexpected node type.");
         reader.BeginMetaGroup("v");
@@ -268,12 +268,12 @@ UNIT_TEST_SUITE(JSONReadContainers)
     TEST(Pair_WithoutANode_ReadsOnlyAnObjectWithBothParts)
     {
         std::pair<int, core::string> pair(7, "seven");
-        Reader partial("{\"first\":1}");
+        ContainerReader partial("{\"first\":1}");
         partial.TransferPair(pair);
         CHECK_EQUAL(7, pair.first);
         CHECK_EQUAL("seven", pair.second);
 
-        Reader both("{\"first\":1,\"second\":\"one\"}");
+        ContainerReader both("{\"first\":1,\"second\":\"one\"}");
         both.TransferPair(pair);
         CHECK_EQUAL(1, pair.first);
         CHECK_EQUAL("one", pair.second);
@@ -288,7 +288,7 @@ UNIT_TEST_SUITE(JSONReadContainers)
 
     TEST(Containers_AfterTheirRead_LeaveTheReaderAtTheEnclosingObject)
     {
-        Reader reader("{\"a\":[1,2],\"m\":[{\"first\":1,\"second\":2}],\"s\":[3],\"z\":4}");
+        ContainerReader reader("{\"a\":[1,2],\"m\":[{\"first\":1,\"second\":2}],\"s\":[3],\"z\":4}");
         dynamic_array<int> array;
         std::map<int, int> map;
         std::set<int> set;

@@ -239,7 +239,7 @@ INTEGRATION_TEST_SUITE(OzmarDisplayManager)
         OzmarDisplayManager_Initialize();
         OzmarDisplayManager_InitScripting();
 
-        const ScriptingClassPtr display = EngineClass("OzmarEngine", "Display");
+        const ScriptingClassPtr display = CoreModuleClass("OzmarEngine", "Display");
         const ScriptingFieldPtr displaysField = display != nullptr ? scripting_class_get_field_from_name(display, "displays") : nullptr;
         const ScriptingFieldPtr nativeField = display != nullptr ? scripting_class_get_field_from_name(display, "nativeDisplay") : nullptr;
         CHECK(displaysField != nullptr && nativeField != nullptr);

@@ -29,7 +29,7 @@ namespace
         return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
     }
 
-    std::string PlayerPath()
+    std::string BuiltPlayerPath()
     {
         return GetExecutableFolder() + "/OzmarPlayer";
     }
@@ -135,7 +135,7 @@ namespace
     {
         for (const std::string& argument : testCase.arguments)
             arguments.push_back(ExpandFolder(argument, folder.Path()));
-        const ChildProcessResult result = RunExecutable(PlayerPath(), arguments, environment);
+        const ChildProcessResult result = RunExecutable(BuiltPlayerPath(), arguments, environment);
         const std::string name = testCase.name;
         CHECK_EQUAL(name + ": exit " + std::to_string(testCase.exitCode), name + ": " + ExitOf(result));
         std::vector<std::string> lines;
@@ -242,7 +242,7 @@ UNIT_TEST_SUITE(PlayerMain)
         // The lock of this game's players, held here.
         SingleAppInstance holder(core::string(folder.Join("home/.config/ozmar3d").c_str()));
         CHECK(!holder.CheckOtherInstance());
-        const ChildProcessResult result = RunExecutable(PlayerPath(), { "-datafolder", folder.Join("Data"), "-logfile", "-" }, HomeIn(folder));
+        const ChildProcessResult result = RunExecutable(BuiltPlayerPath(), { "-datafolder", folder.Join("Data"), "-logfile", "-" }, HomeIn(folder));
         CHECK_EQUAL("exit 0", ExitOf(result));
         CheckShows("second player", result.output, { "Player is already running" });
         CheckLacks("second player", result.output, "Failed to load mono");
@@ -274,7 +274,7 @@ UNIT_TEST_SUITE(PlayerMain)
         std::string up;
         for (char c : deep)
             up += c == '/' ? "../" : "";
-        RelativeStart start = { deep, up + PlayerPath().substr(1), { "-datafolder", folder.Join("Data"), "-logfile", "-" }, HomeIn(folder) };
+        RelativeStart start = { deep, up + BuiltPlayerPath().substr(1), { "-datafolder", folder.Join("Data"), "-logfile", "-" }, HomeIn(folder) };
         const ChildProcessResult result = RunInChildProcess(&StartFromFolder, &start);
         CHECK_EQUAL("exit 1", ExitOf(result));
         CheckShows("deep working folder", result.output, { "Set current directory to " + deep, "Failed to load mono" });
@@ -288,7 +288,7 @@ UNIT_TEST_SUITE(PlayerMain)
         std::string up;
         for (char c : folder.Path())
             up += c == '/' ? "../" : "";
-        RelativeStart start = { folder.Path(), up + PlayerPath().substr(1), { "-datafolder", "Data", "-logfile", "-" }, HomeIn(folder) };
+        RelativeStart start = { folder.Path(), up + BuiltPlayerPath().substr(1), { "-datafolder", "Data", "-logfile", "-" }, HomeIn(folder) };
         const ChildProcessResult result = RunInChildProcess(&StartFromFolder, &start);
         CHECK_EQUAL("exit 1", ExitOf(result));
         CheckShows("relative data folder", result.output,
@@ -303,7 +303,7 @@ UNIT_TEST_SUITE(PlayerMain)
         const std::string log = folder.Join("Player.log");
         const std::string outputPath = folder.Join("output.txt");
         const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const pid_t player = StartExecutable(PlayerPath(), { "-datafolder", folder.Join("Data"), "-batchmode", "-nographics", "-logfile", log },
+        const pid_t player = StartExecutable(BuiltPlayerPath(), { "-datafolder", folder.Join("Data"), "-batchmode", "-nographics", "-logfile", log },
             HomeIn(folder), output);
         close(output);
         CHECK(player > 0);

@@ -35,7 +35,7 @@ namespace
         ~LimitScope() { LimitedLowLevelAllocator::limit = SIZE_MAX; }
     };
 
-    bool IsAligned(const void* pointer, size_t alignment)
+    bool IsHeapBlockAligned(const void* pointer, size_t alignment)
     {
         return (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
     }
@@ -150,7 +150,7 @@ UNIT_TEST_SUITE(DynamicHeapAllocator)
         Heap heap(65536, 0, true, nullptr, "Test");
         // A quarter of the pool or more never creates a pool.
         void* block = heap.Allocate(16384, 64);
-        CHECK(IsAligned(block, 64));
+        CHECK(IsHeapBlockAligned(block, 64));
         CHECK_EQUAL(size_t(16384), heap.GetReservedMemorySize());
         CHECK_EQUAL(size_t(16384), heap.GetAllocatedMemorySize());
         CHECK_EQUAL(size_t(64 + 15), heap.GetBookKeepingMemorySize());
@@ -190,16 +190,16 @@ UNIT_TEST_SUITE(DynamicHeapAllocator)
         for (size_t alignment = 16; alignment <= 4096; alignment *= 2)
         {
             void* block = heap.Allocate(100, alignment);
-            CHECK(IsAligned(block, alignment));
+            CHECK(IsHeapBlockAligned(block, alignment));
             CHECK(heap.GetPtrSize(block) >= 100);
             CHECK(heap.ValidateIntegrity(block));
             FillPattern(block, 100, ++seed);
             // Grow and shrink: the alignment and the contents stay.
             block = heap.Reallocate(block, 3000, alignment);
-            CHECK(IsAligned(block, alignment));
+            CHECK(IsHeapBlockAligned(block, alignment));
             CHECK(HasPattern(block, 100, seed));
             block = heap.Reallocate(block, 50, alignment);
-            CHECK(IsAligned(block, alignment));
+            CHECK(IsHeapBlockAligned(block, alignment));
             CHECK(HasPattern(block, 50, seed));
             CHECK(heap.ValidateIntegrity(block));
             blocks.push_back(block);

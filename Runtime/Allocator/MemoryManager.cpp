@@ -40,7 +40,7 @@ namespace
     // thread destroys them, so a later set-up places its own there again.
     size_t gSetupMark = 0;
 
-    const uint32_t kMiB = 1024 * 1024;
+    const uint32_t kMainThreadTempStackSize = 1024 * 1024;
 
     // Calls back into the manager (a console line allocates) are not logged again.
     thread_local bool tLoggingAllocation = false;
@@ -266,7 +266,7 @@ void MemoryManager::StaticInitialize()
 {
     MemoryManager& manager = GetMemoryManager();
     if (!manager.m_IsInitializedMainThread)
-        manager.ThreadInitialize(kMiB);
+        manager.ThreadInitialize(kMainThreadTempStackSize);
 }
 
 void MemoryManager::InitializeMainThreadAllocators()

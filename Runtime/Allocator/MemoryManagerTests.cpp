@@ -54,7 +54,7 @@ namespace
         return (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
     }
 
-    bool Contains(const std::string& text, const char* part)
+    bool ContainsText(const std::string& text, const char* part)
     {
         return text.find(part) != std::string::npos;
     }
@@ -142,7 +142,7 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
         EnableFullLogOutputForCurrentTest();
         ScopedConsoleCapture console;
         CHECK_NULL(malloc_internal(SIZE_MAX - 70000, 4096, kMemTest, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
-        CHECK(Contains(console.GetText(), "DynamicHeapAllocator out of memory - Could not get memory for large allocation"));
+        CHECK(ContainsText(console.GetText(), "DynamicHeapAllocator out of memory - Could not get memory for large allocation"));
     }
 
     void MallocNearTop(void*) { malloc_internal(kNearTopOfAddressSpace, 16, kMemTest, kAllocateOptionNone, __FILE__, __LINE__); }
@@ -164,7 +164,7 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
             const ChildProcessResult child = RunInChildProcess(request, nullptr);
             CHECK(child.signaled);
             CHECK_EQUAL(SIGTRAP, child.signalNumber);
-            CHECK(Contains(child.output, "Overflow in memory allocator.\n \n(Filename: ./Runtime/Allocator/"));
+            CHECK(ContainsText(child.output, "Overflow in memory allocator.\n \n(Filename: ./Runtime/Allocator/"));
         }
     }
 
@@ -411,10 +411,10 @@ UNIT_TEST_SUITE(MemoryManagerRouting)
         const ChildProcessResult child = RunInChildProcess(AllocateFromEmptyAllocator, nullptr);
         CHECK(child.signaled);
         CHECK_EQUAL(SIGTRAP, child.signalNumber);
-        CHECK(Contains(child.output,
+        CHECK(ContainsText(child.output,
             "Could not allocate memory: System out of memory!\nTrying to allocate: 64B with 16 alignment. MemoryLabel: Custom\n"
             "Allocation happened at: Line:123 in ./Runtime/Allocator/SomeCaller.cpp\nMemory overview\n\n"));
-        CHECK(Contains(child.output, "[ Null test allocator ] used: 0B | peak: 0B | reserved: 0B \n"));
+        CHECK(ContainsText(child.output, "[ Null test allocator ] used: 0B | peak: 0B | reserved: 0B \n"));
     }
 }
 
@@ -898,7 +898,7 @@ UNIT_TEST_SUITE(DefaultAllocatorSetup)
     {
         const ChildProcessResult child = RunInChildProcess(OverrunDebugBlock, nullptr);
         // Under a sanitizer its fault handler reports the fault and exits.
-        CHECK(child.signaled || Contains(child.output, "SEGV"));
+        CHECK(child.signaled || ContainsText(child.output, "SEGV"));
     }
 
     void AllocateFromAnEmptyCustomAllocator(void*)
@@ -913,13 +913,13 @@ UNIT_TEST_SUITE(DefaultAllocatorSetup)
         EnableFullLogOutputForCurrentTest();
         const ChildProcessResult child = RunInChildProcess(AllocateFromAnEmptyCustomAllocator, nullptr);
         CHECK(child.signaled);
-        CHECK(Contains(child.output,
+        CHECK(ContainsText(child.output,
             "Could not allocate memory: System out of memory!\nTrying to allocate: 64B with 16 alignment. MemoryLabel: Custom\n"
             "Allocation happened at: Line:123 in ./Runtime/Allocator/SomeCaller.cpp\nMemory overview\n\n[ ALLOC_DEFAULT ] used: "));
         const char* const names[] = { "ALLOC_TEMP_JOB_1_FRAME", "ALLOC_TEMP_JOB_2_FRAMES", "ALLOC_TEMP_JOB_4_FRAMES", "ALLOC_TEMP_JOB_ASYNC", "ALLOC_GFX",
             "ALLOC_CACHEOBJECTS", "ALLOC_TYPETREE", "ALLOC_PROFILER", "ALLOC_TEMP_THREAD", "Null test allocator" };
         for (const char* name : names)
-            CHECK(Contains(child.output, (std::string("\n[ ") + name + " ] used: ").c_str()));
-        CHECK(Contains(child.output, "[ Null test allocator ] used: 0B | peak: 0B | reserved: 0B \n"));
+            CHECK(ContainsText(child.output, (std::string("\n[ ") + name + " ] used: ").c_str()));
+        CHECK(ContainsText(child.output, "[ Null test allocator ] used: 0B | peak: 0B | reserved: 0B \n"));
     }
 }

@@ -21,7 +21,7 @@ namespace
 {
     typedef DynamicHeapAllocator<LowLevelAllocator> Heap;
 
-    bool IsAligned(const void* pointer, size_t alignment)
+    bool IsPointerAligned(const void* pointer, size_t alignment)
     {
         return (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0;
     }
@@ -36,7 +36,7 @@ namespace
         for (int i = 0; i < count; ++i)
         {
             blocks[i] = static_cast<unsigned char*>(malloc_internal(size, alignment, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__));
-            if (blocks[i] == nullptr || !IsAligned(blocks[i], alignment))
+            if (blocks[i] == nullptr || !IsPointerAligned(blocks[i], alignment))
                 return count;
             memset(blocks[i], i & 0xFF, size);
         }

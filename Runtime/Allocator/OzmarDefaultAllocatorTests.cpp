@@ -28,7 +28,7 @@ namespace
         CHECK(0 && "There are allocations in Allocator");
     }
 
-    namespace callbacks
+    namespace defaultAllocatorCallbacks
     {
         dynamic_array<void*> allocatedMemory(kMemTempAlloc);
 
@@ -218,10 +218,10 @@ UNIT_TEST_SUITE(OzmarDefaultAllocator)
             dynamic_array<void*> memory(kMemTempAlloc);
             for (size_t k = 1; k <= 100; ++k)
                 memory.push_back(testAlloc->Allocate(4096 * k, 16));
-            callbacks::allocatedMemory = memory;
-            testAlloc->WalkAllocations(callbacks::WalkAllocationsCallback, callbacks::RegionBeginCallback, callbacks::RegionEndCallback);
-            CHECK_EQUAL(0u, callbacks::allocatedMemory.size());
-            callbacks::allocatedMemory.clear_dealloc();
+            defaultAllocatorCallbacks::allocatedMemory = memory;
+            testAlloc->WalkAllocations(defaultAllocatorCallbacks::WalkAllocationsCallback, defaultAllocatorCallbacks::RegionBeginCallback, defaultAllocatorCallbacks::RegionEndCallback);
+            CHECK_EQUAL(0u, defaultAllocatorCallbacks::allocatedMemory.size());
+            defaultAllocatorCallbacks::allocatedMemory.clear_dealloc();
             for (size_t i = 0; i < memory.size(); ++i)
                 CHECK(testAlloc->TryDeallocate(memory[i]));
         }

@@ -38,7 +38,7 @@ namespace
         StackAllocator* m_Allocator;
     };
 
-    bool IsAligned(const void* pointer, size_t alignment)
+    bool IsStackBlockAligned(const void* pointer, size_t alignment)
     {
         const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
         return ((address + alignment - 1) & ~uintptr_t(alignment - 1)) == address;
@@ -66,7 +66,7 @@ UNIT_TEST_SUITE(StackAllocator)
         for (size_t alignment : alignments)
         {
             void* ptr = m_Allocator->Allocate(1, alignment);
-            CHECK(IsAligned(ptr, alignment));
+            CHECK(IsStackBlockAligned(ptr, alignment));
             CHECK(m_Allocator->TryDeallocate(ptr));
         }
     }

@@ -51,11 +51,11 @@ namespace
         DebugStringToFile(message, __FILE__, __LINE__, -1, mode);
     }
 
-    class SampleScope
+    class MarkerSampleScope
     {
     public:
-        explicit SampleScope(const profiling::Marker& marker) : m_Marker(marker) { profiler_begin(&m_Marker); }
-        ~SampleScope() { profiler_end(&m_Marker); }
+        explicit MarkerSampleScope(const profiling::Marker& marker) : m_Marker(marker) { profiler_begin(&m_Marker); }
+        ~MarkerSampleScope() { profiler_end(&m_Marker); }
 
     private:
         const profiling::Marker& m_Marker;
@@ -205,7 +205,7 @@ void* ThreadsafeLinearAllocator::PlaceAllocation(char* raw, size_t size, size_t 
 
 void* ThreadsafeLinearAllocator::AllocateOverflow(size_t needed, size_t size, size_t alignment)
 {
-    SampleScope sample(gJobAllocOverflowMarker);
+    MarkerSampleScope sample(gJobAllocOverflowMarker);
     char* raw = static_cast<char*>(OverflowAllocate(needed, 4));
     if (raw == nullptr)
         return nullptr;
@@ -246,7 +246,7 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
 
         bool overflow = false;
         {
-            SampleScope sample(gJobAllocGrowMarker);
+            MarkerSampleScope sample(gJobAllocGrowMarker);
             Mutex::AutoLock lock(m_Mutex);
             int64_t expectedIndex = index;
             overflow = m_CurrentBlockIndex.load(std::memory_order_acquire) == index && !SelectFreeBlock(needed)

@@ -16,8 +16,6 @@ namespace
 {
     using namespace StreamedBinaryTestSupport;
 
-    const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
-
     // The manager as a value the streamed helpers write and read.
     struct ManagerOf
     {

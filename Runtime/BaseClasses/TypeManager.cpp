@@ -92,7 +92,7 @@ void TypeManager::RegisterNonObjectType(int persistentTypeID, RTTI* type, const 
 namespace
 {
     // The class tree while it is numbered: child and sibling are node numbers.
-    struct TypeTreeNode
+    struct ClassTreeNode
     {
         RTTI* type;
         int firstChild;
@@ -100,10 +100,10 @@ namespace
         bool numbered;
     };
 
-    class TypeTreeBuilder
+    class ClassTreeBuilder
     {
     public:
-        TypeTreeBuilder()
+        ClassTreeBuilder()
             : m_Nodes(kMemTempAlloc)
         {
         }
@@ -119,7 +119,7 @@ namespace
                 baseNode = base.derivedFromInfo.typeIndex == RTTI::DefaultTypeIndex ? Add(base) : int(base.derivedFromInfo.typeIndex);
             }
             const int node = int(m_Nodes.size());
-            m_Nodes.push_back(TypeTreeNode{ &type, -1, -1, false });
+            m_Nodes.push_back(ClassTreeNode{ &type, -1, -1, false });
             type.derivedFromInfo.typeIndex = uint32_t(node);
             if (baseNode >= 0)
                 LinkChild(baseNode, node);
@@ -153,7 +153,7 @@ namespace
 
         uint32_t NumberSubtree(int node, uint32_t index)
         {
-            TypeTreeNode& entry = m_Nodes[node];
+            ClassTreeNode& entry = m_Nodes[node];
             entry.numbered = true;
             entry.type->derivedFromInfo.typeIndex = index;
             uint32_t count = 1;
@@ -167,7 +167,7 @@ namespace
             return count;
         }
 
-        dynamic_array<TypeTreeNode, 0> m_Nodes;
+        dynamic_array<ClassTreeNode, 0> m_Nodes;
     };
 }
 
@@ -180,7 +180,7 @@ void TypeManager::InitializeAllTypes()
         it->second->derivedFromInfo.descendantCount = 0;
     }
 
-    TypeTreeBuilder builder;
+    ClassTreeBuilder builder;
     // Object's tree is numbered first, from 0.
     IdentifierTable::iterator object = m_IdentifierTable.find(0);
     if (object != m_IdentifierTable.end() && !object->second->isStripped)

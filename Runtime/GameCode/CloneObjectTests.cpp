@@ -15,9 +15,9 @@ namespace
         return object != nullptr && object->Is<GameObject>() ? static_cast<GameObject*>(object) : nullptr;
     }
 
-    struct Fixture : public TransformFixture
+    struct TransformCloneFixture : public TransformFixture
     {
-        Fixture()
+        TransformCloneFixture()
             : clone(nullptr)
         {
             singleGameObject = MakeGameObjectWithTransform();
@@ -30,7 +30,7 @@ namespace
             newParent = MakeGameObjectWithTransform()->QueryComponent<Transform>();
         }
 
-        ~Fixture()
+        ~TransformCloneFixture()
         {
             if (clone != nullptr)
                 DestroyObjectHighLevel(clone);
@@ -76,7 +76,7 @@ namespace
 
 INTEGRATION_TEST_SUITE(CloneObject)
 {
-    TEST_FIXTURE(Fixture, CloneObject_CreatesCopyOfOriginalObject)
+    TEST_FIXTURE(TransformCloneFixture, CloneObject_CreatesCopyOfOriginalObject)
     {
         clone = CastToGameObject(CloneObject(*singleGameObject));
         GameObject* clonedGO = clone;
@@ -85,7 +85,7 @@ INTEGRATION_TEST_SUITE(CloneObject)
             CHECK_EQUAL(1, clonedGO->GetComponentCount());
     }
 
-    TEST_FIXTURE(Fixture, CloneObject_CreatesCopyOfOriginalObjectFromItsComponents)
+    TEST_FIXTURE(TransformCloneFixture, CloneObject_CreatesCopyOfOriginalObjectFromItsComponents)
     {
         Ozmar::Component* transform = singleGameObject->QueryComponentByType(TypeOf<Transform>());
         Object* result = CloneObject(*transform);
@@ -95,7 +95,7 @@ INTEGRATION_TEST_SUITE(CloneObject)
             DestroyObjectHighLevel(clonedTransform->GetGameObjectPtr());
     }
 
-    TEST_FIXTURE(Fixture, CloneObject_AssignsNameBasedOnOriginalObjectsNameWithCloneAppended)
+    TEST_FIXTURE(TransformCloneFixture, CloneObject_AssignsNameBasedOnOriginalObjectsNameWithCloneAppended)
     {
         clone = CastToGameObject(CloneObject(*singleGameObject));
         CHECK(clone != nullptr);
@@ -103,7 +103,7 @@ INTEGRATION_TEST_SUITE(CloneObject)
             CHECK_EQUAL("New GameObject(Clone)", clone->GetName());
     }
 
-    TEST_FIXTURE_WITH_ATTRIBUTES(Fixture, CloneObject_NonGameObjectCloningWithParentIgnoresParentParameter,
+    TEST_FIXTURE_WITH_ATTRIBUTES(TransformCloneFixture, CloneObject_NonGameObjectCloningWithParentIgnoresParentParameter,
         TestAttributes::NotYetImplemented("waits for Material and Shader"))
     {
         // The material and shader types do not exist yet; until they do the
@@ -111,13 +111,13 @@ INTEGRATION_TEST_SUITE(CloneObject)
         CHECK(false);
     }
 
-    TEST_FIXTURE(Fixture, CloneObject_WithValidParentParameter_CreatesValidHierarchy)
+    TEST_FIXTURE(TransformCloneFixture, CloneObject_WithValidParentParameter_CreatesValidHierarchy)
     {
         clone = CastToGameObject(CloneObject(*singleGameObject, *newParent, true));
         CHECK(newParent->ValidateHierarchy(*newParent->GetTransformAccess().hierarchy));
     }
 
-    TEST_FIXTURE(Fixture, CloneObject_WithValidNonContiguousParentParameter_CreatesValidHierarchy)
+    TEST_FIXTURE(TransformCloneFixture, CloneObject_WithValidNonContiguousParentParameter_CreatesValidHierarchy)
     {
         Transform* x = MakeGameObjectWithTransform()->QueryComponent<Transform>();
         Transform* y = MakeGameObjectWithTransform()->QueryComponent<Transform>();
@@ -130,31 +130,31 @@ INTEGRATION_TEST_SUITE(CloneObject)
         CHECK(x->ValidateHierarchy(*x->GetTransformAccess().hierarchy));
     }
 
-    TEST_FIXTURE(Fixture, CloneObject_WithValidParentParameter_AssignsParentBasedOnTransformPassed)
+    TEST_FIXTURE(TransformCloneFixture, CloneObject_WithValidParentParameter_AssignsParentBasedOnTransformPassed)
     {
         clone = CastToGameObject(CloneObject(*singleGameObject, *newParent, true));
         CHECK_GAMEOBJECT_PARENT(newParent, clone);
     }
 
-    TEST_FIXTURE(Fixture, CloneObject_WithWorldSpaceStaysSetToTrue_MaintainsWorldSpacePositionWhenParented)
+    TEST_FIXTURE(TransformCloneFixture, CloneObject_WithWorldSpaceStaysSetToTrue_MaintainsWorldSpacePositionWhenParented)
     {
         clone = CastToGameObject(CloneObject(*singleGameObject, *newParent, true));
         CHECK_GAMEOBJECT_POSITION(Vector3f(10.0f, 10.0f, 10.0f), clone, testing::kGameObjectWorldSpace);
     }
 
-    TEST_FIXTURE(Fixture, CloneObject_WithSpaceSpaceStaysSetToFalse_DoesNotMaintainWorldSpacePositionWhenParented)
+    TEST_FIXTURE(TransformCloneFixture, CloneObject_WithSpaceSpaceStaysSetToFalse_DoesNotMaintainWorldSpacePositionWhenParented)
     {
         clone = CastToGameObject(CloneObject(*singleGameObject, *newParent, false));
         CHECK_GAMEOBJECT_POSITION(Vector3f(20.0f, 20.0f, 20.0f), clone, testing::kGameObjectWorldSpace);
     }
 
-    TEST_FIXTURE(Fixture, InstantiateObject_WithWorldPositionPassed_MaintainsWorldSpacePositionWhenParented)
+    TEST_FIXTURE(TransformCloneFixture, InstantiateObject_WithWorldPositionPassed_MaintainsWorldSpacePositionWhenParented)
     {
         clone = CastToGameObject(InstantiateObject(*hierarchyRoot, *newParent, Vector3f(10.0f, 10.0f, 10.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)));
         CHECK_GAMEOBJECT_POSITION(Vector3f(10.0f, 10.0f, 10.0f), clone, testing::kGameObjectWorldSpace);
     }
 
-    TEST_FIXTURE(Fixture, CloneObject_DoesNotCopyInterest)
+    TEST_FIXTURE(TransformCloneFixture, CloneObject_DoesNotCopyInterest)
     {
         Transform& root = *hierarchyRoot->QueryComponent<Transform>();
         SetInterest(root, kSystemTRS, true);

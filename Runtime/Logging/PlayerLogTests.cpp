@@ -25,7 +25,7 @@ namespace
     const char kDefaultLog[] = "config/ozmar3d/Ozmar Tests/Log Player/Player.log";
     const char kPreviousLog[] = "config/ozmar3d/Ozmar Tests/Log Player/Player-prev.log";
 
-    struct SetupCase
+    struct LogSetupCase
     {
         const char* name;
         std::vector<std::string> arguments; // after "player -datafolder @/Data"
@@ -38,11 +38,11 @@ namespace
 
     struct ChildArguments
     {
-        const SetupCase* testCase;
+        const LogSetupCase* testCase;
         std::string folder;
     };
 
-    void PrintReal(const std::string& text)
+    void PrintToRealStdout(const std::string& text)
     {
         print_realstdout(text.c_str(), text.size());
     }
@@ -85,10 +85,10 @@ namespace
         DebugStringToFile("after set-up", "", 0, -1, kLog);
         printf("standard output\n");
         fflush(stdout);
-        PrintReal("path=" + std::string(path.c_str()) + "\n");
+        PrintToRealStdout("path=" + std::string(path.c_str()) + "\n");
     }
 
-    void PrepareFolder(const ScopedTemporaryFolder& folder, const SetupCase& testCase)
+    void PrepareFolder(const ScopedTemporaryFolder& folder, const LogSetupCase& testCase)
     {
         WriteTextFile(folder.Join("Data/boot.config"), "");
         WriteTextFile(folder.Join("Data/app.info"), "Ozmar Tests\nLog Player\n");
@@ -104,7 +104,7 @@ namespace
         SetUpTheLogInAChild(userData);
     }
 
-    void CheckSetup(const SetupCase& testCase, void (*child)(void*) = SetUpTheLogInAChild)
+    void CheckSetup(const LogSetupCase& testCase, void (*child)(void*) = SetUpTheLogInAChild)
     {
         ScopedTemporaryFolder folder;
         PrepareFolder(folder, testCase);
@@ -126,7 +126,7 @@ UNIT_TEST_SUITE(PlayerLog)
     TEST(TrySetupLogFile_ChoosesRotatesAndOpensTheLog)
     {
         const std::string defaultPath = std::string("@/") + kDefaultLog;
-        const SetupCase cases[] = {
+        const LogSetupCase cases[] = {
             { "default place, previous log kept", {}, {}, { kOldDefaultLog }, 0, "before set-up\npath=" + defaultPath + "\n",
                 { { kDefaultLog, kAfter }, { kPreviousLog, "previous run\n" } } },
             { "no configuration base: .config in the home folder", {}, { { "XDG_CONFIG_HOME", "" } }, { kOldDefaultLog }, 0,
@@ -173,27 +173,27 @@ UNIT_TEST_SUITE(PlayerLog)
             { "cleanedLogFile beside the log", { "-cleanedLogFile", "@/clean\\cleaned.log" }, {}, {}, 0,
                 "before set-up\npath=" + defaultPath + "\n", { { "clean/cleaned.log", "after set-up\n\n" }, { kDefaultLog, kAfter } } },
         };
-        for (const SetupCase& testCase : cases)
+        for (const LogSetupCase& testCase : cases)
             CheckSetup(testCase);
     }
 
     TEST(TrySetupLogFile_BeforeTheFileSystemIsStarted_ChoosesRotatesAndOpensTheLog)
     {
         const std::string defaultPath = std::string("@/") + kDefaultLog;
-        const SetupCase cases[] = {
+        const LogSetupCase cases[] = {
             { "default place, previous log kept", {}, {}, { kOldDefaultLog }, 0, "before set-up\npath=" + defaultPath + "\n",
                 { { kDefaultLog, kAfter }, { kPreviousLog, "previous run\n" } } },
             { "logfile with backslashes and missing folders", { "-logfile", "@/custom\\nested/x.log" }, {}, {}, 0,
                 "before set-up\npath=@/custom/nested/x.log\n", { { "custom/nested/x.log", kAfter } } },
         };
-        for (const SetupCase& testCase : cases)
+        for (const LogSetupCase& testCase : cases)
             CheckSetup(testCase, SetUpTheLogWithoutAFileSystemInAChild);
     }
 
     TEST(TrySetupLogFile_LogInUseByAnotherOpen_IsNotRotated)
     {
         ScopedTemporaryFolder folder;
-        const SetupCase testCase = { "in use", {}, {}, { kOldDefaultLog }, 0, "", {} };
+        const LogSetupCase testCase = { "in use", {}, {}, { kOldDefaultLog }, 0, "", {} };
         PrepareFolder(folder, testCase);
         // Another player holds the log open, with the lock an open log takes.
         const int held = open(folder.Join(kDefaultLog).c_str(), O_RDONLY);

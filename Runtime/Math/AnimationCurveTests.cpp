@@ -20,10 +20,10 @@ REGRESSION_TEST_SUITE(AnimationCurve)
 
 namespace
 {
-    const float kInfinity = std::numeric_limits<float>::infinity();
+    const float kPositiveInfinity = std::numeric_limits<float>::infinity();
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-    AnimationCurve CurveOfKeys(std::initializer_list<Keyframe> keys)
+    AnimationCurve CurveFromKeys(std::initializer_list<Keyframe> keys)
     {
         AnimationCurve curve;
         for (const Keyframe& key : keys)
@@ -35,7 +35,7 @@ namespace
     template<class T>
     bool IsEmptyCache(const typename AnimationCurveTpl<T>::Cache& cache)
     {
-        return cache.segmentIndex == 0 && cache.segmentStart == kInfinity;
+        return cache.segmentIndex == 0 && cache.segmentStart == kPositiveInfinity;
     }
 
     // 3s^2 - 2s^3: keys (0, 0) and (1, 1) with level tangents.
@@ -101,7 +101,7 @@ UNIT_TEST_SUITE(AnimationCurveKeys)
 
     TEST(AddKey_EvenWhenRefused_EmptiesTheCaches)
     {
-        AnimationCurve curve = CurveOfKeys({ Keyframe(0, 0), Keyframe(1, 1) });
+        AnimationCurve curve = CurveFromKeys({ Keyframe(0, 0), Keyframe(1, 1) });
         curve.Evaluate(0.5f);
         curve.EvaluateClamp(0.5f);
         CHECK(!IsEmptyCache<float>(curve.m_EvalCache));
@@ -113,9 +113,9 @@ UNIT_TEST_SUITE(AnimationCurveKeys)
     TEST(GetRange_OfEmptyAndOneKeyCurves)
     {
         const std::pair<float, float> empty = AnimationCurve().GetRange();
-        CHECK_EQUAL(kInfinity, empty.first);
-        CHECK_EQUAL(-kInfinity, empty.second);
-        const std::pair<float, float> single = CurveOfKeys({ Keyframe(2.5f, 1) }).GetRange();
+        CHECK_EQUAL(kPositiveInfinity, empty.first);
+        CHECK_EQUAL(-kPositiveInfinity, empty.second);
+        const std::pair<float, float> single = CurveFromKeys({ Keyframe(2.5f, 1) }).GetRange();
         CHECK_EQUAL(2.5f, single.first);
         CHECK_EQUAL(2.5f, single.second);
     }
@@ -126,7 +126,7 @@ UNIT_TEST_SUITE(AnimationCurveKeys)
         const Case cases[] = { { 0, 3, 0 }, { 1, 2, 8 }, { 2, 1, 2 }, { 4, 0, 4 }, { 8, 2, 8 }, { 5, 2, 8 }, { -1, 2, 8 } };
         for (const Case& c : cases)
         {
-            AnimationCurve curve = CurveOfKeys({ Keyframe(0, 0), Keyframe(1, 1) });
+            AnimationCurve curve = CurveFromKeys({ Keyframe(0, 0), Keyframe(1, 1) });
             curve.Evaluate(0.5f);
             curve.SetPreInfinity(static_cast<WrapMode>(c.set));
             CHECK(IsEmptyCache<float>(curve.m_EvalCache));
@@ -142,8 +142,8 @@ UNIT_TEST_SUITE(AnimationCurveKeys)
     TEST(StripInvalidKeys_RemovesNonFiniteTimesAndValues_KeepsInfiniteSlopes)
     {
         Keyframe stepped(3, 4);
-        stepped.outSlope = kInfinity;
-        AnimationCurve curve = CurveOfKeys({ Keyframe(0, 1), Keyframe(1, kNaN), Keyframe(kInfinity, 2), Keyframe(2, 3), stepped });
+        stepped.outSlope = kPositiveInfinity;
+        AnimationCurve curve = CurveFromKeys({ Keyframe(0, 1), Keyframe(1, kNaN), Keyframe(kPositiveInfinity, 2), Keyframe(2, 3), stepped });
         curve.StripInvalidKeys();
         CHECK_EQUAL(3, curve.GetKeyCount());
         const float times[] = { 0, 2, 3 };
@@ -167,7 +167,7 @@ UNIT_TEST_SUITE(AnimationCurveKeys)
         middle.inSlope = 4;
         middle.outSlope = -2;
         middle.inWeight = 0.25f;
-        const AnimationCurve original = CurveOfKeys({ Keyframe(0, 0), middle, Keyframe(3, 1) });
+        const AnimationCurve original = CurveFromKeys({ Keyframe(0, 0), middle, Keyframe(3, 1) });
         AnimationCurve scaled = original;
         scaled.Evaluate(0.5f);
         ScaleCurveTime(scaled, 2.0f);
@@ -185,7 +185,7 @@ UNIT_TEST_SUITE(AnimationCurveKeys)
 
     TEST(AssignAndRemoveKeys_EditTheKeysAndEmptyTheCaches)
     {
-        AnimationCurve curve = CurveOfKeys({ Keyframe(0, 0), Keyframe(1, 1), Keyframe(2, 2), Keyframe(3, 3) });
+        AnimationCurve curve = CurveFromKeys({ Keyframe(0, 0), Keyframe(1, 1), Keyframe(2, 2), Keyframe(3, 3) });
         curve.Evaluate(0.5f);
         curve.RemoveKeys(1, 3);
         CHECK(IsEmptyCache<float>(curve.m_EvalCache));
@@ -203,7 +203,7 @@ UNIT_TEST_SUITE(AnimationCurveKeys)
 
     TEST(Copy_CarriesKeysWrapModesRotationOrderAndCaches)
     {
-        AnimationCurve curve = CurveOfKeys({ Keyframe(0, 0), Keyframe(1, 1) });
+        AnimationCurve curve = CurveFromKeys({ Keyframe(0, 0), Keyframe(1, 1) });
         curve.SetPostInfinity(kWrapModeLoop);
         curve.m_RotationOrder = 1;
         curve.Evaluate(0.5f);
@@ -224,7 +224,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
         const float times[] = { -100.0f, 0.0f, 1.0f, 1000.0f, kNaN };
         for (int mode : modes)
         {
-            AnimationCurve curve = CurveOfKeys({ Keyframe(1, 7) });
+            AnimationCurve curve = CurveFromKeys({ Keyframe(1, 7) });
             curve.SetPreInfinity(static_cast<WrapMode>(mode));
             curve.SetPostInfinity(static_cast<WrapMode>(mode));
             for (float t : times)
@@ -274,7 +274,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
         };
         for (const Case& c : cases)
         {
-            AnimationCurve curve = CurveOfKeys({ Keyframe(0, 0), Keyframe(1, 1) });
+            AnimationCurve curve = CurveFromKeys({ Keyframe(0, 0), Keyframe(1, 1) });
             curve.SetPreInfinity(static_cast<WrapMode>(c.pre));
             curve.SetPostInfinity(static_cast<WrapMode>(c.post));
             AnimationCurve::Cache cache;
@@ -293,7 +293,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
 
     TEST(WrapTime_MapsIntoTheKeyRange)
     {
-        AnimationCurve curve = CurveOfKeys({ Keyframe(1, 0), Keyframe(3, 1) });
+        AnimationCurve curve = CurveFromKeys({ Keyframe(1, 0), Keyframe(3, 1) });
         curve.SetPreInfinity(kWrapModePingPong);
         curve.SetPostInfinity(kWrapModeLoop);
         CHECK_CLOSE(1.5f, curve.WrapTime(0.5f), 1e-6f);  // reflected at the first key
@@ -308,8 +308,8 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
     TEST(SteppedTangent_HoldsTheLeftValue_UpToTheNextKey)
     {
         Keyframe step(0, 1);
-        step.outSlope = kInfinity;
-        const AnimationCurve curve = CurveOfKeys({ step, Keyframe(1, 5), Keyframe(2, 9) });
+        step.outSlope = kPositiveInfinity;
+        const AnimationCurve curve = CurveFromKeys({ step, Keyframe(1, 5), Keyframe(2, 9) });
         const float times[] = { 0.0f, 0.5f, 0.999f };
         for (float t : times)
         {
@@ -320,7 +320,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
 
         // Vector keys step per component, rotation keys as a whole.
         KeyframeTpl<Vector3f> vectorStep(0, Vector3f(1, 1, 1));
-        vectorStep.outSlope = Vector3f(kInfinity, 0, 0);
+        vectorStep.outSlope = Vector3f(kPositiveInfinity, 0, 0);
         AnimationCurveVec3 vectors;
         vectors.AddKey(vectorStep);
         vectors.AddKey(KeyframeTpl<Vector3f>(1, Vector3f(3, 3, 3)));
@@ -329,7 +329,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
         CHECK_CLOSE(2.0f, vector.y, 1e-6f);
 
         KeyframeTpl<Quaternionf> rotationStep(0, Quaternionf(0, 0, 0, 1));
-        rotationStep.outSlope = Quaternionf(0, kInfinity, 0, 0);
+        rotationStep.outSlope = Quaternionf(0, kPositiveInfinity, 0, 0);
         AnimationCurveQuat rotations;
         rotations.AddKey(rotationStep);
         rotations.AddKey(KeyframeTpl<Quaternionf>(1, Quaternionf(1, 1, 1, 0)));
@@ -345,10 +345,10 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
         left.outSlope = 3;
         Keyframe right(2, -1);
         right.inSlope = 0.5f;
-        const AnimationCurve hermite = CurveOfKeys({ left, right });
+        const AnimationCurve hermite = CurveFromKeys({ left, right });
         left.weightedMode = kKeyWeightedOut;
         right.weightedMode = kKeyWeightedIn;
-        const AnimationCurve weighted = CurveOfKeys({ left, right });
+        const AnimationCurve weighted = CurveFromKeys({ left, right });
         for (int i = 0; i <= 40; ++i)
         {
             const float t = static_cast<float>(i) * 0.05f;
@@ -377,7 +377,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
         Keyframe weighted(2, 0);
         weighted.weightedMode = kKeyWeightedOut;
         weighted.outWeight = 0.6f;
-        const AnimationCurve curve = CurveOfKeys({ Keyframe(0, 0), Keyframe(1, 1), weighted, Keyframe(3, 1) });
+        const AnimationCurve curve = CurveFromKeys({ Keyframe(0, 0), Keyframe(1, 1), weighted, Keyframe(3, 1) });
         AnimationCurve::Cache cache;
         int fills = 0;
         float segmentStart = cache.segmentStart;
@@ -404,7 +404,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
     {
         Keyframe last(2, 4);
         last.weightedMode = kKeyWeightedIn;
-        const AnimationCurve curve = CurveOfKeys({ Keyframe(0, 3), Keyframe(1, 1), last });
+        const AnimationCurve curve = CurveFromKeys({ Keyframe(0, 3), Keyframe(1, 1), last });
         CHECK_EQUAL(3.0f, curve.EvaluateClamp(0.0f));
         CHECK_EQUAL(4.0f, curve.EvaluateClamp(2.0f));
         CHECK_EQUAL(4.0f, curve.EvaluateClamp(2.0f));
@@ -413,33 +413,33 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
     TEST(NonFiniteKeysAndTimes_GiveZeroNaNOrTheHeldValue)
     {
         // Both evaluations refuse end times that are not finite.
-        for (const float end : { kInfinity, kNaN })
+        for (const float end : { kPositiveInfinity, kNaN })
         {
-            AnimationCurve infinite = CurveOfKeys({ Keyframe(0, 3), Keyframe(end, 1) });
+            AnimationCurve infinite = CurveFromKeys({ Keyframe(0, 3), Keyframe(end, 1) });
             CHECK_EQUAL(0.0f, infinite.Evaluate(0.5f));
             CHECK_EQUAL(0.0f, infinite.EvaluateClamp(0.5f));
         }
-        AnimationCurve infiniteStart = CurveOfKeys({ Keyframe(-kInfinity, 3), Keyframe(1, 1) });
+        AnimationCurve infiniteStart = CurveFromKeys({ Keyframe(-kPositiveInfinity, 3), Keyframe(1, 1) });
         CHECK_EQUAL(0.0f, infiniteStart.Evaluate(0.5f));
         CHECK_EQUAL(0.0f, infiniteStart.EvaluateClamp(0.5f));
 
-        const AnimationCurve curve = CurveOfKeys({ Keyframe(0, 3), Keyframe(1, 1) });
+        const AnimationCurve curve = CurveFromKeys({ Keyframe(0, 3), Keyframe(1, 1) });
         CHECK(IsNAN(curve.Evaluate(kNaN)));
         CHECK(IsNAN(curve.EvaluateClamp(kNaN)));
 
         // Infinite times clamp, also when the held segment is cached.
         for (int round = 0; round < 2; ++round)
         {
-            CHECK_EQUAL(3.0f, curve.Evaluate(-kInfinity));
-            CHECK_EQUAL(3.0f, curve.EvaluateClamp(-kInfinity));
-            CHECK_EQUAL(1.0f, curve.Evaluate(kInfinity));
-            CHECK_EQUAL(1.0f, curve.EvaluateClamp(kInfinity));
+            CHECK_EQUAL(3.0f, curve.Evaluate(-kPositiveInfinity));
+            CHECK_EQUAL(3.0f, curve.EvaluateClamp(-kPositiveInfinity));
+            CHECK_EQUAL(1.0f, curve.Evaluate(kPositiveInfinity));
+            CHECK_EQUAL(1.0f, curve.EvaluateClamp(kPositiveInfinity));
         }
     }
 
     TEST(EqualNeighbouringTimes_DivideByNothing)
     {
-        const AnimationCurve curve = CurveOfKeys({ Keyframe(0, 1), Keyframe(1, 2), Keyframe(1, 6), Keyframe(2, 3) });
+        const AnimationCurve curve = CurveFromKeys({ Keyframe(0, 1), Keyframe(1, 2), Keyframe(1, 6), Keyframe(2, 3) });
         for (int i = -2; i <= 12; ++i)
         {
             const float t = static_cast<float>(i) * 0.2f;
@@ -452,7 +452,7 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
 
     TEST(SearchHints_OutsideTheKeys_AreIgnored)
     {
-        const AnimationCurve curve = CurveOfKeys({ Keyframe(0, 0), Keyframe(1, 1), Keyframe(2, 2), Keyframe(3, 3), Keyframe(4, 4), Keyframe(5, 5) });
+        const AnimationCurve curve = CurveFromKeys({ Keyframe(0, 0), Keyframe(1, 1), Keyframe(2, 2), Keyframe(3, 3), Keyframe(4, 4), Keyframe(5, 5) });
         const int hints[] = { -7, -1, 0, 2, 5, 6, 1000 };
         const float times[] = { -1.0f, 0.0f, 0.5f, 2.5f, 4.99f, 5.0f, 9.0f };
         for (int hint : hints)
@@ -479,10 +479,10 @@ UNIT_TEST_SUITE(AnimationCurveEvaluation)
 
     TEST(CorruptKeyOrder_StaysInsideTheKeys)
     {
-        AnimationCurve curve = CurveOfKeys({ Keyframe(5, 1), Keyframe(kNaN, 2), Keyframe(-3, 3), Keyframe(2, kInfinity), Keyframe(2, 4) });
+        AnimationCurve curve = CurveFromKeys({ Keyframe(5, 1), Keyframe(kNaN, 2), Keyframe(-3, 3), Keyframe(2, kPositiveInfinity), Keyframe(2, 4) });
         curve.m_PreInfinity = 77;
         curve.m_PostInfinity = -5;
-        const float times[] = { -10.0f, -3.0f, 0.0f, 2.0f, 3.0f, 5.0f, 50.0f, kNaN, kInfinity, -kInfinity };
+        const float times[] = { -10.0f, -3.0f, 0.0f, 2.0f, 3.0f, 5.0f, 50.0f, kNaN, kPositiveInfinity, -kPositiveInfinity };
         for (int round = 0; round < 2; ++round)
         {
             for (float t : times)
@@ -795,10 +795,10 @@ UNIT_TEST_SUITE(AnimationCurveTransfer)
     {
         Keyframe second(1.5f, -2.0f);
         second.inSlope = 0.25f;
-        second.outSlope = kInfinity;
+        second.outSlope = kPositiveInfinity;
         second.weightedMode = kKeyWeightedIn;
         second.inWeight = 0.75f;
-        AnimationCurve source = CurveOfKeys({ Keyframe(0.0f, 3.0f), second });
+        AnimationCurve source = CurveFromKeys({ Keyframe(0.0f, 3.0f), second });
         source.SetPreInfinity(kWrapModeLoop);
         source.SetPostInfinity(kWrapModePingPong);
         source.m_RotationOrder = 2;
@@ -811,7 +811,7 @@ UNIT_TEST_SUITE(AnimationCurveTransfer)
         std::memcpy(&count, &writer.m_Bytes[0], 4);
         CHECK_EQUAL(2, count);
         // The second key's fields in order, then the stored wrap modes and order.
-        const float secondFloats[4] = { 1.5f, -2.0f, 0.25f, kInfinity };
+        const float secondFloats[4] = { 1.5f, -2.0f, 0.25f, kPositiveInfinity };
         float streamed[4];
         std::memcpy(streamed, &writer.m_Bytes[4 + 28], sizeof(streamed));
         CHECK_ARRAY_EQUAL(secondFloats, streamed, 4);
@@ -821,7 +821,7 @@ UNIT_TEST_SUITE(AnimationCurveTransfer)
         const int expectedInts[4] = { kKeyWeightedIn, 1, 0, 2 };
         CHECK_ARRAY_EQUAL(expectedInts, tailInts, 4);
 
-        AnimationCurve destination = CurveOfKeys({ Keyframe(9, 9), Keyframe(10, 10), Keyframe(11, 11) });
+        AnimationCurve destination = CurveFromKeys({ Keyframe(9, 9), Keyframe(10, 10), Keyframe(11, 11) });
         destination.Evaluate(9.5f);
         TestStreamReader reader(writer.m_Bytes);
         reader.Transfer(destination, "Base");

@@ -8,10 +8,10 @@
 
 namespace
 {
-    const float kInfinity = std::numeric_limits<float>::infinity();
+    const float kSteppedTangent = std::numeric_limits<float>::infinity();
 
     template<class T>
-    T Zero()
+    T ZeroCurveValue()
     {
         return CurveValueTraits<T>::Splat(0.0f);
     }
@@ -21,7 +21,7 @@ namespace
     {
         if (Abs(dt) > 0.00001f)
             return delta / dt;
-        return Zero<T>();
+        return ZeroCurveValue<T>();
     }
 
     template<class T>
@@ -387,7 +387,7 @@ void BezierCalculateInbetweenKey(const KeyframeTpl<T>& lhsIn, const KeyframeTpl<
             Traits::Get(keyOutWeight, c) = 0.0f;
             Traits::Get(lhsOutWeight, c) = 0.0f;
             Traits::Get(rhsInWeight, c) = 0.0f;
-            Traits::Get(tangent, c) = kInfinity;
+            Traits::Get(tangent, c) = kSteppedTangent;
             continue;
         }
 
@@ -639,9 +639,9 @@ void CombineCurve(const AnimationCurve& curve, int component, AnimationCurveTpl<
     if (curveCount > 0)
     {
         if (combined.GetKey(0).time > curve.GetKey(0).time)
-            combined.GetKey(0).inSlope = Zero<T>();
+            combined.GetKey(0).inSlope = ZeroCurveValue<T>();
         if (curve.GetKey(curveCount - 1).time > combined.GetKey(combined.GetKeyCount() - 1).time)
-            combined.GetKey(combined.GetKeyCount() - 1).outSlope = Zero<T>();
+            combined.GetKey(combined.GetKeyCount() - 1).outSlope = ZeroCurveValue<T>();
 
         typename AnimationCurveTpl<T>::Cache cache;
         for (int i = 0; i < curveCount; ++i)

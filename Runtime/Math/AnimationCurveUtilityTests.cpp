@@ -8,7 +8,7 @@ namespace
 {
     const float kEpsilon = 0.00001f;
     const float kBezierEpsilon = 0.01f;
-    const float kInfinity = std::numeric_limits<float>::infinity();
+    const float kInfiniteFloat = std::numeric_limits<float>::infinity();
 
     Keyframe MakeKey(float time, float value, float inSlope, float outSlope, int weightedMode, float inWeight, float outWeight)
     {
@@ -46,7 +46,7 @@ namespace
         void BuildSteppedCurve(float offset, AnimationCurve& curve)
         {
             const Keyframe keys[3] = {
-                MakeKey(offset, 20.0f, kInfinity, kInfinity, 0, kCurveDefaultWeight, kCurveDefaultWeight),
+                MakeKey(offset, 20.0f, kInfiniteFloat, kInfiniteFloat, 0, kCurveDefaultWeight, kCurveDefaultWeight),
                 MakeKey(offset + 0.5f, 0.0f, 0.0f, 5.0f, 0, kCurveDefaultWeight, kCurveDefaultWeight),
                 MakeKey(offset + 1.0f, 0.0f, 0.0f, 0.0f, 0, kCurveDefaultWeight, kCurveDefaultWeight),
             };
@@ -508,7 +508,7 @@ UNIT_TEST_SUITE(AnimationCurveEditing)
             { "hermite", 0, 0, 3.0f, kCurveDefaultWeight, kCurveDefaultWeight },
             { "weighted", kKeyWeightedOut, kKeyWeightedIn, 3.0f, 0.7f, 0.1f },
             { "out weighted only", kKeyWeightedOut, 0, -2.0f, 0.05f, kCurveDefaultWeight },
-            { "stepped", 0, 0, kInfinity, kCurveDefaultWeight, kCurveDefaultWeight },
+            { "stepped", 0, 0, kInfiniteFloat, kCurveDefaultWeight, kCurveDefaultWeight },
         };
         for (const Case& c : cases)
         {
@@ -529,11 +529,11 @@ UNIT_TEST_SUITE(AnimationCurveEditing)
                 CHECK_EQUAL(1, index);
                 CHECK_EQUAL(3, split.GetKeyCount());
                 CHECK(MaxDifference(original, split, 0.0f, 1.0f) < 0.001f);
-                if (c.leftOutSlope == kInfinity)
+                if (c.leftOutSlope == kInfiniteFloat)
                 {
                     CHECK_EQUAL(1.0f, split.GetKey(1).value);
-                    CHECK_EQUAL(kInfinity, split.GetKey(1).inSlope);
-                    CHECK_EQUAL(kInfinity, split.GetKey(1).outSlope);
+                    CHECK_EQUAL(kInfiniteFloat, split.GetKey(1).inSlope);
+                    CHECK_EQUAL(kInfiniteFloat, split.GetKey(1).outSlope);
                 }
             }
         }

@@ -19,7 +19,7 @@ namespace
         return curve.EvaluateDoubleIntegrated(t) * 5.0f * 5.0f;
     }
 
-    float Lane0(const math::float4& v)
+    float FirstLane(const math::float4& v)
     {
         return math::extract(v, 0);
     }
@@ -144,7 +144,7 @@ UNIT_TEST_SUITE(PolynomialCurve)
             for (int i = 0; i < 5; ++i)
                 CHECK_CLOSE(expected[i], curve.EvaluateDoubleIntegrated(times[i]), 0.0001f);
             for (int i = 0; i < 5; ++i)
-                CHECK_CLOSE(expected[i], Lane0(polyCurve.EvaluateDoubleIntegrated(math::float4(times[i]))), 0.0001f);
+                CHECK_CLOSE(expected[i], FirstLane(polyCurve.EvaluateDoubleIntegrated(math::float4(times[i]))), 0.0001f);
             CHECK(math::compare_approx(math::float2(0.0f, 0.5f), curve.FindMinMaxDoubleIntegrated(), 0.0001F) ? true : false);
             CHECK(math::compare_approx(math::float2(0.0f, 0.5f), polyCurve.FindMinMaxDoubleIntegrated(), 0.0001F) ? true : false);
         }
@@ -173,7 +173,7 @@ UNIT_TEST_SUITE(PolynomialCurve)
         const float times[5] = { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f };
         const float values[5] = { -1.0f, 0.0f, 1.0f, 0.0f, -1.0f };
         for (int i = 0; i < 5; ++i)
-            CHECK_CLOSE(values[i], Lane0(curve.Evaluate(math::float4(times[i]))), 0.0001f);
+            CHECK_CLOSE(values[i], FirstLane(curve.Evaluate(math::float4(times[i]))), 0.0001f);
 
         curve.DoubleIntegrate();
         for (int i = 0; i < 3; ++i)
@@ -312,8 +312,8 @@ UNIT_TEST_SUITE(PolynomialCurveBuilding)
         CHECK(two.BuildOptimizedCurve(animationCurve, 1.0f));
         CHECK_EQUAL(1.0f, two.splitTime);
         // Segment 0 on the whole range, 1 included.
-        CHECK_CLOSE(0.5f, Lane0(two.Evaluate(math::float4(0.5f))), 1e-6f);
-        CHECK_CLOSE(1.0f, Lane0(two.Evaluate(math::float4(1.0f))), 1e-6f);
+        CHECK_CLOSE(0.5f, FirstLane(two.Evaluate(math::float4(0.5f))), 1e-6f);
+        CHECK_CLOSE(1.0f, FirstLane(two.Evaluate(math::float4(1.0f))), 1e-6f);
 
         SetKeys(animationCurve, { Keyframe(0.0f, 0.0f), Keyframe(0.4f, 1.0f), Keyframe(1.0f, 5.0f) });
         OptimizedPolynomialCurve three;
@@ -328,7 +328,7 @@ UNIT_TEST_SUITE(PolynomialCurveBuilding)
 
         OptimizedPolynomialCurve empty;
         CHECK(empty.BuildOptimizedCurve(AnimationCurve(kMemTempAlloc), 2.0f));
-        CHECK_EQUAL(0.0f, Lane0(empty.Evaluate(math::float4(0.5f))));
+        CHECK_EQUAL(0.0f, FirstLane(empty.Evaluate(math::float4(0.5f))));
     }
 
     TEST(FindMinMaxIntegrated_CurveCrossingZero_FindsTheCrossing)

@@ -34,14 +34,14 @@ namespace
         DebugStringToFile(message, __FILE__, __LINE__, -1, kError, object != nullptr ? object->GetInstanceID() : 0);
     }
 
-    const Ozmar::Type* MonoBehaviourType()
+    const Ozmar::Type* MonoBehaviourTypeByName()
     {
         return Ozmar::Type::FindTypeByName("MonoBehaviour");
     }
 
     bool IsScriptComponent(const Ozmar::Component& component)
     {
-        const Ozmar::Type* behaviourType = MonoBehaviourType();
+        const Ozmar::Type* behaviourType = MonoBehaviourTypeByName();
         return behaviourType != nullptr && component.GetType()->IsDerivedFrom(behaviourType);
     }
 
@@ -429,7 +429,7 @@ bool CanReplaceComponent(Ozmar::Component& component, const Ozmar::Type* replace
         return false;
     }
 
-    const Ozmar::Type* behaviourType = MonoBehaviourType();
+    const Ozmar::Type* behaviourType = MonoBehaviourTypeByName();
     ScriptComponentInterface* scripts = GetScriptComponentInterface();
     const ScriptingClassPtr componentClass = ScriptClassOf(component);
     core::string dependents;

@@ -15,7 +15,7 @@ namespace
         return host != nullptr && host->Is<MonoBehaviour>() ? static_cast<MonoBehaviour*>(host) : nullptr;
     }
 
-    const char* ClassName(ScriptingClassPtr klass)
+    const char* ScriptClassName(ScriptingClassPtr klass)
     {
         return klass != nullptr ? scripting_class_get_name(klass) : "";
     }
@@ -56,12 +56,12 @@ bool ManagedMonoBehaviourRef::IsManagedClassCompatible(MonoScript* script, Scrip
     const MonoScriptType type = script->GetScriptType();
     if (type == kScriptTypeClassIsAbstract)
     {
-        DebugStringToFile(Format("Can not create instance of abstract class '%s'.", ClassName(klass)), __FILE__, __LINE__, -1, kError);
+        DebugStringToFile(Format("Can not create instance of abstract class '%s'.", ScriptClassName(klass)), __FILE__, __LINE__, -1, kError);
         return false;
     }
     if (::IsValidScriptType(type))
         return true;
-    DebugStringToFile(Format("Instance of %s couldn't be created. The the script class needs to derive from ScriptableObject.", ClassName(klass)), __FILE__,
+    DebugStringToFile(Format("Instance of %s couldn't be created. The the script class needs to derive from ScriptableObject.", ScriptClassName(klass)), __FILE__,
         __LINE__, -1, kError);
     return false;
 }

@@ -63,9 +63,9 @@ namespace
     };
 
     // Script assets for the fixture's classes, destroyed at the end.
-    struct ReferenceFixture : ScriptServicesFixture
+    struct BehaviourReferenceFixture : ScriptServicesFixture
     {
-        ~ReferenceFixture()
+        ~BehaviourReferenceFixture()
         {
             for (MonoScript* script : scripts)
                 DestroySingleObject(script);
@@ -85,7 +85,7 @@ namespace
 
 INTEGRATION_TEST_SUITE(ManagedMonoBehaviourRef)
 {
-    TEST_FIXTURE(ReferenceFixture, CanAssignScript_RefusesScriptObjectScriptsOnComponents_AndComponentScriptsOnScriptObjects)
+    TEST_FIXTURE(BehaviourReferenceFixture, CanAssignScript_RefusesScriptObjectScriptsOnComponents_AndComponentScriptsOnScriptObjects)
     {
         CHECK(classes.loaded && image != nullptr);
         ScopedWorldPlaying notPlaying(false);
@@ -126,7 +126,7 @@ INTEGRATION_TEST_SUITE(ManagedMonoBehaviourRef)
         CHECK(!CanAssignScriptTypeToScriptableObject(kScriptTypeMonoBehaviourDerived));
     }
 
-    TEST_FIXTURE(ReferenceFixture, AnAbstractClass_GivesTheAbstractText_AndOnlyValidScriptTypesAreCompatible)
+    TEST_FIXTURE(BehaviourReferenceFixture, AnAbstractClass_GivesTheAbstractText_AndOnlyValidScriptTypesAreCompatible)
     {
         CHECK(classes.loaded);
         ScopedWorldPlaying notPlaying(false);
@@ -154,7 +154,7 @@ INTEGRATION_TEST_SUITE(ManagedMonoBehaviourRef)
         CHECK_EQUAL(1u, CountMessages(log, LogType_Error, kPlain));
     }
 
-    TEST_FIXTURE(ReferenceFixture, MissingScriptWarning_NamesTheGameObject_OnlyWhilePlaying)
+    TEST_FIXTURE(BehaviourReferenceFixture, MissingScriptWarning_NamesTheGameObject_OnlyWhilePlaying)
     {
         CHECK(classes.loaded);
         MonoBehaviour* behaviour = AddScriptOfClass(*NewGameObject("Gun"), nullptr);
@@ -184,7 +184,7 @@ INTEGRATION_TEST_SUITE(ManagedMonoBehaviourRef)
         CHECK_EQUAL(2u, log.Records().size());
     }
 
-    TEST_FIXTURE(ReferenceFixture, Rebuild_OfAnEnabledBehaviourBracketsTheNewInstance_OfADisabledOneCallsNothing)
+    TEST_FIXTURE(BehaviourReferenceFixture, Rebuild_OfAnEnabledBehaviourBracketsTheNewInstance_OfADisabledOneCallsNothing)
     {
         CHECK(classes.loaded);
         MonoBehaviour* enabled = AddScript(*NewGameObject("Enabled"), "Enabling");

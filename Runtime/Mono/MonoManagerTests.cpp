@@ -44,8 +44,6 @@ namespace
 {
     using namespace StreamedBinaryTestSupport;
 
-    const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
-
     // A manager that is neither awoken nor loaded: only its lists.
     struct UnloadedManager
     {

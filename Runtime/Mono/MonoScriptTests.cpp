@@ -27,7 +27,6 @@ using namespace StreamedBinaryTestSupport;
 
 namespace
 {
-    const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
     const char kFixtureAssembly[] = "MonoScriptFixture";
 
     // Empty name, order -50, zero hash, class "C", namespace "N", assembly "A.dll".

@@ -8,7 +8,7 @@
 
 namespace
 {
-    const int32_t kFailure = -1;
+    const int32_t kNoProfilerResult = -1;
 
     IOzmarProfilerCallbacks s_ProfilerCallbacks;
     IOzmarProfilerCallbacksV2 s_ProfilerCallbacksV2;
@@ -81,44 +81,44 @@ void StaticCleanupIOzmarProfiler(void*)
 int32_t RegisterCreateCategoryCallbackImpl(IOzmarProfilerCreateCategoryCallback callback, void* userData)
 {
     ProfilerCallbacksHandler* handler = HandlerWithManager();
-    return handler != nullptr ? handler->RegisterCreateCategoryCallback(callback, userData) : kFailure;
+    return handler != nullptr ? handler->RegisterCreateCategoryCallback(callback, userData) : kNoProfilerResult;
 }
 
 int32_t UnregisterCreateCategoryCallbackImpl(IOzmarProfilerCreateCategoryCallback callback, void* userData)
 {
     ProfilerCallbacksHandler* handler = HandlerWithManager();
-    return handler != nullptr ? handler->UnregisterCreateCategoryCallback(callback, userData) : kFailure;
+    return handler != nullptr ? handler->UnregisterCreateCategoryCallback(callback, userData) : kNoProfilerResult;
 }
 
 int32_t RegisterCreateEventCallbackImpl(IOzmarProfilerCreateMarkerCallback callback, void* userData)
 {
     ProfilerCallbacksHandler* handler = HandlerWithManager();
-    return handler != nullptr ? handler->RegisterCreateEventCallback(callback, userData) : kFailure;
+    return handler != nullptr ? handler->RegisterCreateEventCallback(callback, userData) : kNoProfilerResult;
 }
 
 int32_t UnregisterCreateEventCallbackImpl(IOzmarProfilerCreateMarkerCallback callback, void* userData)
 {
     ProfilerCallbacksHandler* handler = HandlerWithManager();
-    return handler != nullptr ? handler->UnregisterCreateEventCallback(callback, userData) : kFailure;
+    return handler != nullptr ? handler->UnregisterCreateEventCallback(callback, userData) : kNoProfilerResult;
 }
 
 int32_t RegisterEventCallbackImpl(const OzmarProfilerMarkerDesc* markerDesc, IOzmarProfilerMarkerEventCallback callback, void* userData)
 {
     ProfilerCallbacksHandler* handler = HandlerWithManager();
-    return handler != nullptr ? handler->RegisterEventCallback(markerDesc, callback, userData) : kFailure;
+    return handler != nullptr ? handler->RegisterEventCallback(markerDesc, callback, userData) : kNoProfilerResult;
 }
 
 int32_t UnregisterEventCallbackImpl(const OzmarProfilerMarkerDesc* markerDesc, IOzmarProfilerMarkerEventCallback callback, void* userData)
 {
     ProfilerCallbacksHandler* handler = HandlerWithManager();
-    return handler != nullptr ? handler->UnregisterEventCallback(markerDesc, callback, userData) : kFailure;
+    return handler != nullptr ? handler->UnregisterEventCallback(markerDesc, callback, userData) : kNoProfilerResult;
 }
 
 int32_t RegisterFrameCallbackImpl(IOzmarProfilerFrameCallback callback, void* userData)
 {
     profiling::ProfilerManager* manager = profiling::GetProfilerManagerPtr();
     if (manager == nullptr)
-        return kFailure;
+        return kNoProfilerResult;
     manager->RegisterNewFrameCallback(callback, userData);
     return 0;
 }
@@ -127,7 +127,7 @@ int32_t UnregisterFrameCallbackImpl(IOzmarProfilerFrameCallback callback, void* 
 {
     profiling::ProfilerManager* manager = profiling::GetProfilerManagerPtr();
     if (manager == nullptr)
-        return kFailure;
+        return kNoProfilerResult;
     manager->UnregisterNewFrameCallback(callback, userData);
     return 0;
 }
@@ -135,7 +135,7 @@ int32_t UnregisterFrameCallbackImpl(IOzmarProfilerFrameCallback callback, void* 
 int32_t RegisterCreateThreadCallbackImpl(IOzmarProfilerThreadCallback callback, void* userData)
 {
     if (!HasProfilerInstance())
-        return kFailure;
+        return kNoProfilerResult;
     // The plug-in's descriptor has the profiler's thread descriptor layout.
     profiling::Profiler::RegisterNewThreadCallback(reinterpret_cast<profiling::ProfilerNewThreadCallback>(callback), userData);
     return 0;
@@ -144,7 +144,7 @@ int32_t RegisterCreateThreadCallbackImpl(IOzmarProfilerThreadCallback callback, 
 int32_t UnregisterCreateThreadCallbackImpl(IOzmarProfilerThreadCallback callback, void* userData)
 {
     if (!HasProfilerInstance())
-        return kFailure;
+        return kNoProfilerResult;
     profiling::Profiler::UnregisterNewThreadCallback(reinterpret_cast<profiling::ProfilerNewThreadCallback>(callback), userData);
     return 0;
 }
@@ -152,11 +152,11 @@ int32_t UnregisterCreateThreadCallbackImpl(IOzmarProfilerThreadCallback callback
 int32_t RegisterFlowEventCallbackImpl(IOzmarProfilerFlowEventCallback callback, void* userData)
 {
     ProfilerCallbacksHandler* handler = HandlerWithManager();
-    return handler != nullptr ? handler->RegisterFlowEventCallback(callback, userData) : kFailure;
+    return handler != nullptr ? handler->RegisterFlowEventCallback(callback, userData) : kNoProfilerResult;
 }
 
 int32_t UnregisterFlowEventCallbackImpl(IOzmarProfilerFlowEventCallback callback, void* userData)
 {
     ProfilerCallbacksHandler* handler = ProfilerCallbacksHandler::Get();
-    return handler != nullptr ? handler->UnregisterFlowEventCallback(callback, userData) : kFailure;
+    return handler != nullptr ? handler->UnregisterFlowEventCallback(callback, userData) : kNoProfilerResult;
 }

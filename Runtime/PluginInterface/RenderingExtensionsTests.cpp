@@ -12,14 +12,14 @@
 namespace
 {
     int s_Asked[2];
-    int s_Events[2];
+    int s_EventsPerPlugin[2];
     int s_LastEventType;
     void* s_LastEventData;
 
     bool AnswerFalse(OzmarRenderingExtQueryType) { ++s_Asked[0]; return false; }
     bool AnswerTrue(OzmarRenderingExtQueryType) { ++s_Asked[1]; return true; }
-    void EventOfFirst(OzmarRenderingExtEventType type, void* data) { ++s_Events[0]; s_LastEventType = type; s_LastEventData = data; }
-    void EventOfSecond(OzmarRenderingExtEventType, void*) { ++s_Events[1]; }
+    void EventOfFirst(OzmarRenderingExtEventType type, void* data) { ++s_EventsPerPlugin[0]; s_LastEventType = type; s_LastEventData = data; }
+    void EventOfSecond(OzmarRenderingExtEventType, void*) { ++s_EventsPerPlugin[1]; }
 
     int s_Handle;
 
@@ -52,7 +52,7 @@ namespace
         OzmarRenderingExtRegisterPlugin(&s_Handle, &EventOfSecond, &AnswerFalse);
         int eye = 1;
         PluginsIssueRenderingExtEvent(kOzmarRenderingExtEventSetStereoEye, &eye);
-        printf("plugins %d events %d %d type %d data %d\n", int(GetRenderingExtPlugins().size()), s_Events[0], s_Events[1], s_LastEventType,
+        printf("plugins %d events %d %d type %d data %d\n", int(GetRenderingExtPlugins().size()), s_EventsPerPlugin[0], s_EventsPerPlugin[1], s_LastEventType,
             int(s_LastEventData == &eye));
         fflush(stdout);
     }

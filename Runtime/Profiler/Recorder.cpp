@@ -8,7 +8,7 @@ namespace profiling
 {
     namespace
     {
-        uint64_t CurrentThreadID()
+        uint64_t CallingThreadFilterValue()
         {
             return uint64_t(pthread_self());
         }
@@ -104,7 +104,7 @@ namespace profiling
 
     void Recorder::FilterToCurrentThread()
     {
-        m_ThreadFilter.store(CurrentThreadID(), std::memory_order_relaxed);
+        m_ThreadFilter.store(CallingThreadFilterValue(), std::memory_order_relaxed);
     }
 
     void Recorder::CollectFromAllThreads()
@@ -118,7 +118,7 @@ namespace profiling
         if (!recorder->IsEnabled())
             return;
         const uint64_t filter = recorder->m_ThreadFilter.load(std::memory_order_relaxed);
-        if (filter != 0 && filter != CurrentThreadID())
+        if (filter != 0 && filter != CallingThreadFilterValue())
             return;
         recorder->Record(GetProfilerTime(), eventType);
     }

@@ -45,7 +45,7 @@ namespace
 
     StaticClassRegistration gSceneManagerTestTypes(&RegisterSceneManagerTestTypes);
 
-    std::vector<std::string> RootNames(OzmarScene& scene)
+    std::vector<std::string> SceneRootNames(OzmarScene& scene)
     {
         std::vector<std::string> names;
         for (Transform::SceneRootNode& node : scene.GetRoots())
@@ -242,13 +242,13 @@ UNIT_TEST_SUITE(SceneManager)
         MakeRoot(*source, "S2");
 
         manager.MergeScenes(*source, *source);
-        CHECK((RootNames(*source) == std::vector<std::string>{ "S1", "S2" }));
+        CHECK((SceneRootNames(*source) == std::vector<std::string>{ "S1", "S2" }));
         CHECK(manager.GetScene(source->GetHandle()) == source);
 
         const int sourceHandle = source->GetHandle();
         ChangedSceneRecorder recorder;
         manager.MergeScenes(*source, *destination);
-        CHECK((RootNames(*destination) == std::vector<std::string>{ "D", "S1", "S2" }));
+        CHECK((SceneRootNames(*destination) == std::vector<std::string>{ "D", "S1", "S2" }));
         CHECK_EQUAL(2u, recorder.calls.size());
         for (Transform::SceneRootNode& node : destination->GetRoots())
             CHECK(node.GetData()->GetScene() == destination);
@@ -311,7 +311,7 @@ UNIT_TEST_SUITE(SceneManager)
         MakeRoot(*a, "Second");
         MakeRoot(*a, "Third");
         OzmarScene::AddRootToScene(*b, *first->QueryComponent<Transform>());
-        CHECK((RootNames(*a) == std::vector<std::string>{ "First", "Second", "Third" }));
+        CHECK((SceneRootNames(*a) == std::vector<std::string>{ "First", "Second", "Third" }));
         CHECK_EQUAL(0u, b->GetRootCount());
         CHECK(first->QueryComponent<Transform>()->GetScene() == a);
         a->UnloadSceneObjects();

@@ -338,7 +338,7 @@ INTEGRATION_TEST_SUITE(CommonScriptingClasses)
     {
         CHECK(loaded);
         FillCommonScriptingClasses(table);
-        ScriptingClassPtr engineObject = EngineClass("OzmarEngine", "Object");
+        ScriptingClassPtr engineObject = CoreModuleClass("OzmarEngine", "Object");
         CHECK_EQUAL(engineObject, GetCoreScriptingClasses().Object);
         CHECK_EQUAL(scripting_class_get_image(engineObject), table.engineImage);
         CHECK_EQUAL(mono_get_enum_class(), table.enumClass);

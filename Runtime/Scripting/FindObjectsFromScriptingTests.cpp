@@ -94,7 +94,7 @@ INTEGRATION_TEST_SUITE(FindObjectsFromScripting)
         ShapeComponent* assetShape = AddShape(*asset);
         assetShape->SetIsPersistent(true);
 
-        const ScriptingSystemTypeObjectPtr gameObjectType = TypeObject(ScriptingManagerTesting::EngineClass("OzmarEngine", "GameObject"));
+        const ScriptingSystemTypeObjectPtr gameObjectType = TypeObject(ScriptingManagerTesting::CoreModuleClass("OzmarEngine", "GameObject"));
         const ScriptingSystemTypeObjectPtr shapeType = TypeObject(Class("OzmarEngine", "ShapeComponent"));
         const std::vector<int> sceneObjects = IdentifiersOf(Scripting::FindObjectsOfType(gameObjectType, Scripting::kFindActiveSceneObjects));
         CHECK(Sorted({ root->GetInstanceID(), child->GetInstanceID() }) == sceneObjects);

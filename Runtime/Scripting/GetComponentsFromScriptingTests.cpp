@@ -36,9 +36,9 @@ namespace
     //   childOff (own flag off): offMarker
     //     underOff (own flag on): underOffMarker
     //   childB (active): baseScript (BaseScript)
-    struct HierarchyFixture : ObjectSearchFixture
+    struct ComponentHierarchyFixture : ObjectSearchFixture
     {
-        HierarchyFixture()
+        ComponentHierarchyFixture()
         {
             if (!ready)
                 return;
@@ -122,7 +122,7 @@ namespace
 
 INTEGRATION_TEST_SUITE(GetComponentsFromScripting)
 {
-    TEST_FIXTURE(HierarchyFixture, Searches_FollowTheTypeKindTheWalkAndTheActivityRules)
+    TEST_FIXTURE(ComponentHierarchyFixture, Searches_FollowTheTypeKindTheWalkAndTheActivityRules)
     {
         CHECK(ready);
         if (!ready)
@@ -182,7 +182,7 @@ INTEGRATION_TEST_SUITE(GetComponentsFromScripting)
         }
     }
 
-    TEST_FIXTURE(HierarchyFixture, ArraysOfComponents_AndANullType)
+    TEST_FIXTURE(ComponentHierarchyFixture, ArraysOfComponents_AndANullType)
     {
         CHECK(ready);
         if (!ready)
@@ -200,7 +200,7 @@ INTEGRATION_TEST_SUITE(GetComponentsFromScripting)
         CHECK_EQUAL("ArgumentException: Type cannot be null.", MessageOf(exception));
     }
 
-    TEST_FIXTURE(HierarchyFixture, AListPassedIn_KeepsALongEnoughItemArray_ElseGetsOneOfExactlyTheMatchCount_OfItsOwnElementClass)
+    TEST_FIXTURE(ComponentHierarchyFixture, AListPassedIn_KeepsALongEnoughItemArray_ElseGetsOneOfExactlyTheMatchCount_OfItsOwnElementClass)
     {
         CHECK(ready);
         if (!ready)
@@ -263,7 +263,7 @@ INTEGRATION_TEST_SUITE(GetComponentsFromScripting)
         }
     }
 
-    TEST_FIXTURE(HierarchyFixture, AChildTransformWithoutAGameObject_EndsTheDescendantWalkWithAnInvalidOperation_KeepingWhatWasFound)
+    TEST_FIXTURE(ComponentHierarchyFixture, AChildTransformWithoutAGameObject_EndsTheDescendantWalkWithAnInvalidOperation_KeepingWhatWasFound)
     {
         CHECK(ready);
         if (!ready)
@@ -282,7 +282,7 @@ INTEGRATION_TEST_SUITE(GetComponentsFromScripting)
         CHECK(std::vector<Object*>({ marker, grandMarker }) == NativesOf(scripting_cast_object_to_array(result)));
     }
 
-    TEST_FIXTURE(HierarchyFixture, FastPath_GivesTheGeneralSearchsWrapper_AndSearchesScriptClassesTheGeneralWay)
+    TEST_FIXTURE(ComponentHierarchyFixture, FastPath_GivesTheGeneralSearchsWrapper_AndSearchesScriptClassesTheGeneralWay)
     {
         CHECK(ready);
         if (!ready)
@@ -301,7 +301,7 @@ INTEGRATION_TEST_SUITE(GetComponentsFromScripting)
         CHECK(ScriptingGetComponentsOfTypeFromGameObjectFastPath(root, TypeObject(Script("BaseScript")), true).IsNull());
     }
 
-    TEST_FIXTURE(HierarchyFixture, FastPathWithoutAType_RaisesTheArgumentExceptionIntoTheCallingScript)
+    TEST_FIXTURE(ComponentHierarchyFixture, FastPathWithoutAType_RaisesTheArgumentExceptionIntoTheCallingScript)
     {
         CHECK(ready);
         if (!ready)
@@ -317,7 +317,7 @@ INTEGRATION_TEST_SUITE(GetComponentsFromScripting)
         CHECK_EQUAL("ArgumentException: Type cannot be null.", ManagedText(invocation.Invoke().GetBackendPointer()));
     }
 
-    TEST_FIXTURE(HierarchyFixture, ByClassName_EngineTypeNames_FullScriptNames_AndNamesOfNothing)
+    TEST_FIXTURE(ComponentHierarchyFixture, ByClassName_EngineTypeNames_FullScriptNames_AndNamesOfNothing)
     {
         CHECK(ready);
         if (!ready)

@@ -30,7 +30,6 @@ namespace
     using namespace RuntimeInitializeOnLoadTesting;
     using namespace StreamedBinaryTestSupport;
 
-    const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
     const char kFixtureAssembly[] = "RuntimeInitializeOnLoadFixture.dll";
 
     struct ScopedManager

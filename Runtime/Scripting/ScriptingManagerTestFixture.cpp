@@ -110,7 +110,7 @@ namespace ScriptingManagerTesting
         return image != nullptr ? scripting_class_from_name(image, nameSpace, name) : nullptr;
     }
 
-    ScriptingClassPtr EngineClass(const char* nameSpace, const char* name)
+    ScriptingClassPtr CoreModuleClass(const char* nameSpace, const char* name)
     {
         const ScriptingImagePtr image = LoadedEngineImages().core;
         return image != nullptr ? scripting_class_from_name(image, nameSpace, name) : nullptr;

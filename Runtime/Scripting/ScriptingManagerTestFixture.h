@@ -68,5 +68,5 @@ namespace ScriptingManagerTesting
         ScopedEngineScriptingClasses& operator=(const ScopedEngineScriptingClasses&) = delete;
     };
     ScriptingClassPtr FixtureClass(const char* nameSpace, const char* name);
-    ScriptingClassPtr EngineClass(const char* nameSpace, const char* name);
+    ScriptingClassPtr CoreModuleClass(const char* nameSpace, const char* name);
 }

@@ -101,8 +101,8 @@ INTEGRATION_TEST_SUITE(ScriptingManager)
         CHECK_EQUAL(&gBase, scope.manager->NativeTypeForScriptingClass(baseClass));
         CHECK_EQUAL(&gBase, scripting_class_get_ozmarclassinformation(baseClass));
         // The root has its own class, the engine object class.
-        CHECK_EQUAL(EngineClass("OzmarEngine", "Object"), ClassOf(gObject));
-        CHECK_EQUAL(&gObject, scope.manager->NativeTypeForScriptingClass(EngineClass("OzmarEngine", "Object")));
+        CHECK_EQUAL(CoreModuleClass("OzmarEngine", "Object"), ClassOf(gObject));
+        CHECK_EQUAL(&gObject, scope.manager->NativeTypeForScriptingClass(CoreModuleClass("OzmarEngine", "Object")));
         // No assembly for the module: the nearest base's class.
         CHECK_EQUAL(baseClass, ClassOf(gNowhere));
     }
@@ -170,8 +170,8 @@ INTEGRATION_TEST_SUITE(ScriptingManager)
         CHECK_EQUAL(RTTI::GetRuntimeTypes().count, uint32_t(map.size()));
         if (map.size() != RTTI::GetRuntimeTypes().count)
             return;
-        ScriptingClassPtr object = EngineClass("OzmarEngine", "Object");
-        ScriptingClassPtr gameObject = EngineClass("OzmarEngine", "GameObject");
+        ScriptingClassPtr object = CoreModuleClass("OzmarEngine", "Object");
+        ScriptingClassPtr gameObject = CoreModuleClass("OzmarEngine", "GameObject");
         CHECK_EQUAL(object, map[TypeOf<Object>()->GetRuntimeTypeIndex()]);
         CHECK_EQUAL(gameObject, map[TypeOf<GameObject>()->GetRuntimeTypeIndex()]);
         CHECK_EQUAL(object, map[TypeOf<TimeManager>()->GetRuntimeTypeIndex()]);
@@ -230,7 +230,7 @@ INTEGRATION_TEST_SUITE(ScriptingManager)
     {
         ScopedScriptingManager scope;
         CHECK(AddEngineAssemblies(*scope.manager));
-        ScriptingClassPtr object = EngineClass("OzmarEngine", "Object");
+        ScriptingClassPtr object = CoreModuleClass("OzmarEngine", "Object");
         CHECK_NOT_NULL(object);
         CHECK_EQUAL(object, scripting_class_from_fullname(kEngineAssembly, "OzmarEngine", "Object"));
         CHECK_EQUAL(object, scripting_class_from_fullname(kCoreModuleAssembly, "OzmarEngine", "Object"));

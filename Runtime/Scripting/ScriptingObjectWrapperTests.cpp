@@ -112,7 +112,7 @@ INTEGRATION_TEST_SUITE(ScriptingObjectWrapper)
         CHECK(loaded);
         GameObject* gameObject = CreateObjectFromCode<GameObject>();
         ScriptingObjectPtr first = Scripting::ScriptingWrapperFor(gameObject);
-        ScriptingObjectPtr second = scripting_object_new(EngineClass("OzmarEngine", "GameObject"));
+        ScriptingObjectPtr second = scripting_object_new(CoreModuleClass("OzmarEngine", "GameObject"));
         CHECK(!second.IsNull() && second != first);
         CHECK(first == Scripting::ConnectScriptingWrapperToObject(second, gameObject));
         CHECK_EQUAL(0, Scripting::GetInstanceIDFor(second));
@@ -167,13 +167,13 @@ INTEGRATION_TEST_SUITE(ScriptingObjectWrapper)
     TEST_FIXTURE(WrapperFixture, WrapperClassOfANativeType_IsItsTableEntry_AndNothingOutsideTheObjectTree)
     {
         CHECK(loaded);
-        const ScriptingClassPtr gameObjectClass = EngineClass("OzmarEngine", "GameObject");
+        const ScriptingClassPtr gameObjectClass = CoreModuleClass("OzmarEngine", "GameObject");
         CHECK_NOT_NULL(gameObjectClass);
         CHECK_EQUAL(gameObjectClass, Scripting::ScriptingWrapperClassForNativeType(TypeOf<GameObject>()));
         CHECK_EQUAL(gameObjectClass, Scripting::TypeToScriptingType(TypeOf<GameObject>()));
-        CHECK_EQUAL(EngineClass("OzmarEngine", "Transform"), Scripting::ScriptingWrapperClassForNativeType(TypeOf<Transform>()));
+        CHECK_EQUAL(CoreModuleClass("OzmarEngine", "Transform"), Scripting::ScriptingWrapperClassForNativeType(TypeOf<Transform>()));
         // The root is looked up when asked for directly.
-        CHECK_EQUAL(EngineClass("OzmarEngine", "Object"), Scripting::ScriptingWrapperClassForNativeType(TypeOf<Object>()));
+        CHECK_EQUAL(CoreModuleClass("OzmarEngine", "Object"), Scripting::ScriptingWrapperClassForNativeType(TypeOf<Object>()));
         CHECK_NULL(Scripting::ScriptingWrapperClassForNativeType(TypeOf<int>()));
         CHECK_NULL(Scripting::ScriptingWrapperClassForNativeType(nullptr));
         CHECK_NULL(Scripting::TypeToScriptingType(nullptr));
@@ -192,14 +192,14 @@ INTEGRATION_TEST_SUITE(ScriptingObjectWrapper)
         };
         const Case cases[] = {
             { "a user class derived from ScriptableObject", Class("UserScriptObject"), script },
-            { "ScriptableObject itself", EngineClass("OzmarEngine", "ScriptableObject"), script },
+            { "ScriptableObject itself", CoreModuleClass("OzmarEngine", "ScriptableObject"), script },
             { "a user class derived from MonoBehaviour", Class("UserBehaviour"), script },
-            { "MonoBehaviour itself", EngineClass("OzmarEngine", "MonoBehaviour"), script },
+            { "MonoBehaviour itself", CoreModuleClass("OzmarEngine", "MonoBehaviour"), script },
             { "a script class named like a native type", Class("Transform"), script },
             { "a subclass of an engine class", Class("UserTransform"), TypeOf<Transform>() },
-            { "an engine class", EngineClass("OzmarEngine", "GameObject"), TypeOf<GameObject>() },
-            { "an engine class without a native namesake", EngineClass("OzmarEngine", "RenderTexture"), TypeOf<Object>() },
-            { "the managed Object", EngineClass("OzmarEngine", "Object"), TypeOf<Object>() },
+            { "an engine class", CoreModuleClass("OzmarEngine", "GameObject"), TypeOf<GameObject>() },
+            { "an engine class without a native namesake", CoreModuleClass("OzmarEngine", "RenderTexture"), TypeOf<Object>() },
+            { "the managed Object", CoreModuleClass("OzmarEngine", "Object"), TypeOf<Object>() },
             { "a class outside the Object hierarchy", Class("NotAnEngineObject"), nullptr },
             { "a core-library class", table.string, nullptr },
             { "no class", nullptr, nullptr },

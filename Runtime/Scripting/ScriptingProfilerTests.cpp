@@ -264,8 +264,8 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
     TEST_FIXTURE(ProfilerFixture, IgnoredMethods_OpenSamplesThemselves_AndGetNoSamplerFromTheRuntimeCallbacks)
     {
         CHECK(profiler != nullptr && classes.loaded);
-        ScriptingClassPtr const engineProfiler = EngineClass("OzmarEngine.Profiling", "Profiler");
-        ScriptingClassPtr const sampler = EngineClass("OzmarEngine.Profiling", "CustomSampler");
+        ScriptingClassPtr const engineProfiler = CoreModuleClass("OzmarEngine.Profiling", "Profiler");
+        ScriptingClassPtr const sampler = CoreModuleClass("OzmarEngine.Profiling", "CustomSampler");
         const CoreScriptingClasses& core = GetCoreScriptingClasses();
         CHECK(core.ProfilerMarker != nullptr && core.ProfilerMarker_AutoScope != nullptr);
         profiling::ScriptingProfiler::LookupIgnoredMethods();

@@ -25,8 +25,6 @@ using namespace StreamedBinaryTestSupport;
 
 namespace
 {
-    const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
-
     // Named "t", holding "a", 0, "b".
     const char kHandBuiltTextAsset[] = "01000000 74000000 03000000 61006200";
 
@@ -198,7 +196,7 @@ INTEGRATION_TEST_SUITE(TextAssetScripting)
     TEST_FIXTURE(TextAssetRuntimeFixture, CreatedFromScript_HoldsTheText_AFreshIdentifier_AndIsTheManagedObjectsNativeSide)
     {
         CHECK(loaded);
-        const ScriptingClassPtr klass = EngineClass("OzmarEngine", "TextAsset");
+        const ScriptingClassPtr klass = CoreModuleClass("OzmarEngine", "TextAsset");
         CHECK_NOT_NULL(klass);
         ScriptingObjectPtr first = scripting_object_new(klass);
         ScriptingObjectPtr second = scripting_object_new(klass);
@@ -222,7 +220,7 @@ INTEGRATION_TEST_SUITE(TextAssetScripting)
     {
         CHECK(loaded);
         RegisterTextAssetBindings();
-        const ScriptingClassPtr klass = EngineClass("OzmarEngine", "TextAsset");
+        const ScriptingClassPtr klass = CoreModuleClass("OzmarEngine", "TextAsset");
         CHECK_NOT_NULL(klass);
         const char* const texts[] = { "hello", nullptr };
         int previousID = 0;

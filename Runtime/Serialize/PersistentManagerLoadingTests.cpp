@@ -99,7 +99,7 @@ namespace
     StaticClassRegistration gLoadTestTypes(&RegisterLoadTestTypes);
 
     const int32_t kLoadTestTypeID = 990451;
-    const int32_t kAbstractTypeID = 990102; // an abstract class of the object lifetime suite
+    const int32_t kLifetimeSuiteAbstractTypeID = 990102; // an abstract class of the object lifetime suite
 
     using SerializedFileTestSupport::ByteWriter;
     using PersistentManagerTestSupport::LoadFileBuilder;
@@ -532,7 +532,7 @@ UNIT_TEST_SUITE(PersistentManagerLoading)
     TEST_FIXTURE(LoadingFixture, UnproducibleType_LogsItsClassID_AndTheObjectStaysUnloaded)
     {
         LoadFileBuilder builder;
-        builder.AddObject(1, kAbstractTypeID, {});
+        builder.AddObject(1, kLifetimeSuiteAbstractTypeID, {});
         const core::string path = Write("abstract", builder);
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Could not produce class with ID 990102.");
         CHECK(manager.ReadObject(InstanceIDOf(path, 1), kDefaultAwakeFromLoad) == nullptr);

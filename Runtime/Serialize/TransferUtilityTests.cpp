@@ -61,7 +61,7 @@ namespace
     StaticClassRegistration gTransferUtilityTestTypes(&RegisterTransferUtilityTestTypes);
 
     template<typename T>
-    T* ProduceReset()
+    T* ProduceResetObject()
     {
         Object* object = Object::Produce(TypeOf<Object>(), TypeOf<T>(), 0, kMemBaseObject, kObjectCreationDefault);
         object->Reset();
@@ -78,7 +78,7 @@ namespace
 
         LinkNode* MakeNode()
         {
-            LinkNode* node = ProduceReset<LinkNode>();
+            LinkNode* node = ProduceResetObject<LinkNode>();
             objects.push_back(node);
             return node;
         }
@@ -159,7 +159,7 @@ UNIT_TEST_SUITE(CopySerialized)
     {
         LinkNode* destination = MakeNode();
         destination->m_Value = 5;
-        EmptyObject* source = ProduceReset<EmptyObject>();
+        EmptyObject* source = ProduceResetObject<EmptyObject>();
         objects.push_back(source);
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Source and Destination Types do not match");
         CopySerialized(*source, *destination);

@@ -162,7 +162,7 @@ namespace
         std::vector<TypeTreeCacheTestObject*> objects;
     };
 
-    core::string TreeText(const TypeTree& tree)
+    core::string CachedTreeText(const TypeTree& tree)
     {
         core::string text(kMemString);
         tree.Root().DebugPrint(text, 0, kDebugPrintAll);
@@ -174,7 +174,7 @@ namespace
         TypeTree tree(kMemTypeTree, false);
         GenerateTypeTreeTransfer transfer(tree, flags, &object, object.GetType()->GetSize());
         object.VirtualRedirectTransfer(transfer);
-        return TreeText(tree);
+        return CachedTreeText(tree);
     }
 
     // Ends the frames that free the tables retired by growth and Reset.
@@ -198,7 +198,7 @@ UNIT_TEST_SUITE(TypeTreeCacheOperations)
         CHECK(first.GetData() == second.GetData());
         // The cache's reference and one per holder.
         CHECK_EQUAL(3, first.GetData()->GetRefCount());
-        CHECK_EQUAL(DirectlyGeneratedText(*classes.objects[3], kNoTransferInstructionFlags).c_str(), TreeText(first).c_str());
+        CHECK_EQUAL(DirectlyGeneratedText(*classes.objects[3], kNoTransferInstructionFlags).c_str(), CachedTreeText(first).c_str());
         CHECK_EQUAL(1u, TypeTreeCache::GetCachedTreeCount());
 
         TypeTree other(kMemTypeTree, false);
@@ -235,7 +235,7 @@ UNIT_TEST_SUITE(TypeTreeCacheOperations)
         {
             held.emplace_back(kMemTypeTree, false);
             TypeTreeCache::GetTypeTree(classes.objects[i], kNoTransferInstructionFlags, held.back());
-            texts.push_back(TreeText(held.back()));
+            texts.push_back(CachedTreeText(held.back()));
         }
         CHECK_EQUAL(40u, TypeTreeCache::GetCachedTreeCount());
         TypeTreeCache::Reset();
@@ -245,7 +245,7 @@ UNIT_TEST_SUITE(TypeTreeCacheOperations)
         {
             // Only this holder is left.
             CHECK_EQUAL(1, held[i].GetData()->GetRefCount());
-            CHECK_EQUAL(texts[i].c_str(), TreeText(held[i]).c_str());
+            CHECK_EQUAL(texts[i].c_str(), CachedTreeText(held[i]).c_str());
             TypeTree again(kMemTypeTree, false);
             TypeTreeCache::GetTypeTree(classes.objects[i], kNoTransferInstructionFlags, again);
             CHECK(again.GetData() != held[i].GetData());
@@ -282,7 +282,7 @@ UNIT_TEST_SUITE(TypeTreeCacheOperations)
         CHECK(!TypeTreeCache::GetTypeTree(&host, kNoTransferInstructionFlags, second));
         CHECK(first.GetData() != second.GetData());
         CHECK_EQUAL(1, first.GetData()->GetRefCount());
-        CHECK_EQUAL(DirectlyGeneratedText(host, kNoTransferInstructionFlags).c_str(), TreeText(first).c_str());
+        CHECK_EQUAL(DirectlyGeneratedText(host, kNoTransferInstructionFlags).c_str(), CachedTreeText(first).c_str());
         CHECK_EQUAL(0u, TypeTreeCache::GetCachedTreeCount());
 
         // Without a reference the native part is generated and cached.
@@ -420,7 +420,7 @@ UNIT_TEST_SUITE(TypeTreeCacheOperations)
                         TypeTree tree(kMemTypeTree, false);
                         if (!TypeTreeCache::GetTypeTree(classes.objects[index], kNoTransferInstructionFlags, tree))
                             failures.fetch_add(1);
-                        if (TreeText(tree) != expected[index])
+                        if (CachedTreeText(tree) != expected[index])
                             mismatches.fetch_add(1);
                     }
                 });

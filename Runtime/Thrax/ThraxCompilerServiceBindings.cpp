@@ -7,7 +7,7 @@
 
 namespace
 {
-    bool MayCallFromHere(const char* name)
+    bool IsCompilerServiceCallAllowedHere(const char* name)
     {
         if (g_ThreadAndSerializationSafeCheckBitField == kThreadSafeCheckMainThread)
             return true;
@@ -22,7 +22,7 @@ namespace
 
     _MonoString* InitializeInternal(_MonoString* path, _MonoObject* callback)
     {
-        if (!MayCallFromHere("InitializeInternal"))
+        if (!IsCompilerServiceCallAllowedHere("InitializeInternal"))
             return nullptr;
         const core::string error = ThraxCompilerService::Get().Initialize(TextOf(path), ScriptingObjectPtr(callback));
         return scripting_string_new(error.c_str()).GetBackendPointer();
@@ -30,7 +30,7 @@ namespace
 
     _MonoString* GetDisassembly(_MonoObject* delegate, _MonoString* options)
     {
-        if (!MayCallFromHere("GetDisassembly"))
+        if (!IsCompilerServiceCallAllowedHere("GetDisassembly"))
             return nullptr;
         const core::string text = ThraxCompilerService::Get().GetDisassembly(ScriptingObjectPtr(delegate), TextOf(options).c_str());
         return scripting_string_new(text.c_str()).GetBackendPointer();
@@ -38,7 +38,7 @@ namespace
 
     int CompileAsyncDelegateMethod(_MonoObject* delegate, _MonoString* options)
     {
-        if (!MayCallFromHere("CompileAsyncDelegateMethod"))
+        if (!IsCompilerServiceCallAllowedHere("CompileAsyncDelegateMethod"))
             return 0;
         const core::string text = TextOf(options);
         return ThraxCompilerService::Get().CompileAsyncDelegateMethod(
@@ -47,14 +47,14 @@ namespace
 
     void* GetAsyncCompiledAsyncDelegateMethod(int id)
     {
-        if (!MayCallFromHere("GetAsyncCompiledAsyncDelegateMethod"))
+        if (!IsCompilerServiceCallAllowedHere("GetAsyncCompiledAsyncDelegateMethod"))
             return nullptr;
         return ThraxCompilerService::Get().GetAsyncCompiledAsyncDelegateMethod(id);
     }
 
     _MonoString* GetMethodSignature(_MonoObject* method)
     {
-        if (!MayCallFromHere("GetMethodSignature"))
+        if (!IsCompilerServiceCallAllowedHere("GetMethodSignature"))
             return nullptr;
         const core::string signature = ThraxCompilerService::GetMethodSignature(ScriptingObjectPtr(method));
         return scripting_string_new(signature.c_str()).GetBackendPointer();
@@ -62,12 +62,12 @@ namespace
 
     bool get_IsInitialized()
     {
-        if (!MayCallFromHere("get_IsInitialized"))
+        if (!IsCompilerServiceCallAllowedHere("get_IsInitialized"))
             return false;
         return ThraxCompilerService::Get().GetIsInitialized();
     }
 
-    template <typename Function> void Add(const char* name, Function function)
+    template <typename Function> void AddCompilerServiceInternalCall(const char* name, Function function)
     {
         scripting_add_internal_call(name, reinterpret_cast<const void*>(function));
     }
@@ -75,12 +75,12 @@ namespace
 
 void RegisterThraxCompilerServiceBindings()
 {
-    Add("Ozmar.Thrax.LowLevel.ThraxCompilerService::InitializeInternal", &InitializeInternal);
-    Add("Ozmar.Thrax.LowLevel.ThraxCompilerService::GetDisassembly", &GetDisassembly);
-    Add("Ozmar.Thrax.LowLevel.ThraxCompilerService::CompileAsyncDelegateMethod", &CompileAsyncDelegateMethod);
-    Add("Ozmar.Thrax.LowLevel.ThraxCompilerService::"
+    AddCompilerServiceInternalCall("Ozmar.Thrax.LowLevel.ThraxCompilerService::InitializeInternal", &InitializeInternal);
+    AddCompilerServiceInternalCall("Ozmar.Thrax.LowLevel.ThraxCompilerService::GetDisassembly", &GetDisassembly);
+    AddCompilerServiceInternalCall("Ozmar.Thrax.LowLevel.ThraxCompilerService::CompileAsyncDelegateMethod", &CompileAsyncDelegateMethod);
+    AddCompilerServiceInternalCall("Ozmar.Thrax.LowLevel.ThraxCompilerService::"
         "GetAsyncCompiledAsyncDelegateMethod",
         &GetAsyncCompiledAsyncDelegateMethod);
-    Add("Ozmar.Thrax.LowLevel.ThraxCompilerService::GetMethodSignature", &GetMethodSignature);
-    Add("Ozmar.Thrax.LowLevel.ThraxCompilerService::get_IsInitialized", &get_IsInitialized);
+    AddCompilerServiceInternalCall("Ozmar.Thrax.LowLevel.ThraxCompilerService::GetMethodSignature", &GetMethodSignature);
+    AddCompilerServiceInternalCall("Ozmar.Thrax.LowLevel.ThraxCompilerService::get_IsInitialized", &get_IsInitialized);
 }

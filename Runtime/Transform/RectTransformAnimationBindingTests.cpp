@@ -63,14 +63,14 @@ namespace
         IAnimationBinding* lastBinding = nullptr;
     };
 
-    float FloatFromBits(uint32_t bits)
+    float FloatWithBits(uint32_t bits)
     {
         float value;
         memcpy(&value, &bits, 4);
         return value;
     }
 
-    uint32_t BitsOf(float value)
+    uint32_t BitsOfFloat(float value)
     {
         uint32_t bits;
         memcpy(&bits, &value, 4);
@@ -241,13 +241,13 @@ UNIT_TEST_SUITE(RectTransformAnimationBinding)
         const float base = rect->GetSizeDelta().x;
 
         gRectTransformBinding->SetFloatValue(width, base);
-        gRectTransformBinding->SetFloatValue(width, FloatFromBits(BitsOf(base) + 10));
+        gRectTransformBinding->SetFloatValue(width, FloatWithBits(BitsOfFloat(base) + 10));
         CHECK_EQUAL(0, counter->changes);
-        CHECK_EQUAL(BitsOf(base), BitsOf(rect->GetSizeDelta().x));
+        CHECK_EQUAL(BitsOfFloat(base), BitsOfFloat(rect->GetSizeDelta().x));
 
-        gRectTransformBinding->SetFloatValue(width, FloatFromBits(BitsOf(base) + 11));
+        gRectTransformBinding->SetFloatValue(width, FloatWithBits(BitsOfFloat(base) + 11));
         CHECK_EQUAL(1, counter->changes);
-        CHECK_EQUAL(BitsOf(base) + 11, BitsOf(rect->GetSizeDelta().x));
+        CHECK_EQUAL(BitsOfFloat(base) + 11, BitsOfFloat(rect->GetSizeDelta().x));
     }
 
     TEST_FIXTURE(RectTransformBindingFixture, AnchoredPositionAfterAMove_FirstCatchesUp_ThenKeepsTheUpdatedY)

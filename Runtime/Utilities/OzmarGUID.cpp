@@ -9,7 +9,7 @@
 
 namespace
 {
-    const char kHexDigits[] = "0123456789abcdef";
+    const char kLowercaseHexDigits[] = "0123456789abcdef";
 
     // The identifiers' generator: randomised on first use, then one shared
     // sequence. Identifiers are drawn from any thread, so the draw of four
@@ -56,7 +56,7 @@ void GUIDToString(const OzmarGUID& guid, char* buffer)
     for (int word = 0; word < 4; ++word)
     {
         for (int nibble = 0; nibble < 8; ++nibble)
-            buffer[word * 8 + nibble] = kHexDigits[(guid.data[word] >> (4 * nibble)) & 15u];
+            buffer[word * 8 + nibble] = kLowercaseHexDigits[(guid.data[word] >> (4 * nibble)) & 15u];
     }
 }
 

@@ -10,7 +10,7 @@ namespace
         return c == ' ' || (c >= '\t' && c <= '\r');
     }
 
-    bool IsDigit(char c)
+    bool IsVersionDigit(char c)
     {
         return c >= '0' && c <= '9';
     }
@@ -27,10 +27,10 @@ namespace
             negative = *c == '-';
             ++c;
         }
-        if (!IsDigit(*c))
+        if (!IsVersionDigit(*c))
             return false;
         int64_t number = 0;
-        for (; IsDigit(*c); ++c)
+        for (; IsVersionDigit(*c); ++c)
         {
             if (number <= int64_t(INT_MAX) + 1)
                 number = number * 10 + (*c - '0');

@@ -8,7 +8,7 @@
 
 namespace
 {
-    inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+    inline unsigned char UnsignedByte(char c) { return static_cast<unsigned char>(c); }
     inline unsigned char FoldedByte(char c) { return static_cast<unsigned char>(ToLower(c)); }
 
     inline bool IsWhitespace(char c) { return !IsNotSpace(c); }
@@ -229,7 +229,7 @@ int StrCmp(const char* a, const char* b)
 {
     for (;; ++a, ++b)
     {
-        const int difference = int(Byte(*a)) - int(Byte(*b));
+        const int difference = int(UnsignedByte(*a)) - int(UnsignedByte(*b));
         if (difference != 0 || *a == 0)
             return difference;
     }
@@ -249,7 +249,7 @@ int StrNCmp(const char* a, const char* b, size_t n)
 {
     for (size_t i = 0; i < n; ++i)
     {
-        const int difference = int(Byte(a[i])) - int(Byte(b[i]));
+        const int difference = int(UnsignedByte(a[i])) - int(UnsignedByte(b[i]));
         if (difference != 0 || a[i] == 0)
             return difference;
     }
@@ -801,9 +801,9 @@ core::string ConvertNonPrintableCharsToHex(const char* text)
 bool IsURL(const core::string& text)
 {
     const char* p = text.c_str();
-    if (!isalpha(Byte(*p)))
+    if (!isalpha(UnsignedByte(*p)))
         return false;
-    while (isalpha(Byte(*p)))
+    while (isalpha(UnsignedByte(*p)))
         ++p;
     return p[0] == ':' && p[1] == '/' && p[2] == '/';
 }

@@ -14,7 +14,7 @@ namespace
 {
     const char* const kPrefTypeNames[] = { "invalid", "int", "float", "string" };
 
-    bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    bool IsXmlDigit(char c) { return c >= '0' && c <= '9'; }
 
     // What the XML library's own file loading does before parsing: the whole
     // file, with CR LF and lone CR made LF.
@@ -96,7 +96,7 @@ int32_t ParsePrefInt(const char* text)
     // Accumulated as a magnitude that stops growing once past every int32.
     const int64_t limit = int64_t(INT32_MAX) + 1;
     int64_t magnitude = 0;
-    for (; IsDigit(*p); ++p)
+    for (; IsXmlDigit(*p); ++p)
     {
         if (magnitude <= limit)
             magnitude = magnitude * 10 + (*p - '0');
@@ -112,11 +112,11 @@ float ParsePrefFloat(const char* text)
     if (*p == '+' || *p == '-')
         ++p;
     bool anyDigit = false;
-    for (; IsDigit(*p); ++p)
+    for (; IsXmlDigit(*p); ++p)
         anyDigit = true;
     if (*p == '.')
     {
-        for (++p; IsDigit(*p); ++p)
+        for (++p; IsXmlDigit(*p); ++p)
             anyDigit = true;
     }
     if (!anyDigit)
@@ -127,9 +127,9 @@ float ParsePrefFloat(const char* text)
         const char* exponent = p + 1;
         if (*exponent == '+' || *exponent == '-')
             ++exponent;
-        if (IsDigit(*exponent))
+        if (IsXmlDigit(*exponent))
         {
-            for (p = exponent; IsDigit(*p); ++p)
+            for (p = exponent; IsXmlDigit(*p); ++p)
             {
             }
         }

@@ -17,7 +17,7 @@
 
 namespace
 {
-    const size_t kCopyChunkSize = 65536;
+    const size_t kCrossHandlerCopyChunkSize = 65536;
 
     void LogMoveProblem(const char* format, const char* from, const char* to, const char* backup = "")
     {
@@ -122,11 +122,11 @@ bool FileSystemEntry::CopyFileContent(FileSystemEntry& destination)
     if (!reader.Open(*this, kReadPermission) || !writer.Open(destination, kWritePermission))
         return false;
     dynamic_array<char> chunk(kMemTempAlloc);
-    chunk.resize_uninitialized(kCopyChunkSize);
+    chunk.resize_uninitialized(kCrossHandlerCopyChunkSize);
     for (;;)
     {
         size_t read = 0;
-        if (!reader.Read(kCopyChunkSize, chunk.data(), &read))
+        if (!reader.Read(kCrossHandlerCopyChunkSize, chunk.data(), &read))
             break;
         size_t written = 0;
         if (!writer.Write(read, chunk.data(), &written) || written != read)

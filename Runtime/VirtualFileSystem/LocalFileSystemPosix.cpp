@@ -23,7 +23,7 @@
 
 namespace
 {
-    const size_t kCopyChunkSize = 65536;
+    const size_t kLocalFileCopyChunkSize = 65536;
 
     // The open file is its descriptor, stored plus one so that 0 stays "closed".
     int GetDescriptor(const FileEntryData& entry)
@@ -681,13 +681,13 @@ bool LocalFileSystemPosix::Copy(FileEntryData& source, FileEntryData& destinatio
         return false;
     }
     dynamic_array<char> chunk(kMemTempAlloc);
-    chunk.resize_uninitialized(kCopyChunkSize);
+    chunk.resize_uninitialized(kLocalFileCopyChunkSize);
     char* const buffer = chunk.data();
     bool success = true;
     for (;;)
     {
         size_t read = 0;
-        if (!Read(from, kCopyChunkSize, buffer, &read))
+        if (!Read(from, kLocalFileCopyChunkSize, buffer, &read))
         {
             success = from.lastError == kFileErrorNone;
             break;

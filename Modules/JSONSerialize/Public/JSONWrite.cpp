@@ -18,9 +18,9 @@
 namespace
 {
     // Room of the parse stack, which a writer never uses.
-    const size_t kParseStackCapacity = 1024;
+    const size_t kWriterParseStackCapacity = 1024;
     // The flags every member of an object reference carries.
-    const TransferMetaFlags kPPtrMemberMetaFlags = static_cast<TransferMetaFlags>(0x800001);
+    const TransferMetaFlags kWrittenPPtrMemberMetaFlags = static_cast<TransferMetaFlags>(0x800001);
 
     Ozmar::rapidjson::SizeType TextLength(const char* text)
     {
@@ -29,7 +29,7 @@ namespace
 }
 
 JSONWrite::JSONWrite(TransferInstructionFlags flags)
-    : m_Document(Ozmar::rapidjson::kObjectType, &m_Allocator, kParseStackCapacity, &m_Allocator)
+    : m_Document(Ozmar::rapidjson::kObjectType, &m_Allocator, kWriterParseStackCapacity, &m_Allocator)
 {
     m_Flags = flags;
     m_CurrentNode = &m_Document;
@@ -292,6 +292,6 @@ void JSONSerializeTraits<MonoPPtr>::Transfer(const MonoPPtr& data, JSONWrite& tr
         identifier.localSerializedFileIndex = data.m_InstanceID;
         identifier.localIdentifierInFile = 0;
     }
-    transfer.Transfer(identifier.localSerializedFileIndex, "m_FileID", kPPtrMemberMetaFlags);
-    transfer.Transfer(identifier.localIdentifierInFile, "m_PathID", kPPtrMemberMetaFlags);
+    transfer.Transfer(identifier.localSerializedFileIndex, "m_FileID", kWrittenPPtrMemberMetaFlags);
+    transfer.Transfer(identifier.localIdentifierInFile, "m_PathID", kWrittenPPtrMemberMetaFlags);
 }

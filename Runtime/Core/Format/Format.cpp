@@ -11,7 +11,7 @@ namespace core
     namespace
     {
         inline bool IsBrace(char c) { return c == '{' || c == '}'; }
-        inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+        inline bool IsIndexDigit(char c) { return c >= '0' && c <= '9'; }
 
         // Each doubled brace becomes one, scanning from the end.
         void ReduceDoubledBraces(core::string& text)
@@ -36,11 +36,11 @@ namespace core
         int FindArgument(core::string_ref name, const FormatArgs& arguments)
         {
             const int count = arguments.Count();
-            if (!name.empty() && IsDigit(name[0]))
+            if (!name.empty() && IsIndexDigit(name[0]))
             {
                 // StringToInt of a text that starts with a digit, wrapping alike.
                 unsigned int value = 0;
-                for (size_t i = 0; i < name.size() && IsDigit(name[i]); ++i)
+                for (size_t i = 0; i < name.size() && IsIndexDigit(name[i]); ++i)
                     value = value * 10u + unsigned(name[i] - '0');
                 const int index = int(value);
                 return index >= 0 && index < count ? index : -1;

@@ -36,7 +36,7 @@ namespace
         pthread_getname_np(pthread_self(), record->name, sizeof(record->name));
     }
 
-    void CountJob(void* userData) { __atomic_add_fetch(static_cast<int*>(userData), 1, __ATOMIC_SEQ_CST); }
+    void IncrementCounterJob(void* userData) { __atomic_add_fetch(static_cast<int*>(userData), 1, __ATOMIC_SEQ_CST); }
 }
 
 UNIT_TEST_SUITE(JobQueueWorkers)
@@ -86,7 +86,7 @@ UNIT_TEST_SUITE(JobQueueWorkers)
 
         int ran = 0;
         JobFence fence;
-        ScheduleJobInternal(fence, CountJob, &ran, kNormalJobPriority);
+        ScheduleJobInternal(fence, IncrementCounterJob, &ran, kNormalJobPriority);
         SyncFence(fence);
         CHECK_EQUAL(1, ran);
     }
@@ -98,7 +98,7 @@ UNIT_TEST_SUITE(JobQueueWorkers)
         int ran = 0;
         JobFence fences[64];
         for (JobFence& fence : fences)
-            ScheduleJobInternal(fence, CountJob, &ran, kNormalJobPriority);
+            ScheduleJobInternal(fence, IncrementCounterJob, &ran, kNormalJobPriority);
         SyncFences(fences, 64);
         CHECK_EQUAL(64, __atomic_load_n(&ran, __ATOMIC_SEQ_CST));
         queue->SetActiveThreadCount(queue->GetWorkerCount());

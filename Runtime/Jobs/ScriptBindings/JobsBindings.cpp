@@ -11,7 +11,7 @@
 namespace
 {
     // Main-thread calls report their name into the script otherwise.
-    bool MayCallFromHere(const char* name)
+    bool IsJobsCallAllowedHere(const char* name)
     {
         if (g_ThreadAndSerializationSafeCheckBitField == kThreadSafeCheckMainThread)
             return true;
@@ -38,7 +38,7 @@ namespace
 
     void Schedule_Injected(JobScheduleParameters* parameters, JobFence* result)
     {
-        if (!MayCallFromHere("Schedule") || !AreValidParameters(parameters))
+        if (!IsJobsCallAllowedHere("Schedule") || !AreValidParameters(parameters))
             return;
         JobFence fence;
         bool refused;
@@ -54,7 +54,7 @@ namespace
 
     void ScheduleParallelFor_Injected(JobScheduleParameters* parameters, int arrayLength, int innerloopBatchCount, JobFence* result)
     {
-        if (!MayCallFromHere("ScheduleParallelFor") || !AreValidParameters(parameters))
+        if (!IsJobsCallAllowedHere("ScheduleParallelFor") || !AreValidParameters(parameters))
             return;
         JobFence fence;
         bool refused;
@@ -71,14 +71,14 @@ namespace
     void ScheduleParallelForDeferArraySize_Injected(
         JobScheduleParameters* parameters, int innerloopBatchCount, void* listData, void* safety, JobFence* result)
     {
-        if (!MayCallFromHere("ScheduleParallelForDeferArraySize") || !AreValidParameters(parameters))
+        if (!IsJobsCallAllowedHere("ScheduleParallelForDeferArraySize") || !AreValidParameters(parameters))
             return;
         *result = ScheduleManagedJobParallelForDeferArraySize(*parameters, innerloopBatchCount, listData, safety);
     }
 
     void ScheduleParallelForTransform_Injected(JobScheduleParameters* parameters, TransformAccessArray* transforms, JobFence* result)
     {
-        if (!MayCallFromHere("ScheduleParallelForTransform") || !AreValidParameters(parameters))
+        if (!IsJobsCallAllowedHere("ScheduleParallelForTransform") || !AreValidParameters(parameters))
             return;
         if (transforms == nullptr)
         {
@@ -111,7 +111,7 @@ namespace
     void* CreateJobReflectionDataBinding(_MonoReflectionType* wrapperJobType, _MonoReflectionType* userJobType, int jobType,
         _MonoObject* managedJobFunction0, _MonoObject* managedJobFunction1, _MonoObject* managedJobFunction2)
     {
-        if (!MayCallFromHere("CreateJobReflectionData"))
+        if (!IsJobsCallAllowedHere("CreateJobReflectionData"))
             return nullptr;
         return CreateJobReflectionData(ScriptingSystemTypeObjectPtr(wrapperJobType), ScriptingSystemTypeObjectPtr(userJobType), jobType,
             ScriptingObjectPtr(managedJobFunction0), ScriptingObjectPtr(managedJobFunction1), ScriptingObjectPtr(managedJobFunction2));
@@ -124,55 +124,55 @@ namespace
 
     bool get_JobDebuggerEnabled()
     {
-        MayCallFromHere("get_JobDebuggerEnabled");
+        IsJobsCallAllowedHere("get_JobDebuggerEnabled");
         return false;
     }
 
     void set_JobDebuggerEnabled(bool)
     {
-        MayCallFromHere("set_JobDebuggerEnabled");
+        IsJobsCallAllowedHere("set_JobDebuggerEnabled");
     }
 
     bool get_JobCompilerEnabled()
     {
-        if (!MayCallFromHere("get_JobCompilerEnabled"))
+        if (!IsJobsCallAllowedHere("get_JobCompilerEnabled"))
             return false;
         return GetJobCompilerEnabled();
     }
 
     void set_JobCompilerEnabled(bool enabled)
     {
-        if (MayCallFromHere("set_JobCompilerEnabled"))
+        if (IsJobsCallAllowedHere("set_JobCompilerEnabled"))
             SetJobCompilerEnabled(enabled);
     }
 
     void CombineDependenciesInternal2_Injected(const JobFence* a, const JobFence* b, JobFence* result)
     {
-        if (MayCallFromHere("CombineDependenciesInternal2"))
+        if (IsJobsCallAllowedHere("CombineDependenciesInternal2"))
             *result = CombineDependenciesInternal2(*a, *b);
     }
 
     void CombineDependenciesInternal3_Injected(const JobFence* a, const JobFence* b, const JobFence* c, JobFence* result)
     {
-        if (MayCallFromHere("CombineDependenciesInternal3"))
+        if (IsJobsCallAllowedHere("CombineDependenciesInternal3"))
             *result = CombineDependenciesInternal3(*a, *b, *c);
     }
 
     void CombineDependenciesInternalPtr_Injected(const JobFence* fences, int count, JobFence* result)
     {
-        if (MayCallFromHere("CombineDependenciesInternalPtr"))
+        if (IsJobsCallAllowedHere("CombineDependenciesInternalPtr"))
             *result = CombineDependenciesInternalPtr(fences, count);
     }
 
     void ScheduleBatchedJobs()
     {
-        if (MayCallFromHere("ScheduleBatchedJobs") && gBatchScheduler != nullptr)
+        if (IsJobsCallAllowedHere("ScheduleBatchedJobs") && gBatchScheduler != nullptr)
             gBatchScheduler->KickJobs();
     }
 
     void ScheduleBatchedJobsAndComplete(JobFence* fence)
     {
-        if (!MayCallFromHere("ScheduleBatchedJobsAndComplete"))
+        if (!IsJobsCallAllowedHere("ScheduleBatchedJobsAndComplete"))
             return;
         if (gBatchScheduler != nullptr)
             gBatchScheduler->KickJobs();
@@ -181,14 +181,14 @@ namespace
 
     bool ScheduleBatchedJobsAndIsCompleted(JobFence* fence)
     {
-        if (!MayCallFromHere("ScheduleBatchedJobsAndIsCompleted"))
+        if (!IsJobsCallAllowedHere("ScheduleBatchedJobsAndIsCompleted"))
             return false;
         if (gBatchScheduler != nullptr)
             gBatchScheduler->KickJobs();
         return IsFenceDone(*fence);
     }
 
-    template <typename Function> void Add(const char* name, Function function)
+    template <typename Function> void AddJobsInternalCall(const char* name, Function function)
     {
         scripting_add_internal_call(name, reinterpret_cast<const void*>(function));
     }
@@ -196,30 +196,30 @@ namespace
 
 void ExportJobsBindingsNew()
 {
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::Schedule_Injected", &Schedule_Injected);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::ScheduleParallelFor_Injected", &ScheduleParallelFor_Injected);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::"
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::Schedule_Injected", &Schedule_Injected);
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::ScheduleParallelFor_Injected", &ScheduleParallelFor_Injected);
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::"
         "ScheduleParallelForDeferArraySize_Injected",
         &ScheduleParallelForDeferArraySize_Injected);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::ScheduleParallelForTransform_"
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::ScheduleParallelForTransform_"
         "Injected",
         &ScheduleParallelForTransform_Injected);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::GetWorkStealingRange", &GetWorkStealingRangeBinding);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::PatchBufferMinMaxRanges", &PatchBufferMinMaxRangesBinding);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::CreateJobReflectionData", &CreateJobReflectionDataBinding);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::get_IsExecutingJob", &get_IsExecutingJob);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::get_JobDebuggerEnabled", &get_JobDebuggerEnabled);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::set_JobDebuggerEnabled", &set_JobDebuggerEnabled);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::get_JobCompilerEnabled", &get_JobCompilerEnabled);
-    Add("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::set_JobCompilerEnabled", &set_JobCompilerEnabled);
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::GetWorkStealingRange", &GetWorkStealingRangeBinding);
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::PatchBufferMinMaxRanges", &PatchBufferMinMaxRangesBinding);
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::CreateJobReflectionData", &CreateJobReflectionDataBinding);
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::get_IsExecutingJob", &get_IsExecutingJob);
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::get_JobDebuggerEnabled", &get_JobDebuggerEnabled);
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::set_JobDebuggerEnabled", &set_JobDebuggerEnabled);
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::get_JobCompilerEnabled", &get_JobCompilerEnabled);
+    AddJobsInternalCall("Ozmar.Jobs.LowLevel.Unsafe.JobsUtility::set_JobCompilerEnabled", &set_JobCompilerEnabled);
 }
 
 void ExportJobHandleBindingsNew()
 {
-    Add("Ozmar.Jobs.JobHandle::ScheduleBatchedJobs", &ScheduleBatchedJobs);
-    Add("Ozmar.Jobs.JobHandle::ScheduleBatchedJobsAndComplete", &ScheduleBatchedJobsAndComplete);
-    Add("Ozmar.Jobs.JobHandle::ScheduleBatchedJobsAndIsCompleted", &ScheduleBatchedJobsAndIsCompleted);
-    Add("Ozmar.Jobs.JobHandle::CombineDependenciesInternal2_Injected", &CombineDependenciesInternal2_Injected);
-    Add("Ozmar.Jobs.JobHandle::CombineDependenciesInternal3_Injected", &CombineDependenciesInternal3_Injected);
-    Add("Ozmar.Jobs.JobHandle::CombineDependenciesInternalPtr_Injected", &CombineDependenciesInternalPtr_Injected);
+    AddJobsInternalCall("Ozmar.Jobs.JobHandle::ScheduleBatchedJobs", &ScheduleBatchedJobs);
+    AddJobsInternalCall("Ozmar.Jobs.JobHandle::ScheduleBatchedJobsAndComplete", &ScheduleBatchedJobsAndComplete);
+    AddJobsInternalCall("Ozmar.Jobs.JobHandle::ScheduleBatchedJobsAndIsCompleted", &ScheduleBatchedJobsAndIsCompleted);
+    AddJobsInternalCall("Ozmar.Jobs.JobHandle::CombineDependenciesInternal2_Injected", &CombineDependenciesInternal2_Injected);
+    AddJobsInternalCall("Ozmar.Jobs.JobHandle::CombineDependenciesInternal3_Injected", &CombineDependenciesInternal3_Injected);
+    AddJobsInternalCall("Ozmar.Jobs.JobHandle::CombineDependenciesInternalPtr_Injected", &CombineDependenciesInternalPtr_Injected);
 }

@@ -222,6 +222,9 @@ UNIT_TEST_SUITE(RandomDraws)
 
 UNIT_TEST_SUITE(PerlinNoise)
 {
+    // Not math::isfinite, should a neighbouring source bring that namespace in.
+    using std::isfinite;
+
     TEST(Noise_IsZeroAtLatticePoints)
     {
         for (int x = -20; x <= 300; x += 7)

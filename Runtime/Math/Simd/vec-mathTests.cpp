@@ -10,7 +10,7 @@
 
 namespace
 {
-    const float kInfinity = std::numeric_limits<float>::infinity();
+    const float kFloatInfinity = std::numeric_limits<float>::infinity();
 
     float Lane0(const math::float4& v)
     {
@@ -34,23 +34,23 @@ UNIT_TEST_SUITE(SimdApproximations)
     {
         for (float x = 0.001f; x < 1000.0f; x *= 1.7f)
             CHECK_CLOSE(1.0f / std::sqrt(x), Lane0(math::rsqrt(math::float4(x))), 1e-6f / std::sqrt(x));
-        CHECK_EQUAL(kInfinity, Lane0(math::rsqrt(math::float4(0.0f))));
+        CHECK_EQUAL(kFloatInfinity, Lane0(math::rsqrt(math::float4(0.0f))));
     }
 
     TEST(rcp_IsCloseToTheQuotient_AndKeepsTheEstimateAtZeroAndInfinity)
     {
         for (float x = -1000.0f; x < 1000.0f; x += 37.3f)
             CHECK_CLOSE(1.0f / x, Lane0(math::rcp(math::float4(x))), 2e-7f * Abs(1.0f / x));
-        CHECK_EQUAL(kInfinity, Lane0(math::rcp(math::float4(0.0f))));
-        CHECK_EQUAL(0.0f, Lane0(math::rcp(math::float4(kInfinity))));
+        CHECK_EQUAL(kFloatInfinity, Lane0(math::rcp(math::float4(0.0f))));
+        CHECK_EQUAL(0.0f, Lane0(math::rcp(math::float4(kFloatInfinity))));
     }
 
     TEST(atan_MatchesTheCLibrary_OnEitherSideOfOne)
     {
         for (float t = -50.0f; t <= 50.0f; t += 0.173f)
             CHECK_CLOSE(std::atan(t), Lane0(math::atan(math::float4(t))), 2e-6f);
-        CHECK_CLOSE(1.5707964f, Lane0(math::atan(math::float4(kInfinity))), 2e-6f);
-        CHECK_CLOSE(-1.5707964f, Lane0(math::atan(math::float4(-kInfinity))), 2e-6f);
+        CHECK_CLOSE(1.5707964f, Lane0(math::atan(math::float4(kFloatInfinity))), 2e-6f);
+        CHECK_CLOSE(-1.5707964f, Lane0(math::atan(math::float4(-kFloatInfinity))), 2e-6f);
     }
 
     TEST(atan2_MatchesTheCLibrary_AndBothZeroGivesNaN)

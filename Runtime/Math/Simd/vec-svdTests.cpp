@@ -31,12 +31,12 @@ namespace
         return largest;
     }
 
-    Quaternionf ToQuaternion(const math::float4& q)
+    Quaternionf QuaternionFromFloat4(const math::float4& q)
     {
         return Quaternionf(math::extract(q, 0), math::extract(q, 1), math::extract(q, 2), math::extract(q, 3));
     }
 
-    math::float4 ToFloat4(const Quaternionf& q)
+    math::float4 Float4FromQuaternion(const Quaternionf& q)
     {
         return math::float4(q.x, q.y, q.z, q.w);
     }
@@ -79,7 +79,7 @@ UNIT_TEST_SUITE(SimdSingularValueDecomposition)
 
     TEST(svdInverse_OfSingularMatrices_IsTheFinitePseudoInverse)
     {
-        const math::float3x3 rotation = math::quatToMatrix(ToFloat4(Normalize(Quaternionf(0.3f, -0.2f, 0.6f, 0.7f))));
+        const math::float3x3 rotation = math::quatToMatrix(Float4FromQuaternion(Normalize(Quaternionf(0.3f, -0.2f, 0.6f, 0.7f))));
         const math::float3x3 cases[] =
         {
             math::float3x3(math::float3(1, 2, 3), math::float3(0, 0, 0), math::float3(4, -1, 2)),     // a zero column
@@ -106,17 +106,17 @@ UNIT_TEST_SUITE(SimdSingularValueDecomposition)
 
     TEST(svdRotation_OfDegenerateAndHalfTurnMatrices)
     {
-        const math::float4 q = ToFloat4(Normalize(Quaternionf(0.3f, -0.2f, 0.6f, 0.7f)));
+        const math::float4 q = Float4FromQuaternion(Normalize(Quaternionf(0.3f, -0.2f, 0.6f, 0.7f)));
         const math::float3x3 r = math::quatToMatrix(q);
         const math::float3x3 flattened(r.m0, r.m1 * 0.0f, r.m2 * 0.0f);
-        const Quaternionf fromFlat = ToQuaternion(math::svdRotation(flattened));
+        const Quaternionf fromFlat = QuaternionFromFloat4(math::svdRotation(flattened));
         CHECK_CLOSE(1.0f, Magnitude(fromFlat), 0.0001f);
         // The x axis still lands on column 0.
-        const math::float3x3 flatRotation = math::quatToMatrix(ToFloat4(fromFlat));
+        const math::float3x3 flatRotation = math::quatToMatrix(Float4FromQuaternion(fromFlat));
         CHECK_CLOSE(r.m0, flatRotation.m0, 0.001f);
 
         const Quaternionf halfTurns = Normalize(EulerToQuaternion(Vector3f(kPI, 0.0f, Deg2Rad(181.0f)), math::kOrderXYZ));
-        const Quaternionf recovered = ToQuaternion(math::svdRotation(math::quatToMatrix(ToFloat4(halfTurns))));
+        const Quaternionf recovered = QuaternionFromFloat4(math::svdRotation(math::quatToMatrix(Float4FromQuaternion(halfTurns))));
         CHECK(AngularDistance(halfTurns, recovered) < 0.001f);
         CHECK_CLOSE(1.0f, Magnitude(recovered), 0.0001f);
     }

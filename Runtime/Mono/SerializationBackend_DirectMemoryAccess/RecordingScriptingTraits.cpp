@@ -21,7 +21,7 @@ namespace SerializationTesting
         void EngineObject(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&) {}
         void EngineObjectArray(const SerializationCommandArguments&, RuntimeSerializationCommandInfo&) {}
 
-        const TransferType kBuiltIn[] = { kStreamedBinaryRead, kStreamedBinaryWrite, kGenerateTypeTreeTransfer, kRemapPPtrTransfer, kSafeBinaryRead };
+        const TransferType kBuiltInTransferTypes[] = { kStreamedBinaryRead, kStreamedBinaryWrite, kGenerateTypeTreeTransfer, kRemapPPtrTransfer, kSafeBinaryRead };
 
         void AddGroup(TransferFunctionScriptingTraits& traits, ScriptingClassPtr klass, bool fixedBuffer, uint32_t metaFlags)
         {
@@ -62,7 +62,7 @@ namespace SerializationTesting
     {
         SerializationCache::Reset();
         ClearTransferFunctionScriptingTraitsCache();
-        for (TransferType type : kBuiltIn)
+        for (TransferType type : kBuiltInTransferTypes)
             AddTransferFunctionScriptingTraitsToCache(type, NewRecordingTraits());
     }
 

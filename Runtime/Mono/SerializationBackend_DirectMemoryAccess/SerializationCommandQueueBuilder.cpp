@@ -19,7 +19,7 @@ namespace
     const int32_t kTypeValueType = 0x11;
     const int32_t kTypeClass = 0x12;
     const int32_t kTypeGenericInstance = 0x15;
-    const int32_t kTypeSingleDimensionArray = 0x1D;
+    const int32_t kQueuedSingleDimensionArrayType = 0x1D;
     const uint32_t kFieldAccessMask = 0x0007;
     const uint32_t kFieldPublic = 0x0006;
     const uint32_t kFieldStatic = 0x0010;
@@ -35,13 +35,13 @@ namespace
 
     bool IsCollection(const TransferField_Info& info)
     {
-        return info.scriptingType == kTypeSingleDimensionArray || (info.klass != nullptr && Scripting::IsSystemCollectionsGenericList(info.klass));
+        return info.scriptingType == kQueuedSingleDimensionArrayType || (info.klass != nullptr && Scripting::IsSystemCollectionsGenericList(info.klass));
     }
 
     // The element class of an array or a core-library list.
     ScriptingClassPtr CollectionElementClass(const TransferField_Info& info)
     {
-        if (info.scriptingType == kTypeSingleDimensionArray)
+        if (info.scriptingType == kQueuedSingleDimensionArrayType)
             return scripting_type_get_class_or_element_class(info.type);
         ScriptingFieldPtr items = Scripting::BackingArrayFieldForListOfT(info.klass);
         return items != nullptr ? scripting_type_get_class_or_element_class(scripting_field_get_type(items)) : nullptr;
@@ -190,7 +190,7 @@ bool ShouldTransferField(SerializationCommandQueueBuilder& builder, ScriptingCla
             return false;
     }
 
-    const bool limited = info.scriptingType == kTypeClass || info.scriptingType == kTypeSingleDimensionArray
+    const bool limited = info.scriptingType == kTypeClass || info.scriptingType == kQueuedSingleDimensionArrayType
         || (info.klass != nullptr && Scripting::IsSystemCollectionsGenericList(info.klass));
     if (depth > kMaxSerializationDepth && limited)
     {

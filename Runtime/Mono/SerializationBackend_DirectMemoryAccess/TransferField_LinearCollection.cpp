@@ -16,7 +16,7 @@
 namespace
 {
     template<class TransferFunction>
-    constexpr bool IsRemap()
+    constexpr bool IsRemapPass()
     {
         return std::is_same<TransferFunction, RemapPPtrTransfer>::value;
     }
@@ -24,7 +24,7 @@ namespace
     template<class TransferFunction>
     constexpr bool MakesMissingCollection()
     {
-        return std::is_same<TransferFunction, StreamedBinaryWrite>::value || std::is_same<TransferFunction, JSONWrite>::value || IsRemap<TransferFunction>();
+        return std::is_same<TransferFunction, StreamedBinaryWrite>::value || std::is_same<TransferFunction, JSONWrite>::value || IsRemapPass<TransferFunction>();
     }
 
     template<class TransferFunction>
@@ -34,7 +34,7 @@ namespace
         if constexpr (std::is_same<TransferFunction, StreamedBinaryRead>::value || std::is_same<TransferFunction, SafeBinaryRead>::value
             || std::is_same<TransferFunction, JSONRead>::value)
             return true;
-        else if constexpr (IsRemap<TransferFunction>())
+        else if constexpr (IsRemapPass<TransferFunction>())
             return transfer.IsReadingPPtr();
         else
             return false;

@@ -95,17 +95,17 @@ namespace
     };
 
     // Installs the module for the scope.
-    struct ScopedIMGUI
+    struct ScopedStyleModule
     {
-        explicit ScopedIMGUI(IIMGUI* module) : previous(GetIIMGUI()) { SetIIMGUI(module); }
-        ~ScopedIMGUI() { SetIIMGUI(previous); }
+        explicit ScopedStyleModule(IIMGUI* module) : previous(GetIIMGUI()) { SetIIMGUI(module); }
+        ~ScopedStyleModule() { SetIIMGUI(previous); }
         IIMGUI* previous;
     };
 
-    struct TableFixture
+    struct TraitsTableFixture
     {
-        TableFixture() { ClearTransferFunctionScriptingTraitsCache(); }
-        ~TableFixture()
+        TraitsTableFixture() { ClearTransferFunctionScriptingTraitsCache(); }
+        ~TraitsTableFixture()
         {
             SerializationCache::Reset();
             ClearTransferFunctionScriptingTraitsCache();
@@ -133,7 +133,7 @@ namespace
 
 UNIT_TEST_SUITE(TransferFunctionScriptingTraitsTable)
 {
-    TEST_FIXTURE(TableFixture, BuiltInFunctions_EightSlots_EmptyAtZeroTwoFour_EveryRecordTheSameThirtyTwoRowsInOrder)
+    TEST_FIXTURE(TraitsTableFixture, BuiltInFunctions_EightSlots_EmptyAtZeroTwoFour_EveryRecordTheSameThirtyTwoRowsInOrder)
     {
         CHECK(scripts.loaded);
         if (!scripts.loaded)
@@ -154,14 +154,14 @@ UNIT_TEST_SUITE(TransferFunctionScriptingTraitsTable)
         }
     }
 
-    TEST_FIXTURE(TableFixture, WithTheGUIModule_AThirtyThirdRowForItsStyleClass_HoldingReferences)
+    TEST_FIXTURE(TraitsTableFixture, WithTheGUIModule_AThirtyThirdRowForItsStyleClass_HoldingReferences)
     {
         if (!scripts.loaded)
             return;
         StyleModule module;
         module.styleClass = FixtureClass("GUIStyleStandIn");
         CHECK_NOT_NULL(module.styleClass);
-        ScopedIMGUI installed(&module);
+        ScopedStyleModule installed(&module);
         AddCommonTransferFunctionsToScriptingTraitsCache();
 
         for (TransferType type : kBuiltIn)
@@ -176,7 +176,7 @@ UNIT_TEST_SUITE(TransferFunctionScriptingTraitsTable)
         }
     }
 
-    TEST_FIXTURE(TableFixture, InitializingARecordTwice_LeavesOneCopyOfTheTable)
+    TEST_FIXTURE(TraitsTableFixture, InitializingARecordTwice_LeavesOneCopyOfTheTable)
     {
         if (!scripts.loaded)
             return;
@@ -187,7 +187,7 @@ UNIT_TEST_SUITE(TransferFunctionScriptingTraitsTable)
         AddTransferFunctionScriptingTraitsToCache(kStreamedBinaryRead, traits);
     }
 
-    TEST_FIXTURE(TableFixture, ClearingAnEmptyCache_LeavesItEmpty)
+    TEST_FIXTURE(TraitsTableFixture, ClearingAnEmptyCache_LeavesItEmpty)
     {
         CHECK_EQUAL(0u, GetTransferFunctionScriptingTraitsCacheSize());
         ClearTransferFunctionScriptingTraitsCache();

@@ -25,7 +25,7 @@ using namespace StreamedBinaryTestSupport;
 namespace
 {
     // A script object as a value the streamed helpers transfer.
-    struct ScriptObject
+    struct ScriptObjectValue
     {
         ScriptingObjectPtr object;
         ScriptingClassPtr klass;
@@ -79,9 +79,9 @@ namespace
             ClearTransferFunctionScriptingTraitsCache();
         }
 
-        ScriptObject Make(const char* className)
+        ScriptObjectValue Make(const char* className)
         {
-            ScriptObject value;
+            ScriptObjectValue value;
             value.klass = FixtureClass(className);
             value.object = value.klass != nullptr ? NewInstance(value.klass) : nullptr;
             return value;
@@ -106,13 +106,13 @@ namespace
         return "before " + std::to_string(counts.before) + ", after " + std::to_string(counts.after);
     }
 
-    void Remap(ScriptObject& value, TransferInstructionFlags flags, bool writeBack)
+    void Remap(ScriptObjectValue& value, TransferInstructionFlags flags, bool writeBack)
     {
         RemapPPtrTransfer remap(flags, writeBack);
         value.Transfer(remap);
     }
 
-    void GenerateTypeTree(ScriptObject& value)
+    void GenerateTypeTree(ScriptObjectValue& value)
     {
         TypeTree tree;
         GenerateTypeTreeTransfer generate(tree, kNoTransferInstructionFlags, nullptr, 0);
@@ -121,7 +121,7 @@ namespace
 
     const TransferInstructionFlags kCloning = TransferInstructionFlags(0x4080);
 
-    struct StyleModule : IIMGUI
+    struct StyleClassModule : IIMGUI
     {
         ScriptingClassPtr styleClass = nullptr;
         ScriptingClassPtr GetGUIStyleScriptingClass() override { return styleClass; }
@@ -136,7 +136,7 @@ UNIT_TEST_SUITE(TransferScriptingObject)
         if (!scripts.loaded)
             return;
         InstallProbes<StreamedBinaryWrite>();
-        ScriptObject value = Make("CallbackCounter");
+        ScriptObjectValue value = Make("CallbackCounter");
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         MemoryCacheWriter memoryCache(bytes);
         StreamedBinaryWrite writer;
@@ -155,14 +155,14 @@ UNIT_TEST_SUITE(TransferScriptingObject)
     {
         if (!scripts.loaded)
             return;
-        ScriptObject cached = Make("CallbackCounter");
+        ScriptObjectValue cached = Make("CallbackCounter");
         WriteField<int>(cached.object, "number", 0x01020304);
         WriteField<float>(cached.object, "ratio", 2.5f);
         CHECK_EQUAL("0403020100002040", HexFromBytes(WriteObjectToBytes(cached)));
 
         // A record built before any builder ran has no queue for any signature.
         SerializationCache::Data empty;
-        ScriptObject slow = cached;
+        ScriptObjectValue slow = cached;
         slow.slot = &empty;
         CHECK_EQUAL("0403020100002040", HexFromBytes(WriteObjectToBytes(slow)));
         CHECK_EQUAL(0, empty.count);
@@ -174,7 +174,7 @@ UNIT_TEST_SUITE(TransferScriptingObject)
     {
         if (!scripts.loaded)
             return;
-        ScriptObject value = Make("CallbackCounter");
+        ScriptObjectValue value = Make("CallbackCounter");
         dynamic_array<uint8_t> bytes = BytesFromHex("07000000 0000803F");
         CHECK_EQUAL(8u, ReadTypeFromBytes(value, bytes));
         CHECK_EQUAL(7, ReadField<int>(value.object, "numberSeenAfterDeserialize"));
@@ -191,7 +191,7 @@ UNIT_TEST_SUITE(TransferScriptingObject)
     {
         if (!scripts.loaded)
             return;
-        ScriptObject value = Make("CallbackCounter");
+        ScriptObjectValue value = Make("CallbackCounter");
         MonoScriptCache* scriptCache = NewMonoScriptCache(value.klass);
         CHECK_NULL(scriptCache->GetSerializationData());
         StreamedBinaryWrite writer;
@@ -213,24 +213,24 @@ UNIT_TEST_SUITE(TransferScriptingObject)
         struct Case
         {
             const char* pass;
-            void (*run)(ScriptObject&);
+            void (*run)(ScriptObjectValue&);
             CallbackCounts expected;
         };
         const Case cases[] = {
-            { "streamed read", [](ScriptObject& v) { dynamic_array<uint8_t> bytes = BytesFromHex("0000000000000000"); ReadTypeFromBytes(v, bytes); }, { 0, 1 } },
+            { "streamed read", [](ScriptObjectValue& v) { dynamic_array<uint8_t> bytes = BytesFromHex("0000000000000000"); ReadTypeFromBytes(v, bytes); }, { 0, 1 } },
             { "streamed read, cloning flags",
-                [](ScriptObject& v) { dynamic_array<uint8_t> bytes = BytesFromHex("0000000000000000"); ReadTypeFromBytes(v, bytes, SIZE_MAX, kCloning); }, { 0, 0 } },
-            { "streamed write", [](ScriptObject& v) { WriteObjectToBytes(v); }, { 1, 0 } },
-            { "streamed write, cloning flags", [](ScriptObject& v) { WriteObjectToBytes(v, kCloning); }, { 0, 0 } },
-            { "type tree", [](ScriptObject& v) { GenerateTypeTree(v); }, { 0, 0 } },
-            { "remap, writing back", [](ScriptObject& v) { Remap(v, kNoTransferInstructionFlags, true); }, { 1, 1 } },
-            { "remap, collecting", [](ScriptObject& v) { Remap(v, kNoTransferInstructionFlags, false); }, { 1, 0 } },
-            { "remap, cloning, writing back", [](ScriptObject& v) { Remap(v, kCloning, true); }, { 0, 1 } },
-            { "remap, cloning, collecting", [](ScriptObject& v) { Remap(v, kCloning, false); }, { 0, 0 } },
+                [](ScriptObjectValue& v) { dynamic_array<uint8_t> bytes = BytesFromHex("0000000000000000"); ReadTypeFromBytes(v, bytes, SIZE_MAX, kCloning); }, { 0, 0 } },
+            { "streamed write", [](ScriptObjectValue& v) { WriteObjectToBytes(v); }, { 1, 0 } },
+            { "streamed write, cloning flags", [](ScriptObjectValue& v) { WriteObjectToBytes(v, kCloning); }, { 0, 0 } },
+            { "type tree", [](ScriptObjectValue& v) { GenerateTypeTree(v); }, { 0, 0 } },
+            { "remap, writing back", [](ScriptObjectValue& v) { Remap(v, kNoTransferInstructionFlags, true); }, { 1, 1 } },
+            { "remap, collecting", [](ScriptObjectValue& v) { Remap(v, kNoTransferInstructionFlags, false); }, { 1, 0 } },
+            { "remap, cloning, writing back", [](ScriptObjectValue& v) { Remap(v, kCloning, true); }, { 0, 1 } },
+            { "remap, cloning, collecting", [](ScriptObjectValue& v) { Remap(v, kCloning, false); }, { 0, 0 } },
         };
         for (const Case& c : cases)
         {
-            ScriptObject value = Make("CallbackCounter");
+            ScriptObjectValue value = Make("CallbackCounter");
             CHECK_NOT_NULL(value.object);
             if (value.object.IsNull())
                 return;
@@ -243,7 +243,7 @@ UNIT_TEST_SUITE(TransferScriptingObject)
     {
         if (!scripts.loaded)
             return;
-        ScriptObject value = Make("ThrowingCallbacks");
+        ScriptObjectValue value = Make("ThrowingCallbacks");
         WriteField<int>(value.object, "number", 5);
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "InvalidOperationException: before serialize failed");
         CHECK_EQUAL("05000000", HexFromBytes(WriteObjectToBytes(value)));
@@ -259,7 +259,7 @@ UNIT_TEST_SUITE(TransferScriptingObject)
     {
         if (!scripts.loaded)
             return;
-        ScriptObject value = Make("NothingToSerialize");
+        ScriptObjectValue value = Make("NothingToSerialize");
         const dynamic_array<SerializationCommand>* commands = SerializationCache::FetchCommands(SerializationCache::FetchData(value.klass), { kStreamedBinaryRead, false });
         CHECK(commands != nullptr && commands->empty());
         CHECK_EQUAL(0u, WriteObjectToBytes(value).size());
@@ -277,7 +277,7 @@ UNIT_TEST_SUITE(TransferScriptingObject)
             if (TransferFunctionScriptingTraits* traits = GetScriptingTraitsForTransferType(type))
                 traits->managedObject.fieldExecutor = nullptr;
         }
-        ScriptObject value = Make("PayloadHolder");
+        ScriptObjectValue value = Make("PayloadHolder");
         const dynamic_array<SerializationCommand>* commands = SerializationCache::FetchCommands(SerializationCache::FetchData(value.klass), { kStreamedBinaryRead, false });
         CHECK(commands != nullptr && commands->size() == 3u);
         if (commands == nullptr || commands->size() != 3u)
@@ -300,13 +300,13 @@ UNIT_TEST_SUITE(TransferScriptingObject)
         InstallProbes<StreamedBinaryRead>();
         dynamic_array<uint8_t> bytes = BytesFromHex("07000000 0000803F");
 
-        ScriptObject noClass = Make("CallbackCounter");
+        ScriptObjectValue noClass = Make("CallbackCounter");
         noClass.klass = nullptr;
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "A script object cannot be transferred without its class.");
         CHECK_EQUAL(0u, ReadTypeFromBytes(noClass, bytes));
         CHECK_EQUAL(0, CountsOf(noClass.object).after);
 
-        ScriptObject noObject = Make("CallbackCounter");
+        ScriptObjectValue noObject = Make("CallbackCounter");
         noObject.object = nullptr;
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "A null script object of class CallbackCounter cannot be transferred.");
         CHECK_EQUAL(0u, ReadTypeFromBytes(noObject, bytes));
@@ -319,7 +319,7 @@ UNIT_TEST_SUITE(TransferScriptingObject)
     {
         if (!scripts.loaded)
             return;
-        StyleModule module;
+        StyleClassModule module;
         module.styleClass = FixtureClass("GUIStyleStandIn");
         IIMGUI* previous = GetIIMGUI();
         InitializeGUIStylePostDeserialize(nullptr);

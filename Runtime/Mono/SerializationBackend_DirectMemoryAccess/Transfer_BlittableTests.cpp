@@ -44,7 +44,7 @@ namespace
     const uint32_t kBooleanFlag = 0x100;
     const uint32_t kCharacterFlag = 0x2000000;
 
-    SerializationCommand FieldCommand(ScriptingObjectPtr object, const char* name, SerializationCommandExecutor execute, uint32_t metaFlags = 0)
+    SerializationCommand BlittableFieldCommand(ScriptingObjectPtr object, const char* name, SerializationCommandExecutor execute, uint32_t metaFlags = 0)
     {
         SerializationCommand command {};
         ScriptingFieldPtr field = FieldNamed(object, name);
@@ -81,11 +81,11 @@ namespace
     std::vector<SerializationCommand> ProbeCommands(ScriptingObjectPtr object)
     {
         return {
-            FieldCommand(object, "a", &Transfer_Blittable<TransferFunction, false, uint8_t>, kBooleanFlag),
-            FieldCommand(object, "b", &Transfer_Blittable<TransferFunction, false, uint8_t>, kBooleanFlag),
-            FieldCommand(object, "x", &Transfer_Blittable<TransferFunction, false, float>),
-            FieldCommand(object, "k", &Transfer_Blittable<TransferFunction, false, ColorRGBA32>),
-            FieldCommand(object, "v", &Transfer_Blittable<TransferFunction, false, Vector3f>),
+            BlittableFieldCommand(object, "a", &Transfer_Blittable<TransferFunction, false, uint8_t>, kBooleanFlag),
+            BlittableFieldCommand(object, "b", &Transfer_Blittable<TransferFunction, false, uint8_t>, kBooleanFlag),
+            BlittableFieldCommand(object, "x", &Transfer_Blittable<TransferFunction, false, float>),
+            BlittableFieldCommand(object, "k", &Transfer_Blittable<TransferFunction, false, ColorRGBA32>),
+            BlittableFieldCommand(object, "v", &Transfer_Blittable<TransferFunction, false, Vector3f>),
         };
     }
 
@@ -94,34 +94,34 @@ namespace
     std::vector<SerializationCommand> EveryTypeCommands(ScriptingObjectPtr object)
     {
         return {
-            FieldCommand(object, "i32", &Transfer_Blittable<TransferFunction, false, int32_t>),
-            FieldCommand(object, "u32", &Transfer_Blittable<TransferFunction, false, uint32_t>),
-            FieldCommand(object, "i16", &Transfer_Blittable<TransferFunction, false, int16_t>),
-            FieldCommand(object, "u16", &Transfer_Blittable<TransferFunction, false, uint16_t>),
-            FieldCommand(object, "c16", &Transfer_Blittable<TransferFunction, false, uint16_t>, kCharacterFlag),
-            FieldCommand(object, "i8", &Transfer_Blittable<TransferFunction, false, int8_t>),
-            FieldCommand(object, "u8", &Transfer_Blittable<TransferFunction, false, uint8_t>),
-            FieldCommand(object, "flag", &Transfer_Blittable<TransferFunction, false, uint8_t>, kBooleanFlag),
-            FieldCommand(object, "i64", &Transfer_Blittable<TransferFunction, false, int64_t>),
-            FieldCommand(object, "u64", &Transfer_Blittable<TransferFunction, false, uint64_t>),
-            FieldCommand(object, "f32", &Transfer_Blittable<TransferFunction, false, float>),
-            FieldCommand(object, "f64", &Transfer_Blittable<TransferFunction, false, double>),
-            FieldCommand(object, "v2", &Transfer_Blittable<TransferFunction, false, Vector2f>),
-            FieldCommand(object, "v3", &Transfer_Blittable<TransferFunction, false, Vector3f>),
-            FieldCommand(object, "v4", &Transfer_Blittable<TransferFunction, false, Vector4f>),
-            FieldCommand(object, "q", &Transfer_Blittable<TransferFunction, false, Quaternionf>),
-            FieldCommand(object, "color", &Transfer_Blittable<TransferFunction, false, ColorRGBAf>),
-            FieldCommand(object, "color32", &Transfer_Blittable<TransferFunction, false, ColorRGBA32>),
-            FieldCommand(object, "rect", &Transfer_Blittable<TransferFunction, false, RectT<float>>),
-            FieldCommand(object, "rectInt", &Transfer_Blittable<TransferFunction, false, RectT<int>>),
-            FieldCommand(object, "bounds", &Transfer_Blittable<TransferFunction, false, AABB>),
-            FieldCommand(object, "boundsInt", &Transfer_Blittable<TransferFunction, false, BoundsInt>),
-            FieldCommand(object, "v2i", &Transfer_Blittable<TransferFunction, false, math::int2_storage>),
-            FieldCommand(object, "v3i", &Transfer_Blittable<TransferFunction, false, math::int3_storage>),
-            FieldCommand(object, "matrix", &Transfer_Blittable<TransferFunction, false, Matrix4x4f>),
-            FieldCommand(object, "mask", &Transfer_Blittable<TransferFunction, false, BitField>),
-            FieldCommand(object, "property", &Transfer_Blittable<TransferFunction, false, PropertyName>),
-            FieldCommand(object, "sh", &Transfer_Blittable<TransferFunction, false, SphericalHarmonicsL2>),
+            BlittableFieldCommand(object, "i32", &Transfer_Blittable<TransferFunction, false, int32_t>),
+            BlittableFieldCommand(object, "u32", &Transfer_Blittable<TransferFunction, false, uint32_t>),
+            BlittableFieldCommand(object, "i16", &Transfer_Blittable<TransferFunction, false, int16_t>),
+            BlittableFieldCommand(object, "u16", &Transfer_Blittable<TransferFunction, false, uint16_t>),
+            BlittableFieldCommand(object, "c16", &Transfer_Blittable<TransferFunction, false, uint16_t>, kCharacterFlag),
+            BlittableFieldCommand(object, "i8", &Transfer_Blittable<TransferFunction, false, int8_t>),
+            BlittableFieldCommand(object, "u8", &Transfer_Blittable<TransferFunction, false, uint8_t>),
+            BlittableFieldCommand(object, "flag", &Transfer_Blittable<TransferFunction, false, uint8_t>, kBooleanFlag),
+            BlittableFieldCommand(object, "i64", &Transfer_Blittable<TransferFunction, false, int64_t>),
+            BlittableFieldCommand(object, "u64", &Transfer_Blittable<TransferFunction, false, uint64_t>),
+            BlittableFieldCommand(object, "f32", &Transfer_Blittable<TransferFunction, false, float>),
+            BlittableFieldCommand(object, "f64", &Transfer_Blittable<TransferFunction, false, double>),
+            BlittableFieldCommand(object, "v2", &Transfer_Blittable<TransferFunction, false, Vector2f>),
+            BlittableFieldCommand(object, "v3", &Transfer_Blittable<TransferFunction, false, Vector3f>),
+            BlittableFieldCommand(object, "v4", &Transfer_Blittable<TransferFunction, false, Vector4f>),
+            BlittableFieldCommand(object, "q", &Transfer_Blittable<TransferFunction, false, Quaternionf>),
+            BlittableFieldCommand(object, "color", &Transfer_Blittable<TransferFunction, false, ColorRGBAf>),
+            BlittableFieldCommand(object, "color32", &Transfer_Blittable<TransferFunction, false, ColorRGBA32>),
+            BlittableFieldCommand(object, "rect", &Transfer_Blittable<TransferFunction, false, RectT<float>>),
+            BlittableFieldCommand(object, "rectInt", &Transfer_Blittable<TransferFunction, false, RectT<int>>),
+            BlittableFieldCommand(object, "bounds", &Transfer_Blittable<TransferFunction, false, AABB>),
+            BlittableFieldCommand(object, "boundsInt", &Transfer_Blittable<TransferFunction, false, BoundsInt>),
+            BlittableFieldCommand(object, "v2i", &Transfer_Blittable<TransferFunction, false, math::int2_storage>),
+            BlittableFieldCommand(object, "v3i", &Transfer_Blittable<TransferFunction, false, math::int3_storage>),
+            BlittableFieldCommand(object, "matrix", &Transfer_Blittable<TransferFunction, false, Matrix4x4f>),
+            BlittableFieldCommand(object, "mask", &Transfer_Blittable<TransferFunction, false, BitField>),
+            BlittableFieldCommand(object, "property", &Transfer_Blittable<TransferFunction, false, PropertyName>),
+            BlittableFieldCommand(object, "sh", &Transfer_Blittable<TransferFunction, false, SphericalHarmonicsL2>),
         };
     }
 
@@ -205,7 +205,7 @@ namespace
         WriteField<Vector3f>(probe, "v", Vector3f(1, 2, 3));
     }
 
-    std::string TreeText(const TypeTree& tree)
+    std::string BlittableTreeText(const TypeTree& tree)
     {
         core::string text(kMemString);
         tree.Root().DebugPrint(text, 0, DebugPrintInstructions(kDebugPrintType | kDebugPrintName | kDebugPrintByteSize | kDebugPrintMetaFlags));
@@ -219,7 +219,7 @@ namespace
         transfer.BeginTransfer("Base", "Fixture", nullptr, kNoTransferFlags);
         body(transfer);
         transfer.EndTransfer();
-        return TreeText(tree);
+        return BlittableTreeText(tree);
     }
 
     std::string GenerateTree(ScriptingObjectPtr object, const std::vector<SerializationCommand>& commands, TypeTree& tree)
@@ -549,7 +549,7 @@ UNIT_TEST_SUITE(TransferBlittable)
         memcpy(innerBytes + after - 16, "\x44\x44\x44\x44", 4);
 
         dynamic_array<uint8_t> stored = StreamedBinaryTestSupport::BytesFromHex("0000803F" "00000040" "00004040");
-        const std::vector<SerializationCommand> read = { FieldCommand(boxed, "position", &Transfer_Blittable<StreamedBinaryRead, false, Vector3f>) };
+        const std::vector<SerializationCommand> read = { BlittableFieldCommand(boxed, "position", &Transfer_Blittable<StreamedBinaryRead, false, Vector3f>) };
         CHECK_EQUAL(12u, ReadStream(inner, read, stored));
         const int32_t position = read[0].arguments.staticTransferFieldInfo.offset;
         Vector3f value;
@@ -560,7 +560,7 @@ UNIT_TEST_SUITE(TransferBlittable)
         CHECK_EQUAL(0, memcmp(innerBytes + before - 16, "\x33\x33\x33\x33", 4));
         CHECK_EQUAL(0, memcmp(innerBytes + after - 16, "\x44\x44\x44\x44", 4));
 
-        const std::vector<SerializationCommand> write = { FieldCommand(boxed, "position", &Transfer_Blittable<StreamedBinaryWrite, false, Vector3f>) };
+        const std::vector<SerializationCommand> write = { BlittableFieldCommand(boxed, "position", &Transfer_Blittable<StreamedBinaryWrite, false, Vector3f>) };
         CHECK_EQUAL("0000803F" "00000040" "00004040", StreamedBinaryTestSupport::HexFromBytes(WriteStream(inner, write)));
     }
 

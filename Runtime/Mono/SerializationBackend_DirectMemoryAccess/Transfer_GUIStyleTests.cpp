@@ -34,13 +34,13 @@ namespace
     using StreamedBinaryTestSupport::HexFromBytes;
 
     template<class TransferFunction>
-    SerializationCommandExecutor FieldExecutor()
+    SerializationCommandExecutor GUIStyleFieldExecutor()
     {
         return &Transfer_GUIStyle<TransferFunction, false>;
     }
 
     template<class TransferFunction>
-    SerializationCommandExecutor ArrayExecutor()
+    SerializationCommandExecutor GUIStyleArrayExecutor()
     {
         return &Transfer_GUIStyle<TransferFunction, true>;
     }
@@ -129,21 +129,21 @@ UNIT_TEST_SUITE(Transfer_GUIStyle)
             return;
         FieldCommand styles(holder, "styles", recordingClass);
         SetStyles({ Style("a"), Style("b"), Style("c") });
-        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { styles.RunArray(ArrayExecutor<StreamedBinaryWrite>(), writer); });
+        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { styles.RunArray(GUIStyleArrayExecutor<StreamedBinaryWrite>(), writer); });
         CHECK_EQUAL("", Calls());
 
         const ScriptingObjectPtr first = Style("x");
         SetStyles({ first, Style("y"), ScriptingObjectPtr() });
-        ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { styles.RunArray(ArrayExecutor<StreamedBinaryRead>(), reader); });
+        ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { styles.RunArray(GUIStyleArrayExecutor<StreamedBinaryRead>(), reader); });
         CHECK_EQUAL("a[a,b,c] b[a,b,c] c[a,b,c]", Calls());
         CHECK(SameReference(first, StyleElement(0)));
 
         // The single field: one refresh after its read, none after writing.
         WriteReferenceField(holder, "style", Style("s"));
         FieldCommand style(holder, "style", recordingClass);
-        dynamic_array<uint8_t> one = WriteStreamed([&](StreamedBinaryWrite& writer) { style.RunField(FieldExecutor<StreamedBinaryWrite>(), writer); });
+        dynamic_array<uint8_t> one = WriteStreamed([&](StreamedBinaryWrite& writer) { style.RunField(GUIStyleFieldExecutor<StreamedBinaryWrite>(), writer); });
         WriteReferenceField(holder, "style", ScriptingObjectPtr());
-        ReadStreamed(one, [&](StreamedBinaryRead& reader) { style.RunField(FieldExecutor<StreamedBinaryRead>(), reader); });
+        ReadStreamed(one, [&](StreamedBinaryRead& reader) { style.RunField(GUIStyleFieldExecutor<StreamedBinaryRead>(), reader); });
         CHECK_EQUAL("s[a,b,c]", Calls());
         CHECK_EQUAL("s", StyleOf(ReadReferenceField(holder, "style"))->m_Name.c_str());
     }
@@ -158,8 +158,8 @@ UNIT_TEST_SUITE(Transfer_GUIStyle)
         stored.Add(stored.root, "int", "other", 4);
         stored.bytes.U32(7);
         stored.Read([&](SafeBinaryRead& reader) {
-            style.RunField(FieldExecutor<SafeBinaryRead>(), reader);
-            styles.RunArray(ArrayExecutor<SafeBinaryRead>(), reader);
+            style.RunField(GUIStyleFieldExecutor<SafeBinaryRead>(), reader);
+            styles.RunArray(GUIStyleArrayExecutor<SafeBinaryRead>(), reader);
         });
         CHECK(ReadReferenceField(holder, "style").IsNull());
         CHECK(ReadReferenceField(holder, "styles").IsNull());
@@ -186,7 +186,7 @@ UNIT_TEST_SUITE(Transfer_GUIStyle)
         ShiftingFunctor functor;
         RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
         remap.SetGenerateIDFunctor(&functor);
-        FieldCommand(holder, "style", recordingClass, kStrongPPtrMask).RunField(FieldExecutor<RemapPPtrTransfer>(), remap);
+        FieldCommand(holder, "style", recordingClass, kStrongPPtrMask).RunField(GUIStyleFieldExecutor<RemapPPtrTransfer>(), remap);
         CHECK_EQUAL(9, functor.visits);
         CHECK((functor.flags & kStrongPPtrMask) != 0);
         CHECK(SameReference(kept, ReadReferenceField(holder, "style")));
@@ -195,7 +195,7 @@ UNIT_TEST_SUITE(Transfer_GUIStyle)
         CHECK_EQUAL(120, native->m_Font.GetInstanceID());
         CHECK_EQUAL("k", native->m_Name.c_str());
 
-        FieldCommand(holder, "styles", recordingClass).RunArray(ArrayExecutor<RemapPPtrTransfer>(), remap);
+        FieldCommand(holder, "styles", recordingClass).RunArray(GUIStyleArrayExecutor<RemapPPtrTransfer>(), remap);
         CHECK_EQUAL(18, functor.visits);
         CHECK(StyleOf(StyleElement(0)) != nullptr);
         CHECK_EQUAL("", Calls());
@@ -206,7 +206,7 @@ UNIT_TEST_SUITE(Transfer_GUIStyle)
         if (!loaded)
             return;
         FieldCommand style(object, "style", styleClass);
-        const core::string text = TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { style.RunField(FieldExecutor<GenerateTypeTreeTransfer>(), transfer); });
+        const core::string text = TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { style.RunField(GUIStyleFieldExecutor<GenerateTypeTreeTransfer>(), transfer); });
         const std::string tree = text.c_str();
         CHECK(tree.find("\tstyle Type:GUIStyle ByteSize:-1") != std::string::npos);
         CHECK(tree.find("\t\tm_Name Type:string ") != std::string::npos);

@@ -18,7 +18,7 @@ namespace
     typedef NativeBuffer<Converter_OzmarEngineObject>::Buffer ReferenceBuffer;
 
     template<class TransferFunction>
-    constexpr bool IsRemap()
+    constexpr bool IsPPtrRemapPass()
     {
         return std::is_same<TransferFunction, RemapPPtrTransfer>::value;
     }
@@ -34,14 +34,14 @@ namespace
             reference.m_Buffer = CalculateMonoPPtrTypeString(typeName, field.elementClass);
             reference.m_Class = field.elementClass;
         }
-        if (transfer.IsWriting() || IsRemap<TransferFunction>())
+        if (transfer.IsWriting() || IsPPtrRemapPass<TransferFunction>())
             reference.m_InstanceID = Scripting::GetInstanceIDFor(ScriptingObjectPtr(LoadManagedReference<MonoObject>(address)));
 
         transfer.Transfer(reference, field.name, field.metaFlags);
 
         // The remap pass always stores back: a wrapper whose object is gone
         // becomes null even when no identifier changed.
-        if (IsRemap<TransferFunction>() || (transfer.IsReading() && transfer.DidReadLastProperty()))
+        if (IsPPtrRemapPass<TransferFunction>() || (transfer.IsReading() && transfer.DidReadLastProperty()))
             StoreManagedReference(address, TransferPPtrToMonoObject(reference.m_InstanceID, field.elementClass, nullptr, flags).GetBackendPointer());
     }
 
@@ -74,7 +74,7 @@ namespace
             converter.flags = transfer.GetFlags();
             NativeBuffer<Converter_OzmarEngineObject> buffer(converter);
             ReferenceBuffer& references = buffer.GetBuffer();
-            if (transfer.IsWriting() || IsRemap<TransferFunction>())
+            if (transfer.IsWriting() || IsPPtrRemapPass<TransferFunction>())
             {
                 const int32_t count = CollectionElementCount(info);
                 references.resize_initialized(size_t(count));
@@ -84,7 +84,7 @@ namespace
 
             transfer.Transfer(references, field.name, field.metaFlags);
 
-            if (IsRemap<TransferFunction>() || (transfer.IsReading() && transfer.DidReadLastProperty()))
+            if (IsPPtrRemapPass<TransferFunction>() || (transfer.IsReading() && transfer.DidReadLastProperty()))
                 buffer.ProcessAfterReading(info, field.elementClass);
         }
     }

@@ -29,13 +29,13 @@ namespace
     using StreamedBinaryTestSupport::HexFromBytes;
 
     template<class TransferFunction>
-    SerializationCommandExecutor FieldExecutor()
+    SerializationCommandExecutor EngineObjectFieldExecutor()
     {
         return &Transfer_OzmarEngineObject<TransferFunction, false>;
     }
 
     template<class TransferFunction>
-    SerializationCommandExecutor ArrayExecutor()
+    SerializationCommandExecutor EngineObjectArrayExecutor()
     {
         return &Transfer_OzmarEngineObject<TransferFunction, true>;
     }
@@ -98,7 +98,7 @@ namespace
         ScriptingClassPtr scriptClass = nullptr;
     };
 
-    MonoObject* ElementOf(ScriptingArrayPtr array, int32_t index)
+    MonoObject* RawElementOf(ScriptingArrayPtr array, int32_t index)
     {
         return *Scripting::GetScriptingArrayObjectElementImpl(array, index);
     }
@@ -138,7 +138,7 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
         if (!loaded)
             return;
         FieldCommand texture(object, "texture", textureClass);
-        auto write = [&](StreamedBinaryWrite& writer) { texture.RunField(FieldExecutor<StreamedBinaryWrite>(), writer); };
+        auto write = [&](StreamedBinaryWrite& writer) { texture.RunField(EngineObjectFieldExecutor<StreamedBinaryWrite>(), writer); };
         CHECK_EQUAL("000000000000000000000000", HexFromBytes(WriteStreamed(write)));
 
         Object* live = NewTexture();
@@ -150,7 +150,7 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
         CHECK(!Field("texture").IsNull());
         dynamic_array<uint8_t> bytes = WriteStreamed(write);
         CHECK_EQUAL("000000000000000000000000", HexFromBytes(bytes));
-        ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { texture.RunField(FieldExecutor<StreamedBinaryRead>(), reader); });
+        ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { texture.RunField(EngineObjectFieldExecutor<StreamedBinaryRead>(), reader); });
         CHECK(Field("texture").IsNull());
     }
 
@@ -163,7 +163,7 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
         CHECK_EQUAL(gameObjectClass, scripting_object_get_class(Scripting::ScriptingWrapperFor(gameObject)));
         CHECK_EQUAL(textureClass, scripting_object_get_class(Scripting::ScriptingWrapperFor(texture)));
         FieldCommand command(object, "texture", textureClass);
-        auto read = [&](StreamedBinaryRead& reader) { command.RunField(FieldExecutor<StreamedBinaryRead>(), reader); };
+        auto read = [&](StreamedBinaryRead& reader) { command.RunField(EngineObjectFieldExecutor<StreamedBinaryRead>(), reader); };
 
         dynamic_array<uint8_t> ofTexture = ReferenceBytes().Reference(texture->GetInstanceID()).bytes;
         CHECK_EQUAL(12u, ReadStreamed(ofTexture, read).end);
@@ -176,7 +176,7 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
 
         // A field of a base class takes it.
         FieldCommand anything(object, "anything", objectClass);
-        ReadStreamed(ofGameObject, [&](StreamedBinaryRead& reader) { anything.RunField(FieldExecutor<StreamedBinaryRead>(), reader); });
+        ReadStreamed(ofGameObject, [&](StreamedBinaryRead& reader) { anything.RunField(EngineObjectFieldExecutor<StreamedBinaryRead>(), reader); });
         CHECK(SameReference(Scripting::ScriptingWrapperFor(gameObject), Field("anything")));
 
         WriteReferenceField(object, "texture", Scripting::ScriptingWrapperFor(texture));
@@ -197,7 +197,7 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
         CHECK_NULL(Object::LookUpInstanceID(stored));
         FieldCommand command(object, "gameObject", gameObjectClass);
         dynamic_array<uint8_t> bytes = ReferenceBytes().Reference(stored).bytes;
-        ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { command.RunField(FieldExecutor<StreamedBinaryRead>(), reader); });
+        ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { command.RunField(EngineObjectFieldExecutor<StreamedBinaryRead>(), reader); });
         Object* loadedObject = Object::LookUpInstanceID(stored);
         CHECK_EQUAL(1, manager.readCalls);
         CHECK_NOT_NULL(loadedObject);
@@ -214,7 +214,7 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
             return;
         Object* texture = NewTexture();
         FieldCommand command(object, "texture", textureClass);
-        auto read = [&](SafeBinaryRead& reader) { command.RunField(FieldExecutor<SafeBinaryRead>(), reader); };
+        auto read = [&](SafeBinaryRead& reader) { command.RunField(EngineObjectFieldExecutor<SafeBinaryRead>(), reader); };
         const char* storedTypes[] = { "PPtr<$Texture2D>", "PPtr<$SomethingRenamed>" };
         for (const char* storedType : storedTypes)
         {
@@ -246,7 +246,7 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
             "\ttexture Type:PPtr<$Texture2D> ByteSize:12 MetaFlag:0\n"
             "\t\tm_FileID Type:int ByteSize:4 MetaFlag:8388609\n"
             "\t\tm_PathID Type:SInt64 ByteSize:8 MetaFlag:8388609\n",
-            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { texture.RunField(FieldExecutor<GenerateTypeTreeTransfer>(), transfer); }).c_str());
+            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { texture.RunField(EngineObjectFieldExecutor<GenerateTypeTreeTransfer>(), transfer); }).c_str());
 
         FieldCommand textures(object, "textures", textureClass);
         CHECK_EQUAL(
@@ -257,7 +257,7 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
             "\t\t\tdata Type:PPtr<$Texture2D> ByteSize:12 MetaFlag:0\n"
             "\t\t\t\tm_FileID Type:int ByteSize:4 MetaFlag:8388609\n"
             "\t\t\t\tm_PathID Type:SInt64 ByteSize:8 MetaFlag:8388609\n",
-            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { textures.RunArray(ArrayExecutor<GenerateTypeTreeTransfer>(), transfer); }).c_str());
+            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { textures.RunArray(EngineObjectArrayExecutor<GenerateTypeTreeTransfer>(), transfer); }).c_str());
     }
 
     TEST_FIXTURE(EngineObjectFixture, RemapPass_ReassignsTheField_SoADestroyedTargetBecomesNull_AndAnAnswerIsResolved)
@@ -273,14 +273,14 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
         ReplacingFunctor unchanged;
         RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
         remap.SetGenerateIDFunctor(&unchanged);
-        command.RunField(FieldExecutor<RemapPPtrTransfer>(), remap);
+        command.RunField(EngineObjectFieldExecutor<RemapPPtrTransfer>(), remap);
         CHECK_EQUAL(1, unchanged.visits);
         CHECK_EQUAL(0x10, int(unchanged.lastMetaFlags));
         CHECK(Field("texture").IsNull());
 
         ReplacingFunctor toFirst(first->GetInstanceID());
         remap.SetGenerateIDFunctor(&toFirst);
-        command.RunField(FieldExecutor<RemapPPtrTransfer>(), remap);
+        command.RunField(EngineObjectFieldExecutor<RemapPPtrTransfer>(), remap);
         CHECK(SameReference(Scripting::ScriptingWrapperFor(first), Field("texture")));
     }
 
@@ -292,27 +292,27 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
         Object* gameObject = NewGameObject();
         WriteReferenceField(object, "textures", NewArray(textureClass, { texture, nullptr }).ToScriptingObject());
         FieldCommand textures(object, "textures", textureClass);
-        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { textures.RunArray(ArrayExecutor<StreamedBinaryWrite>(), writer); });
+        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { textures.RunArray(EngineObjectArrayExecutor<StreamedBinaryWrite>(), writer); });
         CHECK_EQUAL(HexFromBytes(ReferenceBytes().Int(2).Reference(texture->GetInstanceID()).Reference(0).bytes), HexFromBytes(bytes));
 
         // Same count: the same managed array, element by element; a
         // reference to another class reads as null.
         ScriptingArrayPtr before = ArrayField("textures");
         dynamic_array<uint8_t> swapped = ReferenceBytes().Int(2).Reference(gameObject->GetInstanceID()).Reference(texture->GetInstanceID()).bytes;
-        ReadStreamed(swapped, [&](StreamedBinaryRead& reader) { textures.RunArray(ArrayExecutor<StreamedBinaryRead>(), reader); });
+        ReadStreamed(swapped, [&](StreamedBinaryRead& reader) { textures.RunArray(EngineObjectArrayExecutor<StreamedBinaryRead>(), reader); });
         ScriptingArrayPtr after = ArrayField("textures");
         CHECK(before.GetBackendPointer() == after.GetBackendPointer());
-        CHECK(ElementOf(after, 0) == nullptr);
-        CHECK(ElementOf(after, 1) == Scripting::ScriptingWrapperFor(texture).GetBackendPointer());
+        CHECK(RawElementOf(after, 0) == nullptr);
+        CHECK(RawElementOf(after, 1) == Scripting::ScriptingWrapperFor(texture).GetBackendPointer());
 
         // The remap pass reassigns every element: a destroyed target becomes null.
         DestroySingleObject(texture);
         ReplacingFunctor unchanged;
         RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
         remap.SetGenerateIDFunctor(&unchanged);
-        textures.RunArray(ArrayExecutor<RemapPPtrTransfer>(), remap);
+        textures.RunArray(EngineObjectArrayExecutor<RemapPPtrTransfer>(), remap);
         CHECK_EQUAL(2, unchanged.visits);
-        CHECK(ElementOf(ArrayField("textures"), 1) == nullptr);
+        CHECK(RawElementOf(ArrayField("textures"), 1) == nullptr);
     }
 
     TEST_FIXTURE(EngineObjectFixture, SafeRead_OfAReferenceArray_ReadsElementsByPosition)
@@ -329,14 +329,14 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
         stored.bytes.U32(3);
         for (int id : { 0, texture->GetInstanceID(), texture->GetInstanceID() })
             stored.bytes.U32(uint32_t(id)).U32(0).U32(0);
-        stored.Read([&](SafeBinaryRead& reader) { textures.RunArray(ArrayExecutor<SafeBinaryRead>(), reader); });
+        stored.Read([&](SafeBinaryRead& reader) { textures.RunArray(EngineObjectArrayExecutor<SafeBinaryRead>(), reader); });
         ScriptingArrayPtr read = ArrayField("textures");
         CHECK_EQUAL(3, int(scripting_array_length_safe(read)));
         if (scripting_array_length_safe(read) != 3)
             return;
-        CHECK(ElementOf(read, 0) == nullptr);
-        CHECK(ElementOf(read, 1) == Scripting::ScriptingWrapperFor(texture).GetBackendPointer());
-        CHECK(ElementOf(read, 2) == Scripting::ScriptingWrapperFor(texture).GetBackendPointer());
+        CHECK(RawElementOf(read, 0) == nullptr);
+        CHECK(RawElementOf(read, 1) == Scripting::ScriptingWrapperFor(texture).GetBackendPointer());
+        CHECK(RawElementOf(read, 2) == Scripting::ScriptingWrapperFor(texture).GetBackendPointer());
     }
 
     TEST_FIXTURE(EngineObjectFixture, StoredCountsBeyondTheBytesLeft_SizeNothing_AndSetTheReaderOutOfBounds)
@@ -361,7 +361,7 @@ UNIT_TEST_SUITE(Transfer_OzmarEngineObject)
             ScopedLogRecorder log;
             ExpectFailureTriggeredByTest(Testing::kExpectFailureError, SafeBinaryReadTestSupport::kCorruptedMemoryStream);
             const StreamedReadResult result
-                = ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { textures.RunArray(ArrayExecutor<StreamedBinaryRead>(), reader); });
+                = ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { textures.RunArray(EngineObjectArrayExecutor<StreamedBinaryRead>(), reader); });
             // The case's name goes with every value, to tell a failing row.
             const std::string row(test.what);
             CHECK_EQUAL(row + ": out of bounds", row + (result.outOfBounds ? ": out of bounds" : ": in bounds"));

@@ -26,13 +26,13 @@ namespace
     using StreamedBinaryTestSupport::HexFromBytes;
 
     template<class TransferFunction, class T>
-    SerializationCommandExecutor FieldExecutor()
+    SerializationCommandExecutor NativeClassFieldExecutor()
     {
         return &Transfer_SimpleNativeClass<TransferFunction, T, false>;
     }
 
     template<class TransferFunction, class T>
-    SerializationCommandExecutor ArrayExecutor()
+    SerializationCommandExecutor NativeClassArrayExecutor()
     {
         return &Transfer_SimpleNativeClass<TransferFunction, T, true>;
     }
@@ -72,7 +72,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         if (!loaded)
             return;
         FieldCommand gradient(object, "gradient", gradientClass);
-        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { gradient.RunField(FieldExecutor<StreamedBinaryWrite, Gradient>(), writer); });
+        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { gradient.RunField(NativeClassFieldExecutor<StreamedBinaryWrite, Gradient>(), writer); });
         CHECK_EQUAL(168u, bytes.size());
         CHECK_EQUAL(DefaultGradientHex(), HexFromBytes(bytes).c_str());
         CHECK(ReadReferenceField(object, "gradient").IsNull());
@@ -84,10 +84,10 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
             return;
         WriteReferenceField(object, "offset", Offset(offsetClass, 1, 2, 3, 4));
         FieldCommand offset(object, "offset", offsetClass);
-        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { offset.RunField(FieldExecutor<StreamedBinaryWrite, RectOffset>(), writer); });
+        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { offset.RunField(NativeClassFieldExecutor<StreamedBinaryWrite, RectOffset>(), writer); });
         CHECK_EQUAL("01000000020000000300000004000000", HexFromBytes(bytes));
 
-        auto read = [&](StreamedBinaryRead& reader) { offset.RunField(FieldExecutor<StreamedBinaryRead, RectOffset>(), reader); };
+        auto read = [&](StreamedBinaryRead& reader) { offset.RunField(NativeClassFieldExecutor<StreamedBinaryRead, RectOffset>(), reader); };
         WriteReferenceField(object, "offset", ScriptingObjectPtr());
         CHECK_EQUAL(16u, ReadStreamed(bytes, read).end);
         const ScriptingObjectPtr made = ReadReferenceField(object, "offset");
@@ -108,7 +108,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         threeKeys.SetColorKeys(colors, 3);
         dynamic_array<uint8_t> gradientBytes = WriteStreamed([&](StreamedBinaryWrite& writer) { threeKeys.Transfer(writer); });
         FieldCommand gradient(object, "gradient", gradientClass);
-        ReadStreamed(gradientBytes, [&](StreamedBinaryRead& reader) { gradient.RunField(FieldExecutor<StreamedBinaryRead, Gradient>(), reader); });
+        ReadStreamed(gradientBytes, [&](StreamedBinaryRead& reader) { gradient.RunField(NativeClassFieldExecutor<StreamedBinaryRead, Gradient>(), reader); });
         const Gradient* read3 = GetNativeValueOfWrapper<Gradient>(ReadReferenceField(object, "gradient"));
         CHECK(read3 != nullptr && *read3 == threeKeys);
     }
@@ -121,10 +121,10 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         SetArray("offsets", offsetClass, { first, ScriptingObjectPtr() });
         FieldCommand offsets(object, "offsets", offsetClass);
         // A null element is written as the default value.
-        dynamic_array<uint8_t> written = WriteStreamed([&](StreamedBinaryWrite& writer) { offsets.RunArray(ArrayExecutor<StreamedBinaryWrite, RectOffset>(), writer); });
+        dynamic_array<uint8_t> written = WriteStreamed([&](StreamedBinaryWrite& writer) { offsets.RunArray(NativeClassArrayExecutor<StreamedBinaryWrite, RectOffset>(), writer); });
         CHECK_EQUAL("02000000" "09000000090000000900000009000000" "00000000000000000000000000000000", HexFromBytes(written));
 
-        auto read = [&](StreamedBinaryRead& reader) { offsets.RunArray(ArrayExecutor<StreamedBinaryRead, RectOffset>(), reader); };
+        auto read = [&](StreamedBinaryRead& reader) { offsets.RunArray(NativeClassArrayExecutor<StreamedBinaryRead, RectOffset>(), reader); };
         const ScriptingArrayPtr before = Array("offsets");
         dynamic_array<uint8_t> two = BytesFromHex("02000000 01000000 02000000 03000000 04000000 05000000 06000000 07000000 08000000");
         ReadStreamed(two, read);
@@ -163,7 +163,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
             dynamic_array<uint8_t> bytes = BytesFromHex(hex);
             ExpectFailureTriggeredByTest(Testing::kExpectFailureError, SafeBinaryReadTestSupport::kCorruptedMemoryStream);
             const StreamedReadResult result
-                = ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { gradients.RunArray(ArrayExecutor<StreamedBinaryRead, Gradient>(), reader); });
+                = ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { gradients.RunArray(NativeClassArrayExecutor<StreamedBinaryRead, Gradient>(), reader); });
             const std::string row(hex);
             CHECK_EQUAL(row + ": out of bounds", row + (result.outOfBounds ? ": out of bounds" : ": in bounds"));
             CHECK_EQUAL(row + ": 0", row + ": " + std::to_string(scripting_array_length_safe(Array("gradients"))));
@@ -177,7 +177,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         if (!loaded)
             return;
         FieldCommand offset(object, "offset", offsetClass);
-        auto read = [&](SafeBinaryRead& reader) { offset.RunField(FieldExecutor<SafeBinaryRead, RectOffset>(), reader); };
+        auto read = [&](SafeBinaryRead& reader) { offset.RunField(NativeClassFieldExecutor<SafeBinaryRead, RectOffset>(), reader); };
         auto storedOffset = [](SafeBinaryReadTestSupport::StoredObject& stored, const char* typeName) {
             const TypeTreeIterator node = stored.Add(stored.root, typeName, "offset", 16);
             for (const char* member : { "m_Left", "m_Right", "m_Top", "m_Bottom" })
@@ -201,7 +201,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
 
         // An absent array stays null; a stored one of another count is new.
         FieldCommand offsets(object, "offsets", offsetClass);
-        auto readArray = [&](SafeBinaryRead& reader) { offsets.RunArray(ArrayExecutor<SafeBinaryRead, RectOffset>(), reader); };
+        auto readArray = [&](SafeBinaryRead& reader) { offsets.RunArray(NativeClassArrayExecutor<SafeBinaryRead, RectOffset>(), reader); };
         {
             SafeBinaryReadTestSupport::StoredObject stored("EngineValueFields");
             storedOffset(stored, "RectOffset");
@@ -227,7 +227,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         if (!loaded)
             return;
         FieldCommand gradient(object, "gradient", gradientClass);
-        auto describe = [&](GenerateTypeTreeTransfer& transfer) { gradient.RunField(FieldExecutor<GenerateTypeTreeTransfer, Gradient>(), transfer); };
+        auto describe = [&](GenerateTypeTreeTransfer& transfer) { gradient.RunField(NativeClassFieldExecutor<GenerateTypeTreeTransfer, Gradient>(), transfer); };
         const core::string ofNull = TypeTreeText(describe);
         ScriptingObjectPtr threeKeys = NewInstance(gradientClass);
         if (Gradient* native = GetNativeValueOfWrapper<Gradient>(threeKeys))
@@ -285,7 +285,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
             "\t\t\t\tm_PreInfinity Type:int ByteSize:4 MetaFlag:1\n"
             "\t\t\t\tm_PostInfinity Type:int ByteSize:4 MetaFlag:1\n"
             "\t\t\t\tm_RotationOrder Type:int ByteSize:4 MetaFlag:1\n",
-            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { curves.RunArray(ArrayExecutor<GenerateTypeTreeTransfer, AnimationCurveTpl<float>>(), transfer); }).c_str());
+            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { curves.RunArray(NativeClassArrayExecutor<GenerateTypeTreeTransfer, AnimationCurveTpl<float>>(), transfer); }).c_str());
     }
 
     TEST_FIXTURE(EngineValueFixture, RemapPass_LeavesAWrapperInEveryFieldAndElement_KeepingValuesAndWrappers)
@@ -298,13 +298,13 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         SetArray("curves", curveClass, { ScriptingObjectPtr() });
         SetArray("offsets", offsetClass, { kept, ScriptingObjectPtr() });
         RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
-        FieldCommand(object, "gradient", gradientClass).RunField(FieldExecutor<RemapPPtrTransfer, Gradient>(), remap);
-        FieldCommand(object, "curve", curveClass).RunField(FieldExecutor<RemapPPtrTransfer, AnimationCurveTpl<float>>(), remap);
-        FieldCommand(object, "offset", offsetClass).RunField(FieldExecutor<RemapPPtrTransfer, RectOffset>(), remap);
+        FieldCommand(object, "gradient", gradientClass).RunField(NativeClassFieldExecutor<RemapPPtrTransfer, Gradient>(), remap);
+        FieldCommand(object, "curve", curveClass).RunField(NativeClassFieldExecutor<RemapPPtrTransfer, AnimationCurveTpl<float>>(), remap);
+        FieldCommand(object, "offset", offsetClass).RunField(NativeClassFieldExecutor<RemapPPtrTransfer, RectOffset>(), remap);
         const ScriptingArrayPtr gradientsBefore = Array("gradients");
-        FieldCommand(object, "gradients", gradientClass).RunArray(ArrayExecutor<RemapPPtrTransfer, Gradient>(), remap);
-        FieldCommand(object, "curves", curveClass).RunArray(ArrayExecutor<RemapPPtrTransfer, AnimationCurveTpl<float>>(), remap);
-        FieldCommand(object, "offsets", offsetClass).RunArray(ArrayExecutor<RemapPPtrTransfer, RectOffset>(), remap);
+        FieldCommand(object, "gradients", gradientClass).RunArray(NativeClassArrayExecutor<RemapPPtrTransfer, Gradient>(), remap);
+        FieldCommand(object, "curves", curveClass).RunArray(NativeClassArrayExecutor<RemapPPtrTransfer, AnimationCurveTpl<float>>(), remap);
+        FieldCommand(object, "offsets", offsetClass).RunArray(NativeClassArrayExecutor<RemapPPtrTransfer, RectOffset>(), remap);
 
         CHECK(GetNativeValueOfWrapper<Gradient>(ReadReferenceField(object, "gradient")) != nullptr);
         const AnimationCurve* curve = GetNativeValueOfWrapper<AnimationCurve>(ReadReferenceField(object, "curve"));
@@ -330,22 +330,22 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         FieldCommand offset(object, "offset", offsetClass);
         FieldCommand offsets(object, "offsets", offsetClass);
 
-        dynamic_array<uint8_t> field = WriteStreamed([&](StreamedBinaryWrite& writer) { offset.RunField(FieldExecutor<StreamedBinaryWrite, RectOffset>(), writer); });
+        dynamic_array<uint8_t> field = WriteStreamed([&](StreamedBinaryWrite& writer) { offset.RunField(NativeClassFieldExecutor<StreamedBinaryWrite, RectOffset>(), writer); });
         CHECK_EQUAL(Repeat("00000000", 4), HexFromBytes(field).c_str());
-        dynamic_array<uint8_t> array = WriteStreamed([&](StreamedBinaryWrite& writer) { offsets.RunArray(ArrayExecutor<StreamedBinaryWrite, RectOffset>(), writer); });
+        dynamic_array<uint8_t> array = WriteStreamed([&](StreamedBinaryWrite& writer) { offsets.RunArray(NativeClassArrayExecutor<StreamedBinaryWrite, RectOffset>(), writer); });
         CHECK_EQUAL("02000000" + Repeat("00000000", 4) + "01000000020000000300000004000000", HexFromBytes(array).c_str());
 
         dynamic_array<uint8_t> values = BytesFromHex("05000000 06000000 07000000 08000000");
-        ReadStreamed(values, [&](StreamedBinaryRead& reader) { offset.RunField(FieldExecutor<StreamedBinaryRead, RectOffset>(), reader); });
+        ReadStreamed(values, [&](StreamedBinaryRead& reader) { offset.RunField(NativeClassFieldExecutor<StreamedBinaryRead, RectOffset>(), reader); });
         CHECK(SameReference(empty, ReadReferenceField(object, "offset")));
         dynamic_array<uint8_t> two = BytesFromHex("02000000 05000000 06000000 07000000 08000000 09000000 0A000000 0B000000 0C000000");
-        ReadStreamed(two, [&](StreamedBinaryRead& reader) { offsets.RunArray(ArrayExecutor<StreamedBinaryRead, RectOffset>(), reader); });
+        ReadStreamed(two, [&](StreamedBinaryRead& reader) { offsets.RunArray(NativeClassArrayExecutor<StreamedBinaryRead, RectOffset>(), reader); });
         CHECK(SameReference(empty, Element("offsets", 0)));
         CHECK_EQUAL("none 9,10,11,12", OffsetsText("offsets"));
 
         RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
-        offset.RunField(FieldExecutor<RemapPPtrTransfer, RectOffset>(), remap);
-        offsets.RunArray(ArrayExecutor<RemapPPtrTransfer, RectOffset>(), remap);
+        offset.RunField(NativeClassFieldExecutor<RemapPPtrTransfer, RectOffset>(), remap);
+        offsets.RunArray(NativeClassArrayExecutor<RemapPPtrTransfer, RectOffset>(), remap);
         CHECK(SameReference(empty, ReadReferenceField(object, "offset")));
         CHECK_EQUAL("none 9,10,11,12", OffsetsText("offsets"));
         CHECK(GetNativeValueOfWrapper<RectOffset>(empty) == nullptr);
@@ -365,7 +365,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         {
             ScopedLogRecordRecorder records;
             ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "");
-            ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { style.RunField(FieldExecutor<StreamedBinaryRead, RectOffset>(), reader); });
+            ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { style.RunField(NativeClassFieldExecutor<StreamedBinaryRead, RectOffset>(), reader); });
             CHECK_EQUAL(1u, records.CountOfType(LogType_Exception));
         }
         CHECK(ReadReferenceField(holder, "style").IsNull());
@@ -375,7 +375,7 @@ UNIT_TEST_SUITE(Transfer_SimpleNativeClass)
         {
             ScopedLogRecordRecorder records;
             ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "");
-            ReadStreamed(one, [&](StreamedBinaryRead& reader) { styles.RunArray(ArrayExecutor<StreamedBinaryRead, RectOffset>(), reader); });
+            ReadStreamed(one, [&](StreamedBinaryRead& reader) { styles.RunArray(NativeClassArrayExecutor<StreamedBinaryRead, RectOffset>(), reader); });
             CHECK_EQUAL(1u, records.CountOfType(LogType_Exception));
         }
         const ScriptingArrayPtr array(reinterpret_cast<MonoArray*>(ReadReferenceField(holder, "styles").GetBackendPointer()));

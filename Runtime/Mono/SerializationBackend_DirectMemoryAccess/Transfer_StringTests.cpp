@@ -23,13 +23,13 @@ namespace
     using StreamedBinaryTestSupport::HexFromBytes;
 
     template<class TransferFunction>
-    SerializationCommandExecutor FieldExecutor()
+    SerializationCommandExecutor StringFieldExecutor()
     {
         return &Transfer_String<TransferFunction, false>;
     }
 
     template<class TransferFunction>
-    SerializationCommandExecutor ArrayExecutor()
+    SerializationCommandExecutor StringArrayExecutor()
     {
         return &Transfer_String<TransferFunction, true>;
     }
@@ -89,7 +89,7 @@ UNIT_TEST_SUITE(Transfer_String)
         if (!loaded)
             return;
         FieldCommand text(object, "text", stringClass);
-        auto write = [&](StreamedBinaryWrite& writer) { text.RunField(FieldExecutor<StreamedBinaryWrite>(), writer); };
+        auto write = [&](StreamedBinaryWrite& writer) { text.RunField(StringFieldExecutor<StreamedBinaryWrite>(), writer); };
         CHECK_EQUAL("00000000", HexFromBytes(WriteStreamed(write)));
         WriteStringField(object, "text", "hi");
         CHECK_EQUAL("0200000068690000", HexFromBytes(WriteStreamed(write)));
@@ -103,7 +103,7 @@ UNIT_TEST_SUITE(Transfer_String)
         if (!loaded)
             return;
         FieldCommand text(object, "text", stringClass);
-        auto read = [&](StreamedBinaryRead& reader) { text.RunField(FieldExecutor<StreamedBinaryRead>(), reader); };
+        auto read = [&](StreamedBinaryRead& reader) { text.RunField(StringFieldExecutor<StreamedBinaryRead>(), reader); };
 
         dynamic_array<uint8_t> hi = BytesFromHex("02000000 68690000");
         const StreamedReadResult first = ReadStreamed(hi, read);
@@ -127,11 +127,11 @@ UNIT_TEST_SUITE(Transfer_String)
             return;
         SetTexts({ "a", nullptr });
         FieldCommand texts(object, "texts", stringClass);
-        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { texts.RunArray(ArrayExecutor<StreamedBinaryWrite>(), writer); });
+        dynamic_array<uint8_t> bytes = WriteStreamed([&](StreamedBinaryWrite& writer) { texts.RunArray(StringArrayExecutor<StreamedBinaryWrite>(), writer); });
         CHECK_EQUAL("02000000010000006100000000000000", HexFromBytes(bytes));
 
         const std::vector<std::string> expected { "a", "" };
-        ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { texts.RunArray(ArrayExecutor<StreamedBinaryRead>(), reader); });
+        ReadStreamed(bytes, [&](StreamedBinaryRead& reader) { texts.RunArray(StringArrayExecutor<StreamedBinaryRead>(), reader); });
         CHECK(expected == TextsAsStrings());
     }
 
@@ -140,7 +140,7 @@ UNIT_TEST_SUITE(Transfer_String)
         if (!loaded)
             return;
         FieldCommand texts(object, "texts", stringClass);
-        auto read = [&](StreamedBinaryRead& reader) { texts.RunArray(ArrayExecutor<StreamedBinaryRead>(), reader); };
+        auto read = [&](StreamedBinaryRead& reader) { texts.RunArray(StringArrayExecutor<StreamedBinaryRead>(), reader); };
 
         SetTexts({ "x", "y" });
         ScriptingArrayPtr before = Texts();
@@ -193,9 +193,9 @@ UNIT_TEST_SUITE(Transfer_String)
             ExpectFailureTriggeredByTest(Testing::kExpectFailureError, SafeBinaryReadTestSupport::kCorruptedMemoryStream);
             const StreamedReadResult result = ReadStreamed(bytes, [&](StreamedBinaryRead& reader) {
                 if (test.isArray)
-                    command.RunArray(ArrayExecutor<StreamedBinaryRead>(), reader);
+                    command.RunArray(StringArrayExecutor<StreamedBinaryRead>(), reader);
                 else
-                    command.RunField(FieldExecutor<StreamedBinaryRead>(), reader);
+                    command.RunField(StringFieldExecutor<StreamedBinaryRead>(), reader);
             });
             // The case's name goes with every value, to tell a failing row.
             const std::string row(test.what);
@@ -213,7 +213,7 @@ UNIT_TEST_SUITE(Transfer_String)
         if (!loaded)
             return;
         FieldCommand text(object, "text", stringClass);
-        auto read = [&](SafeBinaryRead& reader) { text.RunField(FieldExecutor<SafeBinaryRead>(), reader); };
+        auto read = [&](SafeBinaryRead& reader) { text.RunField(StringFieldExecutor<SafeBinaryRead>(), reader); };
 
         {
             WriteStringField(object, "text", "kept");
@@ -247,7 +247,7 @@ UNIT_TEST_SUITE(Transfer_String)
         if (!loaded)
             return;
         FieldCommand texts(object, "texts", stringClass);
-        auto read = [&](SafeBinaryRead& reader) { texts.RunArray(ArrayExecutor<SafeBinaryRead>(), reader); };
+        auto read = [&](SafeBinaryRead& reader) { texts.RunArray(StringArrayExecutor<SafeBinaryRead>(), reader); };
         auto storedArray = [](SafeBinaryReadTestSupport::StoredObject& stored, const std::vector<const char*>& elements) {
             const TypeTreeIterator vector = stored.Add(stored.root, "vector", "texts", -1, kAnyChildUsesAlignBytesFlag);
             const TypeTreeIterator element = stored.AddArray(vector, "string", -1, kAlignBytesFlag);
@@ -295,7 +295,7 @@ UNIT_TEST_SUITE(Transfer_String)
             "\t\tArray Type:Array ByteSize:-1 MetaFlag:16385\n"
             "\t\t\tsize Type:int ByteSize:4 MetaFlag:1\n"
             "\t\t\tdata Type:char ByteSize:1 MetaFlag:1\n",
-            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { text.RunField(FieldExecutor<GenerateTypeTreeTransfer>(), transfer); }).c_str());
+            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { text.RunField(StringFieldExecutor<GenerateTypeTreeTransfer>(), transfer); }).c_str());
 
         FieldCommand texts(object, "texts", stringClass);
         CHECK_EQUAL(
@@ -307,7 +307,7 @@ UNIT_TEST_SUITE(Transfer_String)
             "\t\t\t\tArray Type:Array ByteSize:-1 MetaFlag:16385\n"
             "\t\t\t\t\tsize Type:int ByteSize:4 MetaFlag:1\n"
             "\t\t\t\t\tdata Type:char ByteSize:1 MetaFlag:1\n",
-            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { texts.RunArray(ArrayExecutor<GenerateTypeTreeTransfer>(), transfer); }).c_str());
+            TypeTreeText([&](GenerateTypeTreeTransfer& transfer) { texts.RunArray(StringArrayExecutor<GenerateTypeTreeTransfer>(), transfer); }).c_str());
     }
 
     TEST_FIXTURE(StringFixture, RemapPass_LeavesStringsAlone)
@@ -319,9 +319,9 @@ UNIT_TEST_SUITE(Transfer_String)
         ScriptingArrayPtr before = Texts();
         RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
         FieldCommand text(object, "text", stringClass);
-        text.RunField(FieldExecutor<RemapPPtrTransfer>(), remap);
+        text.RunField(StringFieldExecutor<RemapPPtrTransfer>(), remap);
         FieldCommand texts(object, "texts", stringClass);
-        texts.RunArray(ArrayExecutor<RemapPPtrTransfer>(), remap);
+        texts.RunArray(StringArrayExecutor<RemapPPtrTransfer>(), remap);
         CHECK_EQUAL("same", ReadStringField(object, "text"));
         CHECK(before.GetBackendPointer() == Texts().GetBackendPointer());
     }

@@ -35,7 +35,7 @@ namespace
         return image != nullptr ? scripting_class_from_name(image, "SerializationFixtures.Hosts", "Probe") : nullptr;
     }
 
-    const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
+    using StreamedBinaryTestSupport::kCorruptedMemoryStream;
 
     // The instance's stored fields: a = 9, s = "hi", v = (1, 2, 3).
     const char kProbeFieldsHex[] = "09000000 02000000 68690000 0000803F 00000040 00004040";

@@ -89,7 +89,7 @@ namespace
             : classes(*scope.manager)
             , loaded(classes.loaded)
             , image(LoadTestAssembly(OZMAR_OBJECT_MARSHALLING_FIXTURE_ASSEMBLY))
-            , gameObjectClass(EngineClass("OzmarEngine", "GameObject"))
+            , gameObjectClass(CoreModuleClass("OzmarEngine", "GameObject"))
         {
             RegisterFixtureCalls();
             CHECK(loaded && image != nullptr && gameObjectClass != nullptr);

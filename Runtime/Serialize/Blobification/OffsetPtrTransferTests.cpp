@@ -24,7 +24,7 @@ namespace
 {
     const char kCorrupted[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
 
-    std::string Hex(const char* spaced) { return HexFromBytes(BytesFromHex(spaced)); }
+    std::string CompactHex(const char* spaced) { return HexFromBytes(BytesFromHex(spaced)); }
 
     // The streamed form of value with allocator as the writer's user data.
     template<class T>
@@ -53,7 +53,7 @@ namespace
         read.GetCachedReader().End();
     }
 
-    core::string TreeText(const TypeTree& tree)
+    core::string BlobTreeText(const TypeTree& tree)
     {
         core::string text(kMemString);
         tree.Root().DebugPrint(text, 0, static_cast<DebugPrintInstructions>(kDebugPrintMetaFlags | kDebugPrintTypeFlags | kDebugPrintByteSize | kDebugPrintType | kDebugPrintName));
@@ -102,7 +102,7 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
         float values[2] = {1.0f, 2.0f};
         FloatArrayRoot root = MakeFloatArrayRoot(values);
         CountingAllocator allocator;
-        CHECK_EQUAL(Hex("02000000 0000803F 00000040 00004040"), WriteStreamedHex(root, &allocator));
+        CHECK_EQUAL(CompactHex("02000000 0000803F 00000040 00004040"), WriteStreamedHex(root, &allocator));
         CHECK_EQUAL(0, allocator.allocations);
     }
 
@@ -140,7 +140,7 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
         root.position = math::_float3(1.0f, 2.0f, 3.0f);
         // values: count 0; leaf: id, weight; position: 12 bytes; leaves: count 0.
         const char* expected = "00000000 00000000 00000000 0000803F 00000040 00004040 00000000";
-        CHECK_EQUAL(Hex(expected), WriteStreamedHex(root, &allocator));
+        CHECK_EQUAL(CompactHex(expected), WriteStreamedHex(root, &allocator));
         CHECK(!root.leaf.IsNull());
         CHECK_EQUAL(1, allocator.allocations);
         CHECK_EQUAL(0u, root.leaf->id);
@@ -163,7 +163,7 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
         CHECK_EQUAL(7u, root.leaves[0]->id);
         CHECK_EQUAL(2.0f, root.leaves[0]->weight);
         CHECK_EQUAL(8u, root.leaves[1]->id);
-        CHECK_EQUAL(Hex("00000000 05000000 0000803F 00000000 00000000 00000000 02000000 07000000 00000040 08000000 00004040"),
+        CHECK_EQUAL(CompactHex("00000000 05000000 0000803F 00000000 00000000 00000000 02000000 07000000 00000040 08000000 00004040"),
             WriteStreamedHex(root, &allocator));
     }
 
@@ -186,7 +186,7 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
         CHECK_EQUAL(3u, owner.m_Root->leaf->id);
         CHECK_EQUAL(42, owner.m_Tail);
 
-        CHECK_EQUAL(Hex(stored), WriteStreamedHex(owner, nullptr));
+        CHECK_EQUAL(CompactHex(stored), WriteStreamedHex(owner, nullptr));
     }
 
     TEST(Streamed_BlobMember_WithARoot_FillsTheExistingRoot)
@@ -284,7 +284,7 @@ UNIT_TEST_SUITE(OffsetPtrTransfer)
             "\t\t\t\t\t\tid Type:unsigned int ByteSize:4 MetaFlag:0\n"
             "\t\t\t\t\t\tweight Type:float ByteSize:4 MetaFlag:0\n"
             "\tm_Tail Type:int ByteSize:4 MetaFlag:0\n",
-            TreeText(tree).c_str());
+            BlobTreeText(tree).c_str());
         // Described from defaults: the owner's graph was not touched.
         CHECK(owner.m_Root == nullptr);
     }

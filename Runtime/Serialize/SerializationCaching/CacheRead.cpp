@@ -4,9 +4,9 @@
 
 #include <string.h>
 
-BlockRange CalculateBlockRange(size_t size, size_t position, size_t cacheSize)
+CacheBlockRange CalculateBlockRange(size_t size, size_t position, size_t cacheSize)
 {
-    BlockRange range;
+    CacheBlockRange range;
     range.firstBlock = position / cacheSize;
     range.endBlock = (size + position - 1) / cacheSize + 1;
     range.offset = position % cacheSize;
@@ -27,7 +27,7 @@ void ReadFileCache(CacheReaderBase& cache, void* destination, size_t position, s
     if (size == 0)
         return;
     const size_t cacheSize = cache.GetCacheSize();
-    const BlockRange range = CalculateBlockRange(size, position, cacheSize);
+    const CacheBlockRange range = CalculateBlockRange(size, position, cacheSize);
     uint8_t* out = static_cast<uint8_t*>(destination);
     size_t remaining = size;
     size_t offset = range.offset;

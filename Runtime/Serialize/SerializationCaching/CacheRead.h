@@ -7,7 +7,7 @@
 
 class CacheReaderBase;
 
-struct BlockRange
+struct CacheBlockRange
 {
     size_t firstBlock;
     size_t endBlock; // one past the last
@@ -15,7 +15,7 @@ struct BlockRange
 };
 
 // size at least 1.
-BlockRange CalculateBlockRange(size_t size, size_t position, size_t cacheSize);
+CacheBlockRange CalculateBlockRange(size_t size, size_t position, size_t cacheSize);
 
 struct BlockReadInfo
 {

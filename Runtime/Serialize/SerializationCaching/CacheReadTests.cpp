@@ -300,7 +300,7 @@ UNIT_TEST_SUITE(ReadCache)
     TEMPLATED_PARAMETRIC_TEST(VerfiyCalculatedAddressesAreAlwaysValid, AddressCalculationCases, (AddressCalculationParameters parameters),
         DirectMemoryProvider, DoubleBufferedProvider)
     {
-        const BlockRange range = CalculateBlockRange(parameters.readSize, parameters.position, parameters.cacheSize);
+        const CacheBlockRange range = CalculateBlockRange(parameters.readSize, parameters.position, parameters.cacheSize);
         size_t wanted = parameters.readSize;
         size_t offset = range.offset;
         for (size_t block = range.firstBlock; block < range.endBlock; ++block)
@@ -321,7 +321,7 @@ UNIT_TEST_SUITE(ReadCache)
 
     PARAMETRIC_TEST(VerfiyCorrectBlockRange, BlockRangeCases, RangeParams parameters, RangeExpected expected)
     {
-        const BlockRange range = CalculateBlockRange(parameters.readSize, parameters.position, parameters.cacheSize);
+        const CacheBlockRange range = CalculateBlockRange(parameters.readSize, parameters.position, parameters.cacheSize);
         CHECK_EQUAL(expected.firstBlock, range.firstBlock);
         CHECK_EQUAL(expected.endBlock, range.endBlock);
         CHECK_EQUAL(expected.offset, range.offset);

@@ -12,7 +12,7 @@ using namespace CacheTestSupport;
 
 namespace
 {
-    const char kCorruptedMemoryStream[] = "The file 'none' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
+    const char kCorruptedUnnamedFileMessage[] = "The file 'none' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
 
     uint32_t WordAt(size_t position)
     {
@@ -74,7 +74,7 @@ UNIT_TEST_SUITE(CachedReader)
     {
         reader.InitRead(cache, 100, 50);
         reader.SetPosition(146);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedUnnamedFileMessage);
         ScopedLogRecorder log;
         uint8_t buffer[8];
         memset(buffer, 0xAB, sizeof(buffer));
@@ -85,7 +85,7 @@ UNIT_TEST_SUITE(CachedReader)
         reader.Read(value);
         CHECK_EQUAL(0u, value);
         CHECK_EQUAL(size_t(1), log.Messages().size());
-        CHECK_EQUAL(1u, log.CountOf(kCorruptedMemoryStream));
+        CHECK_EQUAL(1u, log.CountOf(kCorruptedUnnamedFileMessage));
         CHECK(reader.IsOutOfBounds());
         CHECK_EQUAL(size_t(146), reader.End());
     }
@@ -101,7 +101,7 @@ UNIT_TEST_SUITE(CachedReader)
         reader.Read(last);
         CHECK_EQUAL(WordAt(7396), last);
         reader.SetPosition(7396);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedUnnamedFileMessage);
         uint64_t crossing = 1;
         reader.Read(crossing);
         CHECK_EQUAL(0u, crossing);
@@ -112,7 +112,7 @@ UNIT_TEST_SUITE(CachedReader)
     TEST_FIXTURE(TwoBlockSource, PositionBeforeTheRangeStart_IsReported)
     {
         reader.InitRead(cache, 100, 50);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedUnnamedFileMessage);
         reader.SetPosition(99);
         CHECK(reader.IsOutOfBounds());
         CHECK_EQUAL(size_t(100), reader.End());
@@ -123,7 +123,7 @@ UNIT_TEST_SUITE(CachedReader)
         cache.failingBlock = 1;
         reader.InitRead(cache, 0, 10000);
         reader.SetPosition(7166);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedMemoryStream);
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, kCorruptedUnnamedFileMessage);
         uint32_t value = 0xFFFFFFFF;
         reader.Read(value);
         CHECK_EQUAL(0u, value);

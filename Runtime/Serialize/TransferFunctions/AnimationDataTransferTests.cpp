@@ -65,7 +65,7 @@ namespace
         return lanes[lane];
     }
 
-    core::string TreeText(const TypeTree& tree)
+    core::string AnimationTreeText(const TypeTree& tree)
     {
         core::string text(kMemString);
         tree.Root().DebugPrint(text, 0, static_cast<DebugPrintInstructions>(63));
@@ -257,7 +257,7 @@ UNIT_TEST_SUITE(AnimationDataTransfer)
             "\t\ty Type:float ByteSize:4 MetaFlag:2097152 (node index: 3)\n"
             "\t\tz Type:float ByteSize:4 MetaFlag:2097152 (node index: 4)\n"
             "\t\tw Type:float ByteSize:4 MetaFlag:2097152 (node index: 5)\n",
-            TreeText(tree).c_str());
+            AnimationTreeText(tree).c_str());
     }
 
     TEST(Float3_ReadsThreeLanes_AndLeavesTheFourthUnchanged)

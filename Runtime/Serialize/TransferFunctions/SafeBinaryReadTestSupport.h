@@ -5,6 +5,7 @@
 
 #include "Runtime/Serialize/SerializationCaching/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Runtime/Testing/Testing.h"
 
@@ -16,7 +17,7 @@ namespace SafeBinaryReadTestSupport
 {
     using namespace TypeTreeTestSupport;
 
-    inline const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
+    using StreamedBinaryTestSupport::kCorruptedMemoryStream;
 
     // A stored object: a tree built node by node in stored (depth-first)
     // order, its bytes laid out by hand, and a reading body run under the

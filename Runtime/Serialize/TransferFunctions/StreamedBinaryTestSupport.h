@@ -23,6 +23,9 @@
 
 namespace StreamedBinaryTestSupport
 {
+    // What a read past the end of a memory stream logs.
+    inline const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
+
     // Reads value from [0, rangeSize) of bytes (all of them by default) and
     // returns the position the read ended at.
     template<class T>

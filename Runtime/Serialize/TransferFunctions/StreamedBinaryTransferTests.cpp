@@ -39,8 +39,6 @@ namespace
         uint64_t longValue = 0;
     };
 
-    const char kCorruptedMemoryStream[] = "The file 'MemoryStream' is corrupted! Remove it and launch ozmar again!\n[Position out of bounds!]";
-
     template<class T>
     std::string HexOf(T value)
     {

@@ -74,10 +74,10 @@ namespace LockPerformanceTestsDetail
     }
 }
 
-using namespace LockPerformanceTestsDetail;
-
 PERFORMANCE_TEST_SUITE(LockPerformance)
 {
+    using namespace LockPerformanceTestsDetail;
+
     TEMPLATED_PARAMETRIC_TEST(ExclusiveLock, MultiThreadedExclusiveLock, (int threads, unsigned int pausesInside, unsigned int pausesOutside),
         SimpleLockPolicy, MutexPolicy, ReadWriteSpinLockPolicy)
     {

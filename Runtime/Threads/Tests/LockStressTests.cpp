@@ -151,10 +151,10 @@ namespace LockStressTestsDetail
     };
 }
 
-using namespace LockStressTestsDetail;
-
 INTEGRATION_TEST_SUITE(LockStress)
 {
+    using namespace LockStressTestsDetail;
+
     TEMPLATED_PARAMETRIC_TEST_FIXTURE(TornUpdateFixture<T>, ReadersNeverSeeAHalfDoneUpdate, WriterReaderMixes, (WritersAndReaders mix),
         ReadWriteLockPolicy, ReadWriteSpinLockPolicy, MutexPolicy, SimpleLockPolicy)
     {
