@@ -125,12 +125,12 @@ namespace
     }
 
     // The device the graphics steps are read from; the markers write into it.
-    RecordingGfxDevice* gDevice = nullptr;
+    RecordingGfxDevice* gCleanupDevice = nullptr;
 
     void Mark(const char* text)
     {
-        if (gDevice != nullptr)
-            gDevice->Record(text);
+        if (gCleanupDevice != nullptr)
+            gCleanupDevice->Record(text);
     }
 
     struct MarkingTextRendering : TextRendering::ITextRendering
@@ -193,7 +193,7 @@ namespace
         // The graphics stage with the null device, then the recording device in its place.
         g_ForcedGfxRenderer = kGfxRendererNull;
         Finding(std::string("graphics stage ") + (InitializeEngineGraphics(true) ? "1" : "0"));
-        gDevice = new RecordingGfxDevice(kGfxRendererOpenGLCore);
+        gCleanupDevice = new RecordingGfxDevice(kGfxRendererOpenGLCore);
         static MarkingTextRendering textRendering;
         TextRendering::SetITextRendering(&textRendering);
         GlobalCallbacks::Get().shutdownBeforeCleanupAllObjects.Register(&MarkBeforeAllObjects);
@@ -208,14 +208,14 @@ namespace
         snprintf(line, sizeof(line), "before: pool %d cursors %d screen %d", RenderBufferManager::IsInitialized() ? 1 : 0,
             Cursors::HasCursorManager() ? 1 : 0, GetScreenManagerPtr() != nullptr ? 1 : 0);
         Finding(line);
-        gDevice->ClearCalls();
+        gCleanupDevice->ClearCalls();
 
         CleanupEngine();
-        Finding(gDevice->GetCalls());
+        Finding(gCleanupDevice->GetCalls());
         snprintf(line, sizeof(line), "after: pool %d cursors %d screen %d device %d stage %d live surfaces %d",
             RenderBufferManager::IsInitialized() ? 1 : 0, Cursors::HasCursorManager() ? 1 : 0,
             GetScreenManagerPtr() != nullptr ? 1 : 0, IsGfxDevice() ? 1 : 0, IsEngineGraphicsInitialized() ? 1 : 0,
-            gDevice->GetLiveSurfaceCount());
+            gCleanupDevice->GetLiveSurfaceCount());
         Finding(line);
     }
 
@@ -304,7 +304,7 @@ UNIT_TEST_SUITE(EngineCleanup)
     TEST(CleanupAfterLoad_CollectsTheUnusedBuffers_ForgetsTheDeviceState_AndUpdatesTheRenderers)
     {
         RecordingGfxDevice device(kGfxRendererOpenGLCore);
-        gDevice = &device;
+        gCleanupDevice = &device;
         MarkingRenderManager renderManager;
         SetRenderManager(&renderManager);
         GlobalCallbacks::Get().cleanupAfterLoad.Register(&MarkCleanupAfterLoad);
@@ -325,7 +325,7 @@ UNIT_TEST_SUITE(EngineCleanup)
         GlobalCallbacks::Get().cleanupAfterLoad.Unregister(&MarkCleanupAfterLoad);
         RenderBufferManager::CleanupRenderBufferManager();
         SetRenderManager(nullptr);
-        gDevice = nullptr;
+        gCleanupDevice = nullptr;
     }
 
     TEST(CleanupEngineGraphics_WithoutTheGraphicsStage_ReturnsTrueAndTouchesNothing)

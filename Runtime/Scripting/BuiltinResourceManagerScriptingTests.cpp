@@ -52,7 +52,7 @@ UNIT_TEST_SUITE(BuiltinResourceManagerScripting)
         CHECK(ready);
         if (!ready)
             return;
-        const ScriptingClassPtr gameObjectClass = ScriptingManagerTesting::EngineClass("OzmarEngine", "GameObject");
+        const ScriptingClassPtr gameObjectClass = ScriptingManagerTesting::CoreModuleClass("OzmarEngine", "GameObject");
         CHECK(Ask(gameObjectClass, "Test-Builtin.prefab") == gameObject);
         // The script class or one of its bases; the engine base finds the script object too.
         CHECK(Ask(Script("DerivedScript"), "Test-Builtin-Script.asset") == script);
@@ -71,7 +71,7 @@ UNIT_TEST_SUITE(BuiltinResourceManagerScripting)
         CHECK(Ask(GetCoreScriptingClasses().Component, "Test-Builtin.prefab") == nullptr);
 
         ScriptingExceptionPtr exception;
-        CHECK(manager.GetScriptingBuiltinResource(TypeObject(ScriptingManagerTesting::EngineClass("OzmarEngine", "GameObject")), core::string(), &exception).IsNull());
+        CHECK(manager.GetScriptingBuiltinResource(TypeObject(ScriptingManagerTesting::CoreModuleClass("OzmarEngine", "GameObject")), core::string(), &exception).IsNull());
         CHECK(!exception.IsNull());
         StackTraceInfo info;
         scripting_stack_trace_info_for(exception, info);
