@@ -9,6 +9,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <atomic>
 #include <new>
 
 namespace
@@ -36,6 +37,33 @@ namespace
     // A fill level no request fits behind: set while a block's memory is
     // being replaced, so that a thread still holding its old index backs out.
     const uint64_t kRetiredFill = 0x80000000u;
+
+    // Neighbouring allocations share 8-byte granules of the address
+    // sanitizer's shadow at their edges, and other threads hand them out and
+    // free them at the same time; the sanitizer reads and writes one
+    // granule's shadow in several steps, so two threads marking one granule
+    // trip its own checks. Its build marks one allocation at a time; in other
+    // builds the marks compile to nothing.
+    class PoisoningScope
+    {
+    public:
+#if defined(ENGINE_ALLOCATOR_POISONING)
+        PoisoningScope()
+        {
+            while (s_Lock.test_and_set(std::memory_order_acquire))
+                Thread::YieldProcessor();
+        }
+        ~PoisoningScope() { s_Lock.clear(std::memory_order_release); }
+
+    private:
+        static std::atomic_flag s_Lock;
+#else
+        PoisoningScope() {}
+#endif
+    };
+#if defined(ENGINE_ALLOCATOR_POISONING)
+    std::atomic_flag PoisoningScope::s_Lock = ATOMIC_FLAG_INIT;
+#endif
 
     const char kLeakHint[] = "To Debug, enable the define: TLA_DEBUG_STACK_LEAK in ThreadsafeLinearAllocator. This will output the callstacks of the leaked allocations";
 
@@ -193,7 +221,10 @@ void* ThreadsafeLinearAllocator::PlaceAllocation(char* raw, size_t size, size_t 
     const uintptr_t user = (reinterpret_cast<uintptr_t>(raw) + sizeof(Header) + alignment - 1) & ~uintptr_t(alignment - 1);
     char* pointer = reinterpret_cast<char*>(user);
     // The span the caller reserved: size + alignment + 15 bytes from raw.
-    AllocatorPoisoning::MarkHandedOut(raw, pointer, size, raw + size + alignment + 15);
+    {
+        PoisoningScope poisoning;
+        AllocatorPoisoning::MarkHandedOut(raw, pointer, size, raw + size + alignment + 15);
+    }
     const uint32_t frame = m_FrameCounter.load(std::memory_order_relaxed) % 16;
     Header* header = HeaderOf(pointer);
     header->size = size;
@@ -295,7 +326,10 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
         return;
     }
 
-    AllocatorPoisoning::MarkFreed(pointer, static_cast<char*>(pointer) + header->size);
+    {
+        PoisoningScope poisoning;
+        AllocatorPoisoning::MarkFreed(pointer, static_cast<char*>(pointer) + header->size);
+    }
     const int64_t index = placement & 0xFF;
     Block& block = m_Blocks[index];
     const uint64_t old = block.fillAndCount.fetch_sub(kCountOne, std::memory_order_acq_rel);
