@@ -340,7 +340,7 @@ UNIT_TEST_SUITE(PlayerMain)
         ScopedTemporaryFolder folder;
         WriteTextFile(folder.Join("home/.keep"), "");
         CHECK(BuildQuitRefusalGame(folder.Join("Data")));
-        const ChildProcessResult result = RunExecutable(PlayerPath(),
+        const ChildProcessResult result = RunExecutable(BuiltPlayerPath(),
             { "-datafolder", folder.Join("Data"), "-batchmode", "-nographics", "-logfile", "-" }, HomeIn(folder));
         CHECK_EQUAL("exit 5", ExitOf(result));
         // Each request tells the scripts and asks them; only the second one
