@@ -42,11 +42,12 @@ endif()
 # about half a second to parse; it is parsed once instead.
 option(ENGINE_PRECOMPILE_TEST_HEADER "Precompile Runtime/Testing/Testing.h for the built-in suites" ON)
 
-# Unity builds: the engine library and the suites compile in batches of
+# Batched builds: the engine library and the suites compile in batches of
 # neighbouring sources, one compiler run per batch, so the headers they share
-# are parsed once per batch rather than once per source.
-option(ENGINE_UNITY_BUILD "Compile the engine library and the suites in batches of neighbouring sources" OFF)
-set(ENGINE_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Sources per batch of the unity build")
+# are parsed once per batch rather than once per source. A source whose
+# property ENGINE_COMPILE_ALONE is set stays out of every batch.
+option(ENGINE_BATCH_BUILD "Compile the engine library and the suites in batches of neighbouring sources" OFF)
+set(ENGINE_BATCH_BUILD_SIZE 16 CACHE STRING "Sources per batch of the batched build")
 
 # A build that runs only some shards (the ThreadSanitizer preset runs the
 # "concurrency" ones) compiles only their suites: the suite files under the
@@ -215,10 +216,10 @@ function(_engine_batch_source target index files out)
 endfunction()
 
 # Puts the target's C++ sources into batches of up to
-# ENGINE_UNITY_BUILD_BATCH_SIZE neighbours. A batch takes the place of its
+# ENGINE_BATCH_BUILD_SIZE neighbours. A batch takes the place of its
 # first source, so objects link, and tests register and run, in the order
 # the sources are listed. A source with definitions, options or include
-# folders of its own, or marked SKIP_UNITY_BUILD_INCLUSION, is compiled alone
+# folders of its own, or marked ENGINE_COMPILE_ALONE, is compiled alone
 # and ends the batch before it. A suite opened again (the same suite may span
 # sources) starts a new batch, since each opening defines the suite's name.
 function(_engine_batch_sources target)
@@ -236,7 +237,7 @@ function(_engine_batch_sources target)
         get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
         set(alone FALSE)
         foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
-                SKIP_PRECOMPILE_HEADERS SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY GENERATED)
+                SKIP_PRECOMPILE_HEADERS ENGINE_COMPILE_ALONE HEADER_FILE_ONLY GENERATED)
             get_source_file_property(value "${path}" TARGET_DIRECTORY ${target} ${property})
             if(value)
                 set(alone TRUE)
@@ -248,7 +249,7 @@ function(_engine_batch_sources target)
         endif()
         list(LENGTH batch count)
         set(full FALSE)
-        if(alone OR count GREATER_EQUAL ENGINE_UNITY_BUILD_BATCH_SIZE)
+        if(alone OR count GREATER_EQUAL ENGINE_BATCH_BUILD_SIZE)
             set(full TRUE)
         endif()
         foreach(suite IN LISTS suites)
@@ -287,7 +288,7 @@ function(engine_finalize_test_registration)
             "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/Runtime/Testing/Testing.h>")
         _engine_skip_precompiled_header_for_own_flags()
     endif()
-    if(ENGINE_UNITY_BUILD)
+    if(ENGINE_BATCH_BUILD)
         _engine_batch_sources(OzmarEngine)
         _engine_batch_sources(OzmarEngineTests)
         # GCC takes a batched source for a header and warns about its types
