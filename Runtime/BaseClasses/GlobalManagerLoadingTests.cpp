@@ -4,7 +4,6 @@
 // step's slots, the PreloadData check and the assets it loads.
 #include "Runtime/Testing/Testing.h"
 
-#include "PlatformDependent/Linux/UserDataPathsInternal.h"
 #include "Runtime/BaseClasses/BuildSettings.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -18,12 +17,10 @@
 #include "Runtime/SceneManager/PreloadData.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PersistentManagerTestSupport.h"
-#include "Runtime/Utilities/PlayerPrefs.h"
 #include "Runtime/VirtualFileSystem/ApplicationFolders.h"
 #include "Tools/DataFolderBuilder/DataFolderBuilder.h"
 #include "Tools/DataFolderBuilder/FixtureLint.h"
 
-#include <stdlib.h>
 
 #include <set>
 #include <string>
