@@ -456,8 +456,7 @@ void SetupGCInstrumentation()
             message += " the scripting runtime lacks " + missing + ";";
         if (!tooShort.empty())
             message += " no room for the jump in " + tooShort + ";";
-        message.resize(message.size() - 1);
-        message += ".";
+        message[message.size() - 1] = '.';
         DebugStringToFile(message, __FILE__, __LINE__, -1, kError);
         return;
     }
