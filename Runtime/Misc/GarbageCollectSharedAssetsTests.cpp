@@ -364,4 +364,26 @@ UNIT_TEST_SUITE(GarbageCollectSharedAssets)
         CHECK(!probe.allowed);
         CHECK(MemoryManager::AreAllocationsAllowedOnThisThread());
     }
+
+    TEST_FIXTURE(CollectionFixture, AnObjectMadeWhileMarking_IsReported_AndNotDestroyed)
+    {
+        struct MakesAnObject
+        {
+            static void Make(CollectionFixture* fixture, GarbageCollectorThreadState&) { fixture->Make<CollectedAsset>(true); }
+        };
+        CollectedAsset* unused = Make<CollectedAsset>(true);
+        const int unusedID = unused->GetInstanceID();
+        GlobalCallbacks::Get().garbageCollectSharedAssets.Register(&MakesAnObject::Make, static_cast<CollectionFixture*>(this));
+        std::string console;
+        {
+            ScopedConsoleTextRecorder recorder;
+            GarbageCollectSharedAssets(false, false);
+            console = recorder.GetText();
+        }
+        GlobalCallbacks::Get().garbageCollectSharedAssets.Unregister(&MakesAnObject::Make, static_cast<CollectionFixture*>(this));
+        CHECK(console.find("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.") != std::string::npos);
+        CHECK(!Alive(unusedID));
+        CHECK_EQUAL(size_t(2), made.size());
+        CHECK(made.size() == 2 && Alive(made[1]));
+    }
 }

@@ -269,4 +269,13 @@ UNIT_TEST_SUITE(RemapPPtrTransferWalk)
         CHECK_EQUAL(0u, uint32_t(remap.GetMetaFlags()));
         CHECK(remap.DidReadLastPPtrProperty());
     }
+
+    TEST_FIXTURE(ReferenceHolderFixture, ANullReference_StillReachesTheFunctor_WhichDecidesWhatItHolds)
+    {
+        holder->m_Plain = PPtr<Object>();
+        functor.answers[0] = 77;
+        Walk(true);
+        CHECK(!functor.visits.empty() && functor.visits[0] == std::make_pair(0, 0u));
+        CHECK_EQUAL(77, holder->m_Plain.GetInstanceID());
+    }
 }
