@@ -29,9 +29,13 @@ UNIT_TEST_SUITE(BuiltinResourceManager)
     {
         // Any other name is refused silently.
         CHECK(manager.GetResource(TypeOf<EmptyObject>(), "Cube.fbx") == nullptr);
-        // "Soft.psd" may be asked for; nothing is registered yet.
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "The resource Soft.psd could not be loaded from the resource file!");
-        CHECK(manager.GetResource(TypeOf<EmptyObject>(), "Soft.psd") == nullptr);
+        // The two may be asked for; nothing is registered yet.
+        for (const char* name : { "Soft.psd", "Default-Material.mat" })
+        {
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureError,
+                (std::string("The resource ") + name + " could not be loaded from the resource file!").c_str());
+            CHECK(manager.GetResource(TypeOf<EmptyObject>(), name) == nullptr);
+        }
     }
 
     TEST_FIXTURE(BuiltinFixture, ARegisteredName_GivesItsObject_AndAnotherTypeLogsAndGivesNull)

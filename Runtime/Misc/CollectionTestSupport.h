@@ -3,7 +3,9 @@
 // reference, so an unused-asset collection only weighs what the test made;
 // what the test made is destroyed at the end if still alive.
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Misc/AssetReference.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -43,4 +45,30 @@ struct KeepExistingObjects
 
     std::vector<AssetReference> kept;
     std::vector<int> made;
+};
+
+// A root callback of the collection for its lifetime: records whether the
+// collecting thread may allocate while the roots are gathered.
+struct AllocationsWhileMarkingProbe
+{
+    AllocationsWhileMarkingProbe()
+    {
+        GlobalCallbacks::Get().garbageCollectSharedAssets.Register(&AllocationsWhileMarkingProbe::Record, this);
+    }
+    ~AllocationsWhileMarkingProbe()
+    {
+        GlobalCallbacks::Get().garbageCollectSharedAssets.Unregister(&AllocationsWhileMarkingProbe::Record, this);
+    }
+
+    static void Record(AllocationsWhileMarkingProbe* probe, GarbageCollectorThreadState&)
+    {
+        ++probe->calls;
+        probe->allowed = MemoryManager::AreAllocationsAllowedOnThisThread();
+    }
+
+    int calls = 0;
+    bool allowed = true;
+
+    AllocationsWhileMarkingProbe(const AllocationsWhileMarkingProbe&) = delete;
+    AllocationsWhileMarkingProbe& operator=(const AllocationsWhileMarkingProbe&) = delete;
 };

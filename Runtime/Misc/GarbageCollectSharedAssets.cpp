@@ -15,6 +15,7 @@
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Scripting/ManagedReference/IManagedObjectHost.h"
 #include "Runtime/Scripting/ManagedReference/SerializableManagedRef.h"
+#include "Runtime/Scripting/ScriptingGCInstrumentation.h"
 #include "Runtime/Scripting/ScriptingLiveness.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingThread.h"
@@ -244,10 +245,12 @@ namespace
         }
     }
 
-    // While another runtime's world is stopped nothing may allocate here.
+    // While the managed world is stopped nothing may allocate here; the
+    // write-barrier validation records blocks from this thread meanwhile.
     void OnWorldStopped()
     {
-        MemoryManager::DisallowAllocationsOnThisThread();
+        if (!GCInstrumentationIsEnabled())
+            MemoryManager::DisallowAllocationsOnThisThread();
     }
 
     void OnWorldStarted()

@@ -11,6 +11,9 @@
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/AssetReference.h"
 #include "Runtime/Misc/CollectionTestSupport.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/HighLevelDestruction.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 #include "Runtime/Testing/Testing.h"
@@ -86,6 +89,33 @@ namespace
             return recorder.GetText();
         }
 
+        // An inactive game object with a transform and a holder component;
+        // it and its components made persistent as when read from a file.
+        GameObject* MakePersistentPrefabPart(const char* name)
+        {
+            GameObject* gameObject = CreateGameObjectWithHideFlags(core::string(name), false, Object::HideFlags(0), "Transform", nullptr);
+            core::string error;
+            AddComponent(*gameObject, TypeOf<SceneHolder>(), nullptr, &error);
+            CHECK_EQUAL(core::string(""), error);
+            gameObject->SetIsPersistent(true);
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+                gameObject->GetComponentPtrAtIndex(i)->SetIsPersistent(true);
+            return gameObject;
+        }
+
+        // The game object and its components.
+        static std::vector<int> PartIDs(const GameObject& gameObject)
+        {
+            std::vector<int> ids(1, gameObject.GetInstanceID());
+            for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+                ids.push_back(gameObject.GetComponentPtrAtIndex(i)->GetInstanceID());
+            return ids;
+        }
+
+        static int CountAlive(const std::vector<int>& ids)
+        {
+            return int(std::count_if(ids.begin(), ids.end(), &Alive));
+        }
     };
 
     // Keeps what the profiler path reports.
@@ -292,5 +322,68 @@ UNIT_TEST_SUITE(GarbageCollectSharedAssets)
         CHECK(!info.Calculate(ObjectReferencesInfo::kCalculateCategories));
         CHECK_EQUAL(size_t(1), info.objects.size());
         CHECK(info.categoryNames.empty());
+    }
+
+    TEST_FIXTURE(CollectionFixture, APersistentPrefab_IsUnloadedWhole_UnlessOneOfItsObjectsIsReferenced)
+    {
+        // A root with a child; the root's holder uses an asset.
+        GameObject* root = MakePersistentPrefabPart("Prefab Root");
+        GameObject* child = MakePersistentPrefabPart("Prefab Child");
+        Transform* rootTransform = root->QueryComponent<Transform>();
+        Transform* childTransform = child->QueryComponent<Transform>();
+        CHECK(rootTransform != nullptr && childTransform != nullptr);
+        if (rootTransform == nullptr || childTransform == nullptr)
+            return;
+        childTransform->SetParent(rootTransform);
+        CollectedAsset* asset = Make<CollectedAsset>(true);
+        root->QueryComponent<SceneHolder>()->m_Asset = asset;
+        std::vector<int> prefab = PartIDs(*root);
+        const std::vector<int> childIDs = PartIDs(*child);
+        prefab.insert(prefab.end(), childIDs.begin(), childIDs.end());
+        prefab.push_back(asset->GetInstanceID());
+        CHECK_EQUAL(7, CountAlive(prefab));
+
+        // The child's transform reaches its parent, each transform its game
+        // object, each game object its components.
+        {
+            AssetReference reference((PPtr<Object>(childTransform)));
+            Collect();
+            CHECK_EQUAL(7, CountAlive(prefab));
+        }
+        Collect();
+        CHECK_EQUAL(0, CountAlive(prefab));
+        if (CountAlive(prefab) != 0 && Alive(prefab[0]))
+            DestroyObjectHighLevel(root);
+    }
+
+    TEST_FIXTURE(CollectionFixture, WhileTheRootsAreGathered_TheCollectingThreadMayNotAllocate_AndMayAgainAfterwards)
+    {
+        AllocationsWhileMarkingProbe probe;
+        Collect();
+        CHECK_EQUAL(1, probe.calls);
+        CHECK(!probe.allowed);
+        CHECK(MemoryManager::AreAllocationsAllowedOnThisThread());
+    }
+
+    TEST_FIXTURE(CollectionFixture, AnObjectMadeWhileMarking_IsReported_AndNotDestroyed)
+    {
+        struct MakesAnObject
+        {
+            static void Make(CollectionFixture* fixture, GarbageCollectorThreadState&) { fixture->Make<CollectedAsset>(true); }
+        };
+        CollectedAsset* unused = Make<CollectedAsset>(true);
+        const int unusedID = unused->GetInstanceID();
+        GlobalCallbacks::Get().garbageCollectSharedAssets.Register(&MakesAnObject::Make, static_cast<CollectionFixture*>(this));
+        std::string console;
+        {
+            ScopedConsoleTextRecorder recorder;
+            GarbageCollectSharedAssets(false, false);
+            console = recorder.GetText();
+        }
+        GlobalCallbacks::Get().garbageCollectSharedAssets.Unregister(&MakesAnObject::Make, static_cast<CollectionFixture*>(this));
+        CHECK(console.find("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.") != std::string::npos);
+        CHECK(!Alive(unusedID));
+        CHECK_EQUAL(size_t(2), made.size());
+        CHECK(made.size() == 2 && Alive(made[1]));
     }
 }

@@ -112,8 +112,8 @@ namespace
 
 void ResourceManager::PreloadDependencies(int instanceID)
 {
-    // Scripts are not a class of this build until the script classes land;
-    // then the first pass loads them before anything else.
+    // The first pass loads only the closure's scripts, so they are there
+    // before anything that uses them is read.
     const Ozmar::Type* scriptType = Ozmar::Type::FindTypeByName("MonoScript");
     for (int pass = 0; pass < 2; ++pass)
     {

@@ -5,6 +5,7 @@
 
 #include "Runtime/Misc/ResourceManager.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GlobalManagerLoading.h"
 #include "Runtime/BaseClasses/GlobalManagerLoadingTestSupport.h"
 #include "Runtime/BaseClasses/NamedObject.h"
@@ -12,12 +13,58 @@
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/PreloadData.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Testing/Testing.h"
 #include "Tools/DataFolderBuilder/StoredFieldsTestSupport.h"
 
 #include <string>
 #include <vector>
+
+namespace ResourceLoadOrderTestTypes
+{
+    // On being awoken after a load, notes which of the watched objects are
+    // live already.
+    class LoadOrderProbe : public NamedObject
+    {
+        DECLARE_OBJECT_CLASS(LoadOrderProbe, NamedObject)
+        DECLARE_OBJECT_SERIALIZE()
+    public:
+        LoadOrderProbe(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+        void AwakeFromLoad(AwakeFromLoadMode mode) override
+        {
+            Super::AwakeFromLoad(mode);
+            for (int watched : s_Watched)
+                s_LiveWhenAwoken.push_back(Object::LookUpInstanceID(watched) != nullptr);
+        }
+
+        static std::vector<int> s_Watched;
+        static std::vector<bool> s_LiveWhenAwoken;
+    };
+
+    std::vector<int> LoadOrderProbe::s_Watched;
+    std::vector<bool> LoadOrderProbe::s_LiveWhenAwoken;
+
+    template<typename TransferFunction>
+    void LoadOrderProbe::Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+}
+
+OZMAR_CLASS_TRAITS(ResourceLoadOrderTestTypes::LoadOrderProbe, "ResourceLoadOrderTestTypes", "LoadOrderProbe", 995731, kTypeFlagNone)
+IMPLEMENT_OBJECT_SERIALIZE(ResourceLoadOrderTestTypes::LoadOrderProbe)
+
+namespace
+{
+    void RegisterResourceLoadOrderTestTypes()
+    {
+        RegisterOzmarClass<ResourceLoadOrderTestTypes::LoadOrderProbe>("Core");
+    }
+
+    StaticClassRegistration gResourceLoadOrderTestTypes(&RegisterResourceLoadOrderTestTypes);
+}
 
 namespace
 {
@@ -59,9 +106,9 @@ namespace
         std::vector<uint8_t> bytes;
     };
 
-    std::string NamedAsset(int localId, const char* name)
+    std::string NamedAsset(int localId, const char* name, const char* className = "PreloadData")
     {
-        return R"({"localId":)" + std::to_string(localId) + R"(,"class":"PreloadData","fields":[{"name":"m_Name","type":"string","value":")" + name
+        return R"({"localId":)" + std::to_string(localId) + R"(,"class":")" + className + R"(","fields":[{"name":"m_Name","type":"string","value":")" + name
             + R"("}]})";
     }
 
@@ -74,12 +121,18 @@ namespace
         // The catalogue the read put in its slot; null (a failure) without one.
         ResourceManager* BuildAndLoad()
         {
-            const std::string catalogue = std::string(R"({"localId":13,"class":"ResourceManager","fields":)") + kCatalogueLayout + "}";
+            return BuildAndLoad(kCatalogueLayout,
+                NamedAsset(1, "foo texture") + "," + NamedAsset(2, "foo material") + "," + NamedAsset(3, "needed by foo") + ","
+                    + NamedAsset(4, "needed by that") + "," + NamedAsset(5, "bar"));
+        }
+
+        ResourceManager* BuildAndLoad(const char* catalogueLayout, const std::string& resourceObjects)
+        {
+            const std::string catalogue = std::string(R"({"localId":13,"class":"ResourceManager","fields":)") + catalogueLayout + "}";
             BuildFolder(std::string(R"({"path":"globalgamemanagers","externals":[{"path":")") + Path("resources.assets").c_str() + R"("}],"objects":[)"
                     + catalogue + R"(]},
                 {"path":"globalgamemanagers.assets","objects":[{"localId":1,"class":"PreloadData"}]},
-                {"path":"resources.assets","objects":[)" + NamedAsset(1, "foo texture") + "," + NamedAsset(2, "foo material") + ","
-                    + NamedAsset(3, "needed by foo") + "," + NamedAsset(4, "needed by that") + "," + NamedAsset(5, "bar") + "]}",
+                {"path":"resources.assets","objects":[)" + resourceObjects + "]}",
                 { "globalgamemanagers", "globalgamemanagers.assets", "resources.assets" });
             CHECK_EQUAL(core::string(""), PlayerLoadGlobalManagers(Path("globalgamemanagers"), Path("globalgamemanagers.assets"), 1u << ManagerContext::kResourceManager));
             CHECK_NOT_NULL(GetResourceManagerPtr());
@@ -158,5 +211,41 @@ UNIT_TEST_SUITE(ResourceManagerDataFolder)
         }
         CHECK_NULL(Object::LookUpInstanceID(ResourceID(5)));
         op->Release();
+    }
+
+    TEST_FIXTURE(BuiltFolderFixture, PreloadDependencies_LoadsTheClosuresScriptsBeforeAnythingElse_ButNotTheResource)
+    {
+        // The resource (1) needs a probe (2) and a script (3); the probe needs another script (4).
+        const char kScriptsLayout[] = R"([
+            {"name":"m_Container","type":"map",
+                "element":{"type":"pair","fields":[{"name":"first","type":"string"},{"name":"second","type":"PPtr<Object>"}]},
+                "value":[{"first":"prefabs/spawner","second":{"fileID":1,"pathID":1}}]},
+            {"name":"m_DependentAssets","type":"vector",
+                "element":{"type":"ResourceManager_Dependency","fields":[{"name":"m_Object","type":"PPtr<Object>"},
+                    {"name":"m_Dependencies","type":"vector","element":{"type":"PPtr<Object>"}}]},
+                "value":[{"m_Object":{"fileID":1,"pathID":1},"m_Dependencies":[{"fileID":1,"pathID":2},{"fileID":1,"pathID":3}]},
+                    {"m_Object":{"fileID":1,"pathID":2},"m_Dependencies":[{"fileID":1,"pathID":4}]}]}])";
+        ResourceManager* resources = BuildAndLoad(kScriptsLayout,
+            NamedAsset(1, "spawner") + "," + NamedAsset(2, "probe", "LoadOrderProbe") + "," + NamedAsset(3, "SpawnerScript", "MonoScript") + ","
+                + NamedAsset(4, "ProbeScript", "MonoScript"));
+        if (resources == nullptr)
+            return;
+        using ResourceLoadOrderTestTypes::LoadOrderProbe;
+        LoadOrderProbe::s_Watched = { ResourceID(3), ResourceID(4) };
+        LoadOrderProbe::s_LiveWhenAwoken.clear();
+        resources->PreloadDependencies(ResourceID(1));
+        std::vector<bool> liveWhenAwoken;
+        liveWhenAwoken.swap(LoadOrderProbe::s_LiveWhenAwoken);
+        std::vector<int>().swap(LoadOrderProbe::s_Watched);
+        // The probe was read last, both scripts already there.
+        CHECK(liveWhenAwoken == std::vector<bool>({ true, true }));
+        const Ozmar::Type* const types[] = { nullptr, TypeOf<LoadOrderProbe>(), Ozmar::Type::FindTypeByName("MonoScript"),
+            Ozmar::Type::FindTypeByName("MonoScript") };
+        for (int64_t localId = 2; localId <= 4; ++localId)
+        {
+            Object* object = Object::LookUpInstanceID(ResourceID(localId));
+            CHECK(object != nullptr && object->GetType() == types[localId - 1]);
+        }
+        CHECK_NULL(Object::LookUpInstanceID(ResourceID(1)));
     }
 }

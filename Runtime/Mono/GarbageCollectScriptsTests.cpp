@@ -176,4 +176,20 @@ INTEGRATION_TEST_SUITE(GarbageCollectScripts)
         CHECK(std::count(statics.begin(), statics.end(), indexOf(inStatic)) == 1);
         CHECK(std::count(statics.begin(), statics.end(), indexOf(inField)) == 0);
     }
+
+    TEST_FIXTURE(ScriptCollectionFixture, AnUnusedScriptObject_IsToldItWillBeDestroyed_AndIsUnloaded)
+    {
+        CHECK(classes.loaded && image != nullptr);
+        MonoBehaviour* unused = NewScriptObject("NoticedData");
+        CHECK(unused != nullptr && !unused->GetInstance().IsNull());
+        if (unused == nullptr || unused->GetInstance().IsNull())
+            return;
+        unused->AwakeFromLoad(kDidLoadFromDisk);
+        Take();
+        const int unusedID = unused->GetInstanceID();
+        Collect();
+        CHECK(!Alive(unusedID));
+        // Told before it went: the disable notice came from the collection.
+        CHECK_EQUAL(0u, Take().find("OnDisable"));
+    }
 }

@@ -8,6 +8,8 @@
 #include "Runtime/Bootstrap/BootConfig.h"
 #include "Runtime/Bootstrap/BootConfigData.h"
 #include "Runtime/Logging/LogTestSupport.h"
+#include "Runtime/Misc/CollectionTestSupport.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Mono/MonoFunctions.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
 #include "Runtime/Mono/MonoTestSupport.h"
@@ -435,5 +437,31 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
             free(block);
             free(target);
         }
+    }
+
+    // The validation records the collector's blocks on the engine's heap, so
+    // an unused-asset collection leaves allocations allowed while it marks.
+    TEST(WhileValidating_TheUnusedAssetCollection_LeavesAllocationsAllowedOnItsThread)
+    {
+        if (!IsFreshTestProcess())
+        {
+            RunFreshAndCheck("ScriptingGCInstrumentation.WhileValidating_TheUnusedAssetCollection_LeavesAllocationsAllowedOnItsThread");
+            return;
+        }
+        MonoLayerRuntime();
+        FakeCollector fake(FAKE_COLLECTOR_LIBRARY);
+        CHECK(fake.library != nullptr);
+        SetupGCInstrumentation();
+        CHECK(GCInstrumentationIsEnabled());
+        if (!GCInstrumentationIsEnabled())
+            return;
+        AllocationsWhileMarkingProbe probe;
+        {
+            ScopedConsoleTextRecorder quiet;
+            GarbageCollectSharedAssets(true, false);
+        }
+        CHECK_EQUAL(1, probe.calls);
+        CHECK(probe.allowed);
+        CHECK(MemoryManager::AreAllocationsAllowedOnThisThread());
     }
 }

@@ -2,6 +2,7 @@
 // must see through: a field of a script component, a static field, a local
 // of a running coroutine.
 using System.Collections;
+using FixtureCalls;
 using OzmarEngine;
 
 namespace ScriptServicesFixture
@@ -20,6 +21,11 @@ namespace ScriptServicesFixture
 
     public class HeldData : ScriptableObject
     {
+    }
+
+    public class NoticedData : ScriptableObject
+    {
+        void OnDisable() { Calls.Note("OnDisable"); }
     }
 
     public static class CollectionStatics

@@ -82,6 +82,11 @@ namespace ScriptServicesFixture
     {
     }
 
+    public class CountedData : ScriptableObject
+    {
+        public int count;
+    }
+
     public class Plain
     {
     }

@@ -12,6 +12,8 @@
 #include "Runtime/Serialize/TransferFunctions/TransferMacros.h"
 #include "Runtime/Serialize/TransferFunctions/VirtualRedirectTransfer.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Transform/RectTransform.h"
+#include "Runtime/Transform/Transform.h"
 
 #include <map>
 #include <utility>
@@ -268,5 +270,43 @@ UNIT_TEST_SUITE(RemapPPtrTransferWalk)
         remap.PopMetaFlag();
         CHECK_EQUAL(0u, uint32_t(remap.GetMetaFlags()));
         CHECK(remap.DidReadLastPPtrProperty());
+    }
+
+    TEST_FIXTURE(ReferenceHolderFixture, ANullReference_StillReachesTheFunctor_WhichDecidesWhatItHolds)
+    {
+        holder->m_Plain = PPtr<Object>();
+        functor.answers[0] = 77;
+        Walk(true);
+        CHECK(!functor.visits.empty() && functor.visits[0] == std::make_pair(0, 0u));
+        CHECK_EQUAL(77, holder->m_Plain.GetInstanceID());
+    }
+
+    TEST(AnImmediateTransformPointer_KeepsAnAnswerThatIsATransform_AndBecomesNullForAnyOther)
+    {
+        Transform* held = ProduceReset<Transform>();
+        Transform* other = ProduceReset<Transform>();
+        UI::RectTransform* derived = ProduceReset<UI::RectTransform>();
+        Derived* notATransform = ProduceReset<Derived>();
+        struct Case
+        {
+            Object* answer;
+            Object* expected;
+        };
+        const Case cases[] = { { other, other }, { derived, derived }, { notATransform, nullptr } };
+        for (const Case& entry : cases)
+        {
+            ImmediatePtr<Transform> pointer;
+            pointer = held;
+            RecordingFunctor functor;
+            functor.answers[held->GetInstanceID()] = entry.answer->GetInstanceID();
+            RemapPPtrTransfer remap(kNoTransferInstructionFlags, true);
+            remap.SetGenerateIDFunctor(&functor);
+            remap.Transfer(pointer, "m_Father");
+            CHECK(pointer.Get() == entry.expected);
+        }
+        DestroySingleObject(notATransform);
+        DestroySingleObject(derived);
+        DestroySingleObject(other);
+        DestroySingleObject(held);
     }
 }
