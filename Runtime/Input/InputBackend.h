@@ -22,6 +22,13 @@ struct MouseInputState
 // settings turn off stays off.
 void InputInit();
 
+// Once per main-loop pass, before a frame: handles every waiting event of
+// the window system.
+void InputProcess();
+// One event record (GetSizeOfNativeEvent bytes). While the player is paused
+// only the window's own events count; the rest, quit included, are dropped.
+void ProcessEvent(void* event);
+
 // True unless the player settings turn the legacy input manager off.
 bool IsOldInputEnabled();
 // True once the player settings turn the native back-ends on.
