@@ -243,12 +243,11 @@ namespace
             return 1;
         }
 
+        PlayerPrefs::Sync();
         // The configuration dialog stores its choices before the window
         // settings are read from the preferences.
         if (!gBatchMode && !gNoGraphics)
             DisplayScreenSelectorIfNecessary();
-
-        PlayerPrefs::Sync();
         const PlayerWindowSettings window = MergeAndStorePlayerWindowSettings(gScreenOverrides);
 
         ScreenManagerLinux& screen = static_cast<ScreenManagerLinux&>(GetScreenManager());
