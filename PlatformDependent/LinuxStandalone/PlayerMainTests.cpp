@@ -65,6 +65,32 @@ namespace
     const char kRuntimeOnly[] = R"({ "bootConfig": { "player-connection-debug": "0" }, "monoRuntime": true,
         "managed": { "systemAssemblies": true, "assemblies": [ "OzmarEngine.CoreModule.dll", "OzmarEngine.dll" ] } })";
 
+    // In the child: the environment set, the working folder entered (and
+    // removed when asked), then the executable run with the program path as
+    // its argv[0]; does not return.
+    void ExecInFolder(const std::string& workingFolder, bool removeWorkingFolder, const std::string& executable, const std::string& programPath,
+        const std::vector<std::string>& arguments, const Environment& environment)
+    {
+        for (const auto& variable : environment)
+        {
+            if (variable.second.empty())
+                unsetenv(variable.first.c_str());
+            else
+                setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        }
+        if (chdir(workingFolder.c_str()) != 0)
+            _exit(90);
+        if (removeWorkingFolder && rmdir(workingFolder.c_str()) != 0)
+            _exit(92);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(programPath.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(executable.c_str(), argv.data());
+        _exit(91);
+    }
+
     // The player started from a working folder under a program path of the
     // caller's choosing, as a shell starts "./OzmarPlayer".
     struct RelativeStart
@@ -78,22 +104,7 @@ namespace
     void StartFromFolder(void* userData)
     {
         const RelativeStart& start = *static_cast<const RelativeStart*>(userData);
-        for (const auto& variable : start.environment)
-        {
-            if (variable.second.empty())
-                unsetenv(variable.first.c_str());
-            else
-                setenv(variable.first.c_str(), variable.second.c_str(), 1);
-        }
-        if (chdir(start.workingFolder.c_str()) != 0)
-            _exit(90);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(start.programPath.c_str()));
-        for (const std::string& argument : start.arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(start.programPath.c_str(), argv.data());
-        _exit(91);
+        ExecInFolder(start.workingFolder, false, start.programPath, start.programPath, start.arguments, start.environment);
     }
 
     // The player executed from its real path with an argv[0] of the
@@ -111,25 +122,7 @@ namespace
     void StartUnderChosenProgramPath(void* userData)
     {
         const ChosenProgramPath& start = *static_cast<const ChosenProgramPath*>(userData);
-        for (const auto& variable : start.environment)
-        {
-            if (variable.second.empty())
-                unsetenv(variable.first.c_str());
-            else
-                setenv(variable.first.c_str(), variable.second.c_str(), 1);
-        }
-        if (chdir(start.workingFolder.c_str()) != 0)
-            _exit(90);
-        if (start.removeWorkingFolder && rmdir(start.workingFolder.c_str()) != 0)
-            _exit(92);
-        const std::string executable = BuiltPlayerPath();
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(start.programPath.c_str()));
-        for (const std::string& argument : start.arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(executable.c_str(), argv.data());
-        _exit(91);
+        ExecInFolder(start.workingFolder, start.removeWorkingFolder, BuiltPlayerPath(), start.programPath, start.arguments, start.environment);
     }
 
     // Polls the file (a bounded while) until it holds the text; false when
