@@ -300,6 +300,9 @@ UNIT_TEST_SUITE(PlayerMain)
             { "no data folder", { "-datafolder", "@/empty", "-logfile", "-" }, 1, { "There is no data folder" } },
             { "boot.config and the runtime only", { "-datafolder", "@/Data", "-logfile", "-" }, 1,
                 { "No GlobalGameManagers file was found at @/Data, quitting player!", "Failed to initialize player" } },
+            // The managed runtime starts first; the player itself runs no self-tests.
+            { "self-tests asked for", { "-datafolder", "@/Data", "-logfile", "-", "-runNativeTests" }, 1,
+                { "Mono path[0] = '@/Data/Managed'", "This player holds no native tests; run them with the NativeTests executable." } },
             // The switch is a boot key like any other: the legacy runtime is looked for.
             { "no boot.config", { "-datafolder", "@/NoBoot", "-logfile", "-", "-scripting-runtime-version", "legacy" }, 1,
                 { "no boot config - using default values", "Unable to load mono library from @/NoBoot/Mono/x86_64/libmono.so",
