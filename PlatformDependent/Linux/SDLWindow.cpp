@@ -72,6 +72,11 @@ void* CreateNativeWindow(const char* title, int w, int h, int display, bool full
 
 void DestroyWindow(void* window) { SDL_DestroyWindow(static_cast<SDL_Window*>(window)); }
 void RaiseWindow(void* window) { SDL_RaiseWindow(static_cast<SDL_Window*>(window)); }
+
+int GetWindowDisplayIndex(void* window)
+{
+    return window != nullptr ? SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window)) : -1;
+}
 void RestoreWindow(void* window) { SDL_RestoreWindow(static_cast<SDL_Window*>(window)); }
 void SetWindowSize(void* window, int w, int h) { SDL_SetWindowSize(static_cast<SDL_Window*>(window), w, h); }
 void GetWindowSize(void* window, int* w, int* h) { SDL_GetWindowSize(static_cast<SDL_Window*>(window), w, h); }

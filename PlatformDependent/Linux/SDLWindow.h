@@ -7,6 +7,8 @@ void* CreateNativeWindow(const char* title, int w, int h);
 void* CreateNativeWindow(const char* title, int w, int h, int display, bool fullscreen);
 void DestroyWindow(void* window);
 void RaiseWindow(void* window);
+// The index of the display the window is on; -1 without a window.
+int GetWindowDisplayIndex(void* window);
 void RestoreWindow(void* window);
 void SetWindowSize(void* window, int w, int h);
 void GetWindowSize(void* window, int* w, int* h);

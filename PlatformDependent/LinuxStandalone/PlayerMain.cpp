@@ -31,6 +31,7 @@
 #include "Runtime/GfxDevice/opengles/GraphicsContextGL.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/SplashScreen.h"
+#include "Runtime/Input/FramePacing.h"
 #include "Runtime/Input/InputBackend.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogConsole.h"
@@ -52,6 +53,8 @@
 
 #include <stdlib.h>
 #include <string.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -150,8 +153,10 @@ namespace
             GraphicsContextGL* const context = MakeGLContextForWindow(GetMasterContextLevel(), screen.GetWindow(), false);
             SetMainGraphicsContext(context);
             ActivateGraphicsContext(GetMainGraphicsContext(), true, 0);
-            printf_console("Default vsync count %d\n", GetCurrentVSyncCount());
-            SetSyncToVBL(context, GetCurrentVSyncCount());
+            // The count beyond the device's largest is paced by sleeping.
+            const int vSyncCount = GetCurrentVSyncCount();
+            printf_console("Default vsync count %d\n", std::min(vSyncCount, GetMaxSupportedVSyncCount()));
+            SetSyncToVBL(context, vSyncCount);
         }
         if (!SwitchToStandaloneDefaultSettings(window.resolutionFromCommandLine, window.fullscreenFromCommandLine))
             screen.SetResolutionImmediate(1024, 768, kWindowed, 0);
@@ -243,12 +248,11 @@ namespace
             return 1;
         }
 
+        PlayerPrefs::Sync();
         // The configuration dialog stores its choices before the window
         // settings are read from the preferences.
         if (!gBatchMode && !gNoGraphics)
             DisplayScreenSelectorIfNecessary();
-
-        PlayerPrefs::Sync();
         const PlayerWindowSettings window = MergeAndStorePlayerWindowSettings(gScreenOverrides);
 
         ScreenManagerLinux& screen = static_cast<ScreenManagerLinux&>(GetScreenManager());

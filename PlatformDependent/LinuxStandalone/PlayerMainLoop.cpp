@@ -3,6 +3,7 @@
 #include "PlatformDependent/Linux/SDLWindow.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/SplashScreen.h"
+#include "Runtime/Input/InputBackend.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/EngineStartup.h"
@@ -44,6 +45,7 @@ void PlayerMainLoop::RunSplashPass()
 
 void PlayerMainLoop::RunFrame()
 {
+    InputProcess();
     const PlayerPause pause = GetPlayerPause();
     if (pause == kPlayerPaused)
     {

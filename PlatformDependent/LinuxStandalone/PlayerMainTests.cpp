@@ -65,6 +65,32 @@ namespace
     const char kRuntimeOnly[] = R"({ "bootConfig": { "player-connection-debug": "0" }, "monoRuntime": true,
         "managed": { "systemAssemblies": true, "assemblies": [ "OzmarEngine.CoreModule.dll", "OzmarEngine.dll" ] } })";
 
+    // In the child: the environment set, the working folder entered (and
+    // removed when asked), then the executable run with the program path as
+    // its argv[0]; does not return.
+    void ExecInFolder(const std::string& workingFolder, bool removeWorkingFolder, const std::string& executable, const std::string& programPath,
+        const std::vector<std::string>& arguments, const Environment& environment)
+    {
+        for (const auto& variable : environment)
+        {
+            if (variable.second.empty())
+                unsetenv(variable.first.c_str());
+            else
+                setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        }
+        if (chdir(workingFolder.c_str()) != 0)
+            _exit(90);
+        if (removeWorkingFolder && rmdir(workingFolder.c_str()) != 0)
+            _exit(92);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(programPath.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(executable.c_str(), argv.data());
+        _exit(91);
+    }
+
     // The player started from a working folder under a program path of the
     // caller's choosing, as a shell starts "./OzmarPlayer".
     struct RelativeStart
@@ -78,22 +104,25 @@ namespace
     void StartFromFolder(void* userData)
     {
         const RelativeStart& start = *static_cast<const RelativeStart*>(userData);
-        for (const auto& variable : start.environment)
-        {
-            if (variable.second.empty())
-                unsetenv(variable.first.c_str());
-            else
-                setenv(variable.first.c_str(), variable.second.c_str(), 1);
-        }
-        if (chdir(start.workingFolder.c_str()) != 0)
-            _exit(90);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(start.programPath.c_str()));
-        for (const std::string& argument : start.arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(start.programPath.c_str(), argv.data());
-        _exit(91);
+        ExecInFolder(start.workingFolder, false, start.programPath, start.programPath, start.arguments, start.environment);
+    }
+
+    // The player executed from its real path with an argv[0] of the
+    // caller's choosing, from a working folder that is removed first when
+    // asked: what the player sees of itself is only argv[0].
+    struct ChosenProgramPath
+    {
+        std::string workingFolder;
+        bool removeWorkingFolder;
+        std::string programPath;
+        std::vector<std::string> arguments;
+        Environment environment;
+    };
+
+    void StartUnderChosenProgramPath(void* userData)
+    {
+        const ChosenProgramPath& start = *static_cast<const ChosenProgramPath*>(userData);
+        ExecInFolder(start.workingFolder, start.removeWorkingFolder, BuiltPlayerPath(), start.programPath, start.arguments, start.environment);
     }
 
     // Polls the file (a bounded while) until it holds the text; false when
@@ -178,6 +207,52 @@ namespace
         std::vector<std::string> lacks;
     };
 
+namespace
+{
+    // The game of the player test data in batch mode without graphics: the
+    // first scene loads, then the signal given ends the player.
+    void RunGameUntilSignal(int signalNumber)
+    {
+        ScopedTemporaryFolder folder;
+        WriteTextFile(folder.Join("home/.keep"), "");
+        CHECK(BuildPlayerTestGame(folder.Join("Data")));
+        const std::string log = folder.Join("Player.log");
+        const std::string outputPath = folder.Join("output.txt");
+        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const pid_t player = StartExecutable(BuiltPlayerPath(), { "-datafolder", folder.Join("Data"), "-batchmode", "-nographics", "-logfile", log },
+            HomeIn(folder), output);
+        close(output);
+        CHECK(player > 0);
+        if (player <= 0)
+            return;
+        // The first scene has loaded once its unused assets were collected.
+        const bool loaded = WaitForText(player, log, "UnloadTime: ");
+        CHECK(loaded);
+        // The loop starts right after: an interrupt before its first pass
+        // would end the player without the clean-up, as a quit during
+        // start-up does. Frames print nothing, so give it a moment.
+        const timespec loopStarts = { 1, 0 };
+        nanosleep(&loopStarts, nullptr);
+        kill(player, signalNumber);
+        int status = 0;
+        CHECK_EQUAL(int(player), int(waitpid(player, &status, 0)));
+        CHECK_EQUAL("exit 0", std::string(WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                                               : WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "no exit"));
+
+        const std::string text = ReadTextFile(log);
+        CheckShows("game", text, { "Mono path[0] = '" + folder.Join("Data/Managed") + "'" });
+        CHECK(text.find("\nInitialize engine version: ") != std::string::npos);
+        // The clean-up ran to the end: the run-time clean-up's memory report
+        // names only what the earliest exit leaves too, the process-lifetime
+        // statics (the preference store, the folders, the logging), no
+        // engine objects, files, runtime or threads.
+        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(text));
+        CheckLacks("game", text, "Failed to initialize");
+        CheckLacks("game output", ReadTextFile(outputPath), "LeakSanitizer");
+        CheckLacks("game output", ReadTextFile(outputPath), "AddressSanitizer");
+    }
+}
+
 UNIT_TEST_SUITE(PlayerMain)
 {
     TEST(Invocations_SayWhereTheLogGoes)
@@ -225,6 +300,9 @@ UNIT_TEST_SUITE(PlayerMain)
             { "no data folder", { "-datafolder", "@/empty", "-logfile", "-" }, 1, { "There is no data folder" } },
             { "boot.config and the runtime only", { "-datafolder", "@/Data", "-logfile", "-" }, 1,
                 { "No GlobalGameManagers file was found at @/Data, quitting player!", "Failed to initialize player" } },
+            // The managed runtime starts first; the player itself runs no self-tests.
+            { "self-tests asked for", { "-datafolder", "@/Data", "-logfile", "-", "-runNativeTests" }, 1,
+                { "Mono path[0] = '@/Data/Managed'", "This player holds no native tests; run them with the NativeTests executable." } },
             // The switch is a boot key like any other: the legacy runtime is looked for.
             { "no boot.config", { "-datafolder", "@/NoBoot", "-logfile", "-", "-scripting-runtime-version", "legacy" }, 1,
                 { "no boot config - using default values", "Unable to load mono library from @/NoBoot/Mono/x86_64/libmono.so",
@@ -280,6 +358,34 @@ UNIT_TEST_SUITE(PlayerMain)
         CheckShows("deep working folder", result.output, { "Set current directory to " + deep, "Failed to load mono" });
     }
 
+    // Either way the player cannot know where it is: it says so and ends
+    // with 1 before it looks for its data.
+    TEST(ProgramPathThatLeadsNowhere_EndsWithOne)
+    {
+        ScopedTemporaryFolder folder;
+        WriteTextFile(folder.Join("Data/boot.config"), "");
+        WriteTextFile(folder.Join("home/.keep"), "");
+        WriteTextFile(folder.Join("gone/.keep"), "");
+        unlink(folder.Join("gone/.keep").c_str());
+        CHECK_EQUAL(0, symlink(folder.Join("no-such-player").c_str(), folder.Join("dangling").c_str()));
+        const std::vector<std::string> arguments = { "-datafolder", folder.Join("Data"), "-logfile", "-" };
+
+        ChosenProgramPath dangling = { folder.Path(), false, folder.Join("dangling"), arguments, HomeIn(folder) };
+        ChildProcessResult result = RunInChildProcess(&StartUnderChosenProgramPath, &dangling);
+        CHECK_EQUAL("exit 1", ExitOf(result));
+        CheckShows("dangling link", result.output, { "No path found" });
+        CheckLacks("dangling link", result.output, "Found path");
+        CheckLacks("dangling link", result.output, "mono");
+
+        // A relative path in a working folder that no longer exists.
+        ChosenProgramPath removed = { folder.Join("gone"), true, "OzmarPlayer", arguments, HomeIn(folder) };
+        result = RunInChildProcess(&StartUnderChosenProgramPath, &removed);
+        CHECK_EQUAL("exit 1", ExitOf(result));
+        CheckShows("removed working folder", result.output, { "Unable to read the current directory: No such file or directory" });
+        CheckLacks("removed working folder", result.output, "Set current directory");
+        CheckLacks("removed working folder", result.output, "mono");
+    }
+
     TEST(RelativeDataFolderSwitch_IsMadeAbsolute_SoTheEngineFindsItsFiles)
     {
         ScopedTemporaryFolder folder;
@@ -297,42 +403,14 @@ UNIT_TEST_SUITE(PlayerMain)
 
     TEST(Game_InBatchModeWithoutGraphics_LoadsTheFirstScene_InterruptEndsThroughTheCleanUpWithZero)
     {
-        ScopedTemporaryFolder folder;
-        WriteTextFile(folder.Join("home/.keep"), "");
-        CHECK(BuildPlayerTestGame(folder.Join("Data")));
-        const std::string log = folder.Join("Player.log");
-        const std::string outputPath = folder.Join("output.txt");
-        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const pid_t player = StartExecutable(BuiltPlayerPath(), { "-datafolder", folder.Join("Data"), "-batchmode", "-nographics", "-logfile", log },
-            HomeIn(folder), output);
-        close(output);
-        CHECK(player > 0);
-        if (player <= 0)
-            return;
-        // The first scene has loaded once its unused assets were collected.
-        const bool loaded = WaitForText(player, log, "UnloadTime: ");
-        CHECK(loaded);
-        // The loop starts right after: an interrupt before its first pass
-        // would end the player without the clean-up, as a quit during
-        // start-up does. Frames print nothing, so give it a moment.
-        const timespec loopStarts = { 1, 0 };
-        nanosleep(&loopStarts, nullptr);
-        kill(player, SIGINT);
-        int status = 0;
-        CHECK_EQUAL(int(player), int(waitpid(player, &status, 0)));
-        CHECK_EQUAL("exit 0", std::string(WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "no exit"));
+        RunGameUntilSignal(SIGINT);
+    }
 
-        const std::string text = ReadTextFile(log);
-        CheckShows("game", text, { "Mono path[0] = '" + folder.Join("Data/Managed") + "'" });
-        CHECK(text.find("\nInitialize engine version: ") != std::string::npos);
-        // The clean-up ran to the end: the run-time clean-up's memory report
-        // names only what the earliest exit leaves too, the process-lifetime
-        // statics (the preference store, the folders, the logging), no
-        // engine objects, files, runtime or threads.
-        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(text));
-        CheckLacks("game", text, "Failed to initialize");
-        CheckLacks("game output", ReadTextFile(outputPath), "LeakSanitizer");
-        CheckLacks("game output", ReadTextFile(outputPath), "AddressSanitizer");
+    // The window layer turns a termination request into its quit event,
+    // which the main loop's event pump makes a quit.
+    TEST(Game_InBatchModeWithoutGraphics_TerminationRequestEndsThroughTheCleanUpWithZero)
+    {
+        RunGameUntilSignal(SIGTERM);
     }
 
     TEST(QuitRefusedByAScript_KeepsThePlayerRunning_TheNextQuitEndsItThroughTheCleanUpWithItsCode)

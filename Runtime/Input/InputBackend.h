@@ -1,10 +1,12 @@
 #pragma once
 // The input back-end: which input paths the player feeds (the legacy input
 // manager, the native input system), fixed by InputInit from the player
-// settings, the pointer state the window events fill, and the entries the
-// rest of the engine calls around focus, pause, resolution changes and
-// shut-down. The event pump and the devices come with the back-end itself.
-// Main thread.
+// settings, the pointer state the window events fill, the entries the rest
+// of the engine calls around focus, pause, resolution changes and shut-down,
+// and the pump of the window system's events. Of those events the quit
+// request and the window's own events are handled; keys, the pointer,
+// touches, joysticks and the native input system's reports come with the
+// devices. Main thread.
 
 #include "Runtime/Math/Vector2.h"
 
@@ -21,6 +23,13 @@ struct MouseInputState
 // loaded, and again by the process entry once they have: a switch the
 // settings turn off stays off.
 void InputInit();
+
+// Once per main-loop pass, before a frame: handles every waiting event of
+// the window system.
+void InputProcess();
+// One event record (GetSizeOfNativeEvent bytes). While the player is paused
+// only the window's own events count; the rest, quit included, are dropped.
+void ProcessEvent(void* event);
 
 // True unless the player settings turn the legacy input manager off.
 bool IsOldInputEnabled();

@@ -39,6 +39,7 @@
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFileManager.h"
+#include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Threads/CurrentThread.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BuildIdentity.h"
@@ -195,6 +196,13 @@ bool PlayerInitEngineGraphics(bool batchMode)
     if (!InitializeEngineGraphics(batchMode))
     {
         printf_console("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+
+    const core::string unsupported = GetGraphicsCaps().CheckGPUSupported();
+    if (!unsupported.empty())
+    {
+        printf_console("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported.c_str());
         return false;
     }
 
