@@ -142,6 +142,8 @@ namespace
         for (const std::string& line : testCase.shows)
             lines.push_back(ExpandFolder(line, folder.Path()));
         CheckShows(name, result.output, lines);
+        // An early end still runs the run-time clean-up: nothing is left for the leak check.
+        CheckLacks(name, result.output, "Sanitizer");
         return result;
     }
 }
@@ -229,6 +231,9 @@ UNIT_TEST_SUITE(PlayerMain)
             { "no boot.config", { "-datafolder", "@/NoBoot", "-logfile", "-", "-scripting-runtime-version", "legacy" }, 1,
                 { "no boot config - using default values", "Unable to load mono library from @/NoBoot/Mono/x86_64/libmono.so",
                     "Failed to load mono" } },
+            { "an unknown runtime version", { "-datafolder", "@/NoBoot", "-logfile", "-", "-scripting-runtime-version", "2" }, 1,
+                { "Invalid argument '2' specified for boot config option 'scripting-runtime-version'",
+                    "Unable to load mono library from @/NoBoot/MonoBleedingEdge/x86_64/libmonobdwgc-2.0.so", "Failed to load mono" } },
         };
         for (const PlayerCase& testCase : cases)
             RunCase(testCase, folder, {}, HomeIn(folder));
@@ -246,6 +251,7 @@ UNIT_TEST_SUITE(PlayerMain)
         CHECK_EQUAL("exit 0", ExitOf(result));
         CheckShows("second player", result.output, { "Player is already running" });
         CheckLacks("second player", result.output, "Failed to load mono");
+        CheckLacks("second player", result.output, "Sanitizer");
     }
 
     TEST(StartedAsDotSlashFromItsFolder_FindsItsAbsolutePath)
