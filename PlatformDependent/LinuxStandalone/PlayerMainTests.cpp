@@ -142,9 +142,16 @@ namespace
         for (const std::string& line : testCase.shows)
             lines.push_back(ExpandFolder(line, folder.Path()));
         CheckShows(name, result.output, lines);
-        // An early end still runs the run-time clean-up: nothing is left for the leak check.
-        CheckLacks(name, result.output, "Sanitizer");
         return result;
+    }
+
+    // A run without a window ends through the run-time clean-up, early or
+    // not: nothing is left for the leak check.
+    void RunHeadlessCase(const PlayerCase& testCase, const ScopedTemporaryFolder& folder, std::vector<std::string> arguments,
+        const Environment& environment)
+    {
+        const ChildProcessResult result = RunCase(testCase, folder, std::move(arguments), environment);
+        CheckLacks(testCase.name, result.output, "Sanitizer");
     }
 }
 
@@ -206,7 +213,7 @@ UNIT_TEST_SUITE(PlayerMain)
             Environment environment = HomeIn(folder);
             if (std::string(testCase.name).find("unusable") == 0)
                 environment[0].second = folder.Join("home-is-a-file");
-            RunCase(testCase, folder, { "-datafolder", folder.Join("Data") }, environment);
+            RunHeadlessCase(testCase, folder, { "-datafolder", folder.Join("Data") }, environment);
             const std::string name = testCase.name;
             if (name == "default log")
                 CheckShows(name + " (log)", ReadTextFile(ExpandFolder(kDefaultLog, folder.Path())), { "Failed to load mono" });
@@ -236,7 +243,7 @@ UNIT_TEST_SUITE(PlayerMain)
                     "Unable to load mono library from @/NoBoot/MonoBleedingEdge/x86_64/libmonobdwgc-2.0.so", "Failed to load mono" } },
         };
         for (const PlayerCase& testCase : cases)
-            RunCase(testCase, folder, {}, HomeIn(folder));
+            RunHeadlessCase(testCase, folder, {}, HomeIn(folder));
     }
 
     TEST(SingleInstanceInBootConfig_WhileAnotherHoldsTheLock_EndsWithZero)
@@ -265,6 +272,7 @@ UNIT_TEST_SUITE(PlayerMain)
         CHECK_EQUAL("exit 1", ExitOf(result));
         CheckShows("./OzmarPlayer", result.output,
             { "Set current directory to " + playerFolder, "Found path: " + playerFolder + "/OzmarPlayer", "Failed to load mono" });
+        CheckLacks("./OzmarPlayer", result.output, "Sanitizer");
     }
 
     TEST(WorkingFolderLongerThan1023Bytes_IsReadWhole)
@@ -284,6 +292,7 @@ UNIT_TEST_SUITE(PlayerMain)
         const ChildProcessResult result = RunInChildProcess(&StartFromFolder, &start);
         CHECK_EQUAL("exit 1", ExitOf(result));
         CheckShows("deep working folder", result.output, { "Set current directory to " + deep, "Failed to load mono" });
+        CheckLacks("deep working folder", result.output, "Sanitizer");
     }
 
     TEST(RelativeDataFolderSwitch_IsMadeAbsolute_SoTheEngineFindsItsFiles)
@@ -299,6 +308,7 @@ UNIT_TEST_SUITE(PlayerMain)
         CHECK_EQUAL("exit 1", ExitOf(result));
         CheckShows("relative data folder", result.output,
             { "Mono path[0] = '" + folder.Join("Data/Managed") + "'", "No GlobalGameManagers file was found at " + folder.Join("Data") + ", quitting player!" });
+        CheckLacks("relative data folder", result.output, "Sanitizer");
     }
 
     TEST(Game_InBatchModeWithoutGraphics_LoadsTheFirstScene_InterruptEndsThroughTheCleanUpWithZero)
