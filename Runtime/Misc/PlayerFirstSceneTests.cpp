@@ -139,6 +139,8 @@ UNIT_TEST_SUITE(PlayerFirstScene)
                 operation->Release();
             }
         }
+        // Engine memory is counted per run: the text gives its storage back.
+        std::string().swap(gActiveSceneAtPreAwake);
     }
 
     TEST(SceneLoadingLoop_SleepsTenMilliseconds)
