@@ -173,6 +173,15 @@ namespace
         CheckShows(name, result.output, lines);
         return result;
     }
+
+    // A run without a window ends through the run-time clean-up, early or
+    // not: nothing is left for the leak check.
+    void RunHeadlessCase(const PlayerCase& testCase, const ScopedTemporaryFolder& folder, std::vector<std::string> arguments,
+        const Environment& environment)
+    {
+        const ChildProcessResult result = RunCase(testCase, folder, std::move(arguments), environment);
+        CheckLacks(testCase.name, result.output, "Sanitizer");
+    }
 }
 
     // A windowed game up to its graphics stage: settings for a 640 x 480
@@ -279,7 +288,7 @@ UNIT_TEST_SUITE(PlayerMain)
             Environment environment = HomeIn(folder);
             if (std::string(testCase.name).find("unusable") == 0)
                 environment[0].second = folder.Join("home-is-a-file");
-            RunCase(testCase, folder, { "-datafolder", folder.Join("Data") }, environment);
+            RunHeadlessCase(testCase, folder, { "-datafolder", folder.Join("Data") }, environment);
             const std::string name = testCase.name;
             if (name == "default log")
                 CheckShows(name + " (log)", ReadTextFile(ExpandFolder(kDefaultLog, folder.Path())), { "Failed to load mono" });
@@ -307,9 +316,12 @@ UNIT_TEST_SUITE(PlayerMain)
             { "no boot.config", { "-datafolder", "@/NoBoot", "-logfile", "-", "-scripting-runtime-version", "legacy" }, 1,
                 { "no boot config - using default values", "Unable to load mono library from @/NoBoot/Mono/x86_64/libmono.so",
                     "Failed to load mono" } },
+            { "an unknown runtime version", { "-datafolder", "@/NoBoot", "-logfile", "-", "-scripting-runtime-version", "2" }, 1,
+                { "Invalid argument '2' specified for boot config option 'scripting-runtime-version'",
+                    "Unable to load mono library from @/NoBoot/MonoBleedingEdge/x86_64/libmonobdwgc-2.0.so", "Failed to load mono" } },
         };
         for (const PlayerCase& testCase : cases)
-            RunCase(testCase, folder, {}, HomeIn(folder));
+            RunHeadlessCase(testCase, folder, {}, HomeIn(folder));
     }
 
     TEST(SingleInstanceInBootConfig_WhileAnotherHoldsTheLock_EndsWithZero)
@@ -324,6 +336,7 @@ UNIT_TEST_SUITE(PlayerMain)
         CHECK_EQUAL("exit 0", ExitOf(result));
         CheckShows("second player", result.output, { "Player is already running" });
         CheckLacks("second player", result.output, "Failed to load mono");
+        CheckLacks("second player", result.output, "Sanitizer");
     }
 
     TEST(StartedAsDotSlashFromItsFolder_FindsItsAbsolutePath)
@@ -337,6 +350,7 @@ UNIT_TEST_SUITE(PlayerMain)
         CHECK_EQUAL("exit 1", ExitOf(result));
         CheckShows("./OzmarPlayer", result.output,
             { "Set current directory to " + playerFolder, "Found path: " + playerFolder + "/OzmarPlayer", "Failed to load mono" });
+        CheckLacks("./OzmarPlayer", result.output, "Sanitizer");
     }
 
     TEST(WorkingFolderLongerThan1023Bytes_IsReadWhole)
@@ -356,6 +370,7 @@ UNIT_TEST_SUITE(PlayerMain)
         const ChildProcessResult result = RunInChildProcess(&StartFromFolder, &start);
         CHECK_EQUAL("exit 1", ExitOf(result));
         CheckShows("deep working folder", result.output, { "Set current directory to " + deep, "Failed to load mono" });
+        CheckLacks("deep working folder", result.output, "Sanitizer");
     }
 
     // Either way the player cannot know where it is: it says so and ends
@@ -399,6 +414,7 @@ UNIT_TEST_SUITE(PlayerMain)
         CHECK_EQUAL("exit 1", ExitOf(result));
         CheckShows("relative data folder", result.output,
             { "Mono path[0] = '" + folder.Join("Data/Managed") + "'", "No GlobalGameManagers file was found at " + folder.Join("Data") + ", quitting player!" });
+        CheckLacks("relative data folder", result.output, "Sanitizer");
     }
 
     TEST(Game_InBatchModeWithoutGraphics_LoadsTheFirstScene_InterruptEndsThroughTheCleanUpWithZero)

@@ -15,6 +15,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceArguments.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/Cursors.h"
 #include "Runtime/Interfaces/ITextRendering.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/EngineStartup.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -224,6 +226,13 @@ namespace
         Mark("cleanupAfterLoad");
     }
 
+    // The user data is the text marked.
+    CallObjectState MarkDelayedCall(Object*, void* userData)
+    {
+        Mark(static_cast<const char*>(userData));
+        return kCallObjectStateFinished;
+    }
+
     std::vector<std::string> Lines(const std::string& output)
     {
         std::vector<std::string> lines;
@@ -301,7 +310,7 @@ UNIT_TEST_SUITE(EngineCleanup)
         CHECK(LineIndex(lines, "deleted TagManager in the later passes") < playerSettings);
     }
 
-    TEST(CleanupAfterLoad_CollectsTheUnusedBuffers_ForgetsTheDeviceState_AndUpdatesTheRenderers)
+    TEST(CleanupAfterLoad_CollectsTheUnusedBuffers_ForgetsTheDeviceState_AndWhatWasLogged_UpdatesTheRenderers_RunsTheAfterLoadCalls)
     {
         RecordingGfxDevice device(kGfxRendererOpenGLCore);
         gCleanupDevice = &device;
@@ -311,16 +320,40 @@ UNIT_TEST_SUITE(EngineCleanup)
         RenderBufferManager::InitRenderBufferManager();
         RenderTexture* const used = RenderBufferManager::GetTempBuffer(64, 64, kFormatR8G8B8A8_UNorm, kDepthFormatNone);
         RenderBufferManager::ReleaseTempBuffer(RenderBufferManager::GetTempBuffer(32, 32, kFormatR8G8B8A8_UNorm, kDepthFormatNone));
-        device.ClearCalls();
+        Object* const previousDelayedCalls = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
+        DelayedCallManager* const delayedCalls = CreateObjectFromCode<DelayedCallManager>();
+        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, delayedCalls);
+        EmptyObject* const target = CreateObjectFromCode<EmptyObject>();
+        delayedCalls->CallDelayed(&MarkDelayedCall, PPtr<Object>(target), -1.0f, const_cast<char*>("call after loading"), 0.0f, nullptr,
+            DelayedCallManager::kAfterLoadingCompleted);
+        delayedCalls->CallDelayed(&MarkDelayedCall, PPtr<Object>(target), -1.0f, const_cast<char*>("call of a frame"), 0.0f, nullptr,
+            DelayedCallManager::kRunDynamicFrameRate);
+        ClearRepeatingLogMessageState();
+        int logged = 0;
+        {
+            ScopedLogEntryCapture console;
+            LogRepeatingStringWithFlags(core::string("Said once a load"), kLog, 0);
+            LogRepeatingStringWithFlags(core::string("Said once a load"), kLog, 0);
+            device.ClearCalls();
 
-        CleanupAfterLoad();
+            CleanupAfterLoad();
+            LogRepeatingStringWithFlags(core::string("Said once a load"), kLog, 0);
+            logged = console.Count("Said once a load");
+        }
+        ClearRepeatingLogMessageState();
         CHECK_EQUAL("cleanupAfterLoad\n"
                     "destroy color surface 32 x 32\n"
                     "invalidate state\n"
-                    "update all renderers\n",
+                    "update all renderers\n"
+                    "call after loading\n",
             device.GetCalls());
         CHECK_EQUAL(1, RenderBufferManager::GetPooledCount());
         CHECK(used->IsCreated());
+        // The load forgot what was said before it.
+        CHECK_EQUAL(2, logged);
+        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, previousDelayedCalls);
+        DestroySingleObject(delayedCalls);
+        DestroySingleObject(target);
 
         GlobalCallbacks::Get().cleanupAfterLoad.Unregister(&MarkCleanupAfterLoad);
         RenderBufferManager::CleanupRenderBufferManager();

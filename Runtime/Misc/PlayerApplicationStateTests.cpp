@@ -5,6 +5,7 @@
 
 #include "Runtime/Misc/PlayerApplicationState.h"
 
+#include "Modules/VR/VRTestSupport.h"
 #include "Runtime/BaseClasses/BuildSettings.h"
 #include "Runtime/Bootstrap/BootConfigTestSupport.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -382,6 +383,33 @@ UNIT_TEST_SUITE(PlayerApplicationState)
         CHECK(!NotifyPlayerQuit(false));
         CHECK_EQUAL("OnApplicationQuit", Joined(Received()));
         CHECK_EQUAL(kPlayerRunning, GetPlayerPause());
+    }
+
+    TEST_FIXTURE(ApplicationStateFixture, AVRDevice_MayRefuseAPauseChange_HearsRunningAndPaused_AndMayKeepThePlayerRunningInTheBackground)
+    {
+        VRTesting::ScopedTestVRDevice vr;
+        vr.allowsPauseChanges = false;
+        SetPlayerPause(kPlayerPaused, true);
+        CHECK_EQUAL(kPlayerRunning, GetPlayerPause());
+        CHECK_EQUAL("", Joined(Received()));
+        CHECK_EQUAL("", vr.pausesHeard);
+
+        // A request is not passed on; paused and running are, notified or not.
+        vr.allowsPauseChanges = true;
+        SetPlayerPause(kPlayerPausing, true);
+        CHECK_EQUAL("", vr.pausesHeard);
+        SetPlayerPause(kPlayerPaused, false);
+        SetPlayerPause(kPlayerRunning, true);
+        CHECK_EQUAL("pause(true)pause(false)", vr.pausesHeard);
+        CHECK_EQUAL("playerPaused(false) OnApplicationPause(false)", Joined(Received()));
+
+        CHECK(!GetPlayerShouldRunInBackground());
+        vr.runsInBackground = true;
+        CHECK(GetPlayerShouldRunInBackground());
+        // The device's wish is not the setting.
+        CHECK(!GetPlayerSettingsRunInBackground());
+        SetManagerPtrInContext(ManagerContext::kPlayerSettings, nullptr);
+        CHECK(!GetPlayerShouldRunInBackground());
     }
 
     TEST(NotifyPlayerQuit_WithoutPlayerSettings_ProceedsAndTouchesNothing)

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
+#include "Runtime/Input/InputBackend.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/EngineCleanup.h"
 #include "Runtime/Misc/GameObjectQueries.h"
@@ -312,6 +313,8 @@ void LoadSceneOperation::PlayerLoadSceneFromThread()
 
 void LoadSceneOperation::CompletePreloadManagerLoadScene()
 {
+    // What was held or moved before the load says nothing about the new scene.
+    ResetInput();
     m_AwakeQueue.RegisterObjectInstanceIDs();
     CompleteAwakeSequence();
     CleanupAfterLoad();

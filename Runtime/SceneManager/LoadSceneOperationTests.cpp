@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/CollectionTestSupport.h"
@@ -135,11 +136,12 @@ UNIT_TEST_SUITE(LoadSceneOperation)
             SceneLoadingMode mode;
             int messages;
             bool collects;
+            int inputResets; // a replacing load starts the new scene with reset input
         };
         const Case cases[] = {
-            { kSceneLoadFirstScene, 0, false },
-            { kSceneLoadSingle, 1, true },
-            { kSceneLoadAdditive, 0, false },
+            { kSceneLoadFirstScene, 0, false, 1 },
+            { kSceneLoadSingle, 1, true, 1 },
+            { kSceneLoadAdditive, 0, false, 0 },
         };
         MakeKeptReceiver(scenes, "Listener");
         for (const Case& c : cases)
@@ -147,6 +149,7 @@ UNIT_TEST_SUITE(LoadSceneOperation)
             LevelLoadedReceiver::Count() = 0;
             LevelLoadedReceiver::LastIndex() = -5;
             std::string console;
+            const int resetsBefore = GetInputManager().GetInputAxesResetCount();
             {
                 ScopedConsoleTextRecorder recorder;
                 LoadSceneOperation* op = Load(c.mode, true);
@@ -156,6 +159,7 @@ UNIT_TEST_SUITE(LoadSceneOperation)
                 console = recorder.GetText();
             }
             CHECK_EQUAL(c.messages, LevelLoadedReceiver::Count());
+            CHECK_EQUAL(c.inputResets, GetInputManager().GetInputAxesResetCount() - resetsBefore);
             if (c.messages != 0)
                 CHECK_EQUAL(0, LevelLoadedReceiver::LastIndex());
             CHECK_EQUAL(c.collects, console.find("unused Assets to reduce memory usage") != std::string::npos);

@@ -1,6 +1,6 @@
 // The Application proxies and the quit bindings on the real runtime with the
 // engine's assemblies, against script handlers of the C# fixture; and the
-// quit a script refuses.
+// quit a script refuses, kept or forced.
 
 #include "Generated/ApplicationProxy.h"
 
@@ -8,8 +8,10 @@
 #include "PlatformDependent/Linux/SignalHandler.h"
 #include "Runtime/BaseClasses/BuildSettings.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Input/ApplicationQuitBindings.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Misc/PlayerCleanup.h"
 #include "Runtime/Misc/PlayerFrameSystemsTestSupport.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -24,7 +26,12 @@
 #include "Runtime/Testing/Testing.h"
 
 #include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace
 {
@@ -101,6 +108,20 @@ namespace
         ScriptingClassPtr handlers = nullptr;
     };
 
+    // Set for the test executable started again for the forced clean-up,
+    // which tears the whole engine down and then ends that process.
+    const char kForcedCleanupCase[] = "OZMAR_TEST_FORCED_PLAYER_CLEANUP";
+    const char kForcedCleanupTest[] = "ApplicationProxy.PlayerCleanup_Forced_GoesAheadThoughTheScriptsRefuse";
+    const char kForcedFindingPrefix[] = "forced| ";
+    ApplicationScriptsFixture* gForcedCleanupFixture = nullptr;
+    int gQuittingCountAtQuit = -1;
+
+    // A playerQuit callback: the scripts still run then.
+    void ReadQuittingCountAtQuit()
+    {
+        gQuittingCountAtQuit = gForcedCleanupFixture->Get<int>("QuittingCount");
+    }
+
     // Fills a slot the player leaves empty, near the end of the frame.
     int gFrameEnds = 0;
     void CountFrameEnd()
@@ -163,6 +184,39 @@ UNIT_TEST_SUITE(ApplicationProxy)
         CHECK_EQUAL(kPlayerPaused, GetPlayerPause());
         CHECK(!NotifyPlayerQuit(false));
         CHECK_EQUAL(quitting, Get<int>("QuittingCount"));
+    }
+
+    TEST_FIXTURE(ApplicationScriptsFixture, PlayerCleanup_Forced_GoesAheadThoughTheScriptsRefuse)
+    {
+        if (getenv(kForcedCleanupCase) != nullptr)
+        {
+            CHECK(loaded && handlers != nullptr);
+            Call("Refuse", true);
+            const int quitting = Get<int>("QuittingCount");
+            gForcedCleanupFixture = this;
+            GlobalCallbacks::Get().playerQuit.Register(&ReadQuittingCountAtQuit);
+            Call("QuitWith", 4);
+            const bool cleanedUp = PlayerCleanup(true);
+            printf("\n%scleaned up %d, quitting handlers ran %d, request kept %d %d, exit code %d, objects left %u\n", kForcedFindingPrefix,
+                cleanedUp ? 1 : 0, gQuittingCountAtQuit - quitting, GetInputManager().GetShouldQuit() ? 1 : 0,
+                GetInputManager().GetQuitRequested() ? 1 : 0, GetInputManager().GetExitCode(), unsigned(Object::GetRegisteredObjectCount()));
+            fflush(stdout);
+            _exit(0);
+        }
+        ScopedTemporaryFolder home;
+        const ChildProcessResult result = RunExecutable(GetExecutableFolder() + "/NativeTests", { "-runNativeTests", kForcedCleanupTest },
+            { { kForcedCleanupCase, "1" }, { "HOME", home.Path() }, { "XDG_CONFIG_HOME", "" } });
+        std::string findings;
+        for (size_t start = 0, end; (end = result.output.find('\n', start)) != std::string::npos; start = end + 1)
+        {
+            if (result.output.compare(start, strlen(kForcedFindingPrefix), kForcedFindingPrefix) == 0)
+                findings += result.output.substr(start + strlen(kForcedFindingPrefix), end - start - strlen(kForcedFindingPrefix)) + "\n";
+        }
+        // The quit ran on past the refusal: the quitting handlers, the
+        // callbacks, every object deleted; nobody cleared the request.
+        CHECK_EQUAL("cleaned up 1, quitting handlers ran 1, request kept 1 1, exit code 0, objects left 0\n",
+            findings.empty() ? result.output : findings);
+        CHECK(result.exited && result.exitCode == 0);
     }
 
     TEST_FIXTURE(ApplicationScriptsFixture, OnBeforeRenderThatThrows_IsLoggedOncePerFrame_AndTheFrameCompletes)
