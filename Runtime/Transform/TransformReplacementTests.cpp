@@ -5,9 +5,14 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/SceneManager/SceneLoadTestFixture.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Transform/RectTransform.h"
+#include "Runtime/Transform/TransformAccessArray.h"
 #include "Runtime/Transform/TransformTestFixture.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace ReplacementTestTypes
 {
@@ -201,6 +206,46 @@ UNIT_TEST_SUITE(TransformReplacement)
         CHECK_EQUAL(5u, parent->GetHierarchyCount());
         CHECK(CompareApproximately(Vector3f(4.0f, 5.0f, 6.0f), rect->GetLocalPosition()));
     }
+
+    TEST_FIXTURE(RepairFixture, AddingRectTransform_ToASceneRoot_LeavesTheRectARootOfThatScene_WithTheInterestsOfTheSlot)
+    {
+        RuntimeSceneManager& scenes = GetSceneManager();
+        OzmarScene* scene = scenes.CreateScene();
+        // Untracked: unloading the scene destroys them.
+        Transform* roots[] = { MakeTransform("a", false), MakeTransform("b", false), MakeTransform("c", false) };
+        for (Transform* root : roots)
+        {
+            OzmarScene::RemoveRootFromScene(*root, false);
+            OzmarScene::AddRootToScene(*scene, *root);
+        }
+        Transform* old = roots[1];
+        old->SetLocalPosition(Vector3f(-2.0f, 3.0f, 0.5f));
+        old->SetIsHierarchyDispatchInterested(kTransformAccessArrayChangeHandle, true);
+        const int oldID = old->GetInstanceID();
+
+        Ozmar::Component* added = AddComponent(old->GetGameObject(), "RectTransform", NULL);
+        CHECK(added != nullptr && added->GetType() == TypeOf<UI::RectTransform>());
+        if (added != nullptr)
+        {
+            UI::RectTransform* rect = static_cast<UI::RectTransform*>(added);
+            CHECK_EQUAL((Object*)nullptr, Object::LookUpInstanceID(oldID));
+            CHECK(rect->GetScene() == scene);
+            CHECK(rect->GetParent() == nullptr);
+            std::vector<Transform*> listed;
+            for (Transform::SceneRootNode& node : scene->GetRoots())
+                listed.push_back(node.GetData());
+            CHECK_EQUAL(3u, listed.size());
+            for (Transform* expected : { roots[0], (Transform*)rect, roots[2] })
+                CHECK(std::find(listed.begin(), listed.end(), expected) != listed.end());
+            CHECK(TransformHierarchyChangeDispatch::GetSystemInterested(rect->GetTransformAccess(), kTransformAccessArrayChangeHandle));
+            CHECK(CompareApproximately(Vector3f(-2.0f, 3.0f, 0.5f), rect->GetLocalPosition()));
+            CHECK_EQUAL(-2.0f, rect->GetAnchoredPositionInternal().x);
+            CHECK_EQUAL(3.0f, rect->GetAnchoredPositionInternal().y);
+        }
+        scenes.UnloadSceneInternal(*scene, kUnloadSceneOptionsNone);
+        scenes.RemoveAndDeleteScene(*scene);
+    }
+
     TEST_FIXTURE(SceneLoadTesting::SceneLoadFixture, CheckConsistency_WithoutTransform_AfterSceneLoads_AddsOneAsARootOfTheLastLoadedScene)
     {
         // The level loaded twice: the first stays the active scene, the
