@@ -6,6 +6,7 @@
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformAccessArray.h"
 
 #include <utility>
 
@@ -165,6 +166,7 @@ void TransformReplacement::ReplaceBegin(GameObject&, Ozmar::Component& oldCompon
     }
 
     old.HandOverHierarchySlot(replacement);
+    TransferTransformAccessArrayEntries(old, replacement);
     replacement.ApplyRuntimeToSerializedData();
     if (IsExactlyRectTransform(replacement))
     {
