@@ -84,6 +84,17 @@ void MergeTransformComponents(Transform& source, Transform& destination, bool co
     const Quaternionf rotation = source.GetLocalRotation();
     const Vector3f scale = source.GetLocalScale();
 
+    // Stored data can put one of the two inside the other's subtree (the
+    // root walks above cut any cycle). A destination below the source leaves
+    // that subtree first; a source below the destination only leaves its
+    // parent. Otherwise the survivor would become its own ancestor.
+    if (destination.GetParent() != nullptr && IsChildOrSameTransform(&destination, &source))
+    {
+        ReplaceInChildren(*destination.GetParent(), destination, nullptr);
+        destination.SetParentInternal(nullptr);
+    }
+    const bool sourceBelowDestination = IsChildOrSameTransform(source.GetParent(), &destination);
+
     if (sourceScene != nullptr && sourceScene != destinationScene)
     {
         OzmarScene::RemoveRootFromScene(destination, true);
@@ -94,7 +105,7 @@ void MergeTransformComponents(Transform& source, Transform& destination, bool co
     if (Transform* parent = source.GetParent())
     {
         source.SetParentInternal(nullptr);
-        if (destination.GetParent() != nullptr)
+        if (destination.GetParent() != nullptr || sourceBelowDestination)
             ReplaceInChildren(*parent, source, nullptr);
         else
         {

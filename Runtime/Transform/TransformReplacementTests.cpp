@@ -156,6 +156,39 @@ UNIT_TEST_SUITE(TransformReplacement)
         go->SetIsPersistent(false);
     }
 
+    // Stored lists can name two transforms of which one lies in the other's
+    // subtree: the survivor takes the outer one's place and is nobody's child
+    // of its own.
+    TEST_FIXTURE(RepairFixture, CheckConsistency_TransformsNestedInEachOther_MergeWithoutACycle)
+    {
+        for (int rectInside = 0; rectInside < 2; ++rectInside)
+        {
+            Transform* outer = MakeTransform("outer");
+            Transform* sibling = MakeTransform("sibling");
+            Transform* transform = NewTestObject<Transform>();
+            UI::RectTransform* rect = NewTestObject<UI::RectTransform>();
+            Transform* leaf = MakeTransform("leaf");
+            Transform* outside = rectInside ? transform : static_cast<Transform*>(rect);
+            Transform* inside = rectInside ? static_cast<Transform*>(rect) : transform;
+            outside->SetParent(outer, Transform::kKeepLocalPose);
+            sibling->SetParent(outer, Transform::kKeepLocalPose);
+            inside->SetParent(outside, Transform::kKeepLocalPose);
+            leaf->SetParent(transform, Transform::kKeepLocalPose);
+            GameObject* go = ListedGameObject({ transform, rect });
+
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "GameObject has multiple Transform components! Merged into single one.");
+            go->CheckConsistency();
+            CHECK_EQUAL(1, go->GetComponentCount());
+            CHECK_EQUAL((Ozmar::Component*)rect, go->GetComponentPtrAtIndex(0));
+            CHECK_EQUAL(outer, rect->GetParent());
+            CHECK_EQUAL(0, rect->GetSiblingIndex());
+            CHECK_EQUAL(2, outer->GetChildrenCount());
+            CHECK_EQUAL(rect, leaf->GetParent());
+            CHECK_EQUAL(1, rect->GetChildrenCount());
+            CHECK_EQUAL(4u, outer->GetHierarchyCount());
+        }
+    }
+
     TEST_FIXTURE(RepairFixture, CheckConsistency_LoneTransformAtThree_MovesToZeroSilently)
     {
         TestComponent* a = NewTestObject<TestComponent>();
