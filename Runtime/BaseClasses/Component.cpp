@@ -31,6 +31,17 @@ namespace Ozmar
             m_GameObject->SetName(name);
     }
 
+    void Component::CheckConsistency()
+    {
+        Super::CheckConsistency();
+        GameObject* gameObject = m_GameObject.Get();
+        if (gameObject == nullptr || gameObject->GetComponentIndex(this) != -1)
+            return;
+        DebugStringToFile(Format("CheckConsistency: GameObject does not reference component %s. Fixing.", GetType()->GetName()), __FILE__, __LINE__,
+            -1, kError, gameObject->GetInstanceID());
+        gameObject->AddComponentInternal(this);
+    }
+
     void Component::SetEnabled(bool)
     {
         DebugStringToFile(Format("Component of class '%s' does not support SetEnabled calls. Do not call SetEnabled on this class.", GetType()->GetName()),

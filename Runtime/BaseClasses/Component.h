@@ -27,6 +27,9 @@ namespace Ozmar
         const char* GetName() const override;
         // Renames the game object; nothing while detached.
         void SetName(const char* name) override;
+        // Stored data can name a game object whose list lost the component:
+        // it is appended there again (and awoken).
+        void CheckConsistency() override;
 
         // Virtual operations added here, in slot order.
         // Bits of the fast-lookup messages the component handles.

@@ -728,6 +728,40 @@ UNIT_TEST_SUITE(GameObjectComponentList)
         CHECK_EQUAL(2, int(component->GetHideFlags()));
         CHECK_EQUAL(1u, InstanceIDsOf(CallRecord::kDeactivate).size());
     }
+
+    // Stored data can leave a component pointing at a game object whose list
+    // does not hold it.
+    TEST_FIXTURE(GameObjectFixture, ComponentCheckConsistency_UnlistedByItsGameObject_IsAppendedAndAwoken_ADetachedOneIsLeftAlone)
+    {
+        GameObject* gameObject = NewTestObject<GameObject>();
+        gameObject->Activate();
+        RecordingComponent* listed = AddComponent<RecordingComponent>(*gameObject);
+        RecordingComponent* lost = NewTestObject<RecordingComponent>();
+        lost->SetGameObjectInternal(gameObject);
+        RecordingComponent* detached = NewTestObject<RecordingComponent>();
+        Calls().clear();
+
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "CheckConsistency: GameObject does not reference component RecordingComponent. Fixing.");
+        lost->CheckConsistency();
+        CHECK_EQUAL(2, gameObject->GetComponentCount());
+        CHECK(gameObject->GetComponentPtrAtIndex(0) == listed);
+        CHECK(gameObject->GetComponentPtrAtIndex(1) == lost);
+        CHECK(InstanceIDsOf(CallRecord::kAwake) == std::vector<int>{ lost->GetInstanceID() });
+        for (const CallRecord& record : Calls())
+        {
+            if (record.kind == CallRecord::kAwake)
+                CHECK_EQUAL(int64_t(kActivateAwakeFromLoad), record.value);
+        }
+
+        // Listed now, and a listed or detached component has nothing to fix.
+        Calls().clear();
+        lost->CheckConsistency();
+        listed->CheckConsistency();
+        detached->CheckConsistency();
+        CHECK_EQUAL(2, gameObject->GetComponentCount());
+        CHECK(detached->GetGameObjectPtr() == nullptr);
+        CHECK(Calls().empty());
+    }
 }
 
 UNIT_TEST_SUITE(GameObjectActivation)

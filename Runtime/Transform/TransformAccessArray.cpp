@@ -523,6 +523,27 @@ void RepairTransformAccessArrayEntries(const std::set<PPtr<Transform> >& transfo
     }
 }
 
+void TransferTransformAccessArrayEntries(const Transform& from, const Transform& to)
+{
+    const int fromID = from.GetInstanceID();
+    const int toID = to.GetInstanceID();
+    if (fromID == toID)
+        return;
+    TransformAccessArrayEntryMap& table = *gInstanceIDToTransformAccessArrayEntry;
+    auto range = table.equal_range(fromID);
+    if (range.first == range.second)
+        return;
+    dynamic_array<TransformAccessArrayEntry> entries(kMemTempAlloc);
+    for (auto it = range.first; it != range.second; ++it)
+        entries.push_back(it->second);
+    table.erase(range.first, range.second);
+    for (const TransformAccessArrayEntry& entry : entries)
+        table.insert(std::make_pair(toID, entry));
+    InstanceIDSet& waiting = *gInstanceIDsNeedingRepair;
+    if (waiting.erase(fromID) != 0)
+        waiting.insert(toID);
+}
+
 void TransformAccessArrayInternal::InitializeClass(void*)
 {
     if (gTransformHierarchyChangeDispatch == nullptr)

@@ -109,6 +109,9 @@ void DidScheduleTransformJob(TransformAccessArray& array, const JobFence& combin
 
 // Restores the entries that a block clear emptied, for the transforms of the set.
 void RepairTransformAccessArrayEntries(const std::set<PPtr<Transform> >& transforms);
+// A transform component replaced by one of another class hands its block
+// slot over: the entries that held the old one now hold the new one.
+void TransferTransformAccessArrayEntries(const Transform& from, const Transform& to);
 
 namespace TransformAccessArrayInternal
 {

@@ -1,11 +1,14 @@
 // Access-array behaviour the built-in suite leaves open: jobs scheduled over
 // the sorted ranges on real worker threads, edits by user index, capacity
-// requests, several arrays holding one transform, and clears without repair.
+// requests, several arrays holding one transform, clears without repair, and
+// a held transform replaced by a rect transform.
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Jobs/JobBatchDispatcher.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformAccessArray.h"
 #include "Runtime/Transform/TransformTestFixture.h"
@@ -210,6 +213,39 @@ UNIT_TEST_SUITE(TransformAccessArrayOperations)
         RepairTransformAccessArrayEntries(set);
         CHECK_EQUAL(0u, TransformAccessArrayInternal::GetInstanceIDsNeedingRepairCount());
         CHECK_EQUAL(a, GetTransformAtUserIndex(array, 0));
+        DestroyTransformAccessArray(&array);
+        CHECK_EQUAL(0u, gInstanceIDToTransformAccessArrayEntry->size());
+    }
+
+    TEST_FIXTURE(TransformFixture, TransformReplacedByARectTransform_IsHeldByTheArrayFromThenOn)
+    {
+        Transform* parent = MakeTransform("parent");
+        // Untracked: the test destroys its game object.
+        Transform* held = MakeTransform("held", false);
+        held->SetParent(parent, Transform::kKeepLocalPose);
+        TransformAccessArray& array = *CreateTransformAccessArray(0, 0);
+        AddTransform(array, held);
+        AddTransform(array, parent);
+
+        GameObject* gameObject = held->GetGameObjectPtr();
+        Ozmar::Component* added = AddComponent(*gameObject, "RectTransform", NULL);
+        CHECK(added != nullptr && added->Is<UI::RectTransform>());
+        Transform* rect = added != nullptr ? static_cast<Transform*>(added) : nullptr;
+        CHECK_EQUAL(rect, GetTransformAtUserIndex(array, 0));
+        CHECK_EQUAL(2u, gInstanceIDToTransformAccessArrayEntry->size());
+        if (rect != nullptr)
+        {
+            CHECK_EQUAL(1u, gInstanceIDToTransformAccessArrayEntry->count(rect->GetInstanceID()));
+            // A block of its own: the entry follows the new handle.
+            rect->SetParent(nullptr, Transform::kKeepLocalPose);
+            CHECK_EQUAL(rect, GetTransformAtUserIndex(array, 0));
+            CHECK(rect->GetTransformAccess() == array.sortedTransformAccess[array.userToSortedIndex[0]]);
+        }
+        // Destroyed: a null entry, and its element goes.
+        DestroyObjectHighLevel(gameObject, false);
+        CHECK_EQUAL((Transform*)nullptr, GetTransformAtUserIndex(array, 0));
+        CHECK_EQUAL(parent, GetTransformAtUserIndex(array, 1));
+        CHECK_EQUAL(1u, gInstanceIDToTransformAccessArrayEntry->size());
         DestroyTransformAccessArray(&array);
         CHECK_EQUAL(0u, gInstanceIDToTransformAccessArrayEntry->size());
     }

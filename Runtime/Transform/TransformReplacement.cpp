@@ -6,6 +6,7 @@
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformAccessArray.h"
 
 #include <utility>
 
@@ -83,6 +84,17 @@ void MergeTransformComponents(Transform& source, Transform& destination, bool co
     const Quaternionf rotation = source.GetLocalRotation();
     const Vector3f scale = source.GetLocalScale();
 
+    // Stored data can put one of the two inside the other's subtree (the
+    // root walks above cut any cycle). A destination below the source leaves
+    // that subtree first; a source below the destination only leaves its
+    // parent. Otherwise the survivor would become its own ancestor.
+    if (destination.GetParent() != nullptr && IsChildOrSameTransform(&destination, &source))
+    {
+        ReplaceInChildren(*destination.GetParent(), destination, nullptr);
+        destination.SetParentInternal(nullptr);
+    }
+    const bool sourceBelowDestination = IsChildOrSameTransform(source.GetParent(), &destination);
+
     if (sourceScene != nullptr && sourceScene != destinationScene)
     {
         OzmarScene::RemoveRootFromScene(destination, true);
@@ -93,7 +105,7 @@ void MergeTransformComponents(Transform& source, Transform& destination, bool co
     if (Transform* parent = source.GetParent())
     {
         source.SetParentInternal(nullptr);
-        if (destination.GetParent() != nullptr)
+        if (destination.GetParent() != nullptr || sourceBelowDestination)
             ReplaceInChildren(*parent, source, nullptr);
         else
         {
@@ -165,6 +177,7 @@ void TransformReplacement::ReplaceBegin(GameObject&, Ozmar::Component& oldCompon
     }
 
     old.HandOverHierarchySlot(replacement);
+    TransferTransformAccessArrayEntries(old, replacement);
     replacement.ApplyRuntimeToSerializedData();
     if (IsExactlyRectTransform(replacement))
     {

@@ -5,9 +5,14 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/SceneManager/SceneLoadTestFixture.h"
+#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Transform/RectTransform.h"
+#include "Runtime/Transform/TransformAccessArray.h"
 #include "Runtime/Transform/TransformTestFixture.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace ReplacementTestTypes
 {
@@ -151,6 +156,39 @@ UNIT_TEST_SUITE(TransformReplacement)
         go->SetIsPersistent(false);
     }
 
+    // Stored lists can name two transforms of which one lies in the other's
+    // subtree: the survivor takes the outer one's place and is nobody's child
+    // of its own.
+    TEST_FIXTURE(RepairFixture, CheckConsistency_TransformsNestedInEachOther_MergeWithoutACycle)
+    {
+        for (int rectInside = 0; rectInside < 2; ++rectInside)
+        {
+            Transform* outer = MakeTransform("outer");
+            Transform* sibling = MakeTransform("sibling");
+            Transform* transform = NewTestObject<Transform>();
+            UI::RectTransform* rect = NewTestObject<UI::RectTransform>();
+            Transform* leaf = MakeTransform("leaf");
+            Transform* outside = rectInside ? transform : static_cast<Transform*>(rect);
+            Transform* inside = rectInside ? static_cast<Transform*>(rect) : transform;
+            outside->SetParent(outer, Transform::kKeepLocalPose);
+            sibling->SetParent(outer, Transform::kKeepLocalPose);
+            inside->SetParent(outside, Transform::kKeepLocalPose);
+            leaf->SetParent(transform, Transform::kKeepLocalPose);
+            GameObject* go = ListedGameObject({ transform, rect });
+
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "GameObject has multiple Transform components! Merged into single one.");
+            go->CheckConsistency();
+            CHECK_EQUAL(1, go->GetComponentCount());
+            CHECK_EQUAL((Ozmar::Component*)rect, go->GetComponentPtrAtIndex(0));
+            CHECK_EQUAL(outer, rect->GetParent());
+            CHECK_EQUAL(0, rect->GetSiblingIndex());
+            CHECK_EQUAL(2, outer->GetChildrenCount());
+            CHECK_EQUAL(rect, leaf->GetParent());
+            CHECK_EQUAL(1, rect->GetChildrenCount());
+            CHECK_EQUAL(4u, outer->GetHierarchyCount());
+        }
+    }
+
     TEST_FIXTURE(RepairFixture, CheckConsistency_LoneTransformAtThree_MovesToZeroSilently)
     {
         TestComponent* a = NewTestObject<TestComponent>();
@@ -201,6 +239,46 @@ UNIT_TEST_SUITE(TransformReplacement)
         CHECK_EQUAL(5u, parent->GetHierarchyCount());
         CHECK(CompareApproximately(Vector3f(4.0f, 5.0f, 6.0f), rect->GetLocalPosition()));
     }
+
+    TEST_FIXTURE(RepairFixture, AddingRectTransform_ToASceneRoot_LeavesTheRectARootOfThatScene_WithTheInterestsOfTheSlot)
+    {
+        RuntimeSceneManager& scenes = GetSceneManager();
+        OzmarScene* scene = scenes.CreateScene();
+        // Untracked: unloading the scene destroys them.
+        Transform* roots[] = { MakeTransform("a", false), MakeTransform("b", false), MakeTransform("c", false) };
+        for (Transform* root : roots)
+        {
+            OzmarScene::RemoveRootFromScene(*root, false);
+            OzmarScene::AddRootToScene(*scene, *root);
+        }
+        Transform* old = roots[1];
+        old->SetLocalPosition(Vector3f(-2.0f, 3.0f, 0.5f));
+        old->SetIsHierarchyDispatchInterested(kTransformAccessArrayChangeHandle, true);
+        const int oldID = old->GetInstanceID();
+
+        Ozmar::Component* added = AddComponent(old->GetGameObject(), "RectTransform", NULL);
+        CHECK(added != nullptr && added->GetType() == TypeOf<UI::RectTransform>());
+        if (added != nullptr)
+        {
+            UI::RectTransform* rect = static_cast<UI::RectTransform*>(added);
+            CHECK_EQUAL((Object*)nullptr, Object::LookUpInstanceID(oldID));
+            CHECK(rect->GetScene() == scene);
+            CHECK(rect->GetParent() == nullptr);
+            std::vector<Transform*> listed;
+            for (Transform::SceneRootNode& node : scene->GetRoots())
+                listed.push_back(node.GetData());
+            CHECK_EQUAL(3u, listed.size());
+            for (Transform* expected : { roots[0], (Transform*)rect, roots[2] })
+                CHECK(std::find(listed.begin(), listed.end(), expected) != listed.end());
+            CHECK(TransformHierarchyChangeDispatch::GetSystemInterested(rect->GetTransformAccess(), kTransformAccessArrayChangeHandle));
+            CHECK(CompareApproximately(Vector3f(-2.0f, 3.0f, 0.5f), rect->GetLocalPosition()));
+            CHECK_EQUAL(-2.0f, rect->GetAnchoredPositionInternal().x);
+            CHECK_EQUAL(3.0f, rect->GetAnchoredPositionInternal().y);
+        }
+        scenes.UnloadSceneInternal(*scene, kUnloadSceneOptionsNone);
+        scenes.RemoveAndDeleteScene(*scene);
+    }
+
     TEST_FIXTURE(SceneLoadTesting::SceneLoadFixture, CheckConsistency_WithoutTransform_AfterSceneLoads_AddsOneAsARootOfTheLastLoadedScene)
     {
         // The level loaded twice: the first stays the active scene, the
