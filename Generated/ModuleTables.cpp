@@ -1,13 +1,14 @@
 #include "Generated/ModuleTables.h"
 
 #include "Modules/JSONSerialize/Public/JSONSerializeModule.h"
+#include "Modules/Streaming/StreamingController.h"
 #include "Runtime/Modules/ModuleRegistrations.h"
 
-// No module has native classes or required-component pairs in this build
-// yet: the object model's module classes do not exist. A module's internal
-// calls are registered by its own binding function; each module's own tables
-// replace its line below; the module record stays the same object at every
-// call.
+// A module without native classes or required-component pairs in this build
+// takes one of the empty forms below: its module's classes do not exist yet.
+// A module's internal calls are registered by its own binding function; each
+// module's own tables replace its line below; the module record stays the
+// same object at every call.
 #define MODULE_TABLES_WITH_ICALLS(Name, registerICalls)             \
     namespace                                                       \
     {                                                               \
@@ -60,7 +61,22 @@ EMPTY_MODULE_TABLES(Profiler)
 EMPTY_MODULE_TABLES(ScreenCapture)
 EMPTY_MODULE_TABLES(SpriteMask)
 EMPTY_MODULE_TABLES(SpriteShape)
-EMPTY_MODULE_TABLES(Streaming)
+// Streaming: its controller. The module registers its manager by hand.
+namespace
+{
+    ModuleSpec g_StreamingModuleSpec;
+}
+const ModuleSpec* GetStreamingModuleSpec()
+{
+    g_StreamingModuleSpec.entries = nullptr;
+    g_StreamingModuleSpec.count = 0;
+    return &g_StreamingModuleSpec;
+}
+void RegisterModuleClassesGenerated_Streaming()
+{
+    StreamingControllerClasses::RegisterClasses();
+}
+void RegisterModuleICalls_Streaming() {}
 EMPTY_MODULE_TABLES(Substance)
 EMPTY_MODULE_TABLES(TLS)
 EMPTY_MODULE_TABLES(Terrain)

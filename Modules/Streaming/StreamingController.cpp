@@ -163,8 +163,3 @@ void StreamingControllerClasses::RegisterClasses()
 {
     RegisterOzmarClass<StreamingController>("Streaming");
 }
-
-namespace
-{
-    StaticClassRegistration gStreamingControllerRegistration(&StreamingControllerClasses::RegisterClasses);
-}

@@ -70,8 +70,3 @@ void StreamingManagerClasses::RegisterClasses()
 {
     RegisterOzmarClass<StreamingManager>("Streaming");
 }
-
-namespace
-{
-    StaticClassRegistration gStreamingManagerRegistration(&StreamingManagerClasses::RegisterClasses);
-}

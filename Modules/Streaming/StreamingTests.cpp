@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/TextureStreamingManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/HighLevelDestruction.h"
+#include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryTestSupport.h"
 #include "Runtime/Shaders/GraphicsCaps.h"
 #include "Runtime/Testing/TestFixtures.h"
@@ -295,6 +296,23 @@ UNIT_TEST_SUITE(StreamingController)
 
 UNIT_TEST_SUITE(StreamingManager)
 {
+    TEST_FIXTURE(StreamingFixture, Registration_ThroughTheModule_NumbersBothClassesUnderStreaming_AndFillsTheManagerSlot)
+    {
+        CHECK(ModuleManager::Get().IsLoaded());
+        for (const char* name : { "StreamingController", "StreamingManager" })
+        {
+            const Ozmar::Type* type = Ozmar::Type::FindTypeByName(name);
+            CHECK(type != nullptr);
+            if (type == nullptr)
+                continue;
+            CHECK_EQUAL("Streaming", std::string(type->GetModule()));
+            CHECK(type->GetRuntimeTypeIndex() < RTTI::GetRuntimeTypes().count);
+        }
+        CHECK(TypeOf<StreamingController>()->IsDerivedFrom(TypeOf<Behaviour>()));
+        CHECK(TypeOf<StreamingManager>()->IsDerivedFrom(TypeOf<GlobalGameManager>()));
+        CHECK(GetManagerContext().m_ManagerClasses[ManagerContext::kStreamingManager] == TypeOf<StreamingManager>());
+    }
+
     TEST_FIXTURE(StreamingFixture, Construction_TakesOverAddingTheCameras_AndFillsTheEarlyUpdateSlot)
     {
         TextureStreamingManager::SetAddAllGameCameras(true);

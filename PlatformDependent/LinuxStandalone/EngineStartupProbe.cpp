@@ -7,14 +7,17 @@
 //   cleanup-only             RuntimeCleanup without RuntimeInitialize
 //   datafolder-again <exe>   the data folder beside <exe>, again after the folders change,
 //                            again after a run-time clean-up and a new start
-//   no-graphics <folder>     PlayerInitEngineNoGraphics(folder, folder), then the graphics stage
+//   no-graphics <folder>     PlayerInitEngineNoGraphics(folder, folder), then the graphics stage and
+//                            what it loaded
 //                            ("-nographics" gives it the null device, as the player does)
 //   graphics-twice <folder>  the stage without graphics, then the graphics stage with the null
 //                            device twice, its clean-up and a third start
 //   start-and-quit <folder>  the stage without graphics, PlayerCleanup(false), the run-time
 //                            clean-up, then the ordinary process exit (the leak check runs)
 
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/RTTI.h"
+#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceArguments.h"
@@ -140,6 +143,12 @@ namespace
             Finding("built-in resources initialised: %s", YesNo(BuiltinResourceManager::AreResourcesInitialized()));
             const ResourceManager* resources = GetResourceManagerPtr();
             Finding("resource entries: %s", resources != nullptr ? std::to_string(std::distance(resources->GetAll().first, resources->GetAll().second)).c_str() : "no manager");
+            // The streaming module's manager, loaded like every global manager
+            // once its class is registered.
+            const Object* streaming = GetManagerPtrFromContext(ManagerContext::kStreamingManager);
+            Finding("streaming manager: %s", streaming != nullptr ? streaming->GetType()->GetName() : "none");
+            if (streaming != nullptr)
+                Finding("streaming manager's module: %s", streaming->GetType()->GetModule());
         }
         RuntimeCleanup();
         Finding("built-in resources after the run-time clean-up: %s", YesNo(BuiltinResourceManager::AreResourcesInitialized()));

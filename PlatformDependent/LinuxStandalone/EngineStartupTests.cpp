@@ -132,11 +132,14 @@ UNIT_TEST_SUITE(EngineStartup)
         }, data);
     }
 
-    TEST(PlayerInitEngineGraphics_WithTheNullDevice_InitializesTheBuiltinResources_AndReadsTheResourcesCatalogue)
+    TEST(PlayerInitEngineGraphics_WithTheNullDevice_InitializesTheBuiltinResources_ReadsTheResourcesCatalogue_AndTheStreamingManager)
     {
         ScopedTemporaryFolder folder;
         const std::string data = folder.Join("Data");
-        // The catalogue is object 13 (slot 12) of the managers file, read by the graphics stage.
+        // The catalogue is object 13 (slot 12) of the managers file, read by
+        // the graphics stage; the streaming manager object 19 (slot 18),
+        // whose class the probe, linked like the player, has only through
+        // the streaming module's registration.
         const std::string text = R"({ "bootConfig": { "player-connection-debug": "0" }, "files": [
             { "path": "globalgamemanagers", "objects": [ { "localId": 1, "class": "PlayerSettings", "fields": [] },
                 { "localId": 11, "class": "BuildSettings", "fields": [] },
@@ -144,7 +147,8 @@ UNIT_TEST_SUITE(EngineStartup)
                 { "localId": 13, "class": "ResourceManager", "fields": [ { "name": "m_Container", "type": "map",
                     "element": { "type": "pair", "fields": [ { "name": "first", "type": "string" }, { "name": "second", "type": "PPtr<Object>" } ] },
                     "value": [ { "first": "a", "second": { "fileID": 0, "pathID": 1 } }, { "first": "b", "second": { "fileID": 0, "pathID": 11 } } ] } ] },
-                { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ] },
+                { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] },
+                { "localId": 19, "class": "StreamingManager", "fields": [] } ] },
             { "path": "globalgamemanagers.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] } ] })";
         DataFolderDescription description;
         std::string error;
@@ -158,6 +162,8 @@ UNIT_TEST_SUITE(EngineStartup)
             { "graphics initialised: yes", 1 },
             { "built-in resources initialised: yes", 1 },
             { "resource entries: 2", 1 },
+            { "streaming manager: StreamingManager", 1 },
+            { "streaming manager's module: Streaming", 1 },
             { "built-in resources after the run-time clean-up: no", 1 },
         }, data);
     }

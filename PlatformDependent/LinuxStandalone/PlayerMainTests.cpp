@@ -182,6 +182,75 @@ namespace
         const ChildProcessResult result = RunCase(testCase, folder, std::move(arguments), environment);
         CheckLacks(testCase.name, result.output, "Sanitizer");
     }
+
+    // The game of the folder's "Data" in batch mode without graphics until
+    // its first scene has loaded, then the signal given; its log and output, or
+    // empty texts after a failed check.
+    struct InterruptedGame
+    {
+        std::string log;
+        std::string output;
+    };
+
+    InterruptedGame RunGameUntilLoadedThenSignal(const ScopedTemporaryFolder& folder, int signalNumber)
+    {
+        const std::string log = folder.Join("Player.log");
+        const std::string outputPath = folder.Join("output.txt");
+        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const pid_t player = StartExecutable(BuiltPlayerPath(), { "-datafolder", folder.Join("Data"), "-batchmode", "-nographics", "-logfile", log },
+            HomeIn(folder), output);
+        close(output);
+        CHECK(player > 0);
+        if (player <= 0)
+            return InterruptedGame();
+        // The first scene has loaded once its unused assets were collected.
+        const bool loaded = WaitForText(player, log, "UnloadTime: ");
+        CHECK(loaded);
+        // The loop starts right after: an interrupt before its first pass
+        // would end the player without the clean-up, as a quit during
+        // start-up does. Frames print nothing, so give it a moment.
+        const timespec loopStarts = { 1, 0 };
+        nanosleep(&loopStarts, nullptr);
+        kill(player, signalNumber);
+        int status = 0;
+        CHECK_EQUAL(int(player), int(waitpid(player, &status, 0)));
+        CHECK_EQUAL("exit 0", std::string(WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                                               : WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "no exit"));
+        return InterruptedGame{ ReadTextFile(log), ReadTextFile(outputPath) };
+    }
+
+    // The player test game with the streaming module's two classes: a
+    // streaming manager among the global managers (slot 18) and a first
+    // scene whose one game object has a streaming controller.
+    const char kStreamingGame[] = R"({ "bootConfig": { "player-connection-debug": "0" }, "appInfo": { "company": "Ozmar Tests", "product": "Player Streaming" },
+        "monoRuntime": true, "managed": { "systemAssemblies": true, "assemblies": [ "OzmarEngine.CoreModule.dll", "OzmarEngine.dll" ] },
+        "files": [
+          { "path": "globalgamemanagers", "objects": [
+            { "localId": 1, "class": "PlayerSettings", "fields": [
+              { "name": "companyName", "type": "string", "value": "Ozmar Tests" },
+              { "name": "productName", "type": "string", "value": "Player Streaming" },
+              { "name": "m_ShowOzmarSplashScreen", "type": "bool", "value": false } ] },
+            { "localId": 11, "class": "BuildSettings", "fields": [
+              { "name": "scenes", "type": "vector", "element": { "type": "string" }, "value": [ "Assets/First.ozmar" ] },
+              { "name": "m_Version", "type": "string", "value": "5.6.0" } ] },
+            { "localId": 12, "class": "QualitySettings", "version": 5, "fields": [] },
+            { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] },
+            { "localId": 19, "class": "StreamingManager", "fields": [] } ] },
+          { "path": "globalgamemanagers.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] },
+          { "path": "level0", "objects": [
+            { "localId": 1, "class": "GameObject", "version": 6, "fields": [
+              { "name": "m_Component", "type": "vector",
+                "element": { "type": "ComponentPair", "fields": [ { "name": "component", "type": "PPtr<Component>" } ] },
+                "value": [ { "component": { "fileID": 0, "pathID": 2 } }, { "component": { "fileID": 0, "pathID": 3 } } ] },
+              { "name": "m_Name", "type": "string", "value": "Streaming" },
+              { "name": "m_IsActive", "type": "bool", "value": true } ] },
+            { "localId": 2, "class": "Transform", "fields": [
+              { "name": "m_GameObject", "type": "PPtr<GameObject>", "value": { "fileID": 0, "pathID": 1 } } ] },
+            { "localId": 3, "class": "StreamingController", "fields": [
+              { "name": "m_GameObject", "type": "PPtr<GameObject>", "value": { "fileID": 0, "pathID": 1 } },
+              { "name": "m_Enabled", "type": "UInt8", "value": 1, "align": true },
+              { "name": "m_StreamingMipmapBias", "type": "float", "value": 0.5 } ] } ] },
+          { "path": "sharedassets0.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] } ] })";
 }
 
     // A windowed game up to its graphics stage: settings for a 640 x 480
@@ -225,30 +294,9 @@ namespace
         ScopedTemporaryFolder folder;
         WriteTextFile(folder.Join("home/.keep"), "");
         CHECK(BuildPlayerTestGame(folder.Join("Data")));
-        const std::string log = folder.Join("Player.log");
-        const std::string outputPath = folder.Join("output.txt");
-        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const pid_t player = StartExecutable(BuiltPlayerPath(), { "-datafolder", folder.Join("Data"), "-batchmode", "-nographics", "-logfile", log },
-            HomeIn(folder), output);
-        close(output);
-        CHECK(player > 0);
-        if (player <= 0)
-            return;
-        // The first scene has loaded once its unused assets were collected.
-        const bool loaded = WaitForText(player, log, "UnloadTime: ");
-        CHECK(loaded);
-        // The loop starts right after: an interrupt before its first pass
-        // would end the player without the clean-up, as a quit during
-        // start-up does. Frames print nothing, so give it a moment.
-        const timespec loopStarts = { 1, 0 };
-        nanosleep(&loopStarts, nullptr);
-        kill(player, signalNumber);
-        int status = 0;
-        CHECK_EQUAL(int(player), int(waitpid(player, &status, 0)));
-        CHECK_EQUAL("exit 0", std::string(WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
-                                                               : WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "no exit"));
+        const InterruptedGame game = RunGameUntilLoadedThenSignal(folder, signalNumber);
 
-        const std::string text = ReadTextFile(log);
+        const std::string& text = game.log;
         CheckShows("game", text, { "Mono path[0] = '" + folder.Join("Data/Managed") + "'" });
         CHECK(text.find("\nInitialize engine version: ") != std::string::npos);
         // The clean-up ran to the end: the run-time clean-up's memory report
@@ -257,8 +305,8 @@ namespace
         // engine objects, files, runtime or threads.
         CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(text));
         CheckLacks("game", text, "Failed to initialize");
-        CheckLacks("game output", ReadTextFile(outputPath), "LeakSanitizer");
-        CheckLacks("game output", ReadTextFile(outputPath), "AddressSanitizer");
+        CheckLacks("game output", game.output, "LeakSanitizer");
+        CheckLacks("game output", game.output, "AddressSanitizer");
     }
 }
 
@@ -427,6 +475,22 @@ UNIT_TEST_SUITE(PlayerMain)
     TEST(Game_InBatchModeWithoutGraphics_TerminationRequestEndsThroughTheCleanUpWithZero)
     {
         RunGameUntilSignal(SIGTERM);
+    }
+
+    TEST(Game_WithAStreamingManagerAndAStreamingController_LoadsBoth_AndEndsThroughTheCleanUp)
+    {
+        ScopedTemporaryFolder folder;
+        WriteTextFile(folder.Join("home/.keep"), "");
+        CHECK(BuildTestDataFolder(kStreamingGame, folder.Join("Data")));
+        const InterruptedGame game = RunGameUntilLoadedThenSignal(folder, SIGINT);
+
+        CHECK(game.log.find("\nInitialize engine version: ") != std::string::npos);
+        // A class the player lacks cannot be produced from the scene.
+        CheckLacks("streaming game", game.log, "Could not produce");
+        CheckLacks("streaming game", game.log, "Failed");
+        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(game.log));
+        CheckLacks("streaming game output", game.output, "LeakSanitizer");
+        CheckLacks("streaming game output", game.output, "AddressSanitizer");
     }
 
     TEST(QuitRefusedByAScript_KeepsThePlayerRunning_TheNextQuitEndsItThroughTheCleanUpWithItsCode)

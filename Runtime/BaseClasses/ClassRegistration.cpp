@@ -14,6 +14,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Serialize/EmptyObject.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -97,6 +98,10 @@ void RegisterAllClasses()
     ObjectProduceTestTypes::RegisterClasses();
     EmptyObjectClasses::RegisterClasses();
     StaticClassRegistration::RegisterAll();
+    // The modules' classes, before anything numbers the types. Loading runs
+    // once: when the scripting runtime started first, its internal-call
+    // registration registered them already.
+    ModuleManager::Get().Load();
 }
 
 void InitializeAllClassesAndMessages()

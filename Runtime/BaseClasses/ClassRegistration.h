@@ -128,7 +128,8 @@ void RegisterBuiltinTypes();
 // runtime's MonoObject is a typedef of another struct, whose TypeOf is a
 // record that is never registered.
 const Ozmar::Type* ManagedObjectArgumentType();
-// RegisterBuiltinTypes, then the core classes, then the static registrations.
+// RegisterBuiltinTypes, then the core classes, then the static registrations,
+// then the modules' classes through the module manager's one load.
 void RegisterAllClasses();
 
 // The class steps of start-up, in their order: every class registered and

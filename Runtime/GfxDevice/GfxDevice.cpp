@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDeviceArguments.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/PluginInterface/Headers/IOzmarRenderingExtensions.h"
 
 #include <atomic>
 
@@ -55,6 +56,19 @@ RenderSurfaceHandle GfxDevice::CreateRenderDepthSurface(TextureID textureID, int
     RenderSurfaceBase* surface = NewSurfaceDescription(textureID, width, height, samples, dim, flags, false);
     surface->depthFormat = depthFormat;
     return RenderSurfaceHandle(surface);
+}
+
+void GfxDevice::InsertCustomMarkerCallbackAndData(GfxDevicePluginEventCallback callback, int eventId, void* data, int dataSize)
+{
+    (void)dataSize;
+    if (callback != nullptr)
+        callback(eventId, data);
+}
+
+void GfxDevice::InsertCustomBlitCallbackAndData(GfxDevicePluginEventCallback callback, const OzmarRenderingExtCustomBlitParams& blitParams)
+{
+    // The plug-in reads the record only: the caller's one is handed on.
+    InsertCustomMarkerCallbackAndData(callback, kOzmarRenderingExtEventCustomBlit, const_cast<OzmarRenderingExtCustomBlitParams*>(&blitParams), 0);
 }
 
 void GfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)

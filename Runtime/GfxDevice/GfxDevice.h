@@ -9,6 +9,11 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+struct OzmarRenderingExtCustomBlitParams;
+
+// A native plug-in's event entry: the event and its data.
+typedef void (*GfxDevicePluginEventCallback)(int32_t eventId, void* data);
+
 class GfxDevice
 {
 public:
@@ -34,6 +39,12 @@ public:
     // takes back what the plug-in may have changed.
     virtual void BeforePluginRender() {}
     virtual void AfterPluginRender() {}
+    // A plug-in callback with its data, in order with the device's commands;
+    // the base calls it at once and leaves the cached state as it is.
+    virtual void InsertCustomMarkerCallbackAndData(GfxDevicePluginEventCallback callback, int eventId, void* data, int dataSize);
+    // A rendering-extension plug-in's custom blit: its event function with
+    // the custom-blit event and the parameters.
+    virtual void InsertCustomBlitCallbackAndData(GfxDevicePluginEventCallback callback, const OzmarRenderingExtCustomBlitParams& blitParams);
 
     virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int width, int height, int samples,
         int depth, TextureDimension dim, GraphicsFormat format, SurfaceCreateFlags flags);

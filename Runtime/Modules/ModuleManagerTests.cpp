@@ -5,13 +5,12 @@
 #include "Runtime/Modules/ModuleRegistration.h"
 #include "Runtime/Modules/ModuleRegistrations.h"
 #include "Runtime/Testing/Testing.h"
-#include "Runtime/Utilities/RegisterRuntimeInitializeAndCleanup.h"
 
-#include <stdio.h>
 #include <string>
 
-// The module manager loads once per process, so every scenario that loads
-// runs in a child process forked from a test process that never loads.
+// The module manager loads once per process, and every test process loads
+// it when it registers its classes: every scenario that loads runs in the
+// probe, a fresh process that never did.
 namespace
 {
     struct ExpectedModule
@@ -85,84 +84,19 @@ namespace
     };
     const size_t kExpectedCount = sizeof(kExpectedModules) / sizeof(kExpectedModules[0]);
 
-    std::string RunScenario(void (*body)(void*), void* userData = nullptr)
+    // Runs the probe's case in its fresh process; its output or the failure.
+    std::string RunScenario(const char* scenario)
     {
-        const ChildProcessResult result = RunInChildProcess(body, userData);
-        if (!result.exited || result.exitCode != 0)
-            return "child failed: " + result.output;
-        return result.output;
+        return ChildOutputOrFailure(RunExecutable(MODULE_MANAGER_PROBE_PATH, { scenario }));
     }
 
-    void LoadAndListSpecs(void*)
+    // The module names of the expected order, as the probe prints them.
+    std::string ExpectedOrder()
     {
-        ModuleManager& manager = ModuleManager::Get();
-        printf("loaded before %d\n", manager.IsLoaded() ? 1 : 0);
-        manager.Load();
-        const dynamic_array<const ModuleSpec*>& specs = manager.GetModuleSpecs();
-        printf("loaded %d specs %d\n", manager.IsLoaded() ? 1 : 0, int(specs.size()));
-        for (size_t i = 0; i < specs.size() && i < kExpectedCount; ++i)
-        {
-            if (specs[i] != kExpectedModules[i].getSpec())
-                printf("spec %d is not %s\n", int(i), kExpectedModules[i].name);
-        }
-        printf("hooks %d %d %d\n", int(manager.GetRegisterICallsCallbacks().GetNumRegistered()),
-            int(manager.GetInitializeModuleCallbacks().GetNumRegistered()), int(manager.GetCleanupModuleCallbacks().GetNumRegistered()));
-    }
-
-    int s_LoadCallbackRuns;
-    ModuleManager* s_LoadCallbackManager;
-    void CountLoad(ModuleManager* manager)
-    {
-        ++s_LoadCallbackRuns;
-        s_LoadCallbackManager = manager;
-    }
-    void LeaveWhileLoading(ModuleManager* manager) { manager->GetLoadCallbacks().Unregister(&LeaveWhileLoading); }
-
-    int s_PendingInitializerRuns;
-    void PendingInitializer(void*) { ++s_PendingInitializerRuns; }
-
-    void LoadTwice(void*)
-    {
-        ModuleManager& manager = ModuleManager::Get();
-        manager.GetLoadCallbacks().Register(&LeaveWhileLoading);
-        manager.GetLoadCallbacks().Register(&CountLoad);
-        // Registered after the start-up pass: still pending when Load runs.
-        RegisterRuntimeInitializeAndCleanup pending(&PendingInitializer, nullptr, 0);
-        manager.Load();
-        manager.Load();
-        printf("load callbacks %d with manager %d left %d initializer %d specs %d\n", s_LoadCallbackRuns,
-            s_LoadCallbackManager == &manager ? 1 : 0, int(manager.GetLoadCallbacks().GetNumRegistered()), s_PendingInitializerRuns,
-            int(manager.GetModuleSpecs().size()));
-        pending.Unregister();
-    }
-
-    void InitializeAndCleanUpEveryModule(void*)
-    {
-        ModuleManager& manager = ModuleManager::Get();
-        manager.Load();
-        int initializedBefore = 0;
+        std::string order = "order";
         for (const ExpectedModule& module : kExpectedModules)
-            initializedBefore += module.isInitialized() ? 1 : 0;
-        manager.GetInitializeModuleCallbacks().Invoke();
-        int initialized = 0;
-        for (const ExpectedModule& module : kExpectedModules)
-            initialized += module.isInitialized() ? 1 : 0;
-        manager.GetRegisterICallsCallbacks().Invoke();
-        manager.GetCleanupModuleCallbacks().Invoke();
-        int initializedAfter = 0;
-        for (const ExpectedModule& module : kExpectedModules)
-            initializedAfter += module.isInitialized() ? 1 : 0;
-        printf("initialised %d %d %d\n", initializedBefore, initialized, initializedAfter);
-    }
-
-    void RegisterSharedInternals(void*)
-    {
-        RegisterModule_SharedInternals();
-        ModuleManager& manager = ModuleManager::Get();
-        printf("shared internals %d %d\n", int(manager.GetModuleSpecs().size()), int(manager.GetInitializeModuleCallbacks().GetNumRegistered()));
-        RegisterModule_TLS();
-        printf("TLS %d %d %d\n", int(manager.GetModuleSpecs().size()), int(manager.GetRegisterICallsCallbacks().GetNumRegistered()),
-            manager.GetModuleSpecs()[0] == GetTLSModuleSpec() ? 1 : 0);
+            order += std::string(" ") + module.name;
+        return order + "\n";
     }
 
     int s_InternalInitializeRuns;
@@ -176,25 +110,25 @@ UNIT_TEST_SUITE(ModuleManager)
     TEST(Load_RegistersTheModulesOfTheListInOrder_ThenJobs)
     {
         CHECK_EQUAL(59u, unsigned(kExpectedCount));
-        const std::string output = RunScenario(&LoadAndListSpecs);
-        CHECK_EQUAL("loaded before 0\nloaded 1 specs 59\nhooks 59 59 59\n", output);
+        const std::string output = RunScenario("load");
+        CHECK_EQUAL("loaded before 0\nloaded 1 specs 59\n" + ExpectedOrder() + "hooks 59 59 59\n", output);
     }
 
     TEST(Load_ASecondTime_RunsNoLoadCallback_AndLoadRunsThePendingInitializers)
     {
-        const std::string output = RunScenario(&LoadTwice);
+        const std::string output = RunScenario("load-twice");
         CHECK_EQUAL("load callbacks 1 with manager 1 left 1 initializer 1 specs 59\n", output);
     }
 
     TEST(ModuleHooks_InitializeEveryModule_AndCleanUpEveryModule)
     {
-        const std::string output = RunScenario(&InitializeAndCleanUpEveryModule);
+        const std::string output = RunScenario("hooks");
         CHECK_EQUAL("initialised 0 59 0\n", output);
     }
 
     TEST(RegisterModule_OfSharedInternalsAddsNothing_AnEmptyModuleAddsItsSpecAndHooks)
     {
-        const std::string output = RunScenario(&RegisterSharedInternals);
+        const std::string output = RunScenario("shared-internals");
         CHECK_EQUAL("shared internals 0 0\nTLS 1 1 1\n", output);
     }
 

@@ -2,6 +2,7 @@
 
 #include "Generated/ModuleTables.h"
 #include "Modules/JSONSerialize/Public/JSONSerializeModule.h"
+#include "Modules/Streaming/StreamingManager.h"
 #include "Runtime/Modules/ModuleRegistration.h"
 
 // One line per module. A module that registers classes by hand after its
@@ -67,7 +68,7 @@ DEFINE_MODULE(Profiler)
 DEFINE_MODULE(ScreenCapture)
 DEFINE_MODULE(SpriteMask)
 DEFINE_MODULE(SpriteShape)
-DEFINE_MODULE(Streaming)
+DEFINE_MODULE_WITH(Streaming, &StreamingManagerClasses::RegisterClasses, nullptr, nullptr)
 DEFINE_MODULE(Substance)
 DEFINE_MODULE(TLS)
 DEFINE_MODULE(Terrain)

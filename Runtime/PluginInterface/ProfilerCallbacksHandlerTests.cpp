@@ -148,6 +148,47 @@ INTEGRATION_TEST_SUITE(ProfilerCallbacksHandler)
         CHECK_EQUAL(0, Callbacks().UnregisterCreateMarkerCallback(&CountMarker, &c));
     }
 
+    TEST(RegisterCreateMarkerCallback_FromEightThreadsAtOnce_TakesExactlyTheFourSlots)
+    {
+        const int kThreads = 8;
+        Listener listeners[kThreads];
+        int results[kThreads];
+        std::atomic<int> ready(0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+        {
+            threads.emplace_back([&, t]() {
+                // All start together, so that the slot tests overlap.
+                ready.fetch_add(1);
+                while (ready.load() < kThreads)
+                    std::this_thread::yield();
+                results[t] = Callbacks().RegisterCreateMarkerCallback(&CountMarker, &listeners[t]);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+
+        int registered = 0;
+        for (int t = 0; t < kThreads; ++t)
+        {
+            CHECK(results[t] == 0 || results[t] == -1);
+            registered += results[t] == 0 ? 1 : 0;
+        }
+        CHECK_EQUAL(4, registered);
+        // Each registered pair hears a new marker once with its own user data.
+        int before[kThreads];
+        for (int t = 0; t < kThreads; ++t)
+            before[t] = listeners[t].calls.load();
+        TestMarker("ProfilerCallbacksHandler_AfterTheRace");
+        for (int t = 0; t < kThreads; ++t)
+            CHECK_EQUAL(before[t] + (results[t] == 0 ? 1 : 0), listeners[t].calls.load());
+        for (int t = 0; t < kThreads; ++t)
+        {
+            if (results[t] == 0)
+                CHECK_EQUAL(0, Callbacks().UnregisterCreateMarkerCallback(&CountMarker, &listeners[t]));
+        }
+    }
+
     TEST(UnregisterOfAPairNeverRegistered_IsZeroForMarkers_AndMinusOneForCategories)
     {
         Listener never;

@@ -1,5 +1,6 @@
 #include "Runtime/PluginInterface/RenderingExtensions.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/RuntimeStatic.h"
 
 namespace
@@ -26,6 +27,18 @@ void PluginsIssueRenderingExtEvent(OzmarRenderingExtEventType eventType, void* d
     {
         if (plugin.eventFunction != nullptr)
             plugin.eventFunction(eventType, data);
+    }
+}
+
+void PluginsIssueRenderingExtCustomBlit(const OzmarRenderingExtCustomBlitParams& params)
+{
+    GfxDevice* device = GetGfxDevicePtr();
+    if (device == nullptr)
+        return;
+    for (const RenderingExtPluginDesc& plugin : GetRenderingExtPlugins())
+    {
+        if (plugin.eventFunction != nullptr)
+            device->InsertCustomBlitCallbackAndData(plugin.eventFunction, params);
     }
 }
 

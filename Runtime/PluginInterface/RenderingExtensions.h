@@ -29,6 +29,10 @@ const dynamic_array<RenderingExtPluginDesc>& GetRenderingExtPlugins();
 void OzmarRenderingExtRegisterPlugin(void* pluginHandle, OzmarRenderingExtEventFunction eventFunction, OzmarRenderingExtQueryFunction queryFunction);
 // Every plug-in with an event function, in registration order.
 void PluginsIssueRenderingExtEvent(OzmarRenderingExtEventType eventType, void* data);
+// Has the graphics device record a custom blit with the parameters for
+// every plug-in with an event function, in registration order; nothing
+// without a device.
+void PluginsIssueRenderingExtCustomBlit(const OzmarRenderingExtCustomBlitParams& params);
 // Asks every plug-in with a query function (none for an unknown method); false
 // without plug-ins.
 bool PluginsIssueRenderingExtQuery(OzmarRenderingExtQueryType query, int method);

@@ -1,6 +1,7 @@
 #include "Runtime/PluginInterface/RenderingExtensions.h"
 #include "Runtime/PluginInterface/ShaderCompilerExtensions.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Logging/LogTestSupport.h"
 #include "Runtime/Shaders/ShaderKeywordMap.h"
 #include "Runtime/Testing/Testing.h"
@@ -54,6 +55,36 @@ namespace
         PluginsIssueRenderingExtEvent(kOzmarRenderingExtEventSetStereoEye, &eye);
         printf("plugins %d events %d %d type %d data %d\n", int(GetRenderingExtPlugins().size()), s_EventsPerPlugin[0], s_EventsPerPlugin[1], s_LastEventType,
             int(s_LastEventData == &eye));
+        fflush(stdout);
+    }
+
+    // What each blit-hearing plug-in saw, in call order: "<plug-in>:<event>".
+    std::string s_Blits;
+    const OzmarRenderingExtCustomBlitParams* s_LastBlit;
+    void RecordBlit(char plugin, OzmarRenderingExtEventType type, void* data)
+    {
+        s_Blits += std::string(s_Blits.empty() ? "" : " ") + plugin + ":" + std::to_string(type);
+        s_LastBlit = static_cast<const OzmarRenderingExtCustomBlitParams*>(data);
+    }
+    void BlitOfFirst(OzmarRenderingExtEventType type, void* data) { RecordBlit('a', type, data); }
+    void BlitOfSecond(OzmarRenderingExtEventType type, void* data) { RecordBlit('b', type, data); }
+
+    void CustomBlitCases(void*)
+    {
+        OzmarRenderingExtRegisterPlugin(&s_Handle, nullptr, &AnswerTrue);
+        OzmarRenderingExtRegisterPlugin(&s_Handle, &BlitOfFirst, nullptr);
+        OzmarRenderingExtRegisterPlugin(&s_Handle, &BlitOfSecond, &AnswerFalse);
+        int destination = 0;
+        const OzmarRenderingExtCustomBlitParams params = { 7, &destination, 0, 2, 0 };
+        SetGfxDevice(nullptr);
+        PluginsIssueRenderingExtCustomBlit(params);
+        printf("without a device [%s]\n", s_Blits.c_str());
+        GfxDevice device(kGfxRendererNull);
+        SetGfxDevice(&device);
+        PluginsIssueRenderingExtCustomBlit(params);
+        SetGfxDevice(nullptr);
+        printf("blits [%s] record %d source %u destination %d param %u asked %d %d\n", s_Blits.c_str(), int(s_LastBlit == &params),
+            s_LastBlit->source, int(s_LastBlit->destination == &destination), s_LastBlit->commandParam, s_Asked[0], s_Asked[1]);
         fflush(stdout);
     }
 
@@ -113,6 +144,13 @@ UNIT_TEST_SUITE(RenderingExtensions)
         const ChildProcessResult result = RunInChildProcess(&EventCases, nullptr);
         CHECK(result.exited && result.exitCode == 0);
         CHECK(result.output.find("plugins 3 events 1 1 type 1 data 1\n") != std::string::npos);
+    }
+
+    TEST(CustomBlits_ReachOnlyPluginsWithAnEventFunction_InOrder_AsTheCustomBlitEventWithTheCallersRecord)
+    {
+        const ChildProcessResult result = RunInChildProcess(&CustomBlitCases, nullptr);
+        CHECK(result.exited && result.exitCode == 0);
+        CHECK_EQUAL("without a device []\nblits [a:6 b:6] record 1 source 7 destination 1 param 2 asked 0 0\n", result.output);
     }
 
     TEST(ShaderPlugins_WithoutAKeywordAreDropped_AndMasksAnswerByTypeModulo32)

@@ -15,6 +15,7 @@ enum OzmarRenderingExtEventType_
 {
     kOzmarRenderingExtEventSetStereoTarget = 0, // the eye's render target is set
     kOzmarRenderingExtEventSetStereoEye = 1,    // an eye is about to be rendered; the data is the eye index
+    kOzmarRenderingExtEventCustomBlit = 6,      // the data is the OzmarRenderingExtCustomBlitParams
     kOzmarRenderingExtEventCount = 11
 };
 
