@@ -6,15 +6,13 @@
 // their own bookkeeping (headers in front of each user block) stays usable.
 // Outside the AddressSanitizer build every call compiles to nothing.
 
+#include "Runtime/Core/SanitizerBuild.h"
+
 #include <stddef.h>
 #include <string.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_ADDRESS_SANITIZER)
 #define ENGINE_ALLOCATOR_POISONING 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_ALLOCATOR_POISONING 1
-#endif
 #endif
 
 #if defined(ENGINE_ALLOCATOR_POISONING)

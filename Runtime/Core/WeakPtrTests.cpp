@@ -55,7 +55,8 @@ UNIT_TEST_SUITE(WeakPtr)
             delete second;
             CHECK_NULL(b.Get());
             CHECK_EQUAL(liveBefore + 2, WeakPtr<Target>::SharedData::GetLiveCount());
-            b = b;
+            const WeakPtr<Target>& itself = b;
+            b = itself;
             CHECK_EQUAL(1, b.GetSharedData()->GetRefCount());
         }
         CHECK_EQUAL(liveBefore + 1, WeakPtr<Target>::SharedData::GetLiveCount());

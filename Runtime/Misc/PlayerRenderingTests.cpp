@@ -12,6 +12,7 @@
 #include "Runtime/Testing/Testing.h"
 
 #include <string.h>
+#include "Runtime/Core/SanitizerBuild.h"
 
 namespace
 {
@@ -303,17 +304,9 @@ UNIT_TEST_SUITE(PlayerRendering)
             CallsStartingWith(device.GetCalls(), { "setup display", "display", "present" }));
     }
 
-#if defined(__SANITIZE_THREAD__)
-#define PLAYER_RENDERING_TESTS_UNDER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define PLAYER_RENDERING_TESTS_UNDER_TSAN 1
-#endif
-#endif
-
     TEST(PlayerRender_StereoscopicScreenFromTheVRDevice_DrawsTheOverlaysForTheRightEyeThenTheLeft)
     {
-#if defined(PLAYER_RENDERING_TESTS_UNDER_TSAN)
+#if defined(ENGINE_THREAD_SANITIZER)
         // The scenario's child starts SDL's threads after a fork of this
         // multi-threaded process, which the thread sanitizer refuses; the
         // address-sanitizer run covers it.

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <string>
+#include "Runtime/Core/SanitizerBuild.h"
 
 namespace
 {
@@ -141,17 +142,9 @@ namespace
         std::vector<TestOperation*> operations;
     };
 
-#if defined(__SANITIZE_THREAD__)
-#define PRELOAD_TESTS_UNDER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define PRELOAD_TESTS_UNDER_TSAN 1
-#endif
-#endif
-
     // The thread sanitizer's runtime adds its own reserve to every stack it
     // creates; below 512 KiB, so the sizes stay apart.
-#if defined(PRELOAD_TESTS_UNDER_TSAN)
+#if defined(ENGINE_THREAD_SANITIZER)
     const size_t kSanitizerStackReserve = 524287;
 #else
     const size_t kSanitizerStackReserve = 0;

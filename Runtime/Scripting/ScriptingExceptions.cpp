@@ -2,9 +2,11 @@
 
 #include "Runtime/Mono/MonoFunctions.h"
 
+#include "Runtime/Core/SanitizerBuild.h"
+
 #include <stdio.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -129,7 +131,7 @@ namespace Scripting
 
 void scripting_raise_exception(ScriptingExceptionPtr exception)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_ADDRESS_SANITIZER)
     // The runtime unwinds the native frames without returning through them;
     // their poisoned stack bytes must not outlive them.
     __asan_handle_no_return();

@@ -15,7 +15,8 @@ namespace TestAttributes
     class BaseAttribute : public UnitTest::TestAttribute
     {
     public:
-        enum Type
+        // Fixed to int: a suite may define attribute kinds of its own.
+        enum Type : int
         {
             kKnownFailure = 0,
             kNotYetImplemented = 1,

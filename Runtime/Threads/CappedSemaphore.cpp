@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
+#include "Runtime/Core/SanitizerBuild.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ namespace
 
     void FutexWait(uint32_t* word, uint32_t expected)
     {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ENGINE_THREAD_SANITIZER)
         // The thread sanitizer holds back a signal that arrives during a raw
         // system call until the thread next enters one of its interceptors,
         // and the wait restarts after the signal: a sleeping worker would never

@@ -390,11 +390,9 @@ namespace EnumTraits
                 ::EnumTraits::detail::ValueTable<kEnumCount> result{};                                                       \
                 ::EnumTraits::detail::ValueCollector collector(result.values, kEnumCount);                                  \
                 /* The variables exist for their constructors. */                                                           \
-                _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wunused-but-set-variable\"")               \
                 {                                                                                                            \
-                    ::EnumTraits::detail::AutoValue __VA_ARGS__;                                                             \
+                    [[maybe_unused]] ::EnumTraits::detail::AutoValue __VA_ARGS__;                                            \
                 }                                                                                                            \
-                _Pragma("GCC diagnostic pop")                                                                                \
                 return result;                                                                                               \
             }();                                                                                                             \
             return table.values;                                                                                             \

@@ -19,7 +19,7 @@ INTEGRATION_TEST_SUITE(PropertyNameFromString)
     TEST(PropertyNameFromString_IsTheCrcOfTheUTF8Text)
     {
         CHECK_NOT_NULL(MonoLayerRuntime().domain);
-        const char* const names[] = { "_MainTex", "a", "_Color_0", "gr\xc3\xb6\xc3\x9f" "e", "\xe5\xa4\xa7\xe5\xb0\x8f", "\xf0\x90\x80\x81x" };
+        const char* const names[] = { "_MainTex", "a", "_Color_0", ("gr\xc3\xb6\xc3\x9f" "e"), "\xe5\xa4\xa7\xe5\xb0\x8f", "\xf0\x90\x80\x81x" };
         for (const char* name : names)
             CHECK_EQUAL(CrcOfBytes(name), PropertyNameFromString(scripting_string_new(name)));
     }

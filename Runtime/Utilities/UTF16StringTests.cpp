@@ -50,7 +50,9 @@ UNIT_TEST_SUITE(UTF16String)
             CheckUnits(copy, kMixedUnits, 5);
             CHECK(before < GetMemoryManager().GetAllocatedMemory(kMemString));
 
-            copy = copy;
+            // Through a reference, so the self-assignment is the test's and not a slip.
+            const UTF16String& itself = copy;
+            copy = itself;
             CheckUnits(copy, kMixedUnits, 5);
         }
         CHECK_EQUAL(before, GetMemoryManager().GetAllocatedMemory(kMemString));

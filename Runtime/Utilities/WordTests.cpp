@@ -1427,7 +1427,7 @@ UNIT_TEST_SUITE(Word)
     TEST(core_Split_SingleSplitCharacter_SupportNotNullTerminatedInput)
     {
         dynamic_array<core::string_ref> parts(kMemDynamicArray);
-        core::Split(core::string_ref("t,e,s,t" + 1, 3), ',', parts, (size_t)-1);
+        core::Split(core::string_ref(&"t,e,s,t"[1], 3), ',', parts, (size_t)-1);
         CHECK_EQUAL(1, (int)parts.size());
         if (parts.size() == 1)
             CHECK_EQUAL("e", parts[0]);
@@ -1475,7 +1475,7 @@ UNIT_TEST_SUITE(Word)
     {
         const char* const expected[2] = { "e", "s" };
         dynamic_array<core::string_ref> parts(kMemDynamicArray);
-        core::Split(core::string_ref("t:)e:)s:)t" + 1, 8), ":)", parts, (size_t)-1);
+        core::Split(core::string_ref(&"t:)e:)s:)t"[1], 8), ":)", parts, (size_t)-1);
         CHECK_EQUAL(2, (int)parts.size());
         CHECK_ARRAY_EQUAL(expected, parts, parts.size() < 2 ? parts.size() : 2);
     }

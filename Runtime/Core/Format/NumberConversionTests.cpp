@@ -94,7 +94,7 @@ UNIT_TEST_SUITE(NumberConversion)
         }
         // One text has a non-ASCII character between two digits.
         const char* const notUnsignedIntegers[] = { "-1", "01", "001", " 0", "1 2", "1.2", "1E", "1E+03", "a1", "1a", "12\n",
-            "1\xC3\xA9" "2", "" };
+            ("1\xC3\xA9" "2"), "" };
         for (const char* text : notUnsignedIntegers)
         {
             CHECK(!IsStringUnsignedInteger(text));

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <string>
+#include "Runtime/Core/SanitizerBuild.h"
 
 namespace LinuxBacktraceTestsDetail
 {
@@ -119,7 +120,7 @@ namespace LinuxBacktraceTestsDetail
     {
         emitter.WithName("Plain").WithValues(ChildCase{ "plain", "main" });
         emitter.WithName("WhileAnotherThreadHoldsTheTable").WithValues(ChildCase{ "lock", "main" });
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(ENGINE_ADDRESS_SANITIZER) || defined(ENGINE_THREAD_SANITIZER)
         // Only the sanitizers' allocators let a test crash inside malloc.
         emitter.WithName("InsideMalloc").WithValues(ChildCase{ "malloc", "malloc" });
 #endif

@@ -20,6 +20,7 @@
 #include <setjmp.h>
 #include <string.h>
 #include <time.h>
+#include "Runtime/Core/SanitizerBuild.h"
 
 namespace
 {
@@ -92,7 +93,7 @@ namespace
         jmp_buf m_AbortBuffer;
     };
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(ENGINE_THREAD_SANITIZER)
     // The thread sanitizer holds back a signal that arrives while a thread
     // waits for a lock. Workers queued on the runtime's thread-list lock,
     // behind one the collector stopped while it held it, would then never
