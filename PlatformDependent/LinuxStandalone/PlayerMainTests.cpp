@@ -251,6 +251,35 @@ namespace
               { "name": "m_Enabled", "type": "UInt8", "value": 1, "align": true },
               { "name": "m_StreamingMipmapBias", "type": "float", "value": 0.5 } ] } ] },
           { "path": "sharedassets0.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] } ] })";
+
+    // A first scene whose game object lists a component of a class no build
+    // has: the object cannot be made and leaves a hole in the list.
+    const char kUnknownComponentGame[] = R"({ "bootConfig": { "player-connection-debug": "0" }, "appInfo": { "company": "Ozmar Tests", "product": "Player Unknown Component" },
+        "monoRuntime": true, "managed": { "systemAssemblies": true, "assemblies": [ "OzmarEngine.CoreModule.dll", "OzmarEngine.dll" ] },
+        "files": [
+          { "path": "globalgamemanagers", "objects": [
+            { "localId": 1, "class": "PlayerSettings", "fields": [
+              { "name": "companyName", "type": "string", "value": "Ozmar Tests" },
+              { "name": "productName", "type": "string", "value": "Player Unknown Component" },
+              { "name": "m_ShowOzmarSplashScreen", "type": "bool", "value": false } ] },
+            { "localId": 11, "class": "BuildSettings", "fields": [
+              { "name": "scenes", "type": "vector", "element": { "type": "string" }, "value": [ "Assets/First.ozmar" ] },
+              { "name": "m_Version", "type": "string", "value": "5.6.0" } ] },
+            { "localId": 12, "class": "QualitySettings", "version": 5, "fields": [] },
+            { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ] },
+          { "path": "globalgamemanagers.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] },
+          { "path": "level0", "objects": [
+            { "localId": 1, "class": "GameObject", "version": 6, "fields": [
+              { "name": "m_Component", "type": "vector",
+                "element": { "type": "ComponentPair", "fields": [ { "name": "component", "type": "PPtr<Component>" } ] },
+                "value": [ { "component": { "fileID": 0, "pathID": 2 } }, { "component": { "fileID": 0, "pathID": 3 } } ] },
+              { "name": "m_Name", "type": "string", "value": "Unknown" },
+              { "name": "m_IsActive", "type": "bool", "value": true } ] },
+            { "localId": 2, "class": "Transform", "fields": [
+              { "name": "m_GameObject", "type": "PPtr<GameObject>", "value": { "fileID": 0, "pathID": 1 } } ] },
+            { "localId": 3, "class": "Unbuilt", "classID": 987654, "fields": [
+              { "name": "m_Value", "type": "int", "value": 7 } ] } ] },
+          { "path": "sharedassets0.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] } ] })";
 }
 
     // A windowed game up to its graphics stage: settings for a 640 x 480
@@ -491,6 +520,19 @@ UNIT_TEST_SUITE(PlayerMain)
         CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(game.log));
         CheckLacks("streaming game output", game.output, "LeakSanitizer");
         CheckLacks("streaming game output", game.output, "AddressSanitizer");
+    }
+
+    TEST(Game_WithAComponentOfAClassTheBuildLacks_LoadsTheRest_AndEndsThroughTheCleanUp)
+    {
+        ScopedTemporaryFolder folder;
+        WriteTextFile(folder.Join("home/.keep"), "");
+        CHECK(BuildTestDataFolder(kUnknownComponentGame, folder.Join("Data")));
+        const InterruptedGame game = RunGameUntilLoadedThenSignal(folder, SIGINT);
+
+        CheckShows("unknown component game", game.log, { "Could not produce class with ID 987654." });
+        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(game.log));
+        CheckLacks("unknown component game output", game.output, "LeakSanitizer");
+        CheckLacks("unknown component game output", game.output, "AddressSanitizer");
     }
 
     TEST(QuitRefusedByAScript_KeepsThePlayerRunning_TheNextQuitEndsItThroughTheCleanUpWithItsCode)

@@ -52,7 +52,12 @@ namespace TransformPermanentInterests
         Mask mask = ForType(table, ownType);
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         {
-            const Ozmar::Type* type = gameObject.GetComponentAtIndex(i).GetType();
+            // A component that could not be loaded leaves a hole until the
+            // game object's list is repaired.
+            const Ozmar::Component* component = gameObject.GetComponentPtrAtIndex(i);
+            if (component == nullptr)
+                continue;
+            const Ozmar::Type* type = component->GetType();
             if (transformBaseType != nullptr && type->IsDerivedFrom(transformBaseType))
                 continue;
             mask |= ForType(table, type);
