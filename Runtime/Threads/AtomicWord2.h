@@ -47,6 +47,26 @@ inline atomic_word2 atomic_load_word2(atomic_word2* value)
     return current;
 }
 
+// Each word read on its own (acquire), high word first, without the locked
+// exchange: a plain read does not take the cache line from the threads that
+// change it. A word alone is a value it held; the pair may be torn, so it
+// serves only as the expected value of a compare-exchange, which checks it.
+inline uint64_t atomic_load_word2_lo(const atomic_word2* value)
+{
+    return __atomic_load_n(&value->lo, __ATOMIC_ACQUIRE);
+}
+
+inline uint64_t atomic_load_word2_hi(const atomic_word2* value)
+{
+    return __atomic_load_n(&value->hi, __ATOMIC_ACQUIRE);
+}
+
+inline atomic_word2 atomic_load_word2_unpaired(const atomic_word2* value)
+{
+    const uint64_t hi = atomic_load_word2_hi(value);
+    return atomic_word2{ atomic_load_word2_lo(value), hi };
+}
+
 // Unconditional store of both words.
 inline void atomic_store_word2(atomic_word2* value, atomic_word2 desired)
 {

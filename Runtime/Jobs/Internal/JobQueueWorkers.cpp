@@ -72,6 +72,7 @@ JobQueue::JobQueue(int workerCount, uint64_t tempStackSize, int affinityBase, ui
     , m_WorkerCount(workerCount > 0 ? workerCount : 0)
     , m_IdleSemaphore(uint32_t(workerCount > 0 ? workerCount : 1))
     , m_ParkSemaphore(uint32_t(workerCount > 0 ? workerCount : 1))
+    , m_SpinningWorkers(0)
     , m_ActiveThreadState(0)
     , m_ShutdownMode(kShutdownRunning)
     , m_ProfilerSlots(nullptr)
@@ -181,8 +182,11 @@ void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
         }
         if (GetPendingJobCount() < uint32_t(GetActiveThreadCount()) || loops == maxLoopsNoJobBeforeGoingIdle)
         {
-            if (loops != maxLoopsNoJobBeforeGoingIdle && SpinUntilJobPending())
+            if (loops != maxLoopsNoJobBeforeGoingIdle && SpinBeforeSleeping())
+            {
+                loops = 0;
                 continue;
+            }
             DecrementActiveThreadCount();
             if (profilerSlot >= 0)
                 profiler_begin(&gWaitForJobs);
@@ -217,10 +221,32 @@ bool JobQueue::SpinUntilJobPending() const
     return false;
 }
 
+bool JobQueue::SpinBeforeSleeping()
+{
+    m_SpinningWorkers.fetch_add(1);
+    const bool pending = SpinUntilJobPending();
+    m_SpinningWorkers.fetch_sub(1);
+    if (pending)
+        return true;
+    // A Wake that counted this worker as spinning signalled nobody for its
+    // job; the job was published before that Wake read the count, so this
+    // look, ordered after the count dropped, finds it.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return ExecuteJobFromHighPriorityStack() || ExecuteJobFromQueue();
+}
+
 void JobQueue::Wake(uint32_t count)
 {
     if (m_WorkerCount == 0 || count == 0)
         return;
+    // Paired with the fence in SpinBeforeSleeping: either this read sees the
+    // spinner, which then finds the published job, or the spinner has left
+    // and is signalled here.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const uint32_t spinning = m_SpinningWorkers.load(std::memory_order_relaxed);
+    if (count <= spinning)
+        return;
+    count -= spinning;
     m_IdleSemaphore.Signal(int(count < uint32_t(m_WorkerCount) ? count : uint32_t(m_WorkerCount)));
 }
 
