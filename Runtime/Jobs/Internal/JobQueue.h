@@ -236,7 +236,7 @@ private:
     CappedSemaphore m_ParkSemaphore;
     // Idle workers in their spin: each takes a new job without a wake-up, so
     // Wake signals only for the jobs beyond them.
-    alignas(64) std::atomic<uint32_t> m_SpinningWorkers;
+    std::atomic<uint32_t> m_SpinningWorkers;
     // Low 32 bits: workers looking for or running jobs; high 32 bits: target.
     std::atomic<uint64_t> m_ActiveThreadState;
     std::atomic<int> m_ShutdownMode;
