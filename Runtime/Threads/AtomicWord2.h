@@ -56,6 +56,20 @@ inline uint64_t atomic_load_word2_lo(const atomic_word2* value)
     return __atomic_load_n(&value->lo, __ATOMIC_ACQUIRE);
 }
 
+#if defined(__SANITIZE_THREAD__)
+// The thread sanitizer orders accesses by their start address only, so a
+// read of the high word would not see the exchanges of the pair; there the
+// reads that involve it stay locked exchanges.
+inline uint64_t atomic_load_word2_hi(const atomic_word2* value)
+{
+    return atomic_load_word2(const_cast<atomic_word2*>(value)).hi;
+}
+
+inline atomic_word2 atomic_load_word2_unpaired(const atomic_word2* value)
+{
+    return atomic_load_word2(const_cast<atomic_word2*>(value));
+}
+#else
 inline uint64_t atomic_load_word2_hi(const atomic_word2* value)
 {
     return __atomic_load_n(&value->hi, __ATOMIC_ACQUIRE);
@@ -66,6 +80,7 @@ inline atomic_word2 atomic_load_word2_unpaired(const atomic_word2* value)
     const uint64_t hi = atomic_load_word2_hi(value);
     return atomic_word2{ atomic_load_word2_lo(value), hi };
 }
+#endif
 
 // Unconditional store of both words.
 inline void atomic_store_word2(atomic_word2* value, atomic_word2 desired)

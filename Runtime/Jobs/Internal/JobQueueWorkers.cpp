@@ -229,9 +229,8 @@ bool JobQueue::SpinBeforeSleeping()
     if (pending)
         return true;
     // A Wake that counted this worker as spinning signalled nobody for its
-    // job; the job was published before that Wake read the count, so this
-    // look, ordered after the count dropped, finds it.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // job; its read-modify-write of the count came before the drop above,
+    // so the job it published is visible to this last look.
     return ExecuteJobFromHighPriorityStack() || ExecuteJobFromQueue();
 }
 
@@ -239,11 +238,10 @@ void JobQueue::Wake(uint32_t count)
 {
     if (m_WorkerCount == 0 || count == 0)
         return;
-    // Paired with the fence in SpinBeforeSleeping: either this read sees the
-    // spinner, which then finds the published job, or the spinner has left
-    // and is signalled here.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    const uint32_t spinning = m_SpinningWorkers.load(std::memory_order_relaxed);
+    // A read-modify-write, not a load, so that it is ordered with the
+    // spinners' own changes of the count: either it sees a spinner, which
+    // then finds the published job, or the spinner has left and is signalled.
+    const uint32_t spinning = m_SpinningWorkers.fetch_add(0);
     if (count <= spinning)
         return;
     count -= spinning;
