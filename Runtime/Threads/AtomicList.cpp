@@ -11,14 +11,15 @@ void AtomicList::Init()
     atomic_store_word2(&m_Top, atomic_word2{ 0, 0 });
 }
 
+// One word each: waiters poll these, and a plain read leaves the line shared.
 uint64_t AtomicList::Tag() const
 {
-    return atomic_load_word2(&m_Top).hi;
+    return atomic_load_word2_hi(&m_Top);
 }
 
 AtomicNode* AtomicList::Peek() const
 {
-    return NodeOf(atomic_load_word2(&m_Top));
+    return reinterpret_cast<AtomicNode*>(atomic_load_word2_lo(&m_Top));
 }
 
 AtomicNode* AtomicList::Load(uint64_t& tag) const

@@ -43,7 +43,7 @@ void AtomicQueue::EnqueueAll(AtomicNode* first, AtomicNode* last)
 
 AtomicNode* AtomicQueue::Dequeue()
 {
-    atomic_word2 head = atomic_load_word2(&m_Head);
+    atomic_word2 head = atomic_load_word2_unpaired(&m_Head);
     for (;;)
     {
         AtomicNode* sentinel = NodeOf(head);
@@ -65,7 +65,7 @@ AtomicNode* AtomicQueue::Dequeue()
 
 bool AtomicQueue::IsEmpty() const
 {
-    return NodeOf(atomic_load_word2(&m_Head))->Next() == nullptr;
+    return reinterpret_cast<AtomicNode*>(atomic_load_word2_lo(&m_Head))->Next() == nullptr;
 }
 
 AtomicQueue* CreateAtomicQueue(const MemLabelId& label)

@@ -20,7 +20,7 @@ void AtomicStack::Push(AtomicNode* node)
 
 void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
 {
-    atomic_word2 top = atomic_load_word2(&m_Top);
+    atomic_word2 top = atomic_load_word2_unpaired(&m_Top);
     do
         last->SetNext(NodeOf(top));
     while (!atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ WordOf(first), top.hi + 1 }));
@@ -28,7 +28,10 @@ void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
 
 AtomicNode* AtomicStack::Pop()
 {
-    atomic_word2 top = atomic_load_word2(&m_Top);
+    // The tag read first: if the exchange below then finds it unchanged, the
+    // stack did not change since, so the top read after it and its link are
+    // the current ones.
+    atomic_word2 top = atomic_load_word2_unpaired(&m_Top);
     for (;;)
     {
         AtomicNode* node = NodeOf(top);
@@ -41,7 +44,7 @@ AtomicNode* AtomicStack::Pop()
 
 AtomicNode* AtomicStack::PopAll()
 {
-    atomic_word2 top = atomic_load_word2(&m_Top);
+    atomic_word2 top = atomic_load_word2_unpaired(&m_Top);
     for (;;)
     {
         if (NodeOf(top) == nullptr)
@@ -53,7 +56,7 @@ AtomicNode* AtomicStack::PopAll()
 
 bool AtomicStack::IsEmpty() const
 {
-    return NodeOf(atomic_load_word2(&m_Top)) == nullptr;
+    return atomic_load_word2_lo(&m_Top) == 0;
 }
 
 AtomicStack* CreateAtomicStack()

@@ -47,6 +47,41 @@ inline atomic_word2 atomic_load_word2(atomic_word2* value)
     return current;
 }
 
+// Each word read on its own (acquire), high word first, without the locked
+// exchange: a plain read does not take the cache line from the threads that
+// change it. A word alone is a value it held; the pair may be torn, so it
+// serves only as the expected value of a compare-exchange, which checks it.
+inline uint64_t atomic_load_word2_lo(const atomic_word2* value)
+{
+    return __atomic_load_n(&value->lo, __ATOMIC_ACQUIRE);
+}
+
+#if defined(__SANITIZE_THREAD__)
+// The thread sanitizer orders accesses by their start address only, so a
+// read of the high word would not see the exchanges of the pair; there the
+// reads that involve it stay locked exchanges.
+inline uint64_t atomic_load_word2_hi(const atomic_word2* value)
+{
+    return atomic_load_word2(const_cast<atomic_word2*>(value)).hi;
+}
+
+inline atomic_word2 atomic_load_word2_unpaired(const atomic_word2* value)
+{
+    return atomic_load_word2(const_cast<atomic_word2*>(value));
+}
+#else
+inline uint64_t atomic_load_word2_hi(const atomic_word2* value)
+{
+    return __atomic_load_n(&value->hi, __ATOMIC_ACQUIRE);
+}
+
+inline atomic_word2 atomic_load_word2_unpaired(const atomic_word2* value)
+{
+    const uint64_t hi = atomic_load_word2_hi(value);
+    return atomic_word2{ atomic_load_word2_lo(value), hi };
+}
+#endif
+
 // Unconditional store of both words.
 inline void atomic_store_word2(atomic_word2* value, atomic_word2 desired)
 {

@@ -61,12 +61,14 @@ const profiling::Marker* CappedSemaphore::GetWaitMarker()
 
 int64_t CappedSemaphore::GetValue() const
 {
-    return Count(atomic_load_word2(&m_State));
+    return static_cast<int64_t>(atomic_load_word2_lo(&m_State));
 }
 
 int CappedSemaphore::Signal(int count)
 {
-    atomic_word2 old = atomic_load_word2(&m_State);
+    // At the cap the count alone decides, read without taking the line; a
+    // torn pair only fails the first exchange.
+    atomic_word2 old = atomic_load_word2_unpaired(&m_State);
     int64_t raised;
     for (;;)
     {

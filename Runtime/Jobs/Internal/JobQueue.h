@@ -200,6 +200,9 @@ public:
     // A short, bounded spin before a worker with nothing to do sleeps; true
     // when a job became pending (or the queue began shutting down) meanwhile.
     bool SpinUntilJobPending() const;
+    // The spin counted in m_SpinningWorkers; false only once a last look at
+    // the queues after the spin found nothing, so the worker may sleep.
+    bool SpinBeforeSleeping();
     static void OnProfilerFrameChanged(uint32_t frameIndex, void* userData);
     void HandleProfilerFrames(int slot);
 
@@ -231,6 +234,9 @@ private:
     int m_WorkerCount;
     CappedSemaphore m_IdleSemaphore;
     CappedSemaphore m_ParkSemaphore;
+    // Idle workers in their spin: each takes a new job without a wake-up, so
+    // Wake signals only for the jobs beyond them.
+    std::atomic<uint32_t> m_SpinningWorkers;
     // Low 32 bits: workers looking for or running jobs; high 32 bits: target.
     std::atomic<uint64_t> m_ActiveThreadState;
     std::atomic<int> m_ShutdownMode;

@@ -72,6 +72,7 @@ JobQueue::JobQueue(int workerCount, uint64_t tempStackSize, int affinityBase, ui
     , m_WorkerCount(workerCount > 0 ? workerCount : 0)
     , m_IdleSemaphore(uint32_t(workerCount > 0 ? workerCount : 1))
     , m_ParkSemaphore(uint32_t(workerCount > 0 ? workerCount : 1))
+    , m_SpinningWorkers(0)
     , m_ActiveThreadState(0)
     , m_ShutdownMode(kShutdownRunning)
     , m_ProfilerSlots(nullptr)
@@ -181,8 +182,11 @@ void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
         }
         if (GetPendingJobCount() < uint32_t(GetActiveThreadCount()) || loops == maxLoopsNoJobBeforeGoingIdle)
         {
-            if (loops != maxLoopsNoJobBeforeGoingIdle && SpinUntilJobPending())
+            if (loops != maxLoopsNoJobBeforeGoingIdle && SpinBeforeSleeping())
+            {
+                loops = 0;
                 continue;
+            }
             DecrementActiveThreadCount();
             if (profilerSlot >= 0)
                 profiler_begin(&gWaitForJobs);
@@ -217,10 +221,30 @@ bool JobQueue::SpinUntilJobPending() const
     return false;
 }
 
+bool JobQueue::SpinBeforeSleeping()
+{
+    m_SpinningWorkers.fetch_add(1);
+    const bool pending = SpinUntilJobPending();
+    m_SpinningWorkers.fetch_sub(1);
+    if (pending)
+        return true;
+    // A Wake that counted this worker as spinning signalled nobody for its
+    // job; its read-modify-write of the count came before the drop above,
+    // so the job it published is visible to this last look.
+    return ExecuteJobFromHighPriorityStack() || ExecuteJobFromQueue();
+}
+
 void JobQueue::Wake(uint32_t count)
 {
     if (m_WorkerCount == 0 || count == 0)
         return;
+    // A read-modify-write, not a load, so that it is ordered with the
+    // spinners' own changes of the count: either it sees a spinner, which
+    // then finds the published job, or the spinner has left and is signalled.
+    const uint32_t spinning = m_SpinningWorkers.fetch_add(0);
+    if (count <= spinning)
+        return;
+    count -= spinning;
     m_IdleSemaphore.Signal(int(count < uint32_t(m_WorkerCount) ? count : uint32_t(m_WorkerCount)));
 }
 
