@@ -1,6 +1,7 @@
 #include "Runtime/Application/AdsIdHandler.h"
 
 #include "Runtime/Profiler/TimeHelper.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Utilities/RuntimeStatic.h"
 
 namespace
@@ -21,13 +22,29 @@ AdsIdHandler::AdsIdHandler()
     , m_Cached(false)
     , m_RequestState(0)
     , m_Listeners(kMemManager)
+    , m_Delegates(kMemManager)
 {
 }
 
 AdsIdHandler::~AdsIdHandler()
 {
+    // A handle releases itself only while the runtime's handle functions
+    // are installed: after the runtime's clean-up this frees the list alone.
+    for (ScriptingGCHandle& handle : m_Delegates)
+        handle.ReleaseAndClear();
+    m_Delegates.clear_dealloc();
     Mutex::AutoLock lock(m_Lock);
     m_Listeners.clear_dealloc();
+}
+
+bool AdsIdHandler::RequestAdsIdAsync(ScriptingObjectPtr delegate)
+{
+    ScriptingGCHandle handle;
+    handle.AcquireStrong(delegate);
+    m_Delegates.push_back(handle);
+    if (FetchCachedAdsId())
+        InvokeAllAdsIdDelegate();
+    return m_RequestState.load(std::memory_order_relaxed) != kRequestStateFetching;
 }
 
 bool AdsIdHandler::RequestAdsIdAsync(IAdsIdListener* listener)
@@ -102,4 +119,34 @@ void AdsIdHandler::InvokeAllAdsIdListeners()
     }
     for (IAdsIdListener* listener : pending)
         listener->OnAdsIdRequestDone(advertisingId, trackingEnabled, errorMessage);
+}
+
+void AdsIdHandler::InvokeAllAdsIdDelegate()
+{
+    dynamic_array<ScriptingGCHandle> pending(kMemManager);
+    pending.swap(m_Delegates);
+    core::string advertisingId(kMemManager);
+    core::string errorMessage(kMemManager);
+    bool trackingEnabled;
+    {
+        Mutex::AutoLock lock(m_Lock);
+        advertisingId = m_AdvertisingId;
+        errorMessage = m_ErrorMessage;
+        trackingEnabled = m_TrackingEnabled;
+    }
+    for (ScriptingGCHandle& handle : pending)
+    {
+        const ScriptingObjectPtr delegate = handle.Resolve();
+        if (!delegate.IsNull())
+        {
+            ScriptingInvocation invocation(delegate, "Invoke");
+            invocation.AddString(advertisingId.c_str());
+            invocation.AddBoolean(trackingEnabled);
+            invocation.AddString(errorMessage.c_str());
+            // Checked: an object without a fitting "Invoke" is logged, not called.
+            ScriptingExceptionPtr exception;
+            invocation.InvokeChecked(&exception);
+        }
+        handle.ReleaseAndClear();
+    }
 }

@@ -5,6 +5,7 @@
 // that delivers nothing and stays pending until shut-down.
 
 #include "Runtime/Core/Containers/String.h"
+#include "Runtime/Scripting/ScriptingGCHandle.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -25,7 +26,14 @@ public:
 
     AdsIdHandler();
     // Pending listeners are dropped unanswered; they belong to their callers.
+    // Pending delegates lose their handles while the scripting runtime is
+    // still up; once it is gone its handles went with it.
     ~AdsIdHandler();
+
+    // Script request, main thread: the delegate is held by a strong handle
+    // until it is answered. With a valid cached identifier every pending
+    // delegate is answered at once. The result is as for a native request.
+    bool RequestAdsIdAsync(ScriptingObjectPtr delegate);
 
     // Native request, from any thread. With a valid cached identifier every
     // pending listener is answered at once. The result is whether no fetch
@@ -45,11 +53,17 @@ public:
 
     int GetRequestState() const { return m_RequestState.load(std::memory_order_relaxed); }
     size_t GetPendingListenersCount() const;
+    size_t GetPendingDelegatesCount() const { return m_Delegates.size(); }
 
     AdsIdHandler(const AdsIdHandler&) = delete;
     AdsIdHandler& operator=(const AdsIdHandler&) = delete;
 
 private:
+    // Calls each pending delegate's "Invoke" with the identifier, the flag
+    // and the error, in request order, and releases its handle; a handle
+    // that no longer resolves is passed over, and what a delegate throws is
+    // logged. The list is taken first, so a delegate may request again.
+    void InvokeAllAdsIdDelegate();
     // Takes the pending list under the lock and answers it outside, so a
     // listener may request again from its callback.
     void InvokeAllAdsIdListeners();
@@ -65,6 +79,8 @@ private:
     // any thread.
     mutable Mutex m_Lock;
     dynamic_array<IAdsIdListener*> m_Listeners;
+    // Main thread only, where scripts run.
+    dynamic_array<ScriptingGCHandle> m_Delegates;
 };
 
 // The process's handler (a run-time static).
