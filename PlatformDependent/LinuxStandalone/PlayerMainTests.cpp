@@ -219,67 +219,57 @@ namespace
         return InterruptedGame{ ReadTextFile(log), ReadTextFile(outputPath) };
     }
 
-    // The player test game with the streaming module's two classes: a
-    // streaming manager among the global managers (slot 18) and a first
-    // scene whose one game object has a streaming controller.
-    const char kStreamingGame[] = R"({ "bootConfig": { "player-connection-debug": "0" }, "appInfo": { "company": "Ozmar Tests", "product": "Player Streaming" },
+    // A game whose first scene holds one game object with a transform and
+    // the component given (local id 3), and the global managers every folder
+    // needs plus those given.
+    std::string OneObjectGame(const std::string& product, const std::string& extraManagers, const std::string& component)
+    {
+        return R"({ "bootConfig": { "player-connection-debug": "0" }, "appInfo": { "company": "Ozmar Tests", "product": ")" + product + R"(" },
         "monoRuntime": true, "managed": { "systemAssemblies": true, "assemblies": [ "OzmarEngine.CoreModule.dll", "OzmarEngine.dll" ] },
         "files": [
           { "path": "globalgamemanagers", "objects": [
             { "localId": 1, "class": "PlayerSettings", "fields": [
               { "name": "companyName", "type": "string", "value": "Ozmar Tests" },
-              { "name": "productName", "type": "string", "value": "Player Streaming" },
+              { "name": "productName", "type": "string", "value": ")" + product + R"(" },
               { "name": "m_ShowOzmarSplashScreen", "type": "bool", "value": false } ] },
             { "localId": 11, "class": "BuildSettings", "fields": [
               { "name": "scenes", "type": "vector", "element": { "type": "string" }, "value": [ "Assets/First.ozmar" ] },
               { "name": "m_Version", "type": "string", "value": "5.6.0" } ] },
             { "localId": 12, "class": "QualitySettings", "version": 5, "fields": [] },
-            { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] },
-            { "localId": 19, "class": "StreamingManager", "fields": [] } ] },
+            { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] })" + extraManagers + R"( ] },
           { "path": "globalgamemanagers.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] },
           { "path": "level0", "objects": [
             { "localId": 1, "class": "GameObject", "version": 6, "fields": [
               { "name": "m_Component", "type": "vector",
                 "element": { "type": "ComponentPair", "fields": [ { "name": "component", "type": "PPtr<Component>" } ] },
                 "value": [ { "component": { "fileID": 0, "pathID": 2 } }, { "component": { "fileID": 0, "pathID": 3 } } ] },
-              { "name": "m_Name", "type": "string", "value": "Streaming" },
+              { "name": "m_Name", "type": "string", "value": "Object" },
               { "name": "m_IsActive", "type": "bool", "value": true } ] },
             { "localId": 2, "class": "Transform", "fields": [
               { "name": "m_GameObject", "type": "PPtr<GameObject>", "value": { "fileID": 0, "pathID": 1 } } ] },
-            { "localId": 3, "class": "StreamingController", "fields": [
+            )" + component + R"( ] },
+          { "path": "sharedassets0.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] } ] })";
+    }
+
+    // The streaming module's two classes: a streaming manager among the
+    // global managers (slot 18) and a streaming controller on the object.
+    std::string StreamingGame()
+    {
+        return OneObjectGame("Player Streaming", R"(,
+            { "localId": 19, "class": "StreamingManager", "fields": [] })",
+            R"({ "localId": 3, "class": "StreamingController", "fields": [
               { "name": "m_GameObject", "type": "PPtr<GameObject>", "value": { "fileID": 0, "pathID": 1 } },
               { "name": "m_Enabled", "type": "UInt8", "value": 1, "align": true },
-              { "name": "m_StreamingMipmapBias", "type": "float", "value": 0.5 } ] } ] },
-          { "path": "sharedassets0.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] } ] })";
+              { "name": "m_StreamingMipmapBias", "type": "float", "value": 0.5 } ] })");
+    }
 
-    // A first scene whose game object lists a component of a class no build
-    // has: the object cannot be made and leaves a hole in the list.
-    const char kUnknownComponentGame[] = R"({ "bootConfig": { "player-connection-debug": "0" }, "appInfo": { "company": "Ozmar Tests", "product": "Player Unknown Component" },
-        "monoRuntime": true, "managed": { "systemAssemblies": true, "assemblies": [ "OzmarEngine.CoreModule.dll", "OzmarEngine.dll" ] },
-        "files": [
-          { "path": "globalgamemanagers", "objects": [
-            { "localId": 1, "class": "PlayerSettings", "fields": [
-              { "name": "companyName", "type": "string", "value": "Ozmar Tests" },
-              { "name": "productName", "type": "string", "value": "Player Unknown Component" },
-              { "name": "m_ShowOzmarSplashScreen", "type": "bool", "value": false } ] },
-            { "localId": 11, "class": "BuildSettings", "fields": [
-              { "name": "scenes", "type": "vector", "element": { "type": "string" }, "value": [ "Assets/First.ozmar" ] },
-              { "name": "m_Version", "type": "string", "value": "5.6.0" } ] },
-            { "localId": 12, "class": "QualitySettings", "version": 5, "fields": [] },
-            { "localId": 17, "class": "RuntimeInitializeOnLoadManager", "fields": [] } ] },
-          { "path": "globalgamemanagers.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] },
-          { "path": "level0", "objects": [
-            { "localId": 1, "class": "GameObject", "version": 6, "fields": [
-              { "name": "m_Component", "type": "vector",
-                "element": { "type": "ComponentPair", "fields": [ { "name": "component", "type": "PPtr<Component>" } ] },
-                "value": [ { "component": { "fileID": 0, "pathID": 2 } }, { "component": { "fileID": 0, "pathID": 3 } } ] },
-              { "name": "m_Name", "type": "string", "value": "Unknown" },
-              { "name": "m_IsActive", "type": "bool", "value": true } ] },
-            { "localId": 2, "class": "Transform", "fields": [
-              { "name": "m_GameObject", "type": "PPtr<GameObject>", "value": { "fileID": 0, "pathID": 1 } } ] },
-            { "localId": 3, "class": "Unbuilt", "classID": 987654, "fields": [
-              { "name": "m_Value", "type": "int", "value": 7 } ] } ] },
-          { "path": "sharedassets0.assets", "objects": [ { "localId": 1, "class": "PreloadData" } ] } ] })";
+    // A component of a class no build has: it cannot be made and leaves a
+    // hole in the game object's list.
+    std::string UnknownComponentGame()
+    {
+        return OneObjectGame("Player Unknown Component", "",
+            R"({ "localId": 3, "class": "Unbuilt", "classID": 987654, "fields": [ { "name": "m_Value", "type": "int", "value": 7 } ] })");
+    }
 }
 
     // A windowed game up to its graphics stage: settings for a 640 x 480
@@ -510,7 +500,7 @@ UNIT_TEST_SUITE(PlayerMain)
     {
         ScopedTemporaryFolder folder;
         WriteTextFile(folder.Join("home/.keep"), "");
-        CHECK(BuildTestDataFolder(kStreamingGame, folder.Join("Data")));
+        CHECK(BuildTestDataFolder(StreamingGame().c_str(), folder.Join("Data")));
         const InterruptedGame game = RunGameUntilLoadedThenSignal(folder, SIGINT);
 
         CHECK(game.log.find("\nInitialize engine version: ") != std::string::npos);
@@ -526,7 +516,7 @@ UNIT_TEST_SUITE(PlayerMain)
     {
         ScopedTemporaryFolder folder;
         WriteTextFile(folder.Join("home/.keep"), "");
-        CHECK(BuildTestDataFolder(kUnknownComponentGame, folder.Join("Data")));
+        CHECK(BuildTestDataFolder(UnknownComponentGame().c_str(), folder.Join("Data")));
         const InterruptedGame game = RunGameUntilLoadedThenSignal(folder, SIGINT);
 
         CheckShows("unknown component game", game.log, { "Could not produce class with ID 987654." });
