@@ -32,10 +32,9 @@ public:
     // entries are not detected; each registration is called.
     void Register(FunctionType fn, FunctionTypeWithUserData fnWithUserData, void* userData)
     {
-        if (fn != nullptr)
-            RegisterEntry(reinterpret_cast<GenericFunction>(fn), false, nullptr, userData);
-        else
-            RegisterEntry(reinterpret_cast<GenericFunction>(fnWithUserData), true, nullptr, userData);
+        // Fatal: more than kMaxCallback registrations is a programming error.
+        if (!TryRegister(fn, fnWithUserData, userData))
+            ReportFull(kError | kFatal);
     }
 
     void Register(FunctionType fn) { Register(fn, nullptr, nullptr); }
@@ -105,7 +104,6 @@ protected:
 
     void RegisterEntry(GenericFunction fn, bool hasUserData, GenericFunction caller, void* userData)
     {
-        // Fatal: more than kMaxCallback registrations is a programming error.
         if (!TryRegisterEntry(fn, hasUserData, caller, userData))
             ReportFull(kError | kFatal);
     }
