@@ -72,7 +72,9 @@ class Object : public NonCopyable
 public:
     typedef void Super; // no base class
 
-    enum HideFlags
+    // Scripts and files may hand any 32-bit value; the header keeps its
+    // low 7 bits.
+    enum HideFlags : int
     {
         kHideFlagsNone = 0,
         kEditorOnlyHideFlag = 4,

@@ -11,8 +11,9 @@ enum ObjectCreationMode
     kObjectCreationLockHeld = 2, // the caller holds the creation lock
 };
 
-// Why AwakeFromLoad is called.
-enum AwakeFromLoadMode
+// Why AwakeFromLoad is called. Modes are bits and may be combined, so the
+// type holds any 32-bit value.
+enum AwakeFromLoadMode : int
 {
     kDefaultAwakeFromLoadInvalid = -1, // the persistent manager chooses
     kDefaultAwakeFromLoad = 0, // plain awake: created from code, reset, or added while inactive

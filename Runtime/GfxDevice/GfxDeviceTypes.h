@@ -14,8 +14,9 @@ enum GfxPrimitiveType
     kPrimitivePoints = 5
 };
 
-// The device's renderer, numbered as devices and plug-ins see it.
-enum GfxDeviceRenderer
+// The device's renderer, numbered as devices and plug-ins see it. A signed
+// 32-bit identifier: the command line and build settings may name any.
+enum GfxDeviceRenderer : int
 {
     kGfxRendererNull = 4,
     kGfxRendererOpenGLES20 = 8,

@@ -33,7 +33,8 @@ inline bool IsFullscreenMode(int mode)
     return static_cast<unsigned>(mode + 1) <= 3u;
 }
 
-enum CursorLockMode
+// Scripts hand the mode as a 32-bit value; the type holds ones it does not name.
+enum CursorLockMode : int
 {
     kCursorLockNone = 0,
     kCursorLockLocked = 1,

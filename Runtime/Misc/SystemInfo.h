@@ -6,7 +6,9 @@
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Misc/SystemLanguage.h"
 
-enum RuntimePlatform
+// A 32-bit platform number as scripts see it; numbers without a platform
+// are values of the type too.
+enum RuntimePlatform : int
 {
     kRuntimePlatformOSXEditor = 0,
     kRuntimePlatformOSXPlayer = 1,

@@ -131,7 +131,22 @@ public:
         void (*callback)(T* userData, unsigned jobIndex, const TransformAccessReadOnly* transforms, const uint64_t* changedMasks, unsigned count),
         T* userData, const profiling::Marker* marker = nullptr)
     {
-        GetAndClearChangedAsBatchedJobs_Internal(systemMask, reinterpret_cast<GetChangesJobFunc>(callback), userData, marker);
+        // The callback keeps its own type: calling it through the untyped
+        // one would be undefined. The collection is complete on return, so
+        // the pair can live on this stack.
+        struct TypedCallback
+        {
+            void (*callback)(T*, unsigned, const TransformAccessReadOnly*, const uint64_t*, unsigned);
+            T* userData;
+
+            static void Call(void* self, unsigned jobIndex, const TransformAccessReadOnly* transforms, const uint64_t* changedMasks, unsigned count)
+            {
+                const TypedCallback* typed = static_cast<const TypedCallback*>(self);
+                typed->callback(typed->userData, jobIndex, transforms, changedMasks, count);
+            }
+        };
+        TypedCallback typed = { callback, userData };
+        GetAndClearChangedAsBatchedJobs_Internal(systemMask, &TypedCallback::Call, &typed, marker);
     }
 
     // Consistency checks: they complete every listed block's fence and

@@ -71,8 +71,22 @@ public:
     }
 
 protected:
+    // Function pointers of every kind are stored as this type and cast back
+    // to their own type before the call.
+    typedef void (*GenericFunction)();
+
     // Adds the entry unless the array is full; false when nothing more fits.
     bool TryRegister(FunctionType fn, FunctionTypeWithUserData fnWithUserData, void* userData)
+    {
+        if (fn != nullptr)
+            return TryRegisterEntry(reinterpret_cast<GenericFunction>(fn), false, nullptr, userData);
+        return TryRegisterEntry(reinterpret_cast<GenericFunction>(fnWithUserData), true, nullptr, userData);
+    }
+
+    // fn is the registered function as it was given; caller, when not null,
+    // is the function that casts fn back to that type and calls it, for
+    // functions whose type is neither FunctionType nor FunctionTypeWithUserData.
+    bool TryRegisterEntry(GenericFunction fn, bool hasUserData, GenericFunction caller, void* userData)
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         const uint32_t count = m_NumRegistered.load(std::memory_order_relaxed);
@@ -81,11 +95,17 @@ protected:
         // The entry is complete before the count that makes it visible.
         Entry& entry = m_Entries[count];
         entry.userData = userData;
-        entry.hasUserData = fn == nullptr;
-        entry.function.store(fn != nullptr ? reinterpret_cast<GenericFunction>(fn) : reinterpret_cast<GenericFunction>(fnWithUserData),
-            std::memory_order_relaxed);
+        entry.hasUserData = hasUserData;
+        entry.caller = caller;
+        entry.function.store(fn, std::memory_order_relaxed);
         m_NumRegistered.store(count + 1, std::memory_order_release);
         return true;
+    }
+
+    void RegisterEntry(GenericFunction fn, bool hasUserData, GenericFunction caller, void* userData)
+    {
+        if (!TryRegisterEntry(fn, hasUserData, caller, userData))
+            ReportFull(kError | kFatal);
     }
 
     static void ReportFull(LogMessageFlags mode)
@@ -93,16 +113,13 @@ protected:
         DebugStringToFile("Callback registration failed. Increase kMaxCallback.", __FILE__, __LINE__, -1, mode);
     }
 
-    // Function pointers of either kind are stored as this type and cast back
-    // before the call.
-    typedef void (*GenericFunction)();
-
     // One entry as a pass sees it.
     struct CallbackInfo
     {
         GenericFunction function;
         void* userData;
         bool hasUserData; // the function takes the user data first
+        GenericFunction caller; // calls function through its own type; null when that is FunctionType or FunctionTypeWithUserData
     };
 
     // Calls every entry in index order; call(info) returns true to stop the
@@ -118,7 +135,7 @@ protected:
         for (uint32_t i = 0; i < m_NumRegistered.load(std::memory_order_acquire); ++i)
         {
             const Entry& entry = m_Entries[i];
-            const CallbackInfo info = { entry.function.load(std::memory_order_acquire), entry.userData, entry.hasUserData };
+            const CallbackInfo info = { entry.function.load(std::memory_order_acquire), entry.userData, entry.hasUserData, entry.caller };
             if (info.function != nullptr && call(info))
                 break;
         }
@@ -141,12 +158,14 @@ private:
         std::atomic<GenericFunction> function{nullptr}; // null marks a removed entry
         void* userData = nullptr;
         bool hasUserData = false;
+        GenericFunction caller = nullptr;
 
         void Reset()
         {
             function.store(nullptr, std::memory_order_relaxed);
             userData = nullptr;
             hasUserData = false;
+            caller = nullptr;
         }
 
         void CopyFrom(const Entry& other)
@@ -154,6 +173,7 @@ private:
             function.store(other.function.load(std::memory_order_relaxed), std::memory_order_relaxed);
             userData = other.userData;
             hasUserData = other.hasUserData;
+            caller = other.caller;
         }
     };
 
@@ -237,12 +257,14 @@ public:
     using Base::Unregister;
 
     // Typed user data, e.g. a class static method with its class pointer.
-    // The function is stored as taking an untyped pointer; the calling
-    // convention of the two is the same.
+    // Calling such a function through the untyped pointer's type would be
+    // undefined, so the entry keeps a caller made for T alongside it. The
+    // entry matches the same function and user data registered untyped.
     template<typename T>
     void Register(Result (*fn)(T*, Args...), T* userData)
     {
-        Base::Register(nullptr, reinterpret_cast<FunctionTypeWithUserData>(fn), ToUserData(userData));
+        Base::RegisterEntry(reinterpret_cast<GenericFunction>(fn), true, reinterpret_cast<GenericFunction>(&CallTyped<T>),
+            ToUserData(userData));
     }
 
     template<typename T>
@@ -259,15 +281,26 @@ public:
 
 protected:
     typedef typename Base::CallbackInfo CallbackInfo;
+    typedef typename Base::GenericFunction GenericFunction;
 
     static Result Call(const CallbackInfo& info, Args... args)
     {
+        if (info.caller != nullptr)
+            return reinterpret_cast<TypedCaller>(info.caller)(info.function, info.userData, args...);
         if (info.hasUserData)
             return Base::AsWithUserData(info)(info.userData, args...);
         return Base::AsPlain(info)(args...);
     }
 
 private:
+    typedef Result (*TypedCaller)(GenericFunction fn, void* userData, Args... args);
+
+    template<typename T>
+    static Result CallTyped(GenericFunction fn, void* userData, Args... args)
+    {
+        return reinterpret_cast<Result (*)(T*, Args...)>(fn)(static_cast<T*>(userData), args...);
+    }
+
     template<typename T>
     static void* ToUserData(T* userData) { return const_cast<void*>(static_cast<const void*>(userData)); }
 };

@@ -426,6 +426,45 @@ UNIT_TEST_SUITE(CallbackArrayInvocation)
         CHECK_EQUAL(0, array.GetNumRegistered());
     }
 
+    struct Tracer
+    {
+        char letter;
+    };
+
+    void TraceTracer(Tracer* tracer) { gTrace += tracer->letter; }
+    void TraceConstTracer(const Tracer* tracer) { gTrace += char(tracer->letter - 'a' + 'A'); }
+
+    // Typed callbacks carry their own caller; it must travel with its entry
+    // when removal moves later entries down, and match untyped lookups.
+    TEST_FIXTURE(TraceFixture, TypedUserDataCallbacks_GetTheirOwnObject_InOrder_AfterEntriesMoveDown)
+    {
+        CallbackArray array;
+        Tracer x = { 'x' };
+        Tracer y = { 'y' };
+        const Tracer z = { 'z' };
+        array.Register(&TraceA);
+        array.Register(&TraceTracer, &x);
+        array.Register(&TraceB);
+        array.Register(&TraceConstTracer, &z);
+        array.Register(&TraceTracer, &y);
+        array.Invoke();
+        CHECK_EQUAL("axbZy", gTrace);
+
+        array.Unregister(&TraceA);
+        array.Unregister(&TraceTracer, &x);
+        gTrace.clear();
+        array.Invoke();
+        CHECK_EQUAL("bZy", gTrace);
+
+        CHECK(array.IsRegistered(reinterpret_cast<void (*)(void*)>(&TraceTracer), &y));
+        CHECK(!array.IsRegistered(&TraceTracer, &x));
+        array.Unregister(reinterpret_cast<void (*)(void*)>(&TraceConstTracer), const_cast<Tracer*>(&z));
+        gTrace.clear();
+        array.Invoke();
+        CHECK_EQUAL("by", gTrace);
+        CHECK_EQUAL(2, array.GetNumRegistered());
+    }
+
     bool TrueAndTrace()
     {
         gTrace += "t";

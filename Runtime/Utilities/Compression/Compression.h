@@ -10,8 +10,9 @@
 
 #include <stddef.h>
 
-// Stored in archive headers: the numbers are fixed.
-enum CompressionType
+// Stored in archive headers: the numbers are fixed. Headers and scripts
+// hand it as a 32-bit value, so the type holds numbers no codec has.
+enum CompressionType : int
 {
     kCompressionNone = 0,
     kCompressionLzma = 1,

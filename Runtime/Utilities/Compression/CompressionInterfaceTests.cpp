@@ -4,6 +4,7 @@
 #include "Runtime/Testing/Testing.h"
 #include "Runtime/Utilities/Compression/Compression.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <vector>
@@ -83,6 +84,26 @@ UNIT_TEST_SUITE(CompressionInterface)
     {
         ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Decompressing this format (7) is not supported on this platform.");
         CHECK_NULL(CreateDecompressor(CompressionType(7), kMemTempAlloc));
+    }
+
+    // A type word as it arrives from a header or a script, past every codec.
+    TEST(CompressionTypeReadFromBytes_PastTheKnownTypes_LogsItsNumberAndGivesNull)
+    {
+        const unsigned char words[][4] = { { 4, 0, 0, 0 }, { 63, 0, 0, 0 }, { 0x00, 0x01, 0, 0 }, { 0xFF, 0xFF, 0xFF, 0x7F }, { 0xFF, 0xFF, 0xFF, 0xFF } };
+        for (const unsigned char* bytes : words)
+        {
+            const uint32_t word = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+            int32_t value;
+            memcpy(&value, &word, sizeof(value));
+            const CompressionType type = CompressionType(value);
+            char message[128];
+            snprintf(message, sizeof(message), "Decompressing this format (%d) is not supported on this platform.", int(value));
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, message);
+            CHECK_NULL(CreateDecompressor(type, kMemTempAlloc));
+            snprintf(message, sizeof(message), "Compressing this format (%d) is not supported on this platform.", int(value));
+            ExpectFailureTriggeredByTest(Testing::kExpectFailureError, message);
+            CHECK_NULL(CreateCompressor(type, kMemTempAlloc));
+        }
     }
 
     TEST(Factories_GiveTheirTypes)
