@@ -286,6 +286,12 @@ function(engine_finalize_test_registration)
     if(ENGINE_PRECOMPILE_TEST_HEADER)
         target_precompile_headers(OzmarEngineTests PRIVATE
             "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/Runtime/Testing/Testing.h>")
+        # clang records the headers' time stamps in the precompiled header and
+        # refuses one whose headers look newer, which a cached one from another
+        # checkout always does.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+            target_compile_options(OzmarEngineTests PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+        endif()
         _engine_skip_precompiled_header_for_own_flags()
     endif()
     if(ENGINE_BATCH_BUILD)
