@@ -43,13 +43,24 @@ void CommitBatchDelete(BatchDelete& batch)
         gCommitHook(size_t(batch.count));
     {
         ObjectCreationLockScope lock;
+        // Every entry is cleaned up before any is freed: a batch may hold a
+        // game object and its components in any order, and a clean-up that
+        // reaches a neighbour (a transform leaving its parent tells its game
+        // object, which asks each of its components) must find it in memory.
         for (uint64_t i = 0; i < batch.count; ++i)
         {
             Object* object = batch.objects[i];
             // An entry whose object already went (listed twice, or deleted by
             // an earlier entry's clean-up) must not be touched again.
             if (object != nullptr && Object::LookUpInstanceID(batch.instanceIDs[i]) == object)
-                delete_object_internal(object);
+                delete_object_internal_step1(object);
+            else
+                batch.objects[i] = nullptr;
+        }
+        for (uint64_t i = 0; i < batch.count; ++i)
+        {
+            if (batch.objects[i] != nullptr)
+                delete_object_internal_step2(batch.objects[i]);
         }
     }
     profiler_end(&gBatchDeleteObjectsThreadMarker);

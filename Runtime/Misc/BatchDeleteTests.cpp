@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/CreateObjectFromCode.h"
 #include "Runtime/BaseClasses/ObjectProduceTestTypes.h"
 #include "Runtime/Misc/BatchDelete.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Transform/Transform.h"
 
 #include <vector>
 
@@ -117,5 +119,36 @@ UNIT_TEST_SUITE(BatchDelete)
         BatchDeleteObjectInternal(nullptr, 0);
         CHECK_EQUAL(0u, committed.size());
         CHECK(!HasBatchDeleteObjects());
+    }
+
+    // A parent and a child game object, each with its components, deleted in
+    // one batch in orders the unused-asset collection may list them in: a
+    // transform leaving its parent tells its game object, which asks each of
+    // its components, so none of them may be freed yet.
+    TEST(CommitBatchDelete_AGameObjectAndItsComponentsInAnyOrder_AreAllDeleted_WithoutTouchingFreedMemory)
+    {
+        enum Part { kParent, kParentTransform, kChild, kChildTransform, kChildRenderer, kPartCount };
+        const int orders[][kPartCount] = {
+            { kChild, kChildRenderer, kChildTransform, kParent, kParentTransform },
+            { kChildRenderer, kChild, kParent, kChildTransform, kParentTransform },
+            { kParentTransform, kChildTransform, kChildRenderer, kChild, kParent },
+            { kParent, kParentTransform, kChild, kChildTransform, kChildRenderer },
+        };
+        for (const int* order : orders)
+        {
+            GameObject* parent = CreateGameObjectWithHideFlags(core::string("Parent"), true, Object::HideFlags(0), "Transform", nullptr);
+            GameObject* child = CreateGameObjectWithHideFlags(core::string("Child"), true, Object::HideFlags(0), "Transform", "MeshRenderer", nullptr);
+            CHECK(parent != nullptr && child != nullptr && child->GetComponentCount() == 2);
+            if (parent == nullptr || child == nullptr || child->GetComponentCount() != 2)
+                return;
+            child->QueryComponent<Transform>()->SetParent(parent->QueryComponent<Transform>());
+            const int parts[kPartCount] = { parent->GetInstanceID(), parent->GetComponentPtrAtIndex(0)->GetInstanceID(), child->GetInstanceID(),
+                                            child->GetComponentPtrAtIndex(0)->GetInstanceID(), child->GetComponentPtrAtIndex(1)->GetInstanceID() };
+            std::vector<int> ids;
+            for (int i = 0; i < kPartCount; ++i)
+                ids.push_back(parts[order[i]]);
+            BatchDeleteObjectInternal(ids.data(), int(ids.size()));
+            CHECK_EQUAL(0u, LiveCount(ids));
+        }
     }
 }
