@@ -4,7 +4,7 @@
 // it saw; the test compares.
 //
 // Cases:
-//   load              Load once: the loaded flag, the module order of the spec array, the hook counts
+//   load              Load once: the loaded flag, the order of the registered modules, the hook counts
 //   load-twice        Load twice with a load callback, one that leaves while it runs, and a pending initialiser
 //   hooks             every module's initialise hook, then internal calls and clean-up
 //   shared-internals  SharedInternals' registration, then TLS's alone
