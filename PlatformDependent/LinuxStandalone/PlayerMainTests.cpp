@@ -308,6 +308,17 @@ namespace
 {
     // The game of the player test data in batch mode without graphics: the
     // first scene loads, then the signal given ends the player.
+    // The clean-up ran to the end: the run-time clean-up's memory report
+    // names only what the earliest exit leaves too, the process-lifetime
+    // statics (the preference store, the folders, the logging), no engine
+    // objects, files, runtime or threads; and no sanitizer spoke.
+    void CheckEndedThroughTheCleanUp(const std::string& name, const InterruptedGame& game)
+    {
+        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(game.log));
+        CheckLacks(name + " output", game.output, "LeakSanitizer");
+        CheckLacks(name + " output", game.output, "AddressSanitizer");
+    }
+
     void RunGameUntilSignal(int signalNumber)
     {
         ScopedTemporaryFolder folder;
@@ -318,14 +329,8 @@ namespace
         const std::string& text = game.log;
         CheckShows("game", text, { "Mono path[0] = '" + folder.Join("Data/Managed") + "'" });
         CHECK(text.find("\nInitialize engine version: ") != std::string::npos);
-        // The clean-up ran to the end: the run-time clean-up's memory report
-        // names only what the earliest exit leaves too, the process-lifetime
-        // statics (the preference store, the folders, the logging), no
-        // engine objects, files, runtime or threads.
-        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(text));
         CheckLacks("game", text, "Failed to initialize");
-        CheckLacks("game output", game.output, "LeakSanitizer");
-        CheckLacks("game output", game.output, "AddressSanitizer");
+        CheckEndedThroughTheCleanUp("game", game);
     }
 }
 
@@ -507,9 +512,7 @@ UNIT_TEST_SUITE(PlayerMain)
         // A class the player lacks cannot be produced from the scene.
         CheckLacks("streaming game", game.log, "Could not produce");
         CheckLacks("streaming game", game.log, "Failed");
-        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(game.log));
-        CheckLacks("streaming game output", game.output, "LeakSanitizer");
-        CheckLacks("streaming game output", game.output, "AddressSanitizer");
+        CheckEndedThroughTheCleanUp("streaming game", game);
     }
 
     TEST(Game_WithAComponentOfAClassTheBuildLacks_LoadsTheRest_AndEndsThroughTheCleanUp)
@@ -520,9 +523,7 @@ UNIT_TEST_SUITE(PlayerMain)
         const InterruptedGame game = RunGameUntilLoadedThenSignal(folder, SIGINT);
 
         CheckShows("unknown component game", game.log, { "Could not produce class with ID 987654." });
-        CHECK_EQUAL("Default DynamicArray Manager NewDelete String", MemoryReportLabels(game.log));
-        CheckLacks("unknown component game output", game.output, "LeakSanitizer");
-        CheckLacks("unknown component game output", game.output, "AddressSanitizer");
+        CheckEndedThroughTheCleanUp("unknown component game", game);
     }
 
     TEST(QuitRefusedByAScript_KeepsThePlayerRunning_TheNextQuitEndsItThroughTheCleanUpWithItsCode)
