@@ -9,7 +9,7 @@
 // A module's internal calls are registered by its own binding function; each
 // module's own tables replace its line below; the module record stays the
 // same object at every call.
-#define MODULE_TABLES_WITH_ICALLS(Name, registerICalls)             \
+#define MODULE_TABLES(Name, registerClasses, registerICalls)        \
     namespace                                                       \
     {                                                               \
         ModuleSpec g_##Name##ModuleSpec;                            \
@@ -20,14 +20,16 @@
         g_##Name##ModuleSpec.count = 0;                             \
         return &g_##Name##ModuleSpec;                               \
     }                                                               \
-    void RegisterModuleClassesGenerated_##Name() {}                 \
+    void RegisterModuleClassesGenerated_##Name() { registerClasses(); } \
     void RegisterModuleICalls_##Name() { registerICalls(); }
 
 namespace
 {
+    void NoModuleClasses() {}
     void NoModuleICalls() {}
 }
 
+#define MODULE_TABLES_WITH_ICALLS(Name, registerICalls) MODULE_TABLES(Name, NoModuleClasses, registerICalls)
 #define EMPTY_MODULE_TABLES(Name) MODULE_TABLES_WITH_ICALLS(Name, NoModuleICalls)
 
 EMPTY_MODULE_TABLES(AI)
@@ -62,21 +64,7 @@ EMPTY_MODULE_TABLES(ScreenCapture)
 EMPTY_MODULE_TABLES(SpriteMask)
 EMPTY_MODULE_TABLES(SpriteShape)
 // Streaming: its controller. The module registers its manager by hand.
-namespace
-{
-    ModuleSpec g_StreamingModuleSpec;
-}
-const ModuleSpec* GetStreamingModuleSpec()
-{
-    g_StreamingModuleSpec.entries = nullptr;
-    g_StreamingModuleSpec.count = 0;
-    return &g_StreamingModuleSpec;
-}
-void RegisterModuleClassesGenerated_Streaming()
-{
-    StreamingControllerClasses::RegisterClasses();
-}
-void RegisterModuleICalls_Streaming() {}
+MODULE_TABLES(Streaming, StreamingControllerClasses::RegisterClasses, NoModuleICalls)
 EMPTY_MODULE_TABLES(Substance)
 EMPTY_MODULE_TABLES(TLS)
 EMPTY_MODULE_TABLES(Terrain)
