@@ -3,7 +3,8 @@
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Utilities/Word.h"
 
-#include <map>
+#include <cstring>
+#include <set>
 #include <string>
 
 UNIT_TEST_SUITE(Testing)
@@ -81,40 +82,39 @@ UNIT_TEST_SUITE(Testing)
 // Every suite of the program, for the naming rule below.
 INTEGRATION_TEST_SUITE(Testing)
 {
-    // Orders suite names by the engine string's comparison.
-    struct StringLess
+    // Orders suite names byte by byte, as the engine string's comparison does.
+    struct SuiteNameLess
     {
-        bool operator()(const core::string& a, const core::string& b) const { return a.compare(b) < 0; }
+        bool operator()(const char* a, const char* b) const { return strcmp(a, b) < 0; }
     };
 
     // One case per suite name, in name order: the suites of the factory
     // tests, of the generated tests made so far and of every parametric
     // test (whose instances may not exist yet). TemplatedTest is named
-    // after what it tests and is left out.
+    // after what it tests and is left out. Every test process makes these
+    // cases at start-up, so the names are the tests' own static texts rather
+    // than copies.
     void AllTestSuiteNames(Testing::TestCaseEmitter<const char*>& emitter)
     {
-        // The values are the tests' static suite names; the cases keep pointing at them.
-        std::map<core::string, const char*, StringLess> suiteNames;
+        std::set<const char*, SuiteNameLess> suiteNames;
         const UnitTest::TestList& list = UnitTest::Test::GetTestList();
         for (const UnitTest::TestFactory* factory = list.GetFirstFactory(); factory != nullptr; factory = factory->next)
         {
             UnitTest::Test* const test = factory->create(factory->userParam);
-            suiteNames.emplace(test->m_details.suiteName, test->m_details.suiteName);
+            suiteNames.insert(test->m_details.suiteName);
             delete test;
         }
         for (const UnitTest::Test* test = list.GetFirstGeneratedTest(); test != nullptr; test = test->next)
-            suiteNames.emplace(test->m_details.suiteName, test->m_details.suiteName);
+            suiteNames.insert(test->m_details.suiteName);
         for (const Testing::ParametricTestBase* test = Testing::ParametricTestBase::GetFirstParametricTest(); test != nullptr; test = test->GetNext())
-            suiteNames.emplace(test->GetSuiteName(), test->GetSuiteName());
+            suiteNames.insert(test->GetSuiteName());
         suiteNames.erase("TemplatedTest");
 
-        for (const auto& suite : suiteNames)
-            emitter.WithValues(suite.second);
+        for (const char* suite : suiteNames)
+            emitter.WithValues(suite);
     }
 
     // A name ending in "Test" or "Tests" says nothing a suite name does not.
-
-
 
 
 
