@@ -7,8 +7,11 @@ set(ENGINE_TEST_TIMEOUT 600 CACHE STRING "CTest timeout in seconds for one test 
 find_program(ENGINE_CCACHE ccache)
 if(ENGINE_CCACHE)
     # The suites include a precompiled header; ccache caches such units only
-    # when told that the header's macros and time stamps do not matter.
-    set(_engine_launcher "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=pch_defines,time_macros" "${ENGINE_CCACHE}")
+    # when told that the header's macros and time stamps do not matter. The
+    # sanitizer ignore list changes the code of every unit but is not on the
+    # command line as a file ccache reads, so it is hashed as an extra file.
+    set(_engine_launcher "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=pch_defines,time_macros"
+        "CCACHE_EXTRAFILES=${PROJECT_SOURCE_DIR}/cmake/sanitizer-ignorelist.txt" "${ENGINE_CCACHE}")
     set(CMAKE_C_COMPILER_LAUNCHER ${_engine_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_engine_launcher})
 endif()
@@ -76,19 +79,23 @@ function(engine_test_sources)
     target_sources(OzmarEngineTests PRIVATE ${ARGN})
 endfunction()
 
-# engine_test_shard(<name> <source prefix> [LABELS <label>...] [ENVIRONMENT <VAR=value>...] [PERFORMANCE] [STRESS])
+# engine_test_shard(<name> <source prefix> [LABELS <label>...] [ENVIRONMENT <VAR=value>...] [PERFORMANCE] [STRESS] [LONG])
 # One CTest entry that runs, in its own process, the built-in tests whose
 # source file starts with the prefix ("./Runtime/Core/"). The default entry runs
 # the unit, integration and regression categories; PERFORMANCE and STRESS add
 # entries for those categories, labelled so the default CI run leaves them out.
+# LONG marks a shard that runs far longer than most: CTest starts such entries
+# first, so that a fresh build folder (which has no record of earlier run
+# times) does not end its run waiting for one started last.
 function(engine_test_shard name prefix)
-    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS" "" "LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS;LONG" "" "LABELS;ENVIRONMENT" ${ARGN})
     set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_SHARDS "${name}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PREFIX "${prefix}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS "${SHARD_LABELS}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE "${SHARD_PERFORMANCE}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS "${SHARD_STRESS}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_ENVIRONMENT "${SHARD_ENVIRONMENT}")
+    set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LONG "${SHARD_LONG}")
 endfunction()
 
 # A shard fails when its run ends with more engine memory allocated than a
@@ -99,6 +106,10 @@ function(_engine_add_shard_test name prefix category labels shard environment)
         COMMAND NativeTests -runNativeTests -nativeTestsCategory ${category}
                 -nativeTestsSourcePrefix "${prefix}" -nativeTestsRequireTests)
     set_tests_properties("${name}" PROPERTIES TIMEOUT ${ENGINE_TEST_TIMEOUT} LABELS "${labels}")
+    get_property(long GLOBAL PROPERTY ENGINE_TEST_SHARD_${shard}_LONG)
+    if(long)
+        set_tests_properties("${name}" PROPERTIES COST 100)
+    endif()
     if(environment)
         set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${environment}")
     endif()
