@@ -293,6 +293,7 @@ endfunction()
 # has declared its shards.
 function(engine_finalize_test_registration)
     _engine_write_fuzz_manifest()
+    _engine_link_fuzz_replay()
     _engine_select_test_sources()
     if(ENGINE_PRECOMPILE_TEST_HEADER)
         target_precompile_headers(OzmarEngineTests PRIVATE
@@ -347,10 +348,14 @@ endfunction()
 # engine_fuzz_target(<name> <sources>... CORPUS <folder>)
 # A fuzz target over one reader of outside data, beside the code it drives,
 # with its seed corpus in <folder>. The sources define LLVMFuzzerTestOneInput.
-# The fuzz preset (ENGINE_BUILD_FUZZERS, clang) links them with libFuzzer;
-# `make fuzz` runs them. The sanitizer preset (ENGINE_BUILD_FUZZ_REPLAY) links
-# them with the replay main instead and registers one CTest entry per target
-# that feeds it its corpus once (label "fuzz-replay"). Other presets skip them.
+# The fuzz preset (ENGINE_BUILD_FUZZERS, clang) links each target with
+# libFuzzer into a program of its own; `make fuzz` runs them. The sanitizer
+# preset (ENGINE_BUILD_FUZZ_REPLAY) makes each target an object library whose
+# entry is renamed, links them all into one replay program,
+# `fuzzers/FuzzReplay <target> <inputs>...`, and registers one CTest entry per
+# target that feeds it its corpus once (label "fuzz-replay"); one program
+# instead of one per target saves a sanitized link and the shared support
+# sources' compiles per target. Other presets skip them.
 option(ENGINE_BUILD_FUZZERS "Build the libFuzzer targets (clang only)" OFF)
 option(ENGINE_BUILD_FUZZ_REPLAY "Build the fuzz targets as corpus replay programs run by CTest" OFF)
 if(ENGINE_BUILD_FUZZERS AND ENGINE_BUILD_FUZZ_REPLAY)
@@ -377,18 +382,154 @@ function(engine_fuzz_target name)
         message(FATAL_ERROR "engine_fuzz_target(${name}): no corpus folder ${corpus}")
     endif()
 
-    add_executable(${name} ${FUZZ_UNPARSED_ARGUMENTS})
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzzers")
-    add_dependencies(fuzzers ${name})
     if(ENGINE_BUILD_FUZZERS)
+        add_executable(${name} ${FUZZ_UNPARSED_ARGUMENTS})
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzzers")
+        add_dependencies(fuzzers ${name})
         target_link_libraries(${name} PRIVATE OzmarEngine)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
         set_property(GLOBAL APPEND PROPERTY ENGINE_FUZZ_MANIFEST "${name}\t$<TARGET_FILE:${name}>\t${corpus}\n")
     else()
-        target_link_libraries(${name} PRIVATE OzmarFuzzReplayMain OzmarEngine)
-        add_test(NAME "FuzzReplay.${name}" COMMAND ${name} "${corpus}")
+        # A target of its own, so the folder can still give it definitions,
+        # include folders and dependencies; _engine_link_fuzz_replay links it.
+        add_library(${name} OBJECT ${FUZZ_UNPARSED_ARGUMENTS})
+        target_link_libraries(${name} PRIVATE OzmarEngine)
+        set_property(GLOBAL APPEND PROPERTY ENGINE_FUZZ_REPLAY_TARGETS "${name}")
+        add_test(NAME "FuzzReplay.${name}" COMMAND $<TARGET_FILE:FuzzReplay> "${name}" "${corpus}")
         set_tests_properties("FuzzReplay.${name}" PROPERTIES TIMEOUT 120 LABELS "fuzz-replay")
     endif()
+endfunction()
+
+# What decides how a fuzz target compiles one of its sources: the target's
+# settings and the source's own, as the target sees them.
+function(_engine_fuzz_source_settings target path out)
+    set(settings "")
+    foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_LIBRARIES)
+        get_target_property(value ${target} ${property})
+        string(APPEND settings "${property}=${value}\n")
+    endforeach()
+    foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+        get_source_file_property(value "${path}" TARGET_DIRECTORY ${target} ${property})
+        string(APPEND settings "SOURCE_${property}=${value}\n")
+    endforeach()
+    set(${out} "${settings}" PARENT_SCOPE)
+endfunction()
+
+# The replay program: every fuzz target's object library, its entry renamed
+# to OzmarFuzzReplay_<name>, and a generated table from names to entries.
+# A source that several targets list (test support such as the managed
+# runtime fixture) and that they all compile alike is taken out of them and
+# compiled once, into a support library with their settings. None of these
+# libraries is batched, so two targets' file-local helpers never meet.
+function(_engine_link_fuzz_replay)
+    get_property(targets GLOBAL PROPERTY ENGINE_FUZZ_REPLAY_TARGETS)
+    if(NOT ENGINE_BUILD_FUZZ_REPLAY OR NOT targets)
+        return()
+    endif()
+    list(SORT targets)
+
+    # Which targets list each source, by absolute path.
+    set(paths "")
+    foreach(target IN LISTS targets)
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(folder ${target} SOURCE_DIR)
+        set(absolute_${target} "")
+        foreach(source IN LISTS sources)
+            get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${folder}")
+            string(MAKE_C_IDENTIFIER "${path}" id)
+            list(APPEND listers_${id} ${target})
+            list(APPEND absolute_${target} "${path}")
+            list(APPEND paths "${path}")
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES paths)
+
+    # Shared sources compiled alike go to one support library per settings.
+    set(supports "")
+    foreach(path IN LISTS paths)
+        string(MAKE_C_IDENTIFIER "${path}" id)
+        list(LENGTH listers_${id} count)
+        if(count LESS 2 OR NOT path MATCHES "\\.(cpp|cc|cxx|c)$")
+            continue()
+        endif()
+        list(GET listers_${id} 0 first)
+        _engine_fuzz_source_settings(${first} "${path}" settings)
+        set(alike TRUE)
+        foreach(target IN LISTS listers_${id})
+            _engine_fuzz_source_settings(${target} "${path}" other)
+            if(NOT other STREQUAL settings)
+                set(alike FALSE)
+            endif()
+        endforeach()
+        if(NOT alike)
+            continue()
+        endif()
+        set(support "")
+        foreach(candidate IN LISTS supports)
+            if(settings_${candidate} STREQUAL settings)
+                set(support ${candidate})
+            endif()
+        endforeach()
+        if(NOT support)
+            list(LENGTH supports index)
+            set(support FuzzReplaySupport${index})
+            list(APPEND supports ${support})
+            set(settings_${support} "${settings}")
+            add_library(${support} OBJECT)
+            foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+                get_target_property(value ${first} ${property})
+                if(value)
+                    set_property(TARGET ${support} PROPERTY ${property} "${value}")
+                endif()
+            endforeach()
+        endif()
+        target_sources(${support} PRIVATE "${path}")
+        foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+            get_source_file_property(value "${path}" TARGET_DIRECTORY ${first} ${property})
+            if(value)
+                set_source_files_properties("${path}" TARGET_DIRECTORY ${support} PROPERTIES ${property} "${value}")
+            endif()
+        endforeach()
+        foreach(target IN LISTS listers_${id})
+            list(REMOVE_ITEM absolute_${target} "${path}")
+            get_target_property(dependencies ${target} MANUALLY_ADDED_DEPENDENCIES)
+            if(dependencies)
+                add_dependencies(${support} ${dependencies})
+            endif()
+        endforeach()
+    endforeach()
+
+    set(declarations "")
+    set(entries "")
+    foreach(target IN LISTS targets)
+        if(NOT absolute_${target})
+            message(FATAL_ERROR "engine_fuzz_target(${target}): every source is listed by other targets too; its entry needs a source of its own")
+        endif()
+        set_property(TARGET ${target} PROPERTY SOURCES "${absolute_${target}}")
+        target_compile_definitions(${target} PRIVATE "LLVMFuzzerTestOneInput=OzmarFuzzReplay_${target}")
+        string(APPEND declarations "extern \"C\" int OzmarFuzzReplay_${target}(const uint8_t* data, size_t size);\n")
+        string(APPEND entries "    { \"${target}\", &OzmarFuzzReplay_${target} },\n")
+    endforeach()
+    set(content "// Generated by cmake/EngineBuild.cmake: the fuzz targets of the replay program.\n")
+    string(APPEND content "#include \"Runtime/Testing/Fuzzing/FuzzReplayTargets.h\"\n\n${declarations}\n")
+    string(APPEND content "const FuzzReplayTarget kFuzzReplayTargets[] = {\n${entries}};\n")
+    string(APPEND content "const size_t kFuzzReplayTargetCount = sizeof(kFuzzReplayTargets) / sizeof(kFuzzReplayTargets[0]);\n")
+    set(table "${PROJECT_BINARY_DIR}/FuzzReplay/FuzzReplayTargets.cpp")
+    set(previous "")
+    if(EXISTS "${table}")
+        file(READ "${table}" previous)
+    endif()
+    if(NOT previous STREQUAL content)
+        file(WRITE "${table}" "${content}")
+    endif()
+
+    add_executable(FuzzReplay "${table}")
+    set_target_properties(FuzzReplay PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzzers")
+    target_link_libraries(FuzzReplay PRIVATE OzmarFuzzReplayMain ${targets} ${supports} OzmarEngine)
+    add_dependencies(fuzzers FuzzReplay)
+    list(LENGTH targets target_count)
+    list(LENGTH supports support_count)
+    message(STATUS "Fuzz replay program: ${target_count} targets, ${support_count} support libraries")
 endfunction()
 
 # The list tools/run-fuzzers.sh reads: one line per target, name, program and

@@ -1,9 +1,12 @@
-// Entry of the corpus replay programs of the sanitizer build: feeds every
-// file of the folders (or the single files) on the command line to the fuzz
-// target once, in name order, each in a heap block of exactly its size so
-// that a read past the end of the input is reported. Exits with 0 when every
-// input ran, 1 when a folder or file cannot be read or nothing was replayed;
-// a sanitizer report ends the process with its own status.
+// Entry of the corpus replay program of the sanitizer build, which holds every
+// fuzz target: `FuzzReplay <target> <folders or files>...` feeds every file of
+// the folders (or the single files) to the named target once, in name order,
+// each in a heap block of exactly its size so that a read past the end of the
+// input is reported. Exits with 0 when every input ran, 1 when the target is
+// unknown, a folder or file cannot be read or nothing was replayed; a
+// sanitizer report ends the process with its own status.
+
+#include "Runtime/Testing/Fuzzing/FuzzReplayTargets.h"
 
 #include <dirent.h>
 #include <stdint.h>
@@ -15,8 +18,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -62,22 +63,53 @@ bool ListInputs(const std::string& path, std::vector<std::string>& inputs)
     inputs.insert(inputs.end(), names.begin(), names.end());
     return true;
 }
+
+const FuzzReplayTarget* FindFuzzReplayTarget(const char* name)
+{
+    for (size_t i = 0; i < kFuzzReplayTargetCount; ++i)
+    {
+        if (strcmp(kFuzzReplayTargets[i].name, name) == 0)
+            return &kFuzzReplayTargets[i];
+    }
+    return nullptr;
+}
+
+void PrintFuzzReplayUsage(const char* program)
+{
+    fprintf(stderr, "usage: %s <target> <folders or files>...\ntargets:", program);
+    for (size_t i = 0; i < kFuzzReplayTargetCount; ++i)
+        fprintf(stderr, " %s", kFuzzReplayTargets[i].name);
+    fprintf(stderr, "\n");
+}
 }
 
 int main(int argc, char** argv)
 {
+    if (argc < 2)
+    {
+        PrintFuzzReplayUsage(argv[0]);
+        return 1;
+    }
+    const FuzzReplayTarget* target = FindFuzzReplayTarget(argv[1]);
+    if (target == nullptr)
+    {
+        fprintf(stderr, "%s: unknown fuzz target %s\n", argv[0], argv[1]);
+        PrintFuzzReplayUsage(argv[0]);
+        return 1;
+    }
+
     std::vector<std::string> inputs;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 2; i < argc; ++i)
     {
         if (!ListInputs(argv[i], inputs))
         {
-            fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[i]);
+            fprintf(stderr, "%s %s: cannot read %s\n", argv[0], target->name, argv[i]);
             return 1;
         }
     }
     if (inputs.empty())
     {
-        fprintf(stderr, "%s: no inputs to replay\n", argv[0]);
+        fprintf(stderr, "%s %s: no inputs to replay\n", argv[0], target->name);
         return 1;
     }
 
@@ -86,7 +118,7 @@ int main(int argc, char** argv)
     {
         if (!ReadWholeFile(input, bytes))
         {
-            fprintf(stderr, "%s: cannot read %s\n", argv[0], input.c_str());
+            fprintf(stderr, "%s %s: cannot read %s\n", argv[0], target->name, input.c_str());
             return 1;
         }
         // Exactly sized, so the address sanitizer catches a read one past the end.
@@ -95,9 +127,9 @@ int main(int argc, char** argv)
             return 1;
         if (!bytes.empty())
             memcpy(data, bytes.data(), bytes.size());
-        LLVMFuzzerTestOneInput(data, bytes.size());
+        target->testOneInput(data, bytes.size());
         free(data);
     }
-    printf("%s: replayed %zu inputs\n", argv[0], inputs.size());
+    printf("%s %s: replayed %zu inputs\n", argv[0], target->name, inputs.size());
     return 0;
 }
