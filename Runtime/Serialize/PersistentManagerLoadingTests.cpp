@@ -190,7 +190,7 @@ namespace
     };
 
     // Answers like an installed manager and counts what reaches it.
-    class CountingPersistentManager : public IPersistentManager
+    class CallCountingPersistentManager : public IPersistentManager
     {
     public:
         Object* ReadObject(int, AwakeFromLoadMode) override { return Count(); }
@@ -284,7 +284,7 @@ UNIT_TEST_SUITE(PersistentManagerLoading)
 {
     TEST(ReadObjectFromPersistentManager_OfZeroOrNegativeIdentifiers_ReturnsNull_WithoutReachingTheManager)
     {
-        CountingPersistentManager counting;
+        CallCountingPersistentManager counting;
         ScopedIPersistentManager install(&counting);
         const int identifiers[] = { 0, -1, -2, -12, INT32_MIN };
         for (int identifier : identifiers)
