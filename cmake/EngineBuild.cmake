@@ -54,8 +54,9 @@ set(ENGINE_BATCH_BUILD_SIZE 16 CACHE STRING "Sources per batch of the batched bu
 
 # A build that runs only some shards (the ThreadSanitizer preset runs the
 # "concurrency" ones) compiles only their suites: the suite files under the
-# source prefix of a shard that carries one of these labels. Files that hold
-# no suite (fixtures, test support) are always compiled.
+# source prefix of a shard that carries one of these labels, or only its
+# threaded suites where the shard lists them. Files that hold no suite
+# (fixtures, test support) are always compiled.
 set(ENGINE_TEST_LABELS "" CACHE STRING "Compile and register only the shards with one of these labels (empty: all)")
 
 if(ENGINE_SANITIZE)
@@ -79,7 +80,8 @@ function(engine_test_sources)
     target_sources(OzmarEngineTests PRIVATE ${ARGN})
 endfunction()
 
-# engine_test_shard(<name> <source prefix> [LABELS <label>...] [ENVIRONMENT <VAR=value>...] [PERFORMANCE] [STRESS] [LONG])
+# engine_test_shard(<name> <source prefix> [LABELS <label>...] [THREADED_SUITES <file>...]
+#                   [ENVIRONMENT <VAR=value>...] [PERFORMANCE] [STRESS] [LONG])
 # One CTest entry that runs, in its own process, the built-in tests whose
 # source file starts with the prefix ("./Runtime/Core/"). The default entry runs
 # the unit, integration and regression categories; PERFORMANCE and STRESS add
@@ -87,10 +89,31 @@ endfunction()
 # LONG marks a shard that runs far longer than most: CTest starts such entries
 # first, so that a fresh build folder (which has no record of earlier run
 # times) does not end its run waiting for one started last.
+# THREADED_SUITES names, relative to the calling folder, the shard's suite
+# files whose tests run code on more than one thread. A build limited by
+# ENGINE_TEST_LABELS then compiles only those of the shard's suite files
+# rather than every one under the prefix; the entry stays the same and runs
+# the suites compiled. Without the list the whole prefix is compiled. Every
+# build checks that each listed file is a suite file under the prefix.
 function(engine_test_shard name prefix)
-    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS;LONG" "" "LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS;LONG" "" "LABELS;THREADED_SUITES;ENVIRONMENT" ${ARGN})
+    set(threaded "")
+    foreach(file IN LISTS SHARD_THREADED_SUITES)
+        get_filename_component(path "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+        string(FIND "./${relative}" "${prefix}" at)
+        if(NOT at EQUAL 0)
+            message(FATAL_ERROR "engine_test_shard(${name}): ${file} is not under the prefix ${prefix}")
+        endif()
+        _engine_is_suite_file("${path}" suite)
+        if(NOT suite)
+            message(FATAL_ERROR "engine_test_shard(${name}): ${file} is not a suite file")
+        endif()
+        list(APPEND threaded "${path}")
+    endforeach()
     set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_SHARDS "${name}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PREFIX "${prefix}")
+    set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_THREADED_SUITES "${threaded}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LABELS "${SHARD_LABELS}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE "${SHARD_PERFORMANCE}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS "${SHARD_STRESS}")
@@ -130,19 +153,38 @@ function(_engine_shard_selected name out)
     set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
+# True when the source declares tests or suites.
+function(_engine_is_suite_file path out)
+    set(${out} FALSE PARENT_SCOPE)
+    if(path MATCHES "\\.(cpp|cc|c)$" AND EXISTS "${path}")
+        file(STRINGS "${path}" declarations LIMIT_COUNT 1
+            REGEX "^[ \t]*[A-Z_]*(TEST|SUITE)[A-Z_]*[ \t]*\\(")
+        if(declarations)
+            set(${out} TRUE PARENT_SCOPE)
+        endif()
+    endif()
+endfunction()
+
 # Drops from the suites' object library every suite file that no selected
-# shard runs. A suite file is one that declares tests or suites.
+# shard runs: one not under the prefix of a selected shard, or, for a
+# selected shard that lists its threaded suites, not among them.
 function(_engine_select_test_sources)
     if(NOT ENGINE_TEST_LABELS)
         return()
     endif()
     set(prefixes "")
+    set(listed "")
     get_property(shards GLOBAL PROPERTY ENGINE_TEST_SHARDS)
     foreach(name IN LISTS shards)
         _engine_shard_selected("${name}" selected)
         if(selected)
-            get_property(prefix GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PREFIX)
-            list(APPEND prefixes "${prefix}")
+            get_property(threaded GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_THREADED_SUITES)
+            if(threaded)
+                list(APPEND listed ${threaded})
+            else()
+                get_property(prefix GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PREFIX)
+                list(APPEND prefixes "${prefix}")
+            endif()
         endif()
     endforeach()
 
@@ -152,20 +194,17 @@ function(_engine_select_test_sources)
     foreach(source IN LISTS sources)
         get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
         set(keep TRUE)
-        if(path MATCHES "\\.(cpp|cc|c)$" AND EXISTS "${path}")
-            file(STRINGS "${path}" declarations LIMIT_COUNT 1
-                REGEX "^[ \t]*[A-Z_]*(TEST|SUITE)[A-Z_]*[ \t]*\\(")
-            if(declarations)
-                file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
-                set(keep FALSE)
-                foreach(prefix IN LISTS prefixes)
-                    string(FIND "./${relative}" "${prefix}" at)
-                    if(at EQUAL 0)
-                        set(keep TRUE)
-                        break()
-                    endif()
-                endforeach()
-            endif()
+        _engine_is_suite_file("${path}" suite)
+        if(suite AND NOT path IN_LIST listed)
+            file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+            set(keep FALSE)
+            foreach(prefix IN LISTS prefixes)
+                string(FIND "./${relative}" "${prefix}" at)
+                if(at EQUAL 0)
+                    set(keep TRUE)
+                    break()
+                endif()
+            endforeach()
         endif()
         if(keep)
             list(APPEND kept "${source}")

@@ -162,8 +162,8 @@ namespace UnitTest
 
 namespace Ozmar
 {
-    // The test framework's printer of type pointers (defined with the type
-    // registry's suites): the full name, or "<null type>". Only an exact
+    // The test framework's printer of type pointers (defined with the suites'
+    // support): the full name, or "<null type>". Only an exact
     // const Ozmar::Type* takes it; other record pointers print as addresses.
     UnitTest::MemoryOutStream& PrintTypeName(UnitTest::MemoryOutStream& stream, const Type* type);
 

@@ -8,15 +8,6 @@
 #include <algorithm>
 #include <string.h>
 
-UnitTest::MemoryOutStream& Ozmar::PrintTypeName(UnitTest::MemoryOutStream& stream, const Ozmar::Type* type)
-{
-    if (type == nullptr)
-        stream << "<null type>";
-    else
-        stream << type->GetFullName().c_str();
-    return stream;
-}
-
 namespace
 {
     TypeRegistrationDesc InitTypeRegistrationDesc(int persistentTypeID, RTTI* type, const RTTI* base, const char* className)

@@ -99,7 +99,7 @@ namespace
     StaticClassRegistration gLoadTestTypes(&RegisterLoadTestTypes);
 
     const int32_t kLoadTestTypeID = 990451;
-    const int32_t kLifetimeSuiteAbstractTypeID = 990102; // an abstract class of the object lifetime suite
+    const int32_t kAbstractNamedObjectTypeID = 130; // NamedObject, an abstract class every build registers
 
     using SerializedFileTestSupport::ByteWriter;
     using PersistentManagerTestSupport::LoadFileBuilder;
@@ -190,7 +190,7 @@ namespace
     };
 
     // Answers like an installed manager and counts what reaches it.
-    class CountingPersistentManager : public IPersistentManager
+    class CallCountingPersistentManager : public IPersistentManager
     {
     public:
         Object* ReadObject(int, AwakeFromLoadMode) override { return Count(); }
@@ -284,7 +284,7 @@ UNIT_TEST_SUITE(PersistentManagerLoading)
 {
     TEST(ReadObjectFromPersistentManager_OfZeroOrNegativeIdentifiers_ReturnsNull_WithoutReachingTheManager)
     {
-        CountingPersistentManager counting;
+        CallCountingPersistentManager counting;
         ScopedIPersistentManager install(&counting);
         const int identifiers[] = { 0, -1, -2, -12, INT32_MIN };
         for (int identifier : identifiers)
@@ -532,9 +532,9 @@ UNIT_TEST_SUITE(PersistentManagerLoading)
     TEST_FIXTURE(LoadingFixture, UnproducibleType_LogsItsClassID_AndTheObjectStaysUnloaded)
     {
         LoadFileBuilder builder;
-        builder.AddObject(1, kLifetimeSuiteAbstractTypeID, {});
+        builder.AddObject(1, kAbstractNamedObjectTypeID, {});
         const core::string path = Write("abstract", builder);
-        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Could not produce class with ID 990102.");
+        ExpectFailureTriggeredByTest(Testing::kExpectFailureError, "Could not produce class with ID 130.");
         CHECK(manager.ReadObject(InstanceIDOf(path, 1), kDefaultAwakeFromLoad) == nullptr);
         CHECK_EQUAL(0u, manager.GetActivationQueueCount());
         CHECK_EQUAL(0u, NewObjectCount());

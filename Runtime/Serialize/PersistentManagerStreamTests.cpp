@@ -25,7 +25,7 @@
 namespace
 {
     const int32_t kDerivedTypeID = 1091556383; // ObjectProduceTestTypes::Derived
-    const int32_t kAbstractTypeID = 990102; // an abstract class of the object lifetime suite
+    const int32_t kAbstractTypeID = 130; // NamedObject, an abstract class every build registers
 
     // A version-20 file without type trees of objects of the given types
     // and external paths; every object is empty.
