@@ -258,8 +258,9 @@ void JobQueue::PushReady(JobInfo* first, JobInfo* last)
 
 JobGroupID JobQueue::ScheduleGroup(JobGroup* group, JobQueuePriority priority)
 {
-    uint64_t tag;
-    JobInfo* head = static_cast<JobInfo*>(group->list.Load(tag));
+    // Nobody else changes the list of a group not yet scheduled: plain reads.
+    const uint64_t tag = group->list.Tag();
+    JobInfo* head = group->FirstJob();
     if (head == nullptr)
     {
         ReleaseGroup(group);

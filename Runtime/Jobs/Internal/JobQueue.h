@@ -201,7 +201,7 @@ public:
     // counted in m_SpinningWorkers, taking and running a job that becomes
     // pending meanwhile; false only once a last look at the queues after the
     // spin found nothing, so the worker may sleep.
-    bool SpinBeforeSleeping();
+    bool SpinBeforeSleeping(int profilerSlot);
     static void OnProfilerFrameChanged(uint32_t frameIndex, void* userData);
     void HandleProfilerFrames(int slot);
 

@@ -193,7 +193,7 @@ void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
         }
         if (GetPendingJobCount() < uint32_t(GetActiveThreadCount()) || loops == maxLoopsNoJobBeforeGoingIdle)
         {
-            if (loops != maxLoopsNoJobBeforeGoingIdle && SpinBeforeSleeping())
+            if (loops != maxLoopsNoJobBeforeGoingIdle && SpinBeforeSleeping(profilerSlot))
             {
                 loops = 0;
                 continue;
@@ -213,7 +213,7 @@ void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
     }
 }
 
-bool JobQueue::SpinBeforeSleeping()
+bool JobQueue::SpinBeforeSleeping(int profilerSlot)
 {
     // Jobs still counted as pending are being taken by others: the spin
     // waits for the count to drop to zero, then for a new job, within the
@@ -236,6 +236,14 @@ bool JobQueue::SpinBeforeSleeping()
         }
         else if (drained)
         {
+            // A worker beyond the active target parks, and a new profiler
+            // frame is started, in the loop before it runs anything.
+            const uint64_t state = m_ActiveThreadState.load(std::memory_order_relaxed);
+            if (ActiveOf(state) > TargetOf(state) || (profilerSlot >= 0 && m_ProfilerSlots[profilerSlot].frameIndex.load(std::memory_order_relaxed) != -1))
+            {
+                m_SpinningWorkers.fetch_sub(1);
+                return true;
+            }
             if (JobInfo* job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
             {
                 m_SpinningWorkers.fetch_sub(1);
