@@ -43,6 +43,16 @@ void AtomicQueue::EnqueueAll(AtomicNode* first, AtomicNode* last)
 
 AtomicNode* AtomicQueue::Dequeue()
 {
+    return DequeueMatching(nullptr, false);
+}
+
+AtomicNode* AtomicQueue::DequeueIfFirst(const void* data0)
+{
+    return DequeueMatching(data0, true);
+}
+
+AtomicNode* AtomicQueue::DequeueMatching(const void* data0, bool match)
+{
     atomic_word2 head = atomic_load_word2_unpaired(&m_Head);
     for (;;)
     {
@@ -50,14 +60,24 @@ AtomicNode* AtomicQueue::Dequeue()
         AtomicNode* next = sentinel->Next();
         if (next == nullptr)
             return nullptr;
-        void* data0 = LoadData(next, 0);
-        void* data1 = LoadData(next, 1);
-        void* data2 = LoadData(next, 2);
+        void* word0 = LoadData(next, 0);
+        void* word1 = LoadData(next, 1);
+        void* word2 = LoadData(next, 2);
+        // A torn or stale head fails the exchange below and is read again,
+        // so the words compared are the first element's once it succeeds.
+        if (match && word0 != data0)
+        {
+            const atomic_word2 current = atomic_load_word2_unpaired(&m_Head);
+            if (current == head)
+                return nullptr;
+            head = current;
+            continue;
+        }
         if (atomic_compare_exchange_word2(&m_Head, &head, atomic_word2{ WordOf(next), head.hi + 1 }))
         {
-            StoreData(sentinel, 0, data0);
-            StoreData(sentinel, 1, data1);
-            StoreData(sentinel, 2, data2);
+            StoreData(sentinel, 0, word0);
+            StoreData(sentinel, 1, word1);
+            StoreData(sentinel, 2, word2);
             return sentinel;
         }
     }

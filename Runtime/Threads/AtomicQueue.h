@@ -28,12 +28,18 @@ public:
     void EnqueueAll(AtomicNode* first, AtomicNode* last);
     // Null when empty.
     AtomicNode* Dequeue();
+    // Dequeue, but only when the oldest element's first data word is data0;
+    // null otherwise. Lets a producer take back its own element while it is
+    // still first, without touching anybody else's.
+    AtomicNode* DequeueIfFirst(const void* data0);
     bool IsEmpty() const;
 
     AtomicQueue(const AtomicQueue&) = delete;
     AtomicQueue& operator=(const AtomicQueue&) = delete;
 
 private:
+    AtomicNode* DequeueMatching(const void* data0, bool match);
+
     // Consumers' line. lo: the sentinel; hi: the tag.
     mutable atomic_word2 m_Head;
     MemLabelId m_Label;

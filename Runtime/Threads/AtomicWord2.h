@@ -85,7 +85,7 @@ inline atomic_word2 atomic_load_word2_unpaired(const atomic_word2* value)
 // Unconditional store of both words.
 inline void atomic_store_word2(atomic_word2* value, atomic_word2 desired)
 {
-    atomic_word2 current = atomic_load_word2(value);
+    atomic_word2 current = atomic_load_word2_unpaired(value);
     while (!atomic_compare_exchange_word2(value, &current, desired))
     {
     }

@@ -258,8 +258,9 @@ void JobQueue::PushReady(JobInfo* first, JobInfo* last)
 
 JobGroupID JobQueue::ScheduleGroup(JobGroup* group, JobQueuePriority priority)
 {
-    uint64_t tag;
-    JobInfo* head = static_cast<JobInfo*>(group->list.Load(tag));
+    // Nobody else changes the list of a group not yet scheduled: plain reads.
+    const uint64_t tag = group->list.Tag();
+    JobInfo* head = group->FirstJob();
     if (head == nullptr)
     {
         ReleaseGroup(group);
@@ -492,17 +493,22 @@ bool JobQueue::ExecuteJobFromQueue()
     AtomicNode* node = m_GroupFifo->Dequeue();
     if (node == nullptr)
         return false;
+    uint64_t tag;
+    RunDequeuedGroup(node, tag);
+    return true;
+}
+
+int JobQueue::RunDequeuedGroup(AtomicNode* node, uint64_t& tag)
+{
     // The queue hands back another node carrying the same data words.
     JobGroup* group = static_cast<JobGroup*>(node->data[0]);
     node->SetNext(nullptr);
     group->poolNode = node;
-    uint64_t tag;
     JobInfo* head = static_cast<JobInfo*>(group->list.Load(tag));
     if (head != nullptr && (tag & 1) == 0)
-        Steal(group, head, tag, kQueuedJobDecrement, true);
-    else
-        DropQueuedReference(group);
-    return true;
+        return Steal(group, head, tag, kQueuedJobDecrement, true);
+    DropQueuedReference(group);
+    return 0;
 }
 
 bool JobQueue::ExecuteOneJob()
@@ -711,7 +717,24 @@ void JobQueue::WaitForJobGroupID(JobGroupID id, JobQueueWorkStealFlags flags)
     {
         profiler_begin(&gWaitForJobGroupID);
         markerBegun = true;
-        if (Steal(group, head, tag, 1, workSteal) > 0)
+        // Still first in the FIFO, the group is taken back from it with its
+        // queued reference, as a worker would take it: it can then finish
+        // and go back to the pool on this thread, and no worker has to come
+        // for the node. The node may belong to a later use of the group once
+        // this one completed; it is then run like any other queued group.
+        AtomicNode* node = nullptr;
+        if (workSteal && head != nullptr && m_GroupFifo != nullptr && (group->count.load(std::memory_order_relaxed) & JobGroup::kQueuedBit) != 0)
+            node = m_GroupFifo->DequeueIfFirst(group);
+        if (node != nullptr)
+        {
+            uint64_t taken;
+            if (RunDequeuedGroup(node, taken) > 0 && taken == version - 2)
+            {
+                profiler_end(&gWaitForJobGroupID);
+                return;
+            }
+        }
+        else if (Steal(group, head, tag, 1, workSteal) > 0)
         {
             profiler_end(&gWaitForJobGroupID);
             return;

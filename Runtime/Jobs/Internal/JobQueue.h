@@ -197,12 +197,11 @@ public:
 
     static void* WorkLoop(void* threadInfo);
     void ProcessJobs(ThreadInfo* threadInfo, int profilerSlot);
-    // A short, bounded spin before a worker with nothing to do sleeps; true
-    // when a job became pending (or the queue began shutting down) meanwhile.
-    bool SpinUntilJobPending() const;
-    // The spin counted in m_SpinningWorkers; false only once a last look at
-    // the queues after the spin found nothing, so the worker may sleep.
-    bool SpinBeforeSleeping();
+    // A short, bounded spin before a worker with nothing to do sleeps,
+    // counted in m_SpinningWorkers, taking and running a job that becomes
+    // pending meanwhile; false only once a last look at the queues after the
+    // spin found nothing, so the worker may sleep.
+    bool SpinBeforeSleeping(int profilerSlot);
     static void OnProfilerFrameChanged(uint32_t frameIndex, void* userData);
     void HandleProfilerFrames(int slot);
 
@@ -211,6 +210,9 @@ public:
     // 1: head ran on this thread and finished the group; -1: jobs made
     // runnable; 0: somebody else took them.
     int Steal(JobGroup* group, JobInfo* head, uint64_t version, uint32_t countDecrement, bool executeFirst);
+    // Runs (or drops) the group a FIFO node carries, as a worker does; tag
+    // receives the group's version as read. Steal's results.
+    int RunDequeuedGroup(AtomicNode* node, uint64_t& tag);
     void ScheduleDependencies(JobGroupID dependency, JobInfo* first, JobInfo* last);
     void ScheduleDependencyCompletedJobList(JobInfo* chain);
 
@@ -223,27 +225,32 @@ private:
     void CompleteGroup(JobGroup* group, uint64_t completionVersion);
     void EnqueueAll(JobGroup* first, JobGroup* last);
 
-    // Job side, shared by every thread that schedules, runs or waits.
+    // Read by every thread that schedules, runs or waits, written only at
+    // creation and shutdown. The counters changed per job sit 64 bytes apart
+    // from these and from each other (the queue's own alignment is not
+    // relied on): idle workers poll the pending count while the scheduling
+    // thread changes it, and a shared line would be taken from every reader.
     AtomicStack* m_ReadyStack;
     AtomicQueue* m_GroupFifo;
     JobGroupID m_RootGroupID;
-    std::atomic<uint32_t> m_PendingJobCount;
-
-    // Worker side.
     ThreadInfo* m_Threads; // kMemThread, m_WorkerCount entries
     int m_WorkerCount;
-    CappedSemaphore m_IdleSemaphore;
-    CappedSemaphore m_ParkSemaphore;
+    std::atomic<int> m_ShutdownMode;
+    WorkerProfilerInfo* m_ProfilerSlots; // one per worker; null without flag bit 0
+    char m_QueueName[64];
+    char m_ThreadName[64];
+
+    std::atomic<uint32_t> m_PendingJobCount;
+    [[maybe_unused]] char m_PendingJobCountPadding[64];
     // Idle workers in their spin: each takes a new job without a wake-up, so
     // Wake signals only for the jobs beyond them.
     std::atomic<uint32_t> m_SpinningWorkers;
+    [[maybe_unused]] char m_SpinningWorkersPadding[64];
     // Low 32 bits: workers looking for or running jobs; high 32 bits: target.
     std::atomic<uint64_t> m_ActiveThreadState;
-    std::atomic<int> m_ShutdownMode;
-    WorkerProfilerInfo* m_ProfilerSlots; // one per worker; null without flag bit 0
+    CappedSemaphore m_IdleSemaphore;
+    CappedSemaphore m_ParkSemaphore;
     std::atomic<int> m_NextProfilerSlot;
-    char m_QueueName[64];
-    char m_ThreadName[64];
 };
 
 // Every job worker holds one of the job indices for its whole life, and

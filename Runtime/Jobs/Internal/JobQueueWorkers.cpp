@@ -6,6 +6,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Bootstrap/BootConfigParameterData.h"
+#include "Runtime/Core/SanitizerBuild.h"
 #include "Runtime/Core/Format/Format.h"
 #include "Runtime/Jobs/ThreadJobIndex.h"
 #include "Runtime/Misc/SystemInfo.h"
@@ -40,6 +41,16 @@ namespace
     // short ones) is taken without a wake-up and a sleep.
     const int kIdleSpinCount = 1000;
 
+#if defined(ENGINE_THREAD_SANITIZER)
+    // The thread sanitizer does not follow fences: there the waker's read
+    // stays a read-modify-write, ordered with the spinners' by the count itself.
+    void SpinningCountFence() {}
+    uint32_t ReadSpinningCount(std::atomic<uint32_t>& spinning) { return spinning.fetch_add(0); }
+#else
+    void SpinningCountFence() { std::atomic_thread_fence(std::memory_order_seq_cst); }
+    uint32_t ReadSpinningCount(std::atomic<uint32_t>& spinning) { return spinning.load(std::memory_order_relaxed); }
+#endif
+
     uint64_t PackActiveState(uint32_t active, uint32_t target) { return uint64_t(active) | (uint64_t(target) << 32); }
     uint32_t ActiveOf(uint64_t state) { return uint32_t(state); }
     uint32_t TargetOf(uint64_t state) { return uint32_t(state >> 32); }
@@ -67,15 +78,15 @@ JobQueue::JobQueue(int workerCount, uint64_t tempStackSize, int affinityBase, ui
     : m_ReadyStack(nullptr)
     , m_GroupFifo(nullptr)
     , m_RootGroupID{ nullptr, 0 }
-    , m_PendingJobCount(0)
     , m_Threads(nullptr)
     , m_WorkerCount(workerCount > 0 ? workerCount : 0)
-    , m_IdleSemaphore(uint32_t(workerCount > 0 ? workerCount : 1))
-    , m_ParkSemaphore(uint32_t(workerCount > 0 ? workerCount : 1))
-    , m_SpinningWorkers(0)
-    , m_ActiveThreadState(0)
     , m_ShutdownMode(kShutdownRunning)
     , m_ProfilerSlots(nullptr)
+    , m_PendingJobCount(0)
+    , m_SpinningWorkers(0)
+    , m_ActiveThreadState(0)
+    , m_IdleSemaphore(uint32_t(workerCount > 0 ? workerCount : 1))
+    , m_ParkSemaphore(uint32_t(workerCount > 0 ? workerCount : 1))
     , m_NextProfilerSlot(-1)
 {
     PROFILER_AUTO(kProfileCreateJobQueue);
@@ -182,7 +193,7 @@ void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
         }
         if (GetPendingJobCount() < uint32_t(GetActiveThreadCount()) || loops == maxLoopsNoJobBeforeGoingIdle)
         {
-            if (loops != maxLoopsNoJobBeforeGoingIdle && SpinBeforeSleeping())
+            if (loops != maxLoopsNoJobBeforeGoingIdle && SpinBeforeSleeping(profilerSlot))
             {
                 loops = 0;
                 continue;
@@ -202,35 +213,59 @@ void JobQueue::ProcessJobs(ThreadInfo* threadInfo, int profilerSlot)
     }
 }
 
-bool JobQueue::SpinUntilJobPending() const
+bool JobQueue::SpinBeforeSleeping(int profilerSlot)
 {
     // Jobs still counted as pending are being taken by others: the spin
     // waits for the count to drop to zero, then for a new job, within the
-    // same bound.
+    // same bound. The worker stays counted as spinning while it looks, so
+    // that a look that finds the job already taken (mostly by the thread
+    // that scheduled it and waits for it) costs nobody a wake-up; it leaves
+    // the count only with a job in hand, before running it.
+    m_SpinningWorkers.fetch_add(1);
     bool drained = false;
     for (int i = 0; i < kIdleSpinCount; ++i)
     {
-        if (m_PendingJobCount.load(std::memory_order_relaxed) == 0)
-            drained = true;
-        else if (drained)
-            return true;
         if (m_ShutdownMode.load(std::memory_order_relaxed) != kShutdownRunning)
+        {
+            m_SpinningWorkers.fetch_sub(1);
             return true;
+        }
+        if (m_PendingJobCount.load(std::memory_order_relaxed) == 0)
+        {
+            drained = true;
+        }
+        else if (drained)
+        {
+            // A worker beyond the active target parks, and a new profiler
+            // frame is started, in the loop before it runs anything.
+            const uint64_t state = m_ActiveThreadState.load(std::memory_order_relaxed);
+            if (ActiveOf(state) > TargetOf(state) || (profilerSlot >= 0 && m_ProfilerSlots[profilerSlot].frameIndex.load(std::memory_order_relaxed) != -1))
+            {
+                m_SpinningWorkers.fetch_sub(1);
+                return true;
+            }
+            if (JobInfo* job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
+            {
+                m_SpinningWorkers.fetch_sub(1);
+                Exec(job, job->group->list.Tag() + 1, 1);
+                return true;
+            }
+            if (AtomicNode* node = m_GroupFifo->Dequeue())
+            {
+                m_SpinningWorkers.fetch_sub(1);
+                uint64_t tag;
+                RunDequeuedGroup(node, tag);
+                return true;
+            }
+            drained = false;
+        }
         Thread::YieldProcessor();
     }
-    return false;
-}
-
-bool JobQueue::SpinBeforeSleeping()
-{
-    m_SpinningWorkers.fetch_add(1);
-    const bool pending = SpinUntilJobPending();
     m_SpinningWorkers.fetch_sub(1);
-    if (pending)
-        return true;
+    SpinningCountFence();
     // A Wake that counted this worker as spinning signalled nobody for its
-    // job; its read-modify-write of the count came before the drop above,
-    // so the job it published is visible to this last look.
+    // job; the job was published before that Wake's fence and this look
+    // comes after the fence above, so it finds the job.
     return ExecuteJobFromHighPriorityStack() || ExecuteJobFromQueue();
 }
 
@@ -238,10 +273,12 @@ void JobQueue::Wake(uint32_t count)
 {
     if (m_WorkerCount == 0 || count == 0)
         return;
-    // A read-modify-write, not a load, so that it is ordered with the
-    // spinners' own changes of the count: either it sees a spinner, which
-    // then finds the published job, or the spinner has left and is signalled.
-    const uint32_t spinning = m_SpinningWorkers.fetch_add(0);
+    // The job was published before the fence, a spinner drops its count
+    // before its own: either this read sees the spinner, which then finds the
+    // job, or the spinner has left and is signalled. A plain read leaves the
+    // spinners' line shared, where a read-modify-write would take it.
+    SpinningCountFence();
+    const uint32_t spinning = ReadSpinningCount(m_SpinningWorkers);
     if (count <= spinning)
         return;
     count -= spinning;

@@ -32,6 +32,41 @@ UNIT_TEST_SUITE(AtomicQueue)
         DestroyAtomicQueue(queue, kMemThread);
     }
 
+    // Only the oldest element may be taken, and only when its first word
+    // matches; a refused take leaves the queue as it was.
+    TEST(DequeueIfFirst_TakesTheOldestElementOnlyWhenItsFirstWordMatches)
+    {
+        AtomicQueue* queue = CreateAtomicQueue(kMemThread);
+        void* const a = reinterpret_cast<void*>(intptr_t(1));
+        void* const b = reinterpret_cast<void*>(intptr_t(2));
+        CHECK_NULL(queue->DequeueIfFirst(a));
+        CHECK_NULL(queue->DequeueIfFirst(nullptr));
+        for (void* word : { a, b })
+        {
+            AtomicNode* node = new (kMemThread, 8, __FILE__, __LINE__) AtomicNode();
+            node->data[0] = word;
+            node->data[1] = word;
+            queue->Enqueue(node);
+        }
+        struct Case
+        {
+            void* asked;
+            void* taken;
+        };
+        const Case cases[] = { { b, nullptr }, { nullptr, nullptr }, { a, a }, { a, nullptr }, { b, b }, { b, nullptr } };
+        for (const Case& c : cases)
+        {
+            AtomicNode* node = queue->DequeueIfFirst(c.asked);
+            CHECK_EQUAL(c.taken, node != nullptr ? node->data[0] : nullptr);
+            if (node == nullptr)
+                continue;
+            CHECK_EQUAL(c.taken, node->data[1]);
+            free_alloc_internal(node, kMemThread);
+        }
+        CHECK(queue->IsEmpty());
+        DestroyAtomicQueue(queue, kMemThread);
+    }
+
     // With elements left the tail is the caller's node: destruction must
     // free the queue's own sentinel and leave the caller's nodes alone.
     TEST(Destructor_FreesItsSentinel_AndLeavesTheCallersNodes)
