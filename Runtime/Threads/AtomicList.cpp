@@ -1,10 +1,5 @@
 #include "Runtime/Threads/AtomicList.h"
-
-namespace
-{
-    AtomicNode* NodeOf(const atomic_word2& word) { return reinterpret_cast<AtomicNode*>(word.lo); }
-    uint64_t WordOf(AtomicNode* node) { return reinterpret_cast<uint64_t>(node); }
-}
+#include "Runtime/Threads/AtomicNodeWord.h"
 
 void AtomicList::Init()
 {
@@ -26,7 +21,7 @@ AtomicNode* AtomicList::Load(uint64_t& tag) const
 {
     const atomic_word2 top = atomic_load_word2(&m_Top);
     tag = top.hi;
-    return NodeOf(top);
+    return AtomicNodeFromWord(top);
 }
 
 bool AtomicList::Add(AtomicNode* first, AtomicNode* last, uint64_t tag)
@@ -34,8 +29,8 @@ bool AtomicList::Add(AtomicNode* first, AtomicNode* last, uint64_t tag)
     atomic_word2 top = atomic_load_word2(&m_Top);
     while (top.hi == tag)
     {
-        last->Link(NodeOf(top));
-        if (atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ WordOf(first), tag }))
+        last->Link(AtomicNodeFromWord(top));
+        if (atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ AtomicNodeToWord(first), tag }))
             return true;
     }
     return false;
@@ -48,12 +43,12 @@ void AtomicList::Touch(uint64_t tag)
 
 void AtomicList::Reset(AtomicNode* node, uint64_t tag)
 {
-    atomic_store_word2(&m_Top, atomic_word2{ WordOf(node), tag });
+    atomic_store_word2(&m_Top, atomic_word2{ AtomicNodeToWord(node), tag });
 }
 
 AtomicNode* AtomicList::Clear(AtomicNode* node, uint64_t tag)
 {
-    atomic_word2 expected = { WordOf(node), tag };
+    atomic_word2 expected = { AtomicNodeToWord(node), tag };
     if (atomic_compare_exchange_word2(&m_Top, &expected, atomic_word2{ 0, tag + 1 }))
         return node;
     return nullptr;

@@ -1,12 +1,10 @@
 #include "Runtime/Threads/AtomicQueue.h"
+#include "Runtime/Threads/AtomicNodeWord.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
 
 namespace
 {
-    AtomicNode* NodeOf(const atomic_word2& word) { return reinterpret_cast<AtomicNode*>(word.lo); }
-    uint64_t WordOf(AtomicNode* node) { return reinterpret_cast<uint64_t>(node); }
-
     // A thread that lost the race may still read a node's words while its
     // new owner writes them, hence atomic accesses.
     void* LoadData(AtomicNode* node, int index) { return __atomic_load_n(&node->data[index], __ATOMIC_RELAXED); }
@@ -18,7 +16,7 @@ AtomicQueue::AtomicQueue(const MemLabelId& label)
 {
     AtomicNode* sentinel = static_cast<AtomicNode*>(malloc_internal(sizeof(AtomicNode), 8, label, kAllocateOptionNone, __FILE__, __LINE__));
     sentinel->_next = nullptr;
-    m_Head = atomic_word2{ WordOf(sentinel), 0 };
+    m_Head = atomic_word2{ AtomicNodeToWord(sentinel), 0 };
     m_Tail.store(sentinel, std::memory_order_relaxed);
 }
 
@@ -26,7 +24,7 @@ AtomicQueue::~AtomicQueue()
 {
     // The sentinel, not the tail: with elements left the tail is the
     // caller's last node, and the sentinel would be lost.
-    free_alloc_internal(NodeOf(m_Head), m_Label);
+    free_alloc_internal(AtomicNodeFromWord(m_Head), m_Label);
 }
 
 void AtomicQueue::Enqueue(AtomicNode* node)
@@ -56,7 +54,7 @@ AtomicNode* AtomicQueue::DequeueMatching(const void* data0, bool match)
     atomic_word2 head = atomic_load_word2_unpaired(&m_Head);
     for (;;)
     {
-        AtomicNode* sentinel = NodeOf(head);
+        AtomicNode* sentinel = AtomicNodeFromWord(head);
         AtomicNode* next = sentinel->Next();
         if (next == nullptr)
             return nullptr;
@@ -73,7 +71,7 @@ AtomicNode* AtomicQueue::DequeueMatching(const void* data0, bool match)
             head = current;
             continue;
         }
-        if (atomic_compare_exchange_word2(&m_Head, &head, atomic_word2{ WordOf(next), head.hi + 1 }))
+        if (atomic_compare_exchange_word2(&m_Head, &head, atomic_word2{ AtomicNodeToWord(next), head.hi + 1 }))
         {
             StoreData(sentinel, 0, word0);
             StoreData(sentinel, 1, word1);

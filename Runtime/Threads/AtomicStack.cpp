@@ -1,12 +1,7 @@
 #include "Runtime/Threads/AtomicStack.h"
+#include "Runtime/Threads/AtomicNodeWord.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
-
-namespace
-{
-    AtomicNode* NodeOf(const atomic_word2& word) { return reinterpret_cast<AtomicNode*>(word.lo); }
-    uint64_t WordOf(AtomicNode* node) { return reinterpret_cast<uint64_t>(node); }
-}
 
 AtomicStack::AtomicStack()
     : m_Top{ 0, 0 }
@@ -22,8 +17,8 @@ void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
 {
     atomic_word2 top = atomic_load_word2_unpaired(&m_Top);
     do
-        last->SetNext(NodeOf(top));
-    while (!atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ WordOf(first), top.hi + 1 }));
+        last->SetNext(AtomicNodeFromWord(top));
+    while (!atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ AtomicNodeToWord(first), top.hi + 1 }));
 }
 
 AtomicNode* AtomicStack::Pop()
@@ -34,10 +29,10 @@ AtomicNode* AtomicStack::Pop()
     atomic_word2 top = atomic_load_word2_unpaired(&m_Top);
     for (;;)
     {
-        AtomicNode* node = NodeOf(top);
+        AtomicNode* node = AtomicNodeFromWord(top);
         if (node == nullptr)
             return nullptr;
-        if (atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ WordOf(node->Next()), top.hi + 1 }))
+        if (atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ AtomicNodeToWord(node->Next()), top.hi + 1 }))
             return node;
     }
 }
@@ -47,10 +42,10 @@ AtomicNode* AtomicStack::PopAll()
     atomic_word2 top = atomic_load_word2_unpaired(&m_Top);
     for (;;)
     {
-        if (NodeOf(top) == nullptr)
+        if (AtomicNodeFromWord(top) == nullptr)
             return nullptr;
         if (atomic_compare_exchange_word2(&m_Top, &top, atomic_word2{ 0, top.hi + 1 }))
-            return NodeOf(top);
+            return AtomicNodeFromWord(top);
     }
 }
 
