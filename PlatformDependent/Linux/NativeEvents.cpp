@@ -1,6 +1,7 @@
 #include "PlatformDependent/Linux/NativeEvents.h"
 
 #include "PlatformDependent/Linux/SDLKeyMap.h"
+#include "PlatformDependent/Linux/SDLNativeEvent.h"
 
 #include <SDL.h>
 
@@ -8,14 +9,9 @@ static_assert(sizeof(SDL_Event) == 56, "native event records are 56 bytes");
 
 namespace
 {
-    const SDL_Event& AsEvent(void* event)
-    {
-        return *static_cast<const SDL_Event*>(event);
-    }
-
     bool HasModifier(void* event, unsigned mask)
     {
-        return (AsEvent(event).key.keysym.mod & mask) != 0;
+        return (SDLEventFromNative(event).key.keysym.mod & mask) != 0;
     }
 }
 
@@ -44,24 +40,24 @@ void FlushNativeEvent(int type)
     SDL_FlushEvent(static_cast<Uint32>(type));
 }
 
-int GetTypeFromEvent(void* event) { return static_cast<int>(AsEvent(event).type); }
-unsigned GetTimestampFromNativeEvent(void* event) { return AsEvent(event).common.timestamp; }
-unsigned GetTimestampFromMouseEvent(void* event) { return AsEvent(event).button.timestamp; }
-unsigned GetTimestampFromKeyEvent(void* event) { return AsEvent(event).key.timestamp; }
-unsigned GetTimestampFromTextEvent(void* event) { return AsEvent(event).text.timestamp; }
-unsigned GetTimestampFromTouchEvent(void* event) { return AsEvent(event).tfinger.timestamp; }
+int GetTypeFromEvent(void* event) { return static_cast<int>(SDLEventFromNative(event).type); }
+unsigned GetTimestampFromNativeEvent(void* event) { return SDLEventFromNative(event).common.timestamp; }
+unsigned GetTimestampFromMouseEvent(void* event) { return SDLEventFromNative(event).button.timestamp; }
+unsigned GetTimestampFromKeyEvent(void* event) { return SDLEventFromNative(event).key.timestamp; }
+unsigned GetTimestampFromTextEvent(void* event) { return SDLEventFromNative(event).text.timestamp; }
+unsigned GetTimestampFromTouchEvent(void* event) { return SDLEventFromNative(event).tfinger.timestamp; }
 
-int GetTypeFromWindowEvent(void* event) { return AsEvent(event).window.event; }
+int GetTypeFromWindowEvent(void* event) { return SDLEventFromNative(event).window.event; }
 
 void GetDimensionsFromResizeEvent(void* event, int* width, int* height)
 {
-    *width = AsEvent(event).window.data1;
-    *height = AsEvent(event).window.data2;
+    *width = SDLEventFromNative(event).window.data1;
+    *height = SDLEventFromNative(event).window.data2;
 }
 
-int GetSDLCodeFromEvent(void* event) { return MapSDL2ToSDL1KeyCode(static_cast<unsigned>(AsEvent(event).key.keysym.sym)); }
-int GetCharacterFromEvent(void* event) { return GetCharacterFromSDL2Code(static_cast<unsigned>(AsEvent(event).key.keysym.sym)); }
-int GetSDLHardwareKeycodeFromEvent(void* event) { return static_cast<int>(AsEvent(event).key.keysym.scancode); }
+int GetSDLCodeFromEvent(void* event) { return MapSDL2ToSDL1KeyCode(static_cast<unsigned>(SDLEventFromNative(event).key.keysym.sym)); }
+int GetCharacterFromEvent(void* event) { return GetCharacterFromSDL2Code(static_cast<unsigned>(SDLEventFromNative(event).key.keysym.sym)); }
+int GetSDLHardwareKeycodeFromEvent(void* event) { return static_cast<int>(SDLEventFromNative(event).key.keysym.scancode); }
 
 bool EventHasControlModifier(void* event) { return HasModifier(event, 0x00C0); }
 bool EventHasShiftModifier(void* event) { return HasModifier(event, 0x0003); }
@@ -71,17 +67,17 @@ bool EventHasCapslockModifier(void* event) { return HasModifier(event, 0x2000); 
 
 const char* GetTextFromTextInputEvent(void* event) { return static_cast<SDL_Event*>(event)->text.text; }
 
-int GetButtonFromMouseEvent(void* event) { return AsEvent(event).button.button; }
-int GetClickCountFromMouseEvent(void* event) { return AsEvent(event).button.clicks; }
-int GetXPositionFromMouseMotionEvent(void* event) { return AsEvent(event).motion.x; }
-int GetYPositionFromMouseMotionEvent(void* event) { return AsEvent(event).motion.y; }
-int GetXRelativeMotionFromMouseMotionEvent(void* event) { return AsEvent(event).motion.xrel; }
-int GetYRelativeMotionFromMouseMotionEvent(void* event) { return AsEvent(event).motion.yrel; }
-unsigned GetButtonStateFromMouseMotionEvent(void* event) { return AsEvent(event).motion.state; }
-int GetXScrollValueFromMouseWheelEvent(void* event) { return AsEvent(event).wheel.x; }
-int GetYScrollValueFromMouseWheelEvent(void* event) { return AsEvent(event).wheel.y; }
+int GetButtonFromMouseEvent(void* event) { return SDLEventFromNative(event).button.button; }
+int GetClickCountFromMouseEvent(void* event) { return SDLEventFromNative(event).button.clicks; }
+int GetXPositionFromMouseMotionEvent(void* event) { return SDLEventFromNative(event).motion.x; }
+int GetYPositionFromMouseMotionEvent(void* event) { return SDLEventFromNative(event).motion.y; }
+int GetXRelativeMotionFromMouseMotionEvent(void* event) { return SDLEventFromNative(event).motion.xrel; }
+int GetYRelativeMotionFromMouseMotionEvent(void* event) { return SDLEventFromNative(event).motion.yrel; }
+unsigned GetButtonStateFromMouseMotionEvent(void* event) { return SDLEventFromNative(event).motion.state; }
+int GetXScrollValueFromMouseWheelEvent(void* event) { return SDLEventFromNative(event).wheel.x; }
+int GetYScrollValueFromMouseWheelEvent(void* event) { return SDLEventFromNative(event).wheel.y; }
 
-float GetXPositionFromTouchEvent(void* event) { return AsEvent(event).tfinger.x; }
-float GetYPositionFromTouchEvent(void* event) { return AsEvent(event).tfinger.y; }
-float GetXDistanceMovedFromTouchEvent(void* event) { return AsEvent(event).tfinger.dx; }
-float GetYDistanceMovedFromTouchEvent(void* event) { return AsEvent(event).tfinger.dy; }
+float GetXPositionFromTouchEvent(void* event) { return SDLEventFromNative(event).tfinger.x; }
+float GetYPositionFromTouchEvent(void* event) { return SDLEventFromNative(event).tfinger.y; }
+float GetXDistanceMovedFromTouchEvent(void* event) { return SDLEventFromNative(event).tfinger.dx; }
+float GetYDistanceMovedFromTouchEvent(void* event) { return SDLEventFromNative(event).tfinger.dy; }
