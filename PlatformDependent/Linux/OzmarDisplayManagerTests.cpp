@@ -26,8 +26,8 @@ namespace
     const char* gSecondName = "HDMI-1";
     int gUnreadableDisplay = -1;
 
-    int FakeCount() { return gFakeCount; }
-    int FakeBounds(int index, int* x, int* y, int* width, int* height)
+    int ManagerFakeCount() { return gFakeCount; }
+    int ManagerFakeBounds(int index, int* x, int* y, int* width, int* height)
     {
         if (index < 0 || index >= gFakeCount || index == gUnreadableDisplay)
             return -1;
@@ -37,15 +37,15 @@ namespace
         *height = index == 0 ? 1080 : index == 1 ? 1024 : 600;
         return 0;
     }
-    const char* FakeName(int index) { return index == 0 ? "DP-1" : index == 1 ? gSecondName : "other"; }
-    int FakeMode(int index, int* width, int* height, int* rate)
+    const char* ManagerFakeName(int index) { return index == 0 ? "DP-1" : index == 1 ? gSecondName : "other"; }
+    int ManagerFakeMode(int index, int* width, int* height, int* rate)
     {
         int x, y;
         *rate = index == 1 ? 75 : 60;
-        return FakeBounds(index, &x, &y, width, height);
+        return ManagerFakeBounds(index, &x, &y, width, height);
     }
-    int FakeDisplayForWindow(void*) { return 0; }
-    const NativeDisplaySource kFakeDisplays = { &FakeCount, &FakeBounds, &FakeName, &FakeMode, &FakeDisplayForWindow };
+    int ManagerFakeDisplayForWindow(void*) { return 0; }
+    const NativeDisplaySource kFakeDisplays = { &ManagerFakeCount, &ManagerFakeBounds, &ManagerFakeName, &ManagerFakeMode, &ManagerFakeDisplayForWindow };
 
     struct FakeDisplaysFixture
     {

@@ -7,7 +7,7 @@
 
 namespace
 {
-    struct Call
+    struct EventCall
     {
         int callback;
         void* sender;
@@ -46,13 +46,13 @@ namespace
 
         void Record(int callback, void* userData, void* sender, int code)
         {
-            calls.push_back(Call{ callback, sender, code });
+            calls.push_back(EventCall{ callback, sender, code });
             userDatas.push_back(userData);
         }
 
         Object* object;
         size_t entriesBefore;
-        std::vector<Call> calls;
+        std::vector<EventCall> calls;
         std::vector<void*> userDatas;
         static EventFixture* gFixture;
     };
@@ -126,7 +126,7 @@ UNIT_TEST_SUITE(EventManager)
         object->AddEvent(&Second, nullptr);
         object->InvokeAndRemoveAllEvents();
         CHECK_EQUAL(2, calls.size());
-        for (const Call& call : calls)
+        for (const EventCall& call : calls)
             CHECK_EQUAL(2, call.code);
         CHECK(object->GetEventListHead() == nullptr);
         CHECK_EQUAL(entriesBefore, GetEventManager().GetLiveEntryCount());

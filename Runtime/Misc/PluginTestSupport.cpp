@@ -37,7 +37,7 @@ namespace
         }
     }
 
-    struct DataFolderChild
+    struct DataFolderChildCall
     {
         void (*body)(const std::string& dataFolder, void* userData);
         const std::vector<std::string>* entries;
@@ -45,9 +45,9 @@ namespace
         std::string folder;
     };
 
-    void RunDataFolderChild(void* userData)
+    void RunDataFolderChildCall(void* userData)
     {
-        DataFolderChild& child = *static_cast<DataFolderChild*>(userData);
+        DataFolderChildCall& child = *static_cast<DataFolderChildCall*>(userData);
         if (!MakeDataFolderEntries(child.folder, *child.entries) || !UseDataFolder(child.folder))
         {
             ReportLine("no data folder");
@@ -61,8 +61,8 @@ std::string RunWithDataFolder(const std::vector<std::string>& entries, void (*bo
     void* userData)
 {
     ScopedTemporaryFolder folder;
-    DataFolderChild child = { body, &entries, userData, folder.Join("Data") };
-    return ChildOutputOrFailure(RunInChildProcess(&RunDataFolderChild, &child));
+    DataFolderChildCall child = { body, &entries, userData, folder.Join("Data") };
+    return ChildOutputOrFailure(RunInChildProcess(&RunDataFolderChildCall, &child));
 }
 
 bool MakeDataFolderEntries(const std::string& dataFolder, const std::vector<std::string>& entries)

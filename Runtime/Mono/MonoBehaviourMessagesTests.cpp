@@ -104,7 +104,7 @@ namespace
         }
     };
 
-    size_t CountMessages(const ScopedLogRecordRecorder& log, const std::string& message)
+    size_t CountMessagesLogged(const ScopedLogRecordRecorder& log, const std::string& message)
     {
         size_t count = 0;
         for (const RecordedLogEntry& entry : log.Records())
@@ -304,7 +304,7 @@ INTEGRATION_TEST_SUITE(MonoBehaviourMessages)
             ExpectFailureTriggeredByTest(Testing::kExpectFailureError, testCase.message);
             CHECK(behaviour->InvokeMethodOrCoroutineChecked(Method("Probe", testCase.method), testCase.withArgument ? Boxed("Int", 1) : ScriptingObjectPtr()) == nullptr);
             CHECK_EQUAL(1u, log.Records().size());
-            CHECK_EQUAL(1u, CountMessages(log, testCase.message));
+            CHECK_EQUAL(1u, CountMessagesLogged(log, testCase.message));
             for (const RecordedLogEntry& entry : log.Records())
             {
                 CHECK_EQUAL(1u, entry.mode);

@@ -58,7 +58,7 @@ namespace
         return fixtures;
     }
 
-    ScriptingClassPtr FixtureClass(const char* name)
+    ScriptingClassPtr ApiFixtureClass(const char* name)
     {
         return scripting_class_from_name(LoadedFixtures().api, "ScriptingApiFixture", name);
     }
@@ -84,7 +84,7 @@ namespace
     // A static call of the fixture's Calls class with string arguments.
     std::string CallStringMethod(const char* name, MonoString* argument, int argumentCount)
     {
-        ScriptingMethodPtr method = scripting_class_get_method_from_name(FixtureClass("Calls"), name, argumentCount);
+        ScriptingMethodPtr method = scripting_class_get_method_from_name(ApiFixtureClass("Calls"), name, argumentCount);
         if (method == nullptr)
             return "(no method)";
         void* arguments[] = { argument };
@@ -102,12 +102,12 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
     {
         CHECK_NOT_NULL(LoadedFixtures().api);
         CHECK_NOT_NULL(LoadedFixtures().engine);
-        CHECK_NOT_NULL(FixtureClass("Lookup"));
+        CHECK_NOT_NULL(ApiFixtureClass("Lookup"));
     }
 
     TEST(MethodLookup_FollowsCountFilterAndBaseClassRules)
     {
-        ScriptingClassPtr lookup = FixtureClass("Lookup");
+        ScriptingClassPtr lookup = ApiFixtureClass("Lookup");
         if (lookup == nullptr)
         {
             CHECK_NOT_NULL(lookup);
@@ -159,7 +159,7 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
 
     TEST(NthArgumentType_IsNullBeforeTheFirstAndAfterTheLastParameter)
     {
-        ScriptingMethodPtr method = scripting_class_get_method_from_name(FixtureClass("Lookup"), "TwoParameters", 2);
+        ScriptingMethodPtr method = scripting_class_get_method_from_name(ApiFixtureClass("Lookup"), "TwoParameters", 2);
         if (method == nullptr)
         {
             CHECK_NOT_NULL(method);
@@ -176,7 +176,7 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
 
     TEST(GetMethods_LeavesOutAMethodWhoseSignatureNamesATypeThatCannotLoad)
     {
-        ScriptingClassPtr klass = FixtureClass("UnloadableSignatures");
+        ScriptingClassPtr klass = ApiFixtureClass("UnloadableSignatures");
         if (klass == nullptr)
         {
             CHECK_NOT_NULL(klass);
@@ -198,7 +198,7 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
 
     TEST(Types_ByRefOutAndNames)
     {
-        ScriptingClassPtr lookup = FixtureClass("Lookup");
+        ScriptingClassPtr lookup = ApiFixtureClass("Lookup");
         ScriptingMethodPtr method = scripting_class_get_method_from_name(lookup, "OutAndRef", 2);
         if (method == nullptr)
         {
@@ -238,8 +238,8 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
 
     TEST(GenericList_IsTheCoreLibrarysOnly_AndItsBackingArrayLiesAtOffset16)
     {
-        ScriptingClassPtr userList = FixtureClass("List`1");
-        ScriptingClassPtr coreList = FieldClass(FixtureClass("Lookup"), "Names");
+        ScriptingClassPtr userList = ApiFixtureClass("List`1");
+        ScriptingClassPtr coreList = FieldClass(ApiFixtureClass("Lookup"), "Names");
         if (userList == nullptr || coreList == nullptr)
         {
             CHECK(userList != nullptr && coreList != nullptr);
@@ -281,7 +281,7 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
 
     TEST(IcallStringToUtf8_OfAStringTheRuntimeRejects_LogsAndGivesEmpty)
     {
-        ScriptingMethodPtr method = scripting_class_get_method_from_name(FixtureClass("Calls"), "InvalidUtf16", 0);
+        ScriptingMethodPtr method = scripting_class_get_method_from_name(ApiFixtureClass("Calls"), "InvalidUtf16", 0);
         if (method == nullptr)
         {
             CHECK_NOT_NULL(method);
@@ -356,7 +356,7 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
 
     TEST(DefaultConstructor_RunsOnce_KeepsTheObjectWhenItThrows_AndSkipsParameterConstructors)
     {
-        ScriptingClassPtr counting = FixtureClass("CountingConstructor");
+        ScriptingClassPtr counting = ApiFixtureClass("CountingConstructor");
         if (counting == nullptr)
         {
             CHECK_NOT_NULL(counting);
@@ -373,11 +373,11 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
         mono_field_static_get_value(mono_class_vtable(MonoLayerRuntime().domain, counting), runs, &after);
         CHECK_EQUAL(before + 1, after);
 
-        ScriptingObjectPtr thrower = scripting_object_new_and_invoke_default_constructor(FixtureClass("ThrowingConstructor"), &exception);
+        ScriptingObjectPtr thrower = scripting_object_new_and_invoke_default_constructor(ApiFixtureClass("ThrowingConstructor"), &exception);
         CHECK(!thrower.IsNull());
         CHECK_EQUAL(std::string("System.InvalidOperationException"), ClassFullName(reinterpret_cast<MonoObject*>(exception.GetBackendPointer())));
 
-        ScriptingObjectPtr plain = scripting_object_new(FixtureClass("ParameterConstructorOnly"));
+        ScriptingObjectPtr plain = scripting_object_new(ApiFixtureClass("ParameterConstructorOnly"));
         MonoException* none = reinterpret_cast<MonoException*>(0x1);
         mono_runtime_object_init_exception(plain, &none);
         CHECK_NULL(none);
@@ -418,7 +418,7 @@ INTEGRATION_TEST_SUITE(ScriptingApi)
 
     TEST(SystemTypeObject_LeadsBackToItsClass)
     {
-        ScriptingClassPtr lookup = FixtureClass("Lookup");
+        ScriptingClassPtr lookup = ApiFixtureClass("Lookup");
         ScriptingSystemTypeObjectPtr typeObject = scripting_class_get_object(lookup);
         CHECK(!typeObject.IsNull());
         CHECK_EQUAL(lookup, scripting_class_from_systemtypeinstance(typeObject));

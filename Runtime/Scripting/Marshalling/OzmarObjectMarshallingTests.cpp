@@ -59,7 +59,7 @@ struct Marshalling::OutStructureCopy<ManagedOwnedValue, NativeOwnedValue>
 
 namespace
 {
-    const char kFixtureAssembly[] = "OzmarObjectMarshallingFixture.dll";
+    const char kObjectMarshallingFixtureAssembly[] = "OzmarObjectMarshallingFixture.dll";
     const char kFixtureNamespace[] = "OzmarObjectMarshallingFixture";
 
     // What the fixture's internal call hands back, set by the test.
@@ -74,7 +74,7 @@ namespace
         native.push_back(gFillObjects[1]);
     }
 
-    void RegisterFixtureCalls()
+    void RegisterObjectMarshallingFixtureCalls()
     {
         static bool registered = false;
         if (registered)
@@ -91,10 +91,10 @@ namespace
             , image(LoadTestAssembly(OZMAR_OBJECT_MARSHALLING_FIXTURE_ASSEMBLY))
             , gameObjectClass(CoreModuleClass("OzmarEngine", "GameObject"))
         {
-            RegisterFixtureCalls();
+            RegisterObjectMarshallingFixtureCalls();
             CHECK(loaded && image != nullptr && gameObjectClass != nullptr);
             if (image != nullptr)
-                scope.manager->AddAssembly(kFixtureAssembly, 0, image);
+                scope.manager->AddAssembly(kObjectMarshallingFixtureAssembly, 0, image);
             for (GameObject*& object : objects)
                 object = CreateObjectFromCode<GameObject>();
         }
@@ -135,7 +135,7 @@ namespace
 
         ScriptingInvocation Invocation(const char* className, const char* method) const
         {
-            return ScriptingInvocation(kFixtureAssembly, kFixtureNamespace, className, method);
+            return ScriptingInvocation(kObjectMarshallingFixtureAssembly, kFixtureNamespace, className, method);
         }
 
         ScriptingObjectPtr NewList(int capacity) const
@@ -169,7 +169,7 @@ namespace
         GameObject* objects[3];
     };
 
-    int32_t VersionOf(ScriptingObjectPtr list)
+    int32_t ObjectVersionOf(ScriptingObjectPtr list)
     {
         Marshalling::ListFields fields;
         CHECK(Marshalling::GetListFields(list, fields));
@@ -215,7 +215,7 @@ INTEGRATION_TEST_SUITE(OzmarObjectMarshalling)
         CHECK(Marshalling::GetListFields(list, fields));
         ScriptingArrayPtr items = Marshalling::GetListItems(list, fields);
         Scripting::SetScriptingArrayObjectElementImpl(items, 5, Wrapper(2));
-        const int32_t version = VersionOf(list);
+        const int32_t version = ObjectVersionOf(list);
 
         dynamic_array<GameObject*> found(kMemTempAlloc);
         found.push_back(objects[0]);
@@ -226,7 +226,7 @@ INTEGRATION_TEST_SUITE(OzmarObjectMarshalling)
         CHECK(Marshalling::GetListItems(list, fields) == items);
         CHECK_EQUAL(10, ListCall("Capacity", list));
         CHECK_EQUAL(3, ListCall("Count", list));
-        CHECK_EQUAL(version + 1, VersionOf(list));
+        CHECK_EQUAL(version + 1, ObjectVersionOf(list));
         CHECK(ListAt(list, 0) == Wrapper(0).GetBackendPointer());
         CHECK(ListAt(list, 1) == nullptr);
         CHECK(ListAt(list, 2) == Wrapper(1).GetBackendPointer());
@@ -248,13 +248,13 @@ INTEGRATION_TEST_SUITE(OzmarObjectMarshalling)
         const int32_t largest = INT32_MAX;
         memcpy(reinterpret_cast<char*>(list.GetBackendPointer()) + fields.versionOffset, &largest, sizeof(largest));
         FillScriptingListFromOzmarObjects(list, gameObjectClass, objects, 3);
-        CHECK_EQUAL(INT32_MIN, VersionOf(list));
+        CHECK_EQUAL(INT32_MIN, ObjectVersionOf(list));
 
-        const int32_t version = VersionOf(list);
+        const int32_t version = ObjectVersionOf(list);
         FillScriptingListFromOzmarObjects(list, GetCommonScriptingClasses().int32, objects, 1);
         FillScriptingListFromOzmarObjects(ScriptingObjectPtr(), gameObjectClass, objects, 1);
         CHECK_EQUAL(3, ListCall("Count", list));
-        CHECK_EQUAL(version, VersionOf(list));
+        CHECK_EQUAL(version, ObjectVersionOf(list));
     }
 
     TEST_FIXTURE(ObjectMarshallingFixture, ArraysFromObjects_OneWrapperPerEntryInOrder_NullsAndDestroyedReferencesGiveNull_OfTheTypesOwnClass)
