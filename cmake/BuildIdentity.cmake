@@ -36,4 +36,7 @@ function(engine_build_identity source)
     string(TIMESTAMP _ozmar_build_time "%s" UTC)
     set_source_files_properties(${source} TARGET_DIRECTORY OzmarEngine PROPERTIES COMPILE_DEFINITIONS
         "OZMAR_BUILD_BRANCH=\"${_ozmar_build_branch}\";OZMAR_BUILD_VERSION=\"${OZMAR_ENGINE_VERSION}\";OZMAR_BUILD_REVISION=\"${_ozmar_build_revision}\";OZMAR_BUILD_NUMERIC_REVISION=${_ozmar_build_numeric_revision};OZMAR_BUILD_TIME=${_ozmar_build_time}")
+    # Its definitions change with every commit and configure; alone, only it
+    # is compiled again then, not a batch of neighbours.
+    set_source_files_properties(${source} TARGET_DIRECTORY OzmarEngine PROPERTIES ENGINE_COMPILE_ALONE ON)
 endfunction()
