@@ -129,6 +129,12 @@ function(_engine_add_shard_test name prefix category labels shard environment)
         COMMAND NativeTests -runNativeTests -nativeTestsCategory ${category}
                 -nativeTestsSourcePrefix "${prefix}" -nativeTestsRequireTests)
     set_tests_properties("${name}" PROPERTIES TIMEOUT ${ENGINE_TEST_TIMEOUT} LABELS "${labels}")
+    # The suites' scratch folders have fixed names under the temporary
+    # folder; a folder of its own per entry keeps shards that run at the
+    # same time from removing each other's.
+    set(scratch "${CMAKE_BINARY_DIR}/TestTemporaryFolders/${name}")
+    file(MAKE_DIRECTORY "${scratch}")
+    list(APPEND environment "TMPDIR=${scratch}")
     get_property(long GLOBAL PROPERTY ENGINE_TEST_SHARD_${shard}_LONG)
     if(long)
         set_tests_properties("${name}" PROPERTIES COST 100)
