@@ -484,8 +484,13 @@ bool JobQueue::ExecuteJobFromHighPriorityStack()
     JobInfo* job = static_cast<JobInfo*>(m_ReadyStack->Pop());
     if (job == nullptr)
         return false;
-    Exec(job, job->group->list.Tag() + 1, 1);
+    RunReadyJob(job);
     return true;
+}
+
+void JobQueue::RunReadyJob(JobInfo* job)
+{
+    Exec(job, job->group->list.Tag() + 1, 1);
 }
 
 bool JobQueue::ExecuteJobFromQueue()

@@ -210,6 +210,8 @@ public:
     // 1: head ran on this thread and finished the group; -1: jobs made
     // runnable; 0: somebody else took them.
     int Steal(JobGroup* group, JobInfo* head, uint64_t version, uint32_t countDecrement, bool executeFirst);
+    // Runs a job popped from the ready stack, as a worker does.
+    void RunReadyJob(JobInfo* job);
     // Runs (or drops) the group a FIFO node carries, as a worker does; tag
     // receives the group's version as read. Steal's results.
     int RunDequeuedGroup(AtomicNode* node, uint64_t& tag);

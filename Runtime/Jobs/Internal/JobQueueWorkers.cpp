@@ -247,7 +247,7 @@ bool JobQueue::SpinBeforeSleeping(int profilerSlot)
             if (JobInfo* job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
             {
                 m_SpinningWorkers.fetch_sub(1);
-                Exec(job, job->group->list.Tag() + 1, 1);
+                RunReadyJob(job);
                 return true;
             }
             if (AtomicNode* node = m_GroupFifo->Dequeue())
