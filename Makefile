@@ -2,7 +2,9 @@
 #   make run    build the optimised player and the FirstScene sample, play it
 #               headless (it quits after 120 frames) and end with its exit
 #               status
-#   make test   sanitizer build + CTest, then the ThreadSanitizer run of the concurrency suites
+#   make test   sanitizer build + CTest, then the ThreadSanitizer run of the
+#               concurrency suites, whose build runs beside the sanitizer tests
+#               in the idle scheduling class (tools/run-tests.sh)
 #   make build  build the optimised preset without running anything
 #   make bench  build the optimised preset, run the benchmarks and print one
 #               table of every benchmark with its peer and the ratio
@@ -25,7 +27,8 @@ build: deps
 run: build
 	@tools/run-player.sh build/release
 
-test: test-asan test-tsan
+test: deps
+	@tools/run-tests.sh
 
 test-asan: deps
 	@cmake --preset asan >/dev/null

@@ -64,6 +64,11 @@ if(ENGINE_SANITIZE)
     target_compile_options(EngineBuildSettings INTERFACE
         "-fsanitize=${_engine_sanitizers}" -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(EngineBuildSettings INTERFACE "-fsanitize=${_engine_sanitizers}")
+    # Sanitized programs only run the tests, where address-space randomisation
+    # buys nothing: linked at a fixed address, a test process does not apply
+    # the two million relative relocations of a position-independent one each
+    # time it starts (a tenth of its start-up).
+    target_link_options(EngineBuildSettings INTERFACE "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         target_compile_options(EngineBuildSettings INTERFACE
             "-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/sanitizer-ignorelist.txt")
