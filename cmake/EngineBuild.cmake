@@ -69,6 +69,19 @@ if(ENGINE_SANITIZE)
     # the two million relative relocations of a position-independent one each
     # time it starts (a tenth of its start-up).
     target_link_options(EngineBuildSettings INTERFACE "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND "address" IN_LIST ENGINE_SANITIZE AND NOT ENGINE_BUILD_FUZZERS)
+        # The runtime as a library of its own: the leak checker matches the
+        # managed runtime's leaks by library name only after naming the
+        # allocation's first frame, the allocator itself, which is then in a
+        # small library rather than in the test program, whose symbols would
+        # take the symboliser half a second to load at every exit.
+        execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libclang_rt.asan-x86_64.so
+            OUTPUT_VARIABLE _engine_asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(IS_ABSOLUTE "${_engine_asan_runtime}" AND EXISTS "${_engine_asan_runtime}")
+            get_filename_component(_engine_asan_runtime_folder "${_engine_asan_runtime}" DIRECTORY)
+            target_link_options(EngineBuildSettings INTERFACE -shared-libsan "-Wl,-rpath,${_engine_asan_runtime_folder}")
+        endif()
+    endif()
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         target_compile_options(EngineBuildSettings INTERFACE
             "-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/sanitizer-ignorelist.txt")
@@ -86,14 +99,15 @@ function(engine_test_sources)
 endfunction()
 
 # engine_test_shard(<name> <source prefix> [LABELS <label>...] [THREADED_SUITES <file>...]
-#                   [ENVIRONMENT <VAR=value>...] [PERFORMANCE] [STRESS] [LONG])
+#                   [ENVIRONMENT <VAR=value>...] [PERFORMANCE] [STRESS] [SECONDS <n>])
 # One CTest entry that runs, in its own process, the built-in tests whose
 # source file starts with the prefix ("./Runtime/Core/"). The default entry runs
 # the unit, integration and regression categories; PERFORMANCE and STRESS add
 # entries for those categories, labelled so the default CI run leaves them out.
-# LONG marks a shard that runs far longer than most: CTest starts such entries
-# first, so that a fresh build folder (which has no record of earlier run
-# times) does not end its run waiting for one started last.
+# SECONDS gives, for a shard that runs far longer than most, about how long it
+# takes on two cores under the slower of the two sanitizers: CTest starts the
+# longest entries first, so that a fresh build folder (which has no record of
+# earlier run times) does not end its run waiting for one started last.
 # THREADED_SUITES names, relative to the calling folder, the shard's suite
 # files whose tests run code on more than one thread. A build limited by
 # ENGINE_TEST_LABELS then compiles only those of the shard's suite files
@@ -101,7 +115,7 @@ endfunction()
 # the suites compiled. Without the list the whole prefix is compiled. Every
 # build checks that each listed file is a suite file under the prefix.
 function(engine_test_shard name prefix)
-    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS;LONG" "" "LABELS;THREADED_SUITES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(SHARD "PERFORMANCE;STRESS" "SECONDS" "LABELS;THREADED_SUITES;ENVIRONMENT" ${ARGN})
     set(threaded "")
     foreach(file IN LISTS SHARD_THREADED_SUITES)
         get_filename_component(path "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -122,7 +136,7 @@ function(engine_test_shard name prefix)
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_PERFORMANCE "${SHARD_PERFORMANCE}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_STRESS "${SHARD_STRESS}")
     set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_ENVIRONMENT "${SHARD_ENVIRONMENT}")
-    set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_LONG "${SHARD_LONG}")
+    set_property(GLOBAL PROPERTY ENGINE_TEST_SHARD_${name}_SECONDS "${SHARD_SECONDS}")
 endfunction()
 
 # A shard fails when its run ends with more engine memory allocated than a
@@ -139,9 +153,9 @@ function(_engine_add_shard_test name prefix category labels shard environment)
     set(scratch "${CMAKE_BINARY_DIR}/TestTemporaryFolders/${name}")
     file(MAKE_DIRECTORY "${scratch}")
     list(APPEND environment "TMPDIR=${scratch}")
-    get_property(long GLOBAL PROPERTY ENGINE_TEST_SHARD_${shard}_LONG)
-    if(long)
-        set_tests_properties("${name}" PROPERTIES COST 100)
+    get_property(seconds GLOBAL PROPERTY ENGINE_TEST_SHARD_${shard}_SECONDS)
+    if(seconds)
+        set_tests_properties("${name}" PROPERTIES COST ${seconds})
     endif()
     if(environment)
         set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${environment}")

@@ -31,6 +31,15 @@ namespace
         return axis;
     }
 
+    // The prompts draw with SDL's software renderer: what they bind does not
+    // depend on how they draw, and under AddressSanitizer on a loaded machine
+    // Mesa's renderer start-up has been seen to clear a stack buffer over
+    // stale stack poison, which stops the child inside the sanitizer.
+    void UsePromptSoftwareRenderer()
+    {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+
     void UseOwnPreferences(const std::string& folder)
     {
         setenv("HOME", folder.c_str(), 1);
@@ -143,6 +152,7 @@ namespace
     void BindKeysAndButtons(const std::string& folder)
     {
         UseOwnPreferences(folder);
+        UsePromptSoftwareRenderer();
         SDL_Init(SDL_INIT_VIDEO);
         std::vector<InputAxis>& axes = GetInputManager().GetAxes();
         axes.push_back(MakeAxis("Horizontal", kInputAxisKeyOrMouseButton, 275, 276));
@@ -227,6 +237,7 @@ namespace
     {
         UseOwnPreferences(folder);
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        UsePromptSoftwareRenderer();
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         std::vector<InputAxis>& axes = GetInputManager().GetAxes();
         axes.push_back(MakeAxis("Steer", kInputAxisJoystickAxis, 0, 0));

@@ -8,6 +8,7 @@
 #include "Runtime/Scripting/ScriptingApiMethods.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Testing/Testing.h"
 #include "Runtime/VirtualFileSystem/ApplicationFolders.h"
 
 #include <stdlib.h>
@@ -89,4 +90,12 @@ bool IsFreshTestProcess()
 std::string RunAloneInFreshTestProcess(const char* testName)
 {
     return ChildOutputOrFailure(RunExecutable("/proc/self/exe", { "-runNativeTests", testName }, { { kFreshTestProcessVariable, "1" } }));
+}
+
+void RunAloneInFreshTestProcessAndCheck(const char* testName)
+{
+    const std::string output = RunAloneInFreshTestProcess(testName);
+    CHECK_EQUAL(std::string::npos, output.find("child failed"));
+    if (output.find("child failed") != std::string::npos)
+        printf("%s\n", output.c_str());
 }

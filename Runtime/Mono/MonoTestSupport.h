@@ -51,3 +51,6 @@ private:
 // failed.
 bool IsFreshTestProcess();
 std::string RunAloneInFreshTestProcess(const char* testName);
+// The same, failing the calling test with the fresh run's output when that
+// run failed.
+void RunAloneInFreshTestProcessAndCheck(const char* testName);

@@ -44,14 +44,6 @@ namespace
         return false;
     }
 
-    void RunFreshAndCheck(const char* testName)
-    {
-        const std::string output = RunAloneInFreshTestProcess(testName);
-        CHECK_EQUAL(std::string::npos, output.find("child failed"));
-        if (output.find("child failed") != std::string::npos)
-            printf("%s\n", output.c_str());
-    }
-
     // The engine's assemblies with the core table built, the two fixtures,
     // and the runtime manager in its slot while methods are compiled.
     struct CoverageFixture
@@ -147,7 +139,7 @@ INTEGRATION_TEST_SUITE(ScriptingCoverage)
     {
         if (!IsFreshTestProcess())
         {
-            RunFreshAndCheck("ScriptingCoverage.TheOptionAlone_BeforeStartUpAnswersEachTime_AndSwitchesCoverageOnAtStartUp");
+            RunAloneInFreshTestProcessAndCheck("ScriptingCoverage.TheOptionAlone_BeforeStartUpAnswersEachTime_AndSwitchesCoverageOnAtStartUp");
             return;
         }
         CHECK(!ScriptingCoverage::GetEnabled());
@@ -165,7 +157,7 @@ INTEGRATION_TEST_SUITE(ScriptingCoverage)
     {
         if (!IsFreshTestProcess())
         {
-            RunFreshAndCheck(
+            RunAloneInFreshTestProcessAndCheck(
                 "ScriptingCoverage.RecordedMethods_CountTheirPoints_OnlyRunMethodsAreListed_CoreLibraryAndExcludedCodeNeverRecorded");
             return;
         }
@@ -267,7 +259,7 @@ INTEGRATION_TEST_SUITE(ScriptingCoverage)
     {
         if (!IsFreshTestProcess())
         {
-            RunFreshAndCheck("ScriptingCoverage.TheScriptApi_WithCoverageOn_GivesAFixtureMethodsPointsAndStats");
+            RunAloneInFreshTestProcessAndCheck("ScriptingCoverage.TheScriptApi_WithCoverageOn_GivesAFixtureMethodsPointsAndStats");
             return;
         }
         ScopedExtraArguments option({ "-enableCodeCoverage" });

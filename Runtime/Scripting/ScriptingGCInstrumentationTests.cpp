@@ -96,14 +96,6 @@ namespace
         return permissions;
     }
 
-    void RunFreshAndCheck(const char* testName)
-    {
-        const std::string output = RunAloneInFreshTestProcess(testName);
-        CHECK_EQUAL(std::string::npos, output.find("child failed"));
-        if (output.find("child failed") != std::string::npos)
-            printf("%s\n", output.c_str());
-    }
-
     std::string Pointer(const void* address)
     {
         char text[32];
@@ -199,7 +191,7 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
     {
         if (!IsFreshTestProcess())
         {
-            RunFreshAndCheck("ScriptingGCInstrumentation.TheBootKeyOnDebiansCollector_StartsTheRuntimeWithTheCollectorOff");
+            RunAloneInFreshTestProcessAndCheck("ScriptingGCInstrumentation.TheBootKeyOnDebiansCollector_StartsTheRuntimeWithTheCollectorOff");
             return;
         }
         BootConfig::GetGlobalConfig().Set("validate-write-barriers", "1");
@@ -214,7 +206,7 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
     {
         if (!IsFreshTestProcess())
         {
-            RunFreshAndCheck("ScriptingGCInstrumentation.OnTheFakeCollector_UnbarrieredAndChangedSlotsAreReported_AsTheLayoutsSay");
+            RunAloneInFreshTestProcessAndCheck("ScriptingGCInstrumentation.OnTheFakeCollector_UnbarrieredAndChangedSlotsAreReported_AsTheLayoutsSay");
             return;
         }
         MonoDomain* domain = nullptr;
@@ -305,7 +297,7 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
     {
         if (!IsFreshTestProcess())
         {
-            RunFreshAndCheck("ScriptingGCInstrumentation.APageThatCannotBeMadeWritable_LogsTheSystemsError_AndNoFunctionIsWritten");
+            RunAloneInFreshTestProcessAndCheck("ScriptingGCInstrumentation.APageThatCannotBeMadeWritable_LogsTheSystemsError_AndNoFunctionIsWritten");
             return;
         }
         MonoLayerRuntime();
@@ -351,7 +343,7 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
     {
         if (!IsFreshTestProcess())
         {
-            RunFreshAndCheck("ScriptingGCInstrumentation.OnTheFakeCollector_ArrayRules_UncoveredWords_UnknownTypes_AndNestedNames");
+            RunAloneInFreshTestProcessAndCheck("ScriptingGCInstrumentation.OnTheFakeCollector_ArrayRules_UncoveredWords_UnknownTypes_AndNestedNames");
             return;
         }
         MonoDomain* domain = nullptr;
@@ -445,7 +437,7 @@ INTEGRATION_TEST_SUITE(ScriptingGCInstrumentation)
     {
         if (!IsFreshTestProcess())
         {
-            RunFreshAndCheck("ScriptingGCInstrumentation.WhileValidating_TheUnusedAssetCollection_LeavesAllocationsAllowedOnItsThread");
+            RunAloneInFreshTestProcessAndCheck("ScriptingGCInstrumentation.WhileValidating_TheUnusedAssetCollection_LeavesAllocationsAllowedOnItsThread");
             return;
         }
         MonoLayerRuntime();

@@ -200,14 +200,6 @@ namespace
         return text.find(part) != std::string::npos;
     }
 
-    void RunFreshAndCheck(const char* testName)
-    {
-        const std::string output = RunAloneInFreshTestProcess(testName);
-        CHECK_EQUAL(std::string::npos, output.find("child failed"));
-        if (output.find("child failed") != std::string::npos)
-            printf("%s\n", output.c_str());
-    }
-
     // The recording runtime's answers replaced for the selection calls.
     int gSelectedEvents = -1;
     MonoProfilerCallInstrumentationFilterCallback gSelectedFilter = nullptr;
@@ -459,7 +451,7 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
     {
         if (!IsFreshTestProcess())
         {
-            RunFreshAndCheck("ScriptingProfiler.RuntimeCallSamples_WithoutDeepProfiling_OnlyStaticConstructors_WithItEveryMethodButTheIgnored");
+            RunAloneInFreshTestProcessAndCheck("ScriptingProfiler.RuntimeCallSamples_WithoutDeepProfiling_OnlyStaticConstructors_WithItEveryMethodButTheIgnored");
             return;
         }
         FreshProcessProfiler fresh;
@@ -505,7 +497,7 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
             MonoLayerRuntime();
             CHECK(!HasARGV("deepprofiling"));
             CHECK(profiling::GetScriptingProfiler() != nullptr && !profiling::GetScriptingProfiler()->IsDeepProfilerEnabled());
-            RunFreshAndCheck("ScriptingProfiler.TheDeepProfilingSwitch_OnTheCommandLineAtStartUp_MakesTheRuntimeSampleEveryMethod");
+            RunAloneInFreshTestProcessAndCheck("ScriptingProfiler.TheDeepProfilingSwitch_OnTheCommandLineAtStartUp_MakesTheRuntimeSampleEveryMethod");
             return;
         }
         CHECK(profiling::GetScriptingProfiler() == nullptr);

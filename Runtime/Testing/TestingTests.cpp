@@ -115,12 +115,6 @@ INTEGRATION_TEST_SUITE(Testing)
     }
 
     // A name ending in "Test" or "Tests" says nothing a suite name does not.
-
-
-
-
-
-
     PARAMETRIC_TEST(TestSuite_DoesNotHave_TestsPostfix, AllTestSuiteNames, const char* suiteName)
     {
         CHECK(!EndsWith(suiteName, "Test"));
