@@ -93,6 +93,17 @@ function(engine_sources)
     target_sources(OzmarEngine PRIVATE ${ARGN})
 endfunction()
 
+# engine_sources_optimized_under_sanitizers(<files relative to the calling folder>...):
+# engine sources that nearly every test runs through many times (the memory
+# manager and its allocators) and so compile at -O1 in the unoptimised
+# sanitizer build, still instrumented: each test process allocates hundreds of
+# thousands of times before its first test.
+function(engine_sources_optimized_under_sanitizers)
+    if(ENGINE_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+        set_source_files_properties(${ARGN} TARGET_DIRECTORY OzmarEngine PROPERTIES COMPILE_OPTIONS "-O1")
+    endif()
+endfunction()
+
 # engine_test_sources(<files relative to the calling folder>...): built-in suites.
 function(engine_test_sources)
     target_sources(OzmarEngineTests PRIVATE ${ARGN})

@@ -208,8 +208,9 @@ namespace
         CHECK(loaded);
         // The loop starts right after: an interrupt before its first pass
         // would end the player without the clean-up, as a quit during
-        // start-up does. Frames print nothing, so give it a moment.
-        const timespec loopStarts = { 1, 0 };
+        // start-up does. Frames print nothing, so give it a moment: a second
+        // has been too short for a sanitized player on a loaded machine.
+        const timespec loopStarts = { 3, 0 };
         nanosleep(&loopStarts, nullptr);
         kill(player, signalNumber);
         int status = 0;

@@ -83,7 +83,9 @@ UNIT_TEST_SUITE(AllocatorSharedState)
                 }
             });
         }
-        for (int round = 0; round < 20000; ++round)
+        // Rounds go on until a reader has looked at least once: on a loaded
+        // machine the readers may not have started before 20000 rounds end.
+        for (int round = 0; round < 20000 || (stayingFound.load() == 0 && round < 20000000); ++round)
         {
             set.Add(At(0x200000), 0x800);
             set.Add(At(0x200801), 0x800);

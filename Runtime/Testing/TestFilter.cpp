@@ -5,14 +5,41 @@
 #include "Runtime/Testing/TestCategories.h"
 #include "Runtime/Utilities/Word.h"
 
+#include <string.h>
+
 namespace
 {
     char const kDisabledPrefix[] = "DISABLED_";
     char const kForcedRunPrefix[] = "RUN_";
 
-    bool Contains(core::string const& text, core::string const& part)
+    // Whether the text holds the lowercase part, the text's letter case
+    // aside. Every test is matched against the filters at every start, so
+    // the text is read in place rather than copied lowercased.
+    bool ContainsIgnoringCase(char const* text, size_t length, core::string const& part)
     {
-        return text.find(part) != core::string::npos;
+        const size_t partLength = part.size();
+        if (partLength > length)
+            return false;
+        for (size_t start = 0; start + partLength <= length; ++start)
+        {
+            size_t matched = 0;
+            while (matched < partLength && ToLower(text[start + matched]) == part[matched])
+                ++matched;
+            if (matched == partLength)
+                return true;
+        }
+        return false;
+    }
+
+    bool IsPrintable(char const* text, size_t length)
+    {
+        for (size_t i = 0; i < length; ++i)
+        {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < 0x20 || c > 0x7E)
+                return false;
+        }
+        return true;
     }
 }
 
@@ -21,7 +48,18 @@ TestFilter::TestFilter(std::vector<core::string> const& categories, std::vector<
 {
     SetCategories(categories);
     for (core::string const& nameFilter : nameFilters)
-        m_NameFilters.push_back(ToLower(nameFilter));
+    {
+        NameFilter filter;
+        filter.whole = ToLower(nameFilter);
+        const size_t dot = filter.whole.find('.');
+        filter.qualified = dot != core::string::npos;
+        if (filter.qualified)
+        {
+            filter.suitePart.assign(filter.whole.c_str(), dot);
+            filter.testPart.assign(filter.whole.c_str() + dot + 1, filter.whole.size() - dot - 1);
+        }
+        m_NameFilters.push_back(filter);
+    }
 }
 
 void TestFilter::AddCategory(core::string const& category)
@@ -38,11 +76,16 @@ void TestFilter::SetCategories(std::vector<core::string> const& categories)
 
 bool TestFilter::IncludesCategory(core::string const& category) const
 {
+    return IncludesCategory(category.c_str());
+}
+
+bool TestFilter::IncludesCategory(char const* category) const
+{
     if (m_Categories.empty())
         return true;
     for (core::string const& entry : m_Categories)
     {
-        if (BeginsWithCaseInsensitive(category.c_str(), entry.c_str()))
+        if (BeginsWithCaseInsensitive(category, entry.c_str()))
             return true;
     }
     return false;
@@ -77,20 +120,27 @@ bool TestFilter::MatchesName(UnitTest::Test const* test) const
     if (m_NameFilters.empty())
         return true;
 
-    const core::string name = ToLower(ConvertNonPrintableCharsToHex(test->m_details.testName));
-    const core::string suite = ToLower(core::string(test->m_details.suiteName, kMemTempAlloc));
-    for (core::string const& nameFilter : m_NameFilters)
+    // Filters match the name as listed, with its unprintable bytes escaped.
+    char const* name = test->m_details.testName;
+    size_t nameLength = strlen(name);
+    core::string escapedName(kMemTempAlloc);
+    if (!IsPrintable(name, nameLength))
     {
-        const size_t dot = nameFilter.find('.');
-        if (dot == core::string::npos)
+        escapedName = ConvertNonPrintableCharsToHex(name);
+        name = escapedName.c_str();
+        nameLength = escapedName.size();
+    }
+    char const* const suite = test->m_details.suiteName;
+    const size_t suiteLength = strlen(suite);
+    for (NameFilter const& filter : m_NameFilters)
+    {
+        if (!filter.qualified)
         {
-            if (Contains(suite, nameFilter) || Contains(name, nameFilter))
+            if (ContainsIgnoringCase(suite, suiteLength, filter.whole) || ContainsIgnoringCase(name, nameLength, filter.whole))
                 return true;
             continue;
         }
-        const core::string suitePart(nameFilter.c_str(), dot, kMemTempAlloc);
-        const core::string testPart(nameFilter.c_str() + dot + 1, nameFilter.size() - dot - 1, kMemTempAlloc);
-        if ((suitePart.empty() || Contains(suite, suitePart)) && (testPart.empty() || Contains(name, testPart)))
+        if (ContainsIgnoringCase(suite, suiteLength, filter.suitePart) && ContainsIgnoringCase(name, nameLength, filter.testPart))
             return true;
     }
     return false;
@@ -102,7 +152,7 @@ bool TestFilter::Filter(UnitTest::Test const* test) const
         return false;
 
     const char* const category = HasValidCategory(test) ? test->m_details.category : Testing::kUnitTestCategory;
-    if (!IncludesCategory(core::string(category, kMemTempAlloc)))
+    if (!IncludesCategory(category))
         return false;
 
     return MatchesName(test);

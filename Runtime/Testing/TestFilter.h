@@ -59,6 +59,7 @@ public:
     // Whether the category begins, ignoring case, with a listed entry
     // ("int" includes "Integration").
     bool IncludesCategory(core::string const& category) const;
+    bool IncludesCategory(char const* category) const;
 
     // Selection by category and name only; a test without a category counts as "Unit".
     bool Filter(UnitTest::Test const* test) const;
@@ -80,10 +81,19 @@ public:
     void SetForcedRunOnly(bool forcedRunOnly) { m_ForcedRunOnly = forcedRunOnly; }
 
 private:
+    // A name filter, lowercased, split once at its first "." when it has one.
+    struct NameFilter
+    {
+        bool qualified;
+        core::string whole;
+        core::string suitePart;
+        core::string testPart;
+    };
+
     bool MatchesName(UnitTest::Test const* test) const;
 
     std::vector<core::string> m_Categories;
-    std::vector<core::string> m_NameFilters;
+    std::vector<NameFilter> m_NameFilters;
     bool m_ForcedRunOnly;
     std::vector<DisabledTestInfo> m_IgnoredTests;
 };

@@ -771,9 +771,15 @@ core::string ConvertNonPrintableCharsToHex(const char* text)
     const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
     const size_t length = strlen(text);
 
+    // Most texts need no escape: they are copied without building one.
+    size_t i = 0;
+    while (i < length && bytes[i] >= 0x20 && bytes[i] <= 0x7E)
+        ++i;
+    if (i == length)
+        return core::string(text, length, kMemTempAlloc);
+
     core::StringBuilder builder(kMemTempAlloc, core::StringBuilder::kDefaultBlockSize);
     size_t runStart = 0;
-    size_t i = 0;
     while (i < length)
     {
         const unsigned char c = bytes[i];
