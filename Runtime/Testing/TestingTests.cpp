@@ -114,7 +114,8 @@ INTEGRATION_TEST_SUITE(Testing)
             emitter.WithValues(suite);
     }
 
-    // A name ending in "Test" or "Tests" says nothing a suite name does not.
+    // A name ending in "Test" or "Tests" says nothing that a suite name does
+    // not say already.
     PARAMETRIC_TEST(TestSuite_DoesNotHave_TestsPostfix, AllTestSuiteNames, const char* suiteName)
     {
         CHECK(!EndsWith(suiteName, "Test"));
