@@ -347,7 +347,15 @@ function(_engine_batch_source target index files settings out)
         endforeach()
     endforeach()
     set(path "${PROJECT_BINARY_DIR}/Batches/${target}/Batch${index}.cpp")
-    _engine_write_if_changed("${path}" "${content}")
+    if(content MATCHES "\\$<")
+        # Definitions that name built files (a fixture library's path) are
+        # known only when the build files are generated; CMake writes the
+        # batch then, and only when its content changed.
+        file(GENERATE OUTPUT "${path}" CONTENT "${content}")
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES GENERATED ON)
+    else()
+        _engine_write_if_changed("${path}" "${content}")
+    endif()
     set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
     string(REPLACE "|" ";" pairs "${settings}")
     while(pairs)
@@ -361,7 +369,7 @@ endfunction()
 # The settings of a source as _engine_batch_source takes them ("" when it has
 # none of its own); sets <alone> when the source cannot join a batch: it is
 # marked ENGINE_COMPILE_ALONE, is no source of the target's own, or its
-# definitions or settings depend on the configuration.
+# settings depend on the configuration.
 function(_engine_batch_settings target path settings_out alone_out)
     set(alone FALSE)
     foreach(property ENGINE_COMPILE_ALONE HEADER_FILE_ONLY GENERATED)
@@ -370,10 +378,6 @@ function(_engine_batch_settings target path settings_out alone_out)
             set(alone TRUE)
         endif()
     endforeach()
-    get_source_file_property(definitions "${path}" TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
-    if(definitions AND definitions MATCHES "\\$<")
-        set(alone TRUE)
-    endif()
     get_property(shared GLOBAL PROPERTY ENGINE_SOURCES_SHARED_OUTSIDE_BATCHES)
     if(path IN_LIST shared)
         set(alone TRUE)

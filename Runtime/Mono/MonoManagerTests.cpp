@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoPathContainer.h"
 #include "Runtime/Mono/MonoRuntimeFixture.h"
+#include "Runtime/Mono/MonoTestSupport.h"
 #include "Runtime/Mono/SerializationBackend_DirectMemoryAccess/TransferFunctionScriptingTraits.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Profiler/ProfilerInstance.h"
@@ -246,12 +247,6 @@ namespace
     {
         DebugStringToFile("from script", "Assets/Game.cs", 12, -1, LogMessageFlags(uint32_t(mode)));
     }
-
-    // The runtime's event and call-filter selections, recorded instead of made.
-    int gSelectedEvents = -1;
-    MonoProfilerCallInstrumentationFilterCallback gSelectedFilter = nullptr;
-    void RecordEvents(int events) { gSelectedEvents = events; }
-    void RecordFilter(MonoProfilerHandle, MonoProfilerCallInstrumentationFilterCallback filter) { gSelectedFilter = filter; }
 
     // A data folder of the engine assemblies and the game fixture, made the
     // current folder, with a manager that lists them; the reload's callbacks
@@ -724,18 +719,18 @@ UNIT_TEST_SUITE(MonoManager)
         void (*const setEvents)(int) = mono_profiler_set_events;
         void (*const setFilter)(MonoProfilerHandle, MonoProfilerCallInstrumentationFilterCallback) =
             mono_profiler_set_call_instrumentation_filter_callback;
-        mono_profiler_set_events = &RecordEvents;
-        mono_profiler_set_call_instrumentation_filter_callback = &RecordFilter;
-        gSelectedEvents = -1;
-        gSelectedFilter = nullptr;
+        mono_profiler_set_events = &RecordProfilerEvents;
+        mono_profiler_set_call_instrumentation_filter_callback = &RecordProfilerCallFilter;
+        gRecordedProfilerSelection.events = -1;
+        gRecordedProfilerSelection.filter = nullptr;
 
         UnloadedManager scope;
         List(scope.manager);
         ScopedConsoleTextRecorder console;
         DomainReloadingData reloading;
         CHECK_EQUAL(0, scope.manager.BeginReloadAssembly(reloading));
-        const int events = gSelectedEvents;
-        const MonoProfilerCallInstrumentationFilterCallback filter = gSelectedFilter;
+        const int events = gRecordedProfilerSelection.events;
+        const MonoProfilerCallInstrumentationFilterCallback filter = gRecordedProfilerSelection.filter;
 
         mono_profiler_set_events = setEvents;
         mono_profiler_set_call_instrumentation_filter_callback = setFilter;

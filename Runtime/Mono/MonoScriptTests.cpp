@@ -27,7 +27,7 @@ using namespace StreamedBinaryTestSupport;
 
 namespace
 {
-    const char kFixtureAssembly[] = "MonoScriptFixture";
+    const char kMonoScriptFixtureAssembly[] = "MonoScriptFixture";
 
     // Empty name, order -50, zero hash, class "C", namespace "N", assembly "A.dll".
     const char kHandBuiltScript[] = "00000000 CEFFFFFF 00000000 00000000 00000000 00000000 "
@@ -303,13 +303,13 @@ INTEGRATION_TEST_SUITE(MonoScriptClasses)
             CHECK_EQUAL(what + ": " + c.identifier, what + ": " + Text(BuildScriptClassId(klass)));
             core::string assembly, idNamespace, idClass("stale");
             GetScriptClassIdComponents(klass, assembly, idNamespace, idClass);
-            CHECK_EQUAL(what + ": " + kFixtureAssembly + " " + c.classNamespace + " " + c.className,
+            CHECK_EQUAL(what + ": " + kMonoScriptFixtureAssembly + " " + c.classNamespace + " " + c.className,
                 what + ": " + Text(assembly) + " " + Text(idNamespace) + " " + Text(idClass));
 
             UnloadedScript scope;
             scope.script.Initialize(klass);
             CHECK_EQUAL(what + ": " + c.fullName, what + ": " + Text(scope.script.GetScriptFullClassName()));
-            CHECK_EQUAL(what + ": " + kFixtureAssembly, what + ": " + Text(scope.script.GetAssemblyName()));
+            CHECK_EQUAL(what + ": " + kMonoScriptFixtureAssembly, what + ": " + Text(scope.script.GetAssemblyName()));
             CHECK(scope.script.GetText().empty());
         }
     }
@@ -326,12 +326,12 @@ INTEGRATION_TEST_SUITE(MonoScriptClasses)
             int type;
         };
         const Case cases[] = {
-            { "C", "N", kFixtureAssembly, true, kScriptTypeMonoBehaviourDerived },
+            { "C", "N", kMonoScriptFixtureAssembly, true, kScriptTypeMonoBehaviourDerived },
             { "C", "N", "MonoScriptFixture.dll", true, kScriptTypeMonoBehaviourDerived },
-            { "Outer/Inner", "N", kFixtureAssembly, true, kScriptTypeMonoBehaviourDerived },
-            { "Asset", "N", kFixtureAssembly, true, kScriptTypeScriptableObjectDerived },
+            { "Outer/Inner", "N", kMonoScriptFixtureAssembly, true, kScriptTypeMonoBehaviourDerived },
+            { "Asset", "N", kMonoScriptFixtureAssembly, true, kScriptTypeScriptableObjectDerived },
             { "C", "N", "A.dll", false, kScriptTypeNothing },
-            { "Missing", "N", kFixtureAssembly, false, kScriptTypeNothing },
+            { "Missing", "N", kMonoScriptFixtureAssembly, false, kScriptTypeNothing },
         };
         for (const Case& c : cases)
         {
@@ -349,13 +349,13 @@ INTEGRATION_TEST_SUITE(MonoScriptClasses)
     {
         CHECK(loaded && image != nullptr);
         UnloadedScript scope;
-        scope.script.Initialize(core::string(), core::string("C"), core::string("N"), core::string(kFixtureAssembly));
+        scope.script.Initialize(core::string(), core::string("C"), core::string("N"), core::string(kMonoScriptFixtureAssembly));
         CHECK_EQUAL(int(kScriptTypeNotInitialized), int(scope.script.GetScriptType()));
         // The loading thread's awake binds; the main-thread awake after it does not again.
         scope.script.AwakeFromLoadThreaded();
         const MonoScriptCache* threaded = scope.script.GetScriptCache();
         CHECK_NOT_NULL(threaded);
-        scope.script.Initialize(core::string(), core::string("Missing"), core::string("N"), core::string(kFixtureAssembly));
+        scope.script.Initialize(core::string(), core::string("Missing"), core::string("N"), core::string(kMonoScriptFixtureAssembly));
         scope.script.AwakeFromLoad(kDidLoadFromDisk);
         CHECK_EQUAL(threaded, scope.script.GetScriptCache());
         scope.script.AwakeFromLoad(kDefaultAwakeFromLoad);
@@ -369,17 +369,17 @@ INTEGRATION_TEST_SUITE(MonoScriptClasses)
     {
         CHECK(loaded && image != nullptr);
         ScopedAttributeManager attributes;
-        MonoScript* ordered = Load("Ordered", "N", kFixtureAssembly);
+        MonoScript* ordered = Load("Ordered", "N", kMonoScriptFixtureAssembly);
         CHECK_EQUAL(-20, ordered->GetScriptCache()->GetExecutionOrder());
 
-        MonoScript* plain = Load("C", "N", kFixtureAssembly);
+        MonoScript* plain = Load("C", "N", kMonoScriptFixtureAssembly);
         CHECK_EQUAL(0, plain->GetScriptCache()->GetExecutionOrder());
         // A second script of the same class shares the cache and sets its order for both.
-        MonoScript* overriding = Load("C", "N", kFixtureAssembly, 33);
+        MonoScript* overriding = Load("C", "N", kMonoScriptFixtureAssembly, 33);
         CHECK_EQUAL(plain->GetScriptCache(), overriding->GetScriptCache());
         CHECK_EQUAL(33, plain->GetScriptCache()->GetExecutionOrder());
         // A later order of 0 leaves it.
-        MonoScript* zero = Load("C", "N", kFixtureAssembly, 0);
+        MonoScript* zero = Load("C", "N", kMonoScriptFixtureAssembly, 0);
         CHECK_EQUAL(33, zero->GetScriptCache()->GetExecutionOrder());
 
         DestroySingleObject(zero);

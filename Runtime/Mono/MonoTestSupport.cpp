@@ -99,3 +99,15 @@ void RunAloneInFreshTestProcessAndCheck(const char* testName)
     if (output.find("child failed") != std::string::npos)
         printf("%s\n", output.c_str());
 }
+
+RecordedProfilerSelection gRecordedProfilerSelection = { -1, nullptr };
+
+void RecordProfilerEvents(int events)
+{
+    gRecordedProfilerSelection.events = events;
+}
+
+void RecordProfilerCallFilter(MonoProfilerHandle, MonoProfilerCallInstrumentationFilterCallback filter)
+{
+    gRecordedProfilerSelection.filter = filter;
+}

@@ -54,3 +54,15 @@ std::string RunAloneInFreshTestProcess(const char* testName);
 // The same, failing the calling test with the fresh run's output when that
 // run failed.
 void RunAloneInFreshTestProcessAndCheck(const char* testName);
+
+// The runtime's event and call-filter selections, recorded instead of made:
+// a test puts the two recorders in the places of the runtime's selection
+// calls and reads what they were given.
+struct RecordedProfilerSelection
+{
+    int events;
+    MonoProfilerCallInstrumentationFilterCallback filter;
+};
+extern RecordedProfilerSelection gRecordedProfilerSelection;
+void RecordProfilerEvents(int events);
+void RecordProfilerCallFilter(MonoProfilerHandle, MonoProfilerCallInstrumentationFilterCallback filter);

@@ -23,20 +23,20 @@ using namespace ScriptingManagerTesting;
 
 namespace
 {
-    struct Record
+    struct LoggedEntry
     {
         LogType type;
         std::string text;
     };
 
-    std::vector<Record>* gRecords = nullptr;
+    std::vector<LoggedEntry>* gLoggedEntries = nullptr;
 
     bool RecordEntry(LogType type, const char* format, va_list arguments)
     {
         char text[512];
         vsnprintf(text, sizeof(text), format, arguments);
-        if (gRecords != nullptr)
-            gRecords->push_back(Record { type, text });
+        if (gLoggedEntries != nullptr)
+            gLoggedEntries->push_back(LoggedEntry { type, text });
         return true;
     }
 
@@ -45,17 +45,17 @@ namespace
     {
         ScopedRecords()
         {
-            gRecords = &records;
+            gLoggedEntries = &records;
             AddCleanLogEntryHandler(&RecordEntry);
         }
 
         ~ScopedRecords()
         {
             RemoveCleanLogEntryHandler(&RecordEntry);
-            gRecords = nullptr;
+            gLoggedEntries = nullptr;
         }
 
-        std::vector<Record> records;
+        std::vector<LoggedEntry> records;
     };
 
     struct CoreBindingsFixture
@@ -107,7 +107,7 @@ INTEGRATION_TEST_SUITE(CoreBindings)
         CHECK_EQUAL("", thrown);
 
         std::string seen;
-        for (const Record& record : recorded.records)
+        for (const LoggedEntry& record : recorded.records)
             seen += std::to_string(int(record.type)) + " [" + record.text + "]\n";
         // Each message with the two line ends of every record.
         CHECK_EQUAL(std::to_string(int(LogType_Log)) + " [Awake\n\n]\n" + std::to_string(int(LogType_Log)) + " [\n\n]\n" + std::to_string(int(LogType_Log)) + " [42\n\n]\n",

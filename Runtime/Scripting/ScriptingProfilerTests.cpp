@@ -200,12 +200,6 @@ namespace
         return text.find(part) != std::string::npos;
     }
 
-    // The recording runtime's answers replaced for the selection calls.
-    int gSelectedEvents = -1;
-    MonoProfilerCallInstrumentationFilterCallback gSelectedFilter = nullptr;
-    void RecordEvents(int events) { gSelectedEvents = events; }
-    void RecordFilter(MonoProfilerHandle, MonoProfilerCallInstrumentationFilterCallback filter) { gSelectedFilter = filter; }
-
     struct ScopedRuntimeVersion
     {
         explicit ScopedRuntimeVersion(ScriptingRuntimeVersion version)
@@ -404,8 +398,8 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
         const bool deep = profiler->IsDeepProfilerEnabled();
         {
             ScopedFakeMonoRuntime fake;
-            mono_profiler_set_events = &RecordEvents;
-            mono_profiler_set_call_instrumentation_filter_callback = &RecordFilter;
+            mono_profiler_set_events = &RecordProfilerEvents;
+            mono_profiler_set_call_instrumentation_filter_callback = &RecordProfilerCallFilter;
             struct Case
             {
                 ScriptingRuntimeVersion version;
@@ -422,12 +416,12 @@ INTEGRATION_TEST_SUITE(ScriptingProfiler)
             for (const Case& entry : cases)
             {
                 ScopedRuntimeVersion version(entry.version);
-                gSelectedEvents = -1;
-                gSelectedFilter = nullptr;
+                gRecordedProfilerSelection.events = -1;
+                gRecordedProfilerSelection.filter = nullptr;
                 profiler->SetDeepProfilerEnabled(entry.deep);
                 profiler->UpdateRegisteredScriptingEvents();
-                CHECK_EQUAL(entry.events, gSelectedEvents);
-                CHECK(entry.filter == gSelectedFilter);
+                CHECK_EQUAL(entry.events, gRecordedProfilerSelection.events);
+                CHECK(entry.filter == gRecordedProfilerSelection.filter);
             }
         }
         profiler->SetDeepProfilerEnabled(deep);
