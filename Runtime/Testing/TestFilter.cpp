@@ -30,17 +30,6 @@ namespace
         }
         return false;
     }
-
-    bool IsPrintable(char const* text, size_t length)
-    {
-        for (size_t i = 0; i < length; ++i)
-        {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c < 0x20 || c > 0x7E)
-                return false;
-        }
-        return true;
-    }
 }
 
 TestFilter::TestFilter(std::vector<core::string> const& categories, std::vector<core::string> const& nameFilters)
@@ -124,7 +113,7 @@ bool TestFilter::MatchesName(UnitTest::Test const* test) const
     char const* name = test->m_details.testName;
     size_t nameLength = strlen(name);
     core::string escapedName(kMemTempAlloc);
-    if (!IsPrintable(name, nameLength))
+    if (!IsPrintableASCII(name, nameLength))
     {
         escapedName = ConvertNonPrintableCharsToHex(name);
         name = escapedName.c_str();

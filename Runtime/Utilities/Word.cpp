@@ -765,6 +765,25 @@ int HexDigitValue(char c)
     return -1;
 }
 
+namespace
+{
+    bool IsPrintableASCIIByte(unsigned char c)
+    {
+        return c >= 0x20 && c <= 0x7E;
+    }
+}
+
+bool IsPrintableASCII(const char* text, size_t length)
+{
+    const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (!IsPrintableASCIIByte(bytes[i]))
+            return false;
+    }
+    return true;
+}
+
 core::string ConvertNonPrintableCharsToHex(const char* text)
 {
     static const char kHexDigits[] = "0123456789ABCDEF";
@@ -772,18 +791,16 @@ core::string ConvertNonPrintableCharsToHex(const char* text)
     const size_t length = strlen(text);
 
     // Most texts need no escape: they are copied without building one.
-    size_t i = 0;
-    while (i < length && bytes[i] >= 0x20 && bytes[i] <= 0x7E)
-        ++i;
-    if (i == length)
+    if (IsPrintableASCII(text, length))
         return core::string(text, length, kMemTempAlloc);
 
     core::StringBuilder builder(kMemTempAlloc, core::StringBuilder::kDefaultBlockSize);
     size_t runStart = 0;
+    size_t i = 0;
     while (i < length)
     {
         const unsigned char c = bytes[i];
-        if (c >= 0x20 && c <= 0x7E)
+        if (IsPrintableASCIIByte(c))
         {
             ++i;
             continue;

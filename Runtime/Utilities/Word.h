@@ -141,6 +141,9 @@ void DecodeStringWithNewlines(core::string& text);
 // The value of a hexadecimal digit of either case; -1 for any other character.
 int HexDigitValue(char c);
 
+// Whether every byte of the text is printable ASCII (0x20 to 0x7E).
+bool IsPrintableASCII(const char* text, size_t length);
+
 // Every byte that is neither printable ASCII nor part of a valid UTF-8
 // sequence becomes "%XX" (upper-case hex). Temporary text (kMemTempAlloc).
 core::string ConvertNonPrintableCharsToHex(const char* text);
