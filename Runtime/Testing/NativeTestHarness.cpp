@@ -6,9 +6,9 @@
 #include "Runtime/Testing/HarnessWatchdog.h"
 #include "Runtime/Testing/NativeTestServices.h"
 #include "Runtime/Testing/ParametricTest.h"
+#include "Runtime/Testing/RegisteredTestIndex.h"
 #include "Runtime/Testing/TestCategories.h"
 #include "Runtime/Testing/TestFilter.h"
-#include "Runtime/Testing/TestListWalk.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/Argv.h"
 
@@ -169,10 +169,12 @@ namespace
         {
         }
 
-        bool Contains(const UnitTest::Test& test) const
+        bool Contains(const UnitTest::TestDetails& details) const
         {
-            return m_Prefix.empty() || strncmp(test.m_details.filename, m_Prefix.c_str(), m_Prefix.size()) == 0;
+            return m_Prefix.empty() || strncmp(details.filename, m_Prefix.c_str(), m_Prefix.size()) == 0;
         }
+
+        bool Contains(const UnitTest::Test& test) const { return Contains(test.m_details); }
 
     private:
         core::string m_Prefix;
@@ -215,10 +217,14 @@ namespace
             printf_console("--------- %s Tests:\n", category.c_str());
             SetUpFilterForRunningCategory(filter, category);
             std::map<std::string, std::vector<TestInfo> > testsByFile;
-            ForEachRegisteredTest([&](const UnitTest::Test& test) {
-                if (prefix.Contains(test) && filter(&test))
-                    testsByFile[test.m_details.filename].push_back(TestInfo{ test.m_details.suiteName, ConvertNonPrintableCharsToHex(test.m_details.testName) });
-            });
+            // Only a test that passes the filter's name and category check
+            // can pass its selection, which also reads the test's attributes.
+            Testing::GetRegisteredTestIndex().ForEachTestWhere(
+                [&](const UnitTest::TestDetails& details) { return prefix.Contains(details) && filter.Filter(details); },
+                [&](const UnitTest::Test& test) {
+                    if (filter(&test))
+                        testsByFile[test.m_details.filename].push_back(TestInfo{ test.m_details.suiteName, ConvertNonPrintableCharsToHex(test.m_details.testName) });
+                });
             for (const auto& file : testsByFile)
             {
                 printf_console("  %s\n", file.first.c_str());
@@ -238,7 +244,10 @@ namespace
     void PrintSuiteCounts()
     {
         std::map<std::string, int> counts;
-        ForEachRegisteredTest([&](const UnitTest::Test& test) { ++counts[test.m_details.suiteName]; });
+        for (const Testing::RegisteredFactoryTest& entry : Testing::GetRegisteredTestIndex().GetFactoryTests())
+            ++counts[entry.details.suiteName];
+        for (const UnitTest::Test* test = UnitTest::Test::GetTestList().GetFirstGeneratedTest(); test != nullptr; test = test->next)
+            ++counts[test->m_details.suiteName];
         for (const auto& entry : counts)
             printf("%s %d\n", entry.first.c_str(), entry.second);
     }
@@ -280,17 +289,24 @@ namespace
 
     CategoryRunResult RunCategory(TestFilter& filter, const SourcePrefix& prefix, bool summaryOnly, HarnessWatchdog& watchdog)
     {
+        const auto selectedByName = [&](const UnitTest::TestDetails& details) {
+            return prefix.Contains(details) && filter.Filter(details);
+        };
         size_t longestSuite = 0;
         size_t longestName = 0;
         std::vector<UnitTest::Test*> wrappers;
-        ForEachRegisteredTest([&](const UnitTest::Test& test) {
-            if (!prefix.Contains(test) || !filter.Filter(&test))
+        const auto measure = [&](const UnitTest::TestDetails& details) {
+            if (!selectedByName(details))
                 return;
-            longestSuite = std::max(longestSuite, strlen(test.m_details.suiteName));
-            longestName = std::max(longestName, ConvertNonPrintableCharsToHex(test.m_details.testName).size());
-            if (!TestFilter::HasValidCategory(&test))
-                wrappers.push_back(new NoCategoryTest(test.m_details));
-        });
+            longestSuite = std::max(longestSuite, strlen(details.suiteName));
+            longestName = std::max(longestName, ConvertNonPrintableCharsToHex(details.testName).size());
+            if (!TestFilter::HasValidCategory(details))
+                wrappers.push_back(new NoCategoryTest(details));
+        };
+        for (const Testing::RegisteredFactoryTest& entry : Testing::GetRegisteredTestIndex().GetFactoryTests())
+            measure(entry.details);
+        for (const UnitTest::Test* test = UnitTest::Test::GetTestList().GetFirstGeneratedTest(); test != nullptr; test = test->next)
+            measure(test->m_details);
 
         HarnessReporter reporter(watchdog);
         reporter.SetSummaryOnly(summaryOnly);
@@ -303,9 +319,12 @@ namespace
             UnitTest::Test::GetTestList().AddProcedurallyGeneratedTest(wrapper);
 
         {
+            // The runner creates only the factory tests the name and category
+            // check leaves; its own selection then reads their attributes.
+            const Testing::RegisteredTestSelection selection(Testing::GetRegisteredTestIndex(), selectedByName);
             UnitTest::TestRunner runner(reporter);
             reporter.BeginRecordingCodeCoverage();
-            runner.RunMatchingTests(UnitTest::Test::GetTestList(), nullptr,
+            runner.RunMatchingTests(selection.GetList(), nullptr,
                 [&](const UnitTest::Test* test) { return prefix.Contains(*test) && filter(test); });
             reporter.EndRecordingCodeCoverage();
         }

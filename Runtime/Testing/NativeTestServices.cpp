@@ -6,6 +6,7 @@
 #include "Runtime/Logging/LogConsole.h"
 #include "Runtime/Misc/EndOfFrameCallbacks.h"
 #include "Runtime/Testing/NativeTestReporter.h"
+#include "Runtime/Testing/RegisteredTestIndex.h"
 #include "Runtime/Core/Format/PrintfFormat.h"
 #include "Runtime/Threads/Mutex.h"
 
@@ -117,6 +118,7 @@ void EnableFullLogOutputForCurrentTest()
 void CleanupNativeTestResources()
 {
     UnitTest::Test::CleanupTestList();
+    Testing::ReleaseRegisteredTestIndex();
 }
 
 void PlatformSpecificPreTestSetup()

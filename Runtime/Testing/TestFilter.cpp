@@ -82,13 +82,22 @@ bool TestFilter::IncludesCategory(char const* category) const
 
 bool TestFilter::HasValidCategory(UnitTest::Test const* test)
 {
-    return test->m_details.category != nullptr && test->m_details.category[0] != '\0';
+    return HasValidCategory(test->m_details);
+}
+
+bool TestFilter::HasValidCategory(UnitTest::TestDetails const& details)
+{
+    return details.category != nullptr && details.category[0] != '\0';
 }
 
 bool TestFilter::IsForcedRun(UnitTest::Test const* test)
 {
-    return BeginsWith(test->m_details.suiteName, kForcedRunPrefix) ||
-        BeginsWith(test->m_details.testName, kForcedRunPrefix);
+    return IsForcedRun(test->m_details);
+}
+
+bool TestFilter::IsForcedRun(UnitTest::TestDetails const& details)
+{
+    return BeginsWith(details.suiteName, kForcedRunPrefix) || BeginsWith(details.testName, kForcedRunPrefix);
 }
 
 bool TestFilter::IsIgnored(UnitTest::Test const* test)
@@ -104,13 +113,13 @@ bool TestFilter::IsIgnored(UnitTest::Test const* test)
         BeginsWith(test->m_details.testName, kDisabledPrefix);
 }
 
-bool TestFilter::MatchesName(UnitTest::Test const* test) const
+bool TestFilter::MatchesName(UnitTest::TestDetails const& details) const
 {
     if (m_NameFilters.empty())
         return true;
 
     // Filters match the name as listed, with its unprintable bytes escaped.
-    char const* name = test->m_details.testName;
+    char const* name = details.testName;
     size_t nameLength = strlen(name);
     core::string escapedName(kMemTempAlloc);
     if (!IsPrintableASCII(name, nameLength))
@@ -119,7 +128,7 @@ bool TestFilter::MatchesName(UnitTest::Test const* test) const
         name = escapedName.c_str();
         nameLength = escapedName.size();
     }
-    char const* const suite = test->m_details.suiteName;
+    char const* const suite = details.suiteName;
     const size_t suiteLength = strlen(suite);
     for (NameFilter const& filter : m_NameFilters)
     {
@@ -137,14 +146,19 @@ bool TestFilter::MatchesName(UnitTest::Test const* test) const
 
 bool TestFilter::Filter(UnitTest::Test const* test) const
 {
-    if (m_ForcedRunOnly && !IsForcedRun(test))
+    return Filter(test->m_details);
+}
+
+bool TestFilter::Filter(UnitTest::TestDetails const& details) const
+{
+    if (m_ForcedRunOnly && !IsForcedRun(details))
         return false;
 
-    const char* const category = HasValidCategory(test) ? test->m_details.category : Testing::kUnitTestCategory;
+    const char* const category = HasValidCategory(details) ? details.category : Testing::kUnitTestCategory;
     if (!IncludesCategory(category))
         return false;
 
-    return MatchesName(test);
+    return MatchesName(details);
 }
 
 bool TestFilter::operator()(UnitTest::Test const* test)

@@ -63,13 +63,17 @@ public:
 
     // Selection by category and name only; a test without a category counts as "Unit".
     bool Filter(UnitTest::Test const* test) const;
+    // The same from what identifies a test, without a test object.
+    bool Filter(UnitTest::TestDetails const& details) const;
     // The selection used to list and run: selected, not ignored (recorded
     // instead) and with a category.
     bool operator()(UnitTest::Test const* test);
 
     static bool HasValidCategory(UnitTest::Test const* test);
+    static bool HasValidCategory(UnitTest::TestDetails const& details);
     // The suite or the test name begins with "RUN_".
     static bool IsForcedRun(UnitTest::Test const* test);
+    static bool IsForcedRun(UnitTest::TestDetails const& details);
     // A known-failure or not-yet-implemented attribute, a conditional ignore
     // whose predicate says so, or a suite or test name beginning with "DISABLED_".
     static bool IsIgnored(UnitTest::Test const* test);
@@ -90,7 +94,7 @@ private:
         core::string testPart;
     };
 
-    bool MatchesName(UnitTest::Test const* test) const;
+    bool MatchesName(UnitTest::TestDetails const& details) const;
 
     std::vector<core::string> m_Categories;
     std::vector<NameFilter> m_NameFilters;

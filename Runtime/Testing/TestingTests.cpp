@@ -1,4 +1,5 @@
 #include "Runtime/Testing/Testing.h"
+#include "Runtime/Testing/RegisteredTestIndex.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/Containers/String.h"
 #include "Runtime/Utilities/Word.h"
@@ -88,24 +89,23 @@ INTEGRATION_TEST_SUITE(Testing)
         bool operator()(const char* a, const char* b) const { return strcmp(a, b) < 0; }
     };
 
-    // One case per suite name, in name order: the suites of the factory
-    // tests, of the generated tests made so far and of every parametric
-    // test (whose instances may not exist yet). TemplatedTest is named
-    // after what it tests and is left out. Every test process makes these
-    // cases at start-up, so the names are the tests' own static texts rather
-    // than copies.
+    // One case per suite name, in name order. TemplatedTest is named after
+    // what it tests and is left out. Every test process makes these cases at
+    // start-up, so the names are the tests' own static texts rather than
+    // copies, and the factory tests' names come from the index the runner's
+    // filters read too.
     void AllTestSuiteNames(Testing::TestCaseEmitter<const char*>& emitter)
     {
         std::set<const char*, SuiteNameLess> suiteNames;
-        const UnitTest::TestList& list = UnitTest::Test::GetTestList();
-        for (const UnitTest::TestFactory* factory = list.GetFirstFactory(); factory != nullptr; factory = factory->next)
-        {
-            UnitTest::Test* const test = factory->create(factory->userParam);
+        // The factory tests.
+        for (const Testing::RegisteredFactoryTest& entry : Testing::GetRegisteredTestIndex().GetFactoryTests())
+            suiteNames.insert(entry.details.suiteName);
+
+        // The generated tests made so far.
+        for (const UnitTest::Test* test = UnitTest::Test::GetTestList().GetFirstGeneratedTest(); test != nullptr; test = test->next)
             suiteNames.insert(test->m_details.suiteName);
-            delete test;
-        }
-        for (const UnitTest::Test* test = list.GetFirstGeneratedTest(); test != nullptr; test = test->next)
-            suiteNames.insert(test->m_details.suiteName);
+
+        // Every parametric test, whose instances may not exist yet.
         for (const Testing::ParametricTestBase* test = Testing::ParametricTestBase::GetFirstParametricTest(); test != nullptr; test = test->GetNext())
             suiteNames.insert(test->GetSuiteName());
         suiteNames.erase("TemplatedTest");
