@@ -244,10 +244,7 @@ namespace
     void PrintSuiteCounts()
     {
         std::map<std::string, int> counts;
-        for (const Testing::RegisteredFactoryTest& entry : Testing::GetRegisteredTestIndex().GetFactoryTests())
-            ++counts[entry.details.suiteName];
-        for (const UnitTest::Test* test = UnitTest::Test::GetTestList().GetFirstGeneratedTest(); test != nullptr; test = test->next)
-            ++counts[test->m_details.suiteName];
+        Testing::GetRegisteredTestIndex().ForEachTestDetails([&](const UnitTest::TestDetails& details) { ++counts[details.suiteName]; });
         for (const auto& entry : counts)
             printf("%s %d\n", entry.first.c_str(), entry.second);
     }
@@ -295,18 +292,14 @@ namespace
         size_t longestSuite = 0;
         size_t longestName = 0;
         std::vector<UnitTest::Test*> wrappers;
-        const auto measure = [&](const UnitTest::TestDetails& details) {
+        Testing::GetRegisteredTestIndex().ForEachTestDetails([&](const UnitTest::TestDetails& details) {
             if (!selectedByName(details))
                 return;
             longestSuite = std::max(longestSuite, strlen(details.suiteName));
             longestName = std::max(longestName, ConvertNonPrintableCharsToHex(details.testName).size());
             if (!TestFilter::HasValidCategory(details))
                 wrappers.push_back(new NoCategoryTest(details));
-        };
-        for (const Testing::RegisteredFactoryTest& entry : Testing::GetRegisteredTestIndex().GetFactoryTests())
-            measure(entry.details);
-        for (const UnitTest::Test* test = UnitTest::Test::GetTestList().GetFirstGeneratedTest(); test != nullptr; test = test->next)
-            measure(test->m_details);
+        });
 
         HarnessReporter reporter(watchdog);
         reporter.SetSummaryOnly(summaryOnly);

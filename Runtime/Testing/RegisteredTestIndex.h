@@ -37,6 +37,17 @@ namespace Testing
         // are only ever appended, so each call indexes just those added since.
         std::vector<RegisteredFactoryTest> const& GetFactoryTests();
 
+        // Visits what identifies every test, in the order the runner walks
+        // the list, without creating any.
+        template<typename Visitor>
+        void ForEachTestDetails(Visitor&& visit)
+        {
+            for (RegisteredFactoryTest const& entry : GetFactoryTests())
+                visit(entry.details);
+            for (UnitTest::Test const* test = m_List.GetFirstGeneratedTest(); test != nullptr; test = test->next)
+                visit(test->m_details);
+        }
+
         // Visits, in the order the runner walks the list, each test whose
         // details the predicate accepts: a factory's test is created for the
         // visit and deleted after it; generated tests are visited in place.

@@ -98,6 +98,23 @@ UNIT_TEST_SUITE(RegisteredTestIndex)
         CHECK(made.names == std::vector<std::string>({ "A", "B", "C" }));
     }
 
+    TEST_FIXTURE(IndexFixture, ForEachTestDetails_VisitsFactoryTestsThenGeneratedTests_CreatingNoTestAfterTheIndex)
+    {
+        AddFactory(first, "A");
+        list.AddTestFactory(&makesNone);
+        AddFactory(second, "B");
+        list.AddProcedurallyGeneratedTest(new UnitTest::Test("Generated", "Suite", "Unit", "File.cpp", 1));
+        Testing::RegisteredTestIndex index(list);
+        index.GetFactoryTests();
+        made.names.clear();
+
+        std::vector<std::string> visited;
+        index.ForEachTestDetails([&](const UnitTest::TestDetails& details) { visited.push_back(details.testName); });
+
+        CHECK(visited == std::vector<std::string>({ "A", "B", "Generated" }));
+        CHECK(made.names.empty());
+    }
+
     TEST_FIXTURE(IndexFixture, ForEachTestWhere_CreatesOnlyAcceptedFactoryTests_ThenVisitsAcceptedGeneratedTests)
     {
         AddFactory(first, "A");

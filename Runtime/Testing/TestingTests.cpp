@@ -97,17 +97,17 @@ INTEGRATION_TEST_SUITE(Testing)
     void AllTestSuiteNames(Testing::TestCaseEmitter<const char*>& emitter)
     {
         std::set<const char*, SuiteNameLess> suiteNames;
-        // The factory tests.
-        for (const Testing::RegisteredFactoryTest& entry : Testing::GetRegisteredTestIndex().GetFactoryTests())
-            suiteNames.insert(entry.details.suiteName);
-
-        // The generated tests made so far.
-        for (const UnitTest::Test* test = UnitTest::Test::GetTestList().GetFirstGeneratedTest(); test != nullptr; test = test->next)
-            suiteNames.insert(test->m_details.suiteName);
+        // The factory tests and the generated tests made so far: this
+        // generator runs among the others at start-up, so only some of the
+        // parametric instances exist yet.
+        Testing::GetRegisteredTestIndex().ForEachTestDetails([&](const UnitTest::TestDetails& details) {
+            suiteNames.insert(details.suiteName);
+        });
 
         // Every parametric test, whose instances may not exist yet.
         for (const Testing::ParametricTestBase* test = Testing::ParametricTestBase::GetFirstParametricTest(); test != nullptr; test = test->GetNext())
             suiteNames.insert(test->GetSuiteName());
+
         suiteNames.erase("TemplatedTest");
 
         for (const char* suite : suiteNames)
