@@ -12,23 +12,12 @@ namespace
     char const kDisabledPrefix[] = "DISABLED_";
     char const kForcedRunPrefix[] = "RUN_";
 
-    // Whether the text holds the lowercase part, the text's letter case
-    // aside. Every test is matched against the filters at every start, so
-    // the text is read in place rather than copied lowercased.
-    bool ContainsIgnoringCase(char const* text, size_t length, core::string const& part)
+    // Whether the text holds the part, letter case aside. Every test is
+    // matched against the filters at every start, so the text is read in
+    // place rather than copied lowercased.
+    bool ContainsIgnoringCase(char const* text, core::string const& part)
     {
-        const size_t partLength = part.size();
-        if (partLength > length)
-            return false;
-        for (size_t start = 0; start + partLength <= length; ++start)
-        {
-            size_t matched = 0;
-            while (matched < partLength && ToLower(text[start + matched]) == part[matched])
-                ++matched;
-            if (matched == partLength)
-                return true;
-        }
-        return false;
+        return StrIStr(text, part.c_str()) != nullptr;
     }
 }
 
@@ -120,25 +109,22 @@ bool TestFilter::MatchesName(UnitTest::TestDetails const& details) const
 
     // Filters match the name as listed, with its unprintable bytes escaped.
     char const* name = details.testName;
-    size_t nameLength = strlen(name);
     core::string escapedName(kMemTempAlloc);
-    if (!IsPrintableASCII(name, nameLength))
+    if (!IsPrintableASCII(name, strlen(name)))
     {
         escapedName = ConvertNonPrintableCharsToHex(name);
         name = escapedName.c_str();
-        nameLength = escapedName.size();
     }
     char const* const suite = details.suiteName;
-    const size_t suiteLength = strlen(suite);
     for (NameFilter const& filter : m_NameFilters)
     {
         if (!filter.qualified)
         {
-            if (ContainsIgnoringCase(suite, suiteLength, filter.whole) || ContainsIgnoringCase(name, nameLength, filter.whole))
+            if (ContainsIgnoringCase(suite, filter.whole) || ContainsIgnoringCase(name, filter.whole))
                 return true;
             continue;
         }
-        if (ContainsIgnoringCase(suite, suiteLength, filter.suitePart) && ContainsIgnoringCase(name, nameLength, filter.testPart))
+        if (ContainsIgnoringCase(suite, filter.suitePart) && ContainsIgnoringCase(name, filter.testPart))
             return true;
     }
     return false;
